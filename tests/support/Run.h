@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tolvane::test {
+
+struct Ran {
+  int status = -1;  // the exit status, or -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs a program with these arguments (no shell), with `env` added to the
+// environment as NAME=VALUE entries, stdin from /dev/null, and collects what
+// it writes.
+Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+
+// The lines of a text, without their line breaks.
+std::vector<std::string> lines(const std::string& text);
+
+}  // namespace tolvane::test

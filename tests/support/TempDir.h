@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace tolvane::test {
+
+// A fresh folder under the system's temporary folder, removed with all it
+// holds when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // path() + "/" + relative
+  std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+
+ private:
+  std::string path_;
+};
+
+// Writes `bytes` to `path`, creating missing folders; fails the test on error.
+void writeFile(const std::string& path, const std::string& bytes);
+// The whole file, or "" when it cannot be read.
+std::string readFile(const std::string& path);
+
+}  // namespace tolvane::test
