@@ -1,0 +1,139 @@
+#include "store/Database.h"
+
+#include <sqlite3.h>
+
+namespace tolvane {
+
+namespace {
+
+// SQLite's "transient" destructor marker: SQLite takes its own copy of bound
+// text, so the caller's strings need not outlive the call.
+const sqlite3_destructor_type transient = SQLITE_TRANSIENT;
+
+// The first `count` characters of a UTF-8 text, never cutting a character.
+std::string firstCharacters(const std::string& text, std::size_t count) {
+  std::size_t i = 0;
+  for (std::size_t seen = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == count) break;
+  }
+  return text.substr(0, i);
+}
+
+}  // namespace
+
+std::int64_t Database::Row::int64(int column) const { return sqlite3_column_int64(st, column); }
+
+double Database::Row::dbl(int column) const { return sqlite3_column_double(st, column); }
+
+std::string Database::Row::str(int column) const {
+  const unsigned char* text = sqlite3_column_text(st, column);
+  return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+bool Database::Row::isNull(int column) const { return sqlite3_column_type(st, column) == SQLITE_NULL; }
+
+Database::Database(const std::string& path) {
+  if (sqlite3_open(path.c_str(), &h) != SQLITE_OK) {
+    sqlite3_close(h);
+    h = nullptr;
+    throw DBError("Can't open the index at " + path);
+  }
+  try {
+    sqlite3_busy_timeout(h, 5000);
+    run("PRAGMA journal_mode=WAL");
+    run("PRAGMA synchronous=NORMAL");
+    run("PRAGMA cache_size=-65536");
+  } catch (...) {
+    // The destructor does not run for a constructor that throws.
+    for (auto& [text, st] : cache) sqlite3_finalize(st);
+    sqlite3_close(h);
+    throw;
+  }
+}
+
+Database::~Database() {
+  for (auto& [text, st] : cache) sqlite3_finalize(st);
+  sqlite3_close(h);
+}
+
+DBError Database::failure(const std::string& sql) const {
+  return DBError("Index error: " + std::string(sqlite3_errmsg(h)) + " (" + firstCharacters(sql, 60) + ")");
+}
+
+void Database::step(const std::string& sql, const std::vector<Val>& args,
+                    const std::function<void(const Row&)>& each) {
+  std::lock_guard<std::recursive_mutex> held(lock);
+
+  // The statement belongs to this call while it runs; a reader that runs the
+  // same text again on this thread prepares a second one.
+  sqlite3_stmt* st = nullptr;
+  if (auto found = cache.find(sql); found != cache.end()) {
+    st = found->second;
+    cache.erase(found);
+  } else {
+    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+      DBError error = failure(sql);
+      sqlite3_finalize(st);
+      throw error;
+    }
+    if (!st) return;  // only white space or a comment
+  }
+
+  struct PutBack {
+    Database& db;
+    const std::string& sql;
+    sqlite3_stmt* st;
+    ~PutBack() {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+      auto [at, inserted] = db.cache.try_emplace(sql, st);
+      if (!inserted) {
+        sqlite3_finalize(at->second);
+        at->second = st;
+      }
+    }
+  } putBack{*this, sql, st};
+
+  int n = 1;
+  for (const Val& arg : args) {
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_bind_int64(st, n, v);
+          else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(st, n, v);
+          else if constexpr (std::is_same_v<T, std::string>) sqlite3_bind_text(st, n, v.c_str(), -1, transient);
+          else sqlite3_bind_null(st, n);
+        },
+        arg.value());
+    ++n;
+  }
+
+  int code;
+  const Row row(st);
+  while ((code = sqlite3_step(st)) == SQLITE_ROW) each(row);
+  if (code != SQLITE_DONE) throw failure(sql);
+}
+
+std::int64_t Database::run(const std::string& sql, const std::vector<Val>& args) {
+  std::lock_guard<std::recursive_mutex> held(lock);
+  step(sql, args, [](const Row&) {});
+  return sqlite3_last_insert_rowid(h);
+}
+
+void Database::transaction(const std::function<void()>& body) {
+  std::lock_guard<std::recursive_mutex> held(lock);
+  run("BEGIN IMMEDIATE");
+  try {
+    body();
+    run("COMMIT");
+  } catch (...) {
+    try {
+      run("ROLLBACK");
+    } catch (const DBError&) {
+      // The error that caused the rollback is the one worth reporting.
+    }
+    throw;
+  }
+}
+
+}  // namespace tolvane

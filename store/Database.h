@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tolvane {
+
+// The index store's only error: one readable sentence. Raised by every
+// Database call that fails, and by the verified copier.
+struct DBError : std::exception {
+  explicit DBError(std::string text) : description(std::move(text)) {}
+  const char* what() const noexcept override { return description.c_str(); }
+  std::string description;
+};
+
+// One bound parameter: a 64-bit integer, a double, UTF-8 text or NULL.
+class Val {
+ public:
+  Val(std::int64_t v) : v_(v) {}
+  Val(int v) : v_(std::int64_t{v}) {}
+  Val(bool v) : v_(std::int64_t{v ? 1 : 0}) {}
+  Val(double v) : v_(v) {}
+  Val(std::string v) : v_(std::move(v)) {}
+  Val(const char* v) : v_(std::string(v)) {}
+  Val(std::nullptr_t) : v_(std::monostate{}) {}
+
+  const std::variant<std::int64_t, double, std::string, std::monostate>& value() const { return v_; }
+
+ private:
+  std::variant<std::int64_t, double, std::string, std::monostate> v_;
+};
+
+// The one connection to one SQLite file. Every call takes one recursive lock,
+// so any thread may use a shared Database and a thread inside `transaction`
+// may run statements again. Prepared statements are kept for the life of the
+// connection under their exact SQL text, so callers pass fixed texts with "?"
+// parameters. Every SQLite failure is raised as a DBError; afterwards the
+// connection stays usable.
+class Database {
+ public:
+  // The statement that has just stepped onto a row; valid only inside the
+  // reader call that receives it.
+  class Row {
+   public:
+    explicit Row(sqlite3_stmt* st) : st(st) {}
+    std::int64_t int64(int column) const;
+    double dbl(int column) const;
+    std::string str(int column) const;  // NULL reads as ""
+    bool isNull(int column) const;
+
+   private:
+    sqlite3_stmt* st;
+  };
+
+  // Opens or creates the file at `path` (its folder must exist), then sets WAL,
+  // NORMAL synchronisation and a 64 MiB page cache.
+  // Throws DBError "Can't open the index at PATH", or a pragma's error.
+  explicit Database(const std::string& path);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Runs `sql` with `args` bound to ?1, ?2... and returns what `reader` made of
+  // each row, in SQLite's order. Throws DBError; no partial result is returned.
+  template <class Reader>
+  auto rows(const std::string& sql, const std::vector<Val>& args, Reader reader) {
+    std::vector<std::invoke_result_t<Reader&, const Row&>> out;
+    step(sql, args, [&](const Row& r) { out.push_back(reader(r)); });
+    return out;
+  }
+
+  // Runs `sql` to completion, discarding rows, and returns the connection's
+  // last inserted row id (meaningful only right after an INSERT that inserted).
+  std::int64_t run(const std::string& sql, const std::vector<Val>& args = {});
+
+  // Runs `body` between BEGIN IMMEDIATE and COMMIT, holding the lock all the
+  // way. On any error the work is rolled back and the first error is rethrown
+  // (never an error of the rollback itself).
+  void transaction(const std::function<void()>& body);
+
+ private:
+  void step(const std::string& sql, const std::vector<Val>& args,
+            const std::function<void(const Row&)>& each);
+  DBError failure(const std::string& sql) const;
+
+  sqlite3* h = nullptr;
+  std::recursive_mutex lock;
+  std::unordered_map<std::string, sqlite3_stmt*> cache;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,151 @@
+// The folder and file operations of the index: what the scanner saves and
+// reads back, and the lookups of the raw finder.
+#include <unordered_map>
+
+#include "store/PhotoIndex.h"
+
+namespace tolvane {
+
+namespace {
+
+// Every lookup shares this select list and join; the condition follows it.
+#define LOOKUP_HEAD                                                                               \
+  "SELECT f.id,d.vol,d.path,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.captured,f.subsec,f.model " \
+  "FROM files f JOIN dirs d ON d.id=f.dir JOIN volumes v ON v.id=d.vol AND v.skip=0 WHERE "
+
+FileRow fileRow(const Database::Row& r) {
+  FileRow f;
+  f.id = r.int64(0);
+  f.vol = r.str(1);
+  f.dir = r.str(2);
+  f.name = r.str(3);
+  f.key = r.str(4);
+  const std::int64_t kind = r.int64(5);
+  f.kind = kind == 3 ? Kind::jpeg : kind == 2 ? Kind::heic : Kind::raw;
+  f.size = r.int64(6);
+  f.mtime = r.int64(7);
+  f.day = r.int64(8);
+  if (!r.isNull(9)) f.captured = r.str(9);
+  f.subsec = r.str(10);
+  f.model = r.str(11);
+  return f;
+}
+
+}  // namespace
+
+std::vector<FileRow> PhotoIndex::lookup(const std::string& sql, const std::vector<Val>& args) {
+  return db.rows(sql, args, fileRow);
+}
+
+std::map<std::string, PhotoIndex::Dir> PhotoIndex::dirs(const std::string& vol) {
+  std::map<std::string, Dir> out;
+  for (auto& [path, dir] : db.rows("SELECT path,id,mtime FROM dirs WHERE vol=?", {vol}, [](const Database::Row& r) {
+         return std::pair(r.str(0), Dir{r.int64(1), r.dbl(2)});
+       }))
+    out.emplace(std::move(path), dir);
+  return out;
+}
+
+void PhotoIndex::save(const std::vector<Listing>& listings, const std::string& vol) {
+  struct Known {
+    std::int64_t id, size, mtime;
+  };
+  db.transaction([&] {
+    for (const Listing& listing : listings) {
+      db.run(
+          "INSERT INTO dirs (vol,path,mtime) VALUES (?,?,?) ON CONFLICT(vol,path) DO UPDATE SET mtime=excluded.mtime",
+          {vol, listing.path, listing.mtime});
+      for (const std::string& sub : listing.subs)
+        db.run("INSERT OR IGNORE INTO dirs (vol,path,mtime) VALUES (?,?,0)", {vol, sub});
+
+      auto ids = db.rows("SELECT id FROM dirs WHERE vol=? AND path=?", {vol, listing.path},
+                         [](const Database::Row& r) { return r.int64(0); });
+      if (ids.empty()) continue;
+      const std::int64_t dir = ids.front();
+
+      std::unordered_map<std::string, Known> held;
+      for (auto& [name, known] : db.rows("SELECT name,id,size,mtime FROM files WHERE dir=?", {dir},
+                                         [](const Database::Row& r) {
+                                           return std::pair(r.str(0), Known{r.int64(1), r.int64(2), r.int64(3)});
+                                         }))
+        held.emplace(std::move(name), known);
+
+      for (const Listing::File& file : listing.files) {
+        if (auto found = held.find(file.name); found != held.end()) {
+          const Known known = found->second;
+          held.erase(found);
+          // An unchanged file keeps its row and whatever was read from it.
+          if (known.size == file.size && known.mtime == file.mtime) continue;
+          db.run("DELETE FROM files WHERE id=?", {known.id});
+        }
+        db.run("INSERT INTO files (dir,name,key,kind,size,mtime,day) VALUES (?,?,?,?,?,?,?)",
+               {dir, file.name, file.key, static_cast<int>(file.kind), file.size, file.mtime, file.day});
+      }
+      for (const auto& [name, gone] : held) db.run("DELETE FROM files WHERE id=?", {gone.id});
+    }
+  });
+}
+
+void PhotoIndex::removeDirs(const std::vector<std::int64_t>& ids) {
+  db.transaction([&] {
+    for (std::int64_t id : ids) {
+      db.run("DELETE FROM files WHERE dir=?", {id});
+      db.run("DELETE FROM dirs WHERE id=?", {id});
+    }
+  });
+}
+
+std::vector<FileRow> PhotoIndex::byKey(const std::string& key, bool jpeg) {
+  static const std::string raws = LOOKUP_HEAD "f.key=? AND f.kind<3";
+  static const std::string jpegs = LOOKUP_HEAD "f.key=? AND f.kind=3";
+  return lookup(jpeg ? jpegs : raws, {key});
+}
+
+std::vector<FileRow> PhotoIndex::byCaptured(const std::string& lowest, const std::string& highest) {
+  static const std::string sql = LOOKUP_HEAD "f.kind<3 AND f.captured>'' AND f.captured BETWEEN ? AND ?";
+  return lookup(sql, {lowest, highest});
+}
+
+std::vector<FileRow> PhotoIndex::byDay(std::int64_t day) {
+  static const std::string sql = LOOKUP_HEAD "f.kind<3 AND f.day=? ORDER BY f.name LIMIT 6000";
+  return lookup(sql, {day});
+}
+
+std::vector<FileRow> PhotoIndex::byMtime(std::int64_t lowest, std::int64_t highest) {
+  static const std::string sql = LOOKUP_HEAD "f.kind<3 AND f.mtime BETWEEN ? AND ? LIMIT 500";
+  return lookup(sql, {lowest, highest});
+}
+
+std::vector<FileRow> PhotoIndex::undated(std::int64_t dir) {
+  static const std::string sql = LOOKUP_HEAD "f.dir=? AND f.kind<3 AND f.captured IS NULL";
+  return lookup(sql, {dir});
+}
+
+std::vector<PhotoIndex::FolderEnds> PhotoIndex::folderEnds(const std::string& vol) {
+  struct Folder {
+    std::int64_t dir;
+    std::string first, last;
+    std::int64_t count;
+  };
+  auto folders = db.rows(
+      "SELECT f.dir, min(f.name), max(f.name), count(*) FROM files f JOIN dirs d ON d.id=f.dir\n"
+      "WHERE d.vol=? AND f.kind<3 GROUP BY f.dir HAVING sum(f.captured IS NULL) > 0",
+      {vol}, [](const Database::Row& r) { return Folder{r.int64(0), r.str(1), r.str(2), r.int64(3)}; });
+  static const std::string ends = LOOKUP_HEAD "f.dir=? AND f.kind<3 AND f.name IN (?,?)";
+  std::vector<FolderEnds> out;
+  out.reserve(folders.size());
+  for (const Folder& folder : folders)
+    out.push_back({folder.dir, folder.count, lookup(ends, {folder.dir, folder.first, folder.last})});
+  return out;
+}
+
+void PhotoIndex::remember(const std::vector<std::pair<std::int64_t, Shot>>& shots) {
+  db.transaction([&] {
+    for (const auto& [id, shot] : shots)
+      db.run("UPDATE files SET captured=?,subsec=?,model=? WHERE id=?", {shot.captured, shot.subsec, shot.model, id});
+  });
+}
+
+#undef LOOKUP_HEAD
+
+}  // namespace tolvane

@@ -1,0 +1,112 @@
+// Opening the index, its schema and migration, and the drive records.
+#include "store/PhotoIndex.h"
+
+#include <chrono>
+
+namespace tolvane {
+
+namespace {
+
+const char* const schema[] = {
+    "CREATE TABLE IF NOT EXISTS volumes (id TEXT PRIMARY KEY, name TEXT, mount TEXT, network INTEGER, "
+    "startup INTEGER, skip INTEGER DEFAULT 0, scanned REAL, unread INTEGER DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS dirs (id INTEGER PRIMARY KEY, vol TEXT, path TEXT, mtime REAL, UNIQUE(vol, path))",
+    "CREATE TABLE IF NOT EXISTS files (id INTEGER PRIMARY KEY, dir INTEGER, name TEXT, key TEXT, kind INTEGER, "
+    "size INTEGER, mtime INTEGER, day INTEGER, captured TEXT, subsec TEXT, model TEXT)",
+    "CREATE INDEX IF NOT EXISTS f_dir ON files(dir)",
+    "CREATE INDEX IF NOT EXISTS f_key ON files(key)",
+    "CREATE INDEX IF NOT EXISTS f_day ON files(day) WHERE kind < 3",
+    "CREATE INDEX IF NOT EXISTS f_mtime ON files(mtime) WHERE kind < 3",
+    "CREATE INDEX IF NOT EXISTS f_cap ON files(captured) WHERE kind < 3 AND captured > ''",
+};
+
+double now() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+PhotoIndex::PhotoIndex(const std::string& path) : db(path) {
+  for (const char* statement : schema) db.run(statement);
+
+  // The reconnect address came after the first files were written; every
+  // file gets it the same way, new or old.
+  bool hasRemote = false;
+  for (const std::string& column :
+       db.rows("PRAGMA table_info(volumes)", {}, [](const Database::Row& r) { return r.str(1); }))
+    hasRemote = hasRemote || column == "remote";
+  if (!hasRemote) db.run("ALTER TABLE volumes ADD COLUMN remote TEXT DEFAULT ''");
+
+  // A file from before versioning is read again in full: every folder counts
+  // as changed and every drive as never read to the end.
+  auto version = db.rows("PRAGMA user_version", {}, [](const Database::Row& r) { return r.int64(0); });
+  if (version.empty() || version.front() <= 0) {
+    db.run("UPDATE dirs SET mtime=0");
+    db.run("UPDATE volumes SET scanned=NULL");
+    db.run("PRAGMA user_version=1");
+  }
+}
+
+std::vector<Drive> PhotoIndex::drives() {
+  try {
+    return db.rows(
+        "SELECT id,name,mount,network,startup,skip,scanned,unread,remote FROM volumes "
+        "ORDER BY network, name COLLATE NOCASE",
+        {}, [](const Database::Row& r) {
+          Drive d;
+          d.id = r.str(0);
+          d.name = r.str(1);
+          d.mount = r.str(2);
+          d.network = r.int64(3) == 1;
+          d.startup = r.int64(4) == 1;
+          d.skip = r.int64(5) == 1;
+          if (!r.isNull(6)) d.scanned = r.dbl(6);
+          d.unread = r.int64(7);
+          d.remote = r.str(8);
+          return d;
+        });
+  } catch (const DBError&) {
+    return {};
+  }
+}
+
+std::map<std::string, std::int64_t> PhotoIndex::rawCounts() {
+  std::map<std::string, std::int64_t> counts;
+  try {
+    for (auto& [vol, count] : db.rows(
+             "SELECT d.vol, count(*) FROM files f JOIN dirs d ON d.id=f.dir WHERE f.kind=1 GROUP BY d.vol", {},
+             [](const Database::Row& r) { return std::pair(r.str(0), r.int64(1)); }))
+      counts[vol] = count;
+  } catch (const DBError&) {
+    return {};
+  }
+  return counts;
+}
+
+void PhotoIndex::saveDrive(const Drive& d) {
+  db.run(
+      "INSERT INTO volumes (id,name,mount,network,startup,remote) VALUES (?,?,?,?,?,?)\n"
+      "ON CONFLICT(id) DO UPDATE SET name=excluded.name, mount=excluded.mount, network=excluded.network, "
+      "startup=excluded.startup,\n"
+      "    remote=CASE WHEN excluded.remote>'' THEN excluded.remote ELSE volumes.remote END",
+      {d.id, d.name, d.mount, d.network, d.startup, d.remote});
+}
+
+void PhotoIndex::setSkip(const std::string& id, bool skip) {
+  db.run("UPDATE volumes SET skip=? WHERE id=?", {skip, id});
+}
+
+void PhotoIndex::finished(const std::string& id, std::int64_t unread) {
+  db.run("UPDATE volumes SET scanned=?, unread=? WHERE id=?", {now(), unread, id});
+}
+
+void PhotoIndex::forget(const std::string& id) {
+  db.transaction([&] {
+    db.run("DELETE FROM files WHERE dir IN (SELECT id FROM dirs WHERE vol=?)", {id});
+    db.run("DELETE FROM dirs WHERE vol=?", {id});
+    db.run("DELETE FROM volumes WHERE id=?", {id});
+  });
+}
+
+}  // namespace tolvane

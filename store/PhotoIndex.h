@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "headers/Shot.h"
+#include "store/Database.h"
+#include "store/Drive.h"
+#include "store/FileRow.h"
+
+namespace tolvane {
+
+// The photo index: every drive ever seen (volumes), the folders on them that
+// hold or may hold photographs (dirs), and every raw, HEIC and camera JPEG in
+// those folders (files), in one SQLite file. Every operation is one Database
+// call or one transaction, so all of them are safe from any thread and none
+// sees half of another. Lookups leave out drives the user has left out and
+// keep drives that are unplugged. Operations raise DBError unless said.
+class PhotoIndex {
+ public:
+  // What the index remembers of one folder; mtime 0 means "read it again".
+  struct Dir {
+    std::int64_t id = 0;
+    double mtime = 0;
+    bool operator==(const Dir&) const = default;
+  };
+
+  // What the scanner read in one folder.
+  struct Listing {
+    struct File {
+      std::string name;
+      std::string key;
+      Kind kind = Kind::raw;
+      std::int64_t size = 0;
+      std::int64_t mtime = 0;
+      std::int64_t day = 0;
+    };
+    std::string path;   // relative to the drive's mount point
+    double mtime = 0;   // 0 when the folder was still changing as the read began
+    std::vector<File> files;
+    std::vector<std::string> subs;  // relative paths of sub-folders to index
+  };
+
+  // A folder that still holds undated raws or HEICs, with its first and last
+  // raw or HEIC by name (dated or not) and how many it holds in all.
+  struct FolderEnds {
+    std::int64_t dir = 0;
+    std::int64_t count = 0;
+    std::vector<FileRow> ends;
+  };
+
+  // Opens the file at `path` (its folder must exist), creates the schema and
+  // brings an older file up to date.
+  explicit PhotoIndex(const std::string& path);
+
+  // Drive records.
+  std::vector<Drive> drives();                       // never raises: empty on failure
+  std::map<std::string, std::int64_t> rawCounts();   // never raises: empty on failure
+  void saveDrive(const Drive& drive);  // keeps skip, scanned, unread, and a stored remote when the new one is empty
+  void setSkip(const std::string& id, bool skip);
+  void finished(const std::string& id, std::int64_t unread);  // a complete read ended now
+  void forget(const std::string& id);  // the drive and everything indexed on it
+
+  // Folders and files, for the scanner. `save` stores a batch completely or not at all.
+  std::map<std::string, Dir> dirs(const std::string& vol);
+  void save(const std::vector<Listing>& listings, const std::string& vol);
+  void removeDirs(const std::vector<std::int64_t>& ids);
+
+  // Lookups, for the raw finder. Only byKey with `jpeg` true returns JPEGs.
+  std::vector<FileRow> byKey(const std::string& key, bool jpeg);
+  std::vector<FileRow> byCaptured(const std::string& lowest, const std::string& highest);
+  std::vector<FileRow> byDay(std::int64_t day);                             // first 6000 by name
+  std::vector<FileRow> byMtime(std::int64_t lowest, std::int64_t highest);  // at most 500
+  std::vector<FolderEnds> folderEnds(const std::string& vol);
+  std::vector<FileRow> undated(std::int64_t dir);
+
+  // Stores capture facts read later; an empty capture text marks a file as
+  // read with none found.
+  void remember(const std::vector<std::pair<std::int64_t, Shot>>& shots);
+
+ private:
+  std::vector<FileRow> lookup(const std::string& condition, const std::vector<Val>& args);
+
+  Database db;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,189 @@
+#include "store/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support/TempDir.h"
+
+namespace tolvane {
+namespace {
+
+class DatabaseTest : public testing::Test {
+ protected:
+  void SetUp() override { db.run("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT UNIQUE, n INTEGER)"); }
+
+  std::vector<std::string> names() {
+    return db.rows("SELECT name FROM t ORDER BY id", {}, [](const Database::Row& r) { return r.str(0); });
+  }
+
+  test::TempDir dir;
+  Database db{dir / "index.db"};
+};
+
+TEST_F(DatabaseTest, RowsComeBackInOrderAndEmptyQueriesGiveNothing) {
+  EXPECT_TRUE(names().empty());
+  db.run("INSERT INTO t (name,n) VALUES (?,?)", {"b", 2});
+  db.run("INSERT INTO t (name,n) VALUES (?,?)", {"a", 1});
+  EXPECT_EQ(names(), (std::vector<std::string>{"b", "a"}));
+  auto ns = db.rows("SELECT n FROM t WHERE n>=? ORDER BY n", {std::int64_t{2}},
+                    [](const Database::Row& r) { return r.int64(0); });
+  EXPECT_EQ(ns, std::vector<std::int64_t>{2});
+}
+
+TEST_F(DatabaseTest, BindsEveryKindOfValueAndReadsNullAsEmptyText) {
+  db.run("CREATE TABLE v (i INTEGER, d REAL, s TEXT, z TEXT)");
+  db.run("INSERT INTO v VALUES (?,?,?,?)", {std::int64_t{1} << 40, 2.5, "naïve ✓", nullptr});
+  struct Got {
+    std::int64_t i;
+    double d;
+    std::string s, z;
+    bool sNull, zNull;
+  };
+  auto got = db.rows("SELECT i,d,s,z FROM v", {}, [](const Database::Row& r) {
+    return Got{r.int64(0), r.dbl(1), r.str(2), r.str(3), r.isNull(2), r.isNull(3)};
+  });
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].i, std::int64_t{1} << 40);
+  EXPECT_EQ(got[0].d, 2.5);
+  EXPECT_EQ(got[0].s, "naïve ✓");
+  EXPECT_EQ(got[0].z, "");
+  EXPECT_FALSE(got[0].sNull);
+  EXPECT_TRUE(got[0].zNull);
+}
+
+TEST_F(DatabaseTest, RunDiscardsRowsAndGivesTheInsertedRowId) {
+  EXPECT_NO_THROW(db.run("PRAGMA journal_mode=WAL"));
+  EXPECT_EQ(db.run("INSERT INTO t (name) VALUES (?)", {"a"}), 1);
+  EXPECT_EQ(db.run("INSERT INTO t (name) VALUES (?)", {"b"}), 2);
+  // An upsert that updates does not report the updated row's id.
+  EXPECT_EQ(db.run("INSERT INTO t (name,n) VALUES (?,?) ON CONFLICT(name) DO UPDATE SET n=excluded.n", {"a", 7}), 2);
+}
+
+TEST_F(DatabaseTest, AFailedPrepareNamesTheErrorAndTheStartOfTheText) {
+  try {
+    db.run("SELEC 1");
+    FAIL() << "no error";
+  } catch (const DBError& e) {
+    EXPECT_EQ(e.description, "Index error: near \"SELEC\": syntax error (SELEC 1)");
+  }
+  const std::string longText = "SELECT * FROM nowhere WHERE aaaaaaaaaa=1 AND bbbbbbbbbbbbbb=2 AND cccccccccc=3";
+  try {
+    db.run(longText);
+    FAIL() << "no error";
+  } catch (const DBError& e) {
+    EXPECT_EQ(e.description, "Index error: no such table: nowhere (" + longText.substr(0, 60) + ")");
+  }
+}
+
+TEST_F(DatabaseTest, AStepThatFailsPartWayDropsItsRowsAndTheStatementWorksAgain) {
+  for (int n = 1; n <= 5; ++n) db.run("INSERT INTO t (name,n) VALUES (?,?)", {std::to_string(n), n});
+  // abs() of the smallest integer overflows: the third row fails.
+  const std::string sql = "SELECT CASE WHEN n=? THEN abs(-9223372036854775807-1) ELSE n END FROM t ORDER BY n";
+  auto reader = [](const Database::Row& r) { return r.int64(0); };
+  try {
+    db.rows(sql, {3}, reader);
+    FAIL() << "no error";
+  } catch (const DBError& e) {
+    EXPECT_EQ(e.description, "Index error: integer overflow (" + sql.substr(0, 60) + ")");
+  }
+  EXPECT_EQ(db.rows(sql, {99}, reader), (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(DatabaseTest, ATextOfOnlyACommentRunsAsNothing) {
+  EXPECT_TRUE(db.rows("  -- nothing", {}, [](const Database::Row& r) { return r.int64(0); }).empty());
+}
+
+TEST_F(DatabaseTest, TheSameTextMayRunAgainFromInsideItsOwnReader) {
+  for (int n = 1; n <= 3; ++n) db.run("INSERT INTO t (name,n) VALUES (?,?)", {std::to_string(n), n});
+  const std::string sql = "SELECT n FROM t WHERE n>=? ORDER BY n";
+  std::vector<std::int64_t> inner;
+  auto outer = db.rows(sql, {2}, [&](const Database::Row& r) {
+    for (auto v : db.rows(sql, {3}, [](const Database::Row& r2) { return r2.int64(0); })) inner.push_back(v);
+    return r.int64(0);
+  });
+  EXPECT_EQ(outer, (std::vector<std::int64_t>{2, 3}));
+  EXPECT_EQ(inner, (std::vector<std::int64_t>{3, 3}));
+  EXPECT_EQ(db.rows(sql, {1}, [](const Database::Row& r) { return r.int64(0); }),
+            (std::vector<std::int64_t>{1, 2, 3}));
+}
+
+TEST_F(DatabaseTest, ATransactionWhoseBodyThrowsLeavesNothingAndRaisesTheBodysError) {
+  db.run("INSERT INTO t (name) VALUES ('kept')");
+  try {
+    db.transaction([&] {
+      db.run("INSERT INTO t (name) VALUES ('lost')");
+      db.run("DELETE FROM t WHERE name='kept'");
+      throw DBError("the body gave up");
+    });
+    FAIL() << "no error";
+  } catch (const DBError& e) {
+    EXPECT_EQ(e.description, "the body gave up");
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"kept"});
+
+  // A failing statement inside the body rolls back the statements before it.
+  EXPECT_THROW(db.transaction([&] {
+    db.run("INSERT INTO t (name) VALUES ('lost')");
+    db.run("INSERT INTO t (name) VALUES ('kept')");  // UNIQUE fails
+  }),
+               DBError);
+  EXPECT_EQ(names(), std::vector<std::string>{"kept"});
+
+  // And the connection goes on working.
+  db.transaction([&] { db.run("INSERT INTO t (name) VALUES ('new')"); });
+  EXPECT_EQ(names(), (std::vector<std::string>{"kept", "new"}));
+}
+
+TEST_F(DatabaseTest, TransactionsFromManyThreadsDoNotInterleave) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int k = 0; k < 50; ++k) {
+        db.transaction([&] {
+          // Read, then write what was read plus one: lost updates would show.
+          auto n = db.rows("SELECT count(*) FROM t", {}, [](const Database::Row& r) { return r.int64(0); });
+          db.run("INSERT INTO t (name,n) VALUES (?,?)", {std::to_string(t) + "-" + std::to_string(k), n.front() + 1});
+        });
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  auto ns = db.rows("SELECT n FROM t ORDER BY id", {}, [](const Database::Row& r) { return r.int64(0); });
+  ASSERT_EQ(ns.size(), 400u);
+  for (std::size_t i = 0; i < ns.size(); ++i) EXPECT_EQ(ns[i], static_cast<std::int64_t>(i) + 1);
+}
+
+TEST(DatabaseOpen, AMissingFolderGivesTheOpeningSentence) {
+  test::TempDir dir;
+  const std::string path = dir / "no such folder/index.db";
+  try {
+    Database db(path);
+    FAIL() << "opened";
+  } catch (const DBError& e) {
+    EXPECT_EQ(e.description, "Can't open the index at " + path);
+  }
+}
+
+TEST(DatabaseOpen, AFileThatIsNotADatabaseFailsInThePragmas) {
+  test::TempDir dir;
+  test::writeFile(dir / "index.db", std::string(4096, 'x'));
+  try {
+    Database db(dir / "index.db");
+    FAIL() << "opened";
+  } catch (const DBError& e) {
+    EXPECT_EQ(e.description, "Index error: file is not a database (PRAGMA journal_mode=WAL)");
+  }
+}
+
+TEST(DatabaseOpen, SetsWriteAheadJournal) {
+  test::TempDir dir;
+  Database db(dir / "index.db");
+  EXPECT_EQ(db.rows("PRAGMA journal_mode", {}, [](const Database::Row& r) { return r.str(0); }),
+            std::vector<std::string>{"wal"});
+  EXPECT_EQ(db.rows("PRAGMA cache_size", {}, [](const Database::Row& r) { return r.int64(0); }),
+            std::vector<std::int64_t>{-65536});
+}
+
+}  // namespace
+}  // namespace tolvane

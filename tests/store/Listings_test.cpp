@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "store/PhotoIndex.h"
+#include "support/TempDir.h"
+
+namespace tolvane {
+namespace {
+
+using Listing = PhotoIndex::Listing;
+using File = PhotoIndex::Listing::File;
+
+File raw(std::string name, std::string key, std::int64_t size = 20'000'000, std::int64_t mtime = 1'700'000'000,
+         std::int64_t day = 0, Kind kind = Kind::raw) {
+  return File{std::move(name), std::move(key), kind, size, mtime, day};
+}
+
+std::vector<std::string> names(const std::vector<FileRow>& rows) {
+  std::vector<std::string> out;
+  for (const FileRow& r : rows) out.push_back(r.name);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+Shot captured(std::string when, std::string subsec = "", std::string model = "") {
+  Shot s;
+  s.captured = std::move(when);
+  s.subsec = std::move(subsec);
+  s.model = std::move(model);
+  return s;
+}
+
+class ListingsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* id : {"u1", "u2"}) {
+      Drive d;
+      d.id = id;
+      d.name = id;
+      index.saveDrive(d);
+    }
+  }
+
+  std::int64_t count(const std::string& sql) {
+    return side.rows(sql, {}, [](const Database::Row& r) { return r.int64(0); }).at(0);
+  }
+
+  FileRow only(const std::vector<FileRow>& rows) {
+    EXPECT_EQ(rows.size(), 1u);
+    return rows.empty() ? FileRow{} : rows.front();
+  }
+
+  test::TempDir dir;
+  PhotoIndex index{dir / "index.db"};
+  Database side{dir / "index.db"};
+};
+
+TEST_F(ListingsTest, ANewFolderIsStoredAndAnUnchangedOneKeepsItsRowsAndTheirCaptureTimes) {
+  const Listing folder{"2024/2024-05-06", 1714979289.25, {raw("DSCF7522.RAF", "DSCF7522", 1, 2, 20240506)}, {}};
+  index.save({folder}, "u1");
+
+  auto dirs = index.dirs("u1");
+  ASSERT_EQ(dirs.count("2024/2024-05-06"), 1u);
+  EXPECT_EQ(dirs["2024/2024-05-06"].mtime, 1714979289.25);
+
+  FileRow row = only(index.byKey("DSCF7522", false));
+  EXPECT_EQ(row.vol, "u1");
+  EXPECT_EQ(row.dir, "2024/2024-05-06");
+  EXPECT_EQ(row.relative(), "2024/2024-05-06/DSCF7522.RAF");
+  EXPECT_EQ(row.kind, Kind::raw);
+  EXPECT_EQ(row.size, 1);
+  EXPECT_EQ(row.mtime, 2);
+  EXPECT_EQ(row.day, 20240506);
+  EXPECT_FALSE(row.captured.has_value());
+
+  index.remember({{row.id, captured("2024:05:06 07:08:09", "25", "X-T3")}});
+  index.save({folder}, "u1");
+  FileRow again = only(index.byKey("DSCF7522", false));
+  EXPECT_EQ(again.id, row.id);
+  EXPECT_EQ(again.captured, "2024:05:06 07:08:09");
+  EXPECT_EQ(again.subsec, "25");
+  EXPECT_EQ(again.model, "X-T3");
+}
+
+TEST_F(ListingsTest, AChangedFileGetsANewRowAndLosesWhatWasReadFromIt) {
+  index.save({{"", 1, {raw("A.RAF", "A", 10, 100), raw("B.RAF", "B", 10, 100)}, {}}}, "u1");
+  const FileRow a = only(index.byKey("A", false));
+  const FileRow b = only(index.byKey("B", false));
+  index.remember({{a.id, captured("2024:05:06 07:08:09")}, {b.id, captured("2024:05:06 07:08:10")}});
+
+  index.save({{"", 2, {raw("A.RAF", "A", 11, 100), raw("B.RAF", "B", 10, 101)}, {}}}, "u1");
+  const FileRow a2 = only(index.byKey("A", false));
+  const FileRow b2 = only(index.byKey("B", false));
+  EXPECT_NE(a2.id, a.id);
+  EXPECT_NE(b2.id, b.id);
+  EXPECT_FALSE(a2.captured);
+  EXPECT_FALSE(b2.captured);
+  EXPECT_EQ(a2.size, 11);
+  EXPECT_EQ(b2.mtime, 101);
+}
+
+TEST_F(ListingsTest, AFileMissingFromANewListingGoesAndOtherFoldersStay) {
+  index.save({{"a", 1, {raw("A.RAF", "K"), raw("B.RAF", "K")}, {}}, {"b", 1, {raw("C.RAF", "K")}, {}}}, "u1");
+  index.save({{"a", 2, {raw("B.RAF", "K")}, {}}}, "u1");
+  EXPECT_EQ(names(index.byKey("K", false)), (std::vector<std::string>{"B.RAF", "C.RAF"}));
+}
+
+TEST_F(ListingsTest, NewSubFoldersAreRecordedWithTimeZeroAndKnownOnesKeepTheirTime) {
+  index.save({{"", 10, {}, {"known"}}, {"known", 20, {}, {}}}, "u1");
+  index.save({{"", 30, {}, {"known", "new"}}}, "u1");
+  auto dirs = index.dirs("u1");
+  EXPECT_EQ(dirs.size(), 3u);
+  EXPECT_EQ(dirs["known"].mtime, 20);
+  EXPECT_EQ(dirs["new"].mtime, 0);
+  EXPECT_EQ(dirs[""].mtime, 30);
+  EXPECT_TRUE(index.dirs("u2").empty());
+}
+
+TEST_F(ListingsTest, ABatchWithAFailingInsertStoresNoneOfItsListings) {
+  index.save({{"before", 1, {raw("OLD.RAF", "OLD")}, {}}}, "u1");
+  side.run(
+      "CREATE TRIGGER refuse BEFORE INSERT ON files WHEN NEW.name='BAD.RAF' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  const std::vector<Listing> batch{{"one", 1, {raw("A.RAF", "A")}, {"one/sub"}},
+                                   {"before", 2, {}, {}},
+                                   {"two", 1, {raw("B.RAF", "B"), raw("BAD.RAF", "BAD")}, {}}};
+  try {
+    index.save(batch, "u1");
+    FAIL() << "saved";
+  } catch (const DBError& e) {
+    EXPECT_EQ(e.description.rfind("Index error: refused (", 0), 0u) << e.description;
+  }
+  auto dirs = index.dirs("u1");
+  EXPECT_EQ(dirs.size(), 1u);
+  EXPECT_EQ(dirs["before"].mtime, 1);
+  EXPECT_EQ(count("SELECT count(*) FROM files"), 1);
+}
+
+TEST_F(ListingsTest, RemoveDirsRemovesOnlyTheFoldersNamed) {
+  index.save({{"a", 1, {raw("A.RAF", "K")}, {"a/b"}}, {"a/b", 1, {raw("B.RAF", "K")}, {}}}, "u1");
+  auto dirs = index.dirs("u1");
+  index.removeDirs({dirs["a"].id});
+  EXPECT_EQ(names(index.byKey("K", false)), std::vector<std::string>{"B.RAF"});
+  EXPECT_EQ(index.dirs("u1").count("a/b"), 1u);
+}
+
+TEST_F(ListingsTest, ByKeyFindsRawsAndHeicsOrOnlyJpegs) {
+  index.save({{"",
+               1,
+               {raw("DSCF7522.RAF", "DSCF7522"), raw("DSCF7522.HEIC", "DSCF7522", 1, 1, 0, Kind::heic),
+                raw("DSCF7522.JPG", "DSCF7522", 2'000'000, 1, 0, Kind::jpeg), raw("DSCF7523.RAF", "DSCF7523")},
+               {}}},
+             "u1");
+  EXPECT_EQ(names(index.byKey("DSCF7522", false)), (std::vector<std::string>{"DSCF7522.HEIC", "DSCF7522.RAF"}));
+  const FileRow jpeg = only(index.byKey("DSCF7522", true));
+  EXPECT_EQ(jpeg.name, "DSCF7522.JPG");
+  EXPECT_EQ(jpeg.kind, Kind::jpeg);
+}
+
+TEST_F(ListingsTest, EveryLookupLeavesOutSkippedDrivesAndKeepsUnpluggedOnes) {
+  for (const char* vol : {"u1", "u2"}) index.save({{"", 1, {raw("K.RAF", "K", 1, 500, 20240506)}, {}}}, vol);
+  for (const FileRow& r : index.byKey("K", false)) index.remember({{r.id, captured("2024:05:06 07:08:09")}});
+  index.setSkip("u2", true);
+  auto vols = [](const std::vector<FileRow>& rows) {
+    std::vector<std::string> out;
+    for (const FileRow& r : rows) out.push_back(r.vol);
+    return out;
+  };
+  const std::vector<std::string> u1{"u1"};
+  EXPECT_EQ(vols(index.byKey("K", false)), u1);
+  EXPECT_EQ(vols(index.byCaptured("2024:05:06 07:08:09", "2024:05:06 07:08:09")), u1);
+  EXPECT_EQ(vols(index.byDay(20240506)), u1);
+  EXPECT_EQ(vols(index.byMtime(500, 500)), u1);
+  index.save({{"more", 1, {raw("M.RAF", "M")}, {}}}, "u2");
+  auto ends = index.folderEnds("u2");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_TRUE(ends[0].ends.empty());
+}
+
+TEST_F(ListingsTest, ByCapturedIsInclusiveAndNeverFindsUnreadOrEmptyTimes) {
+  index.save({{"",
+               1,
+               {raw("A.RAF", "A"), raw("B.RAF", "B"), raw("C.RAF", "C"), raw("D.RAF", "D"),
+                raw("E.JPG", "E", 2'000'000, 1, 0, Kind::jpeg)},
+               {}}},
+             "u1");
+  auto id = [&](const char* key) { return only(index.byKey(key, false)).id; };
+  index.remember({{id("A"), captured("2024:05:06 07:08:09")},
+                  {id("B"), captured("2024:05:06 07:08:11")},
+                  {id("C"), captured("")},
+                  {only(index.byKey("E", true)).id, captured("2024:05:06 07:08:10")}});
+  EXPECT_EQ(names(index.byCaptured("2024:05:06 07:08:09", "2024:05:06 07:08:11")),
+            (std::vector<std::string>{"A.RAF", "B.RAF"}));
+  EXPECT_EQ(names(index.byCaptured("", "2024:05:06 07:08:09")), std::vector<std::string>{"A.RAF"});
+}
+
+TEST_F(ListingsTest, ByDayGivesTheFirst6000ByNameAndByMtimeAtMost500) {
+  std::vector<File> files;
+  for (int i = 0; i < 6100; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "IMG_%04d.CR2", 6099 - i);
+    files.push_back(raw(name, "K", 1, 1000 + i % 2, 20240506));
+  }
+  files.push_back(raw("IMG_0000.JPG", "K", 2'000'000, 1000, 20240506, Kind::jpeg));
+  index.save({{"", 1, files, {}}}, "u1");
+  auto day = index.byDay(20240506);
+  ASSERT_EQ(day.size(), 6000u);
+  EXPECT_EQ(day.front().name, "IMG_0000.CR2");
+  EXPECT_EQ(day.back().name, "IMG_5999.CR2");
+  EXPECT_EQ(index.byMtime(1000, 1001).size(), 500u);
+  EXPECT_TRUE(index.byMtime(999, 999).empty());
+}
+
+TEST_F(ListingsTest, AFileRememberedWithNoTimeIsNoLongerUndated) {
+  index.save({{"a", 1, {raw("A1.RAF", "A1"), raw("A2.RAF", "A2"), raw("A3.RAF", "A3")}, {}},
+              {"b", 1, {raw("B1.RAF", "B1")}, {}}},
+             "u1");
+  auto dirs = index.dirs("u1");
+  const std::int64_t a = dirs["a"].id, b = dirs["b"].id;
+  index.remember({{only(index.byKey("A2", false)).id, captured("")},
+                  {only(index.byKey("B1", false)).id, captured("")}});
+  EXPECT_EQ(names(index.undated(a)), (std::vector<std::string>{"A1.RAF", "A3.RAF"}));
+  EXPECT_TRUE(index.undated(b).empty());
+
+  auto ends = index.folderEnds("u1");
+  ASSERT_EQ(ends.size(), 1u);  // b has nothing undated left
+  EXPECT_EQ(ends[0].dir, a);
+  EXPECT_EQ(ends[0].count, 3);
+  EXPECT_EQ(names(ends[0].ends), (std::vector<std::string>{"A1.RAF", "A3.RAF"}));
+}
+
+TEST_F(ListingsTest, AFolderWithOneUndatedRawHasOneEnd) {
+  index.save({{"solo", 1, {raw("ONLY.RAF", "ONLY"), raw("ONLY.JPG", "ONLY", 2'000'000, 1, 0, Kind::jpeg)}, {}}},
+             "u1");
+  auto ends = index.folderEnds("u1");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0].count, 1);
+  EXPECT_EQ(names(ends[0].ends), std::vector<std::string>{"ONLY.RAF"});
+}
+
+TEST_F(ListingsTest, ARememberThatFailsStoresNothing) {
+  index.save({{"", 1, {raw("A.RAF", "A"), raw("B.RAF", "B")}, {}}}, "u1");
+  const FileRow a = only(index.byKey("A", false)), b = only(index.byKey("B", false));
+  side.run(
+      "CREATE TRIGGER refuse BEFORE UPDATE ON files WHEN NEW.captured='bad' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  EXPECT_THROW(index.remember({{a.id, captured("2024:05:06 07:08:09")}, {b.id, captured("bad")}}), DBError);
+  EXPECT_FALSE(only(index.byKey("A", false)).captured);
+}
+
+TEST(FileRowTest, RelativeAtTheTopIsTheNameAlone) {
+  FileRow r;
+  r.name = "A.RAF";
+  EXPECT_EQ(r.relative(), "A.RAF");
+  r.dir = "x/y";
+  EXPECT_EQ(r.relative(), "x/y/A.RAF");
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,212 @@
+#include "store/PhotoIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "support/TempDir.h"
+
+namespace tolvane {
+namespace {
+
+std::int64_t one(Database& db, const std::string& sql) {
+  return db.rows(sql, {}, [](const Database::Row& r) { return r.int64(0); }).at(0);
+}
+
+std::vector<std::string> texts(Database& db, const std::string& sql) {
+  return db.rows(sql, {}, [](const Database::Row& r) { return r.str(0); });
+}
+
+Drive drive(std::string id, std::string name, bool network = false, std::string remote = "") {
+  Drive d;
+  d.id = std::move(id);
+  d.name = std::move(name);
+  d.mount = "/media/" + d.name;
+  d.network = network;
+  d.remote = std::move(remote);
+  return d;
+}
+
+TEST(PhotoIndexOpen, ANewFileGetsTheSchemaTheAddressColumnAndVersionOne) {
+  test::TempDir dir;
+  const std::string path = dir / "index.db";
+  { PhotoIndex index(path); }
+  Database db(path);
+  EXPECT_EQ(texts(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"),
+            (std::vector<std::string>{"dirs", "files", "volumes"}));
+  EXPECT_EQ(texts(db, "SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'f_%' ORDER BY name"),
+            (std::vector<std::string>{"f_cap", "f_day", "f_dir", "f_key", "f_mtime"}));
+  EXPECT_EQ(texts(db, "SELECT name FROM pragma_table_info('volumes') WHERE name='remote'"),
+            std::vector<std::string>{"remote"});
+  EXPECT_EQ(one(db, "PRAGMA user_version"), 1);
+
+  // Opening again changes nothing.
+  const auto schema = texts(db, "SELECT sql FROM sqlite_master ORDER BY name");
+  { PhotoIndex again(path); }
+  EXPECT_EQ(texts(db, "SELECT sql FROM sqlite_master ORDER BY name"), schema);
+}
+
+TEST(PhotoIndexOpen, AFileWithoutTheAddressColumnGetsItEmptyForEveryDrive) {
+  test::TempDir dir;
+  const std::string path = dir / "index.db";
+  {
+    Database old(path);
+    old.run(
+        "CREATE TABLE volumes (id TEXT PRIMARY KEY, name TEXT, mount TEXT, network INTEGER, startup INTEGER, "
+        "skip INTEGER DEFAULT 0, scanned REAL, unread INTEGER DEFAULT 0)");
+    old.run("INSERT INTO volumes (id,name,mount,network,startup,scanned) VALUES ('u1','Card','/media/Card',0,0,5.0)");
+    old.run("PRAGMA user_version=1");
+  }
+  PhotoIndex index(path);
+  auto drives = index.drives();
+  ASSERT_EQ(drives.size(), 1u);
+  EXPECT_EQ(drives[0].remote, "");
+  EXPECT_EQ(drives[0].scanned, 5.0);  // a version-1 file keeps its read times
+}
+
+TEST(PhotoIndexOpen, AVersionZeroFileIsMarkedForAFullReadAgain) {
+  test::TempDir dir;
+  const std::string path = dir / "index.db";
+  { PhotoIndex index(path); }
+  {
+    Database db(path);
+    db.run("INSERT INTO volumes (id,name,mount,network,startup,scanned) VALUES ('u1','Card','/m',0,0,99.5)");
+    db.run("INSERT INTO dirs (vol,path,mtime) VALUES ('u1','2024',1234.5)");
+    db.run("PRAGMA user_version=0");
+  }
+  { PhotoIndex index(path); }
+  Database db(path);
+  EXPECT_EQ(one(db, "SELECT count(*) FROM dirs WHERE mtime=0"), 1);
+  EXPECT_EQ(one(db, "SELECT count(*) FROM volumes WHERE scanned IS NULL"), 1);
+  EXPECT_EQ(one(db, "PRAGMA user_version"), 1);
+
+  // At version 1 the folder times stay.
+  db.run("UPDATE dirs SET mtime=77");
+  { PhotoIndex index(path); }
+  EXPECT_EQ(one(db, "SELECT count(*) FROM dirs WHERE mtime=77"), 1);
+}
+
+TEST(PhotoIndexOpen, AFileThatIsNotAnIndexFails) {
+  test::TempDir dir;
+  test::writeFile(dir / "index.db", std::string(8192, 'z'));
+  EXPECT_THROW(PhotoIndex(dir / "index.db"), DBError);
+}
+
+class PhotoIndexTest : public testing::Test {
+ protected:
+  test::TempDir dir;
+  PhotoIndex index{dir / "index.db"};
+  Database side{dir / "index.db"};
+};
+
+TEST_F(PhotoIndexTest, SaveDriveKeepsTheStoredAddressWhenTheNewOneIsEmpty) {
+  index.saveDrive(drive("net:nas/photos", "photos", true, "smb://bob@NAS/photos"));
+  index.saveDrive(drive("net:nas/photos", "Photos", true, ""));
+  auto d = index.drives().at(0);
+  EXPECT_EQ(d.remote, "smb://bob@NAS/photos");
+  EXPECT_EQ(d.name, "Photos");
+  index.saveDrive(drive("net:nas/photos", "Photos", true, "afp://NAS/photos"));
+  EXPECT_EQ(index.drives().at(0).remote, "afp://NAS/photos");
+}
+
+TEST_F(PhotoIndexTest, SaveDriveNeverChangesWhatTheUserAndTheScannerSet) {
+  Drive d = drive("u1", "Card");
+  index.saveDrive(d);
+  index.setSkip("u1", true);
+  index.finished("u1", 3);
+  d.skip = false;
+  d.unread = 0;
+  d.scanned = std::nullopt;
+  d.name = "Card 2";
+  d.mount = "/media/Card 2";
+  index.saveDrive(d);
+  auto back = index.drives().at(0);
+  EXPECT_TRUE(back.skip);
+  EXPECT_EQ(back.unread, 3);
+  EXPECT_TRUE(back.scanned.has_value());
+  EXPECT_EQ(back.name, "Card 2");
+  EXPECT_EQ(back.mount, "/media/Card 2");
+  EXPECT_FALSE(back.connected);
+  EXPECT_EQ(back.raws, 0);
+}
+
+TEST_F(PhotoIndexTest, FinishedStampsTheCurrentTime) {
+  index.saveDrive(drive("u1", "Card"));
+  const double before = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  index.finished("u1", 0);
+  const double after = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  auto scanned = index.drives().at(0).scanned;
+  ASSERT_TRUE(scanned);
+  EXPECT_GE(*scanned, before - 0.001);
+  EXPECT_LE(*scanned, after + 0.001);
+}
+
+TEST_F(PhotoIndexTest, DrivesListLocalDrivesByNameIgnoringCaseThenShares) {
+  index.saveDrive(drive("n1", "Archive", true));
+  index.saveDrive(drive("u3", "gamma"));
+  index.saveDrive(drive("u1", "alpha"));
+  index.saveDrive(drive("u2", "Beta"));
+  std::vector<std::string> names;
+  for (const Drive& d : index.drives()) names.push_back(d.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"alpha", "Beta", "gamma", "Archive"}));
+}
+
+TEST_F(PhotoIndexTest, RawCountsCountOnlyRawsAndOnlyDrivesThatHaveThem) {
+  index.saveDrive(drive("u1", "Card"));
+  index.saveDrive(drive("u2", "Empty"));
+  index.save({{"", 1.0,
+               {{"A.RAF", "A", Kind::raw, 1, 1, 0},
+                {"B.NEF", "B", Kind::raw, 1, 1, 0},
+                {"C.HEIC", "C", Kind::heic, 1, 1, 0},
+                {"D.JPG", "D", Kind::jpeg, 1, 1, 0}},
+               {}}},
+             "u1");
+  index.save({{"", 1.0, {{"E.HEIC", "E", Kind::heic, 1, 1, 0}}, {}}}, "u2");
+  EXPECT_EQ(index.rawCounts(), (std::map<std::string, std::int64_t>{{"u1", 2}}));
+}
+
+TEST_F(PhotoIndexTest, ForgetRemovesTheDriveAndEverythingOnIt) {
+  index.saveDrive(drive("u1", "Card"));
+  index.saveDrive(drive("u2", "Other"));
+  index.save({{"", 1.0, {{"A.RAF", "A", Kind::raw, 1, 1, 0}}, {"sub"}}}, "u1");
+  index.save({{"", 1.0, {{"B.RAF", "B", Kind::raw, 1, 1, 0}}, {}}}, "u2");
+  index.forget("u1");
+  EXPECT_EQ(one(side, "SELECT count(*) FROM volumes WHERE id='u1'"), 0);
+  EXPECT_EQ(one(side, "SELECT count(*) FROM dirs WHERE vol='u1'"), 0);
+  EXPECT_EQ(texts(side, "SELECT name FROM files"), std::vector<std::string>{"B.RAF"});
+  EXPECT_NO_THROW(index.forget("never seen"));
+  EXPECT_EQ(index.drives().size(), 1u);
+}
+
+TEST_F(PhotoIndexTest, ReadsOfABrokenIndexLookEmptyWhileWritesRaise) {
+  index.saveDrive(drive("u1", "Card"));
+  side.run("DROP TABLE volumes");
+  side.run("DROP TABLE files");
+  EXPECT_TRUE(index.drives().empty());
+  EXPECT_TRUE(index.rawCounts().empty());
+  EXPECT_THROW(index.saveDrive(drive("u2", "New")), DBError);
+  EXPECT_THROW(index.setSkip("u1", true), DBError);
+  EXPECT_THROW(index.finished("u1", 0), DBError);
+  EXPECT_THROW(index.forget("u1"), DBError);
+}
+
+TEST(DriveTest, CanConnectOnlyARememberedShareThatIsAway) {
+  struct {
+    bool connected, skip;
+    const char* remote;
+    bool can;
+  } cases[] = {{false, false, "smb://nas/photos", true},
+               {true, false, "smb://nas/photos", false},
+               {false, true, "smb://nas/photos", false},
+               {false, false, "", false}};
+  for (const auto& c : cases) {
+    Drive d;
+    d.connected = c.connected;
+    d.skip = c.skip;
+    d.remote = c.remote;
+    EXPECT_EQ(d.canConnect(), c.can) << c.connected << c.skip << c.remote;
+  }
+}
+
+}  // namespace
+}  // namespace tolvane
