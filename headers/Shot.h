@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tolvane {
+
+// The capture facts read from a picture's header. Capture times travel as
+// text in the EXIF form YYYY:MM:DD HH:MM:SS, the fraction of the second in
+// its own text; every field is empty when it was not found.
+struct Shot {
+  std::string captured;
+  std::string subsec;
+  std::string make;
+  std::string model;
+  std::string software;
+  std::string rawName;  // the raw file name an editor preserved in XMP
+
+  // The capture day as YYYYMMDD, 0 when the text does not give one.
+  std::int64_t day() const;
+  // A 19-byte capture text that does not begin with 0000 and falls after
+  // 1 January 1970.
+  bool valid() const;
+  // The capture time read as UTC seconds since 1970.
+  std::optional<std::int64_t> seconds() const { return seconds(captured); }
+
+  // Seconds since 1970 of any capture text read as UTC, when the text holds
+  // exactly six numbers; nothing when it does not or the arithmetic overflows.
+  static std::optional<std::int64_t> seconds(std::string_view text);
+
+  bool operator==(const Shot&) const = default;
+};
+
+}  // namespace tolvane

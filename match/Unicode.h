@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tolvane::Unicode {
+
+// Full Unicode case mapping of UTF-8 text (ß becomes SS), locale-neutral.
+// Invalid UTF-8 sequences come back as U+FFFD.
+std::string upper(std::string_view utf8);
+std::string lower(std::string_view utf8);
+
+}  // namespace tolvane::Unicode
