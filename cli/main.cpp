@@ -1,0 +1,62 @@
+// tolvane-cli: the headless front end. Each command prints one JSON object per
+// line on stdout; messages go to stderr. Exit status 0 on success, 1 on an
+// error, 2 on a usage error.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+
+namespace tolvane::cli {
+
+const std::vector<Command>& commands() {
+  static const std::vector<Command> all{
+      {"keys", "keys NAME...        frame-number keys, best key, bare flag and day of file names", keys},
+  };
+  return all;
+}
+
+}  // namespace tolvane::cli
+
+namespace {
+
+void usage(std::FILE* to) {
+  std::fprintf(to,
+               "usage: tolvane-cli [--help | --version] COMMAND [ARGS...]\n"
+               "\n"
+               "Finds the original camera raw of a photograph from the index of every drive.\n"
+               "\n"
+               "commands:\n");
+  for (const auto& command : tolvane::cli::commands()) std::fprintf(to, "  %s\n", command.usage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    usage(stderr);
+    return 2;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    usage(stdout);
+    return 0;
+  }
+  if (args[0] == "--version") {
+    std::printf("tolvane-cli %s\n", TOLVANE_VERSION);
+    return 0;
+  }
+  for (const auto& command : tolvane::cli::commands()) {
+    if (args[0] != command.name) continue;
+    try {
+      return command.run(std::vector<std::string>(args.begin() + 1, args.end()));
+    } catch (const tolvane::cli::UsageError& e) {
+      std::fprintf(stderr, "tolvane-cli %s: %s\nusage: tolvane-cli %s\n", command.name, e.what(), command.usage);
+      return 2;
+    }
+  }
+  std::fprintf(stderr, "tolvane-cli: unknown command '%s'\n\n", args[0].c_str());
+  usage(stderr);
+  return 2;
+}

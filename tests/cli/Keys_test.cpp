@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "support/Run.h"
+
+namespace tolvane {
+namespace {
+
+test::Ran cli(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{TOLVANE_CLI};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return test::run(argv);
+}
+
+TEST(CliKeys, OneLineOfJsonPerName) {
+  auto ran = cli({"keys", "20200312_DSCF7522-41.jpg", "dscf9997.dng", "notes"});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(test::lines(ran.out),
+            (std::vector<std::string>{
+                R"({"name":"20200312_DSCF7522-41.jpg","stem":"20200312_DSCF7522-41","ext":"jpg",)"
+                R"("keys":["DSCF7522"],"best":"DSCF7522","bare":false,"day":20200312})",
+                R"({"name":"dscf9997.dng","stem":"dscf9997","ext":"dng","keys":["DSCF9997"],"best":"DSCF9997",)"
+                R"("bare":true,"day":0})",
+                R"({"name":"notes","stem":"notes","ext":"","keys":[],"best":"","bare":false,"day":0})"}));
+}
+
+TEST(CliKeys, NamesThatAreNotUtf8SurviveAsSurrogateEscapes) {
+  auto ran = cli({"keys", "caf\xE9 \"1\".RAF"});
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_NE(ran.out.find(R"("name":"caf\udce9 \"1\".RAF")"), std::string::npos) << ran.out;
+}
+
+TEST(CliKeys, DashDashEndsTheOptions) {
+  auto ran = cli({"keys", "--", "--DSCF1234.RAF"});
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_NE(ran.out.find(R"("best":"DSCF1234")"), std::string::npos) << ran.out;
+}
+
+TEST(Cli, UsageErrorsExitWithStatusTwo) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"nonsense"}, {"keys"}, {"keys", "--bogus", "a.jpg"}}) {
+    auto ran = cli(args);
+    EXPECT_EQ(ran.status, 2) << testing::PrintToString(args);
+    EXPECT_TRUE(ran.out.empty());
+    EXPECT_NE(ran.err.find("usage: tolvane-cli"), std::string::npos) << ran.err;
+  }
+}
+
+TEST(Cli, HelpAndVersion) {
+  auto help = cli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("keys NAME..."), std::string::npos);
+  auto version = cli({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tolvane-cli " TOLVANE_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace tolvane
