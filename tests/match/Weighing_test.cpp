@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     RawFinder, Weigh,
     testing::Values(
         // Both capture times known: the models must agree.
-        WeighCase{.what = "same key and time", .captured = noon, .sure = Sureness::sure, .why = sameTime, .sameName = true},
+        WeighCase{.what = "same key and time", .captured = noon, .sure = Sureness::sure, .why = sameTime,
+                  .sameName = true},
         WeighCase{.what = "maker in front of the row's model", .captured = noon, .model = "FUJIFILM X-T3",
                   .sure = Sureness::sure, .why = sameTime, .sameName = true},
         WeighCase{.what = "maker in front of the JPEG's model", .captured = noon, .shotModel = "Fujifilm X-T3",
