@@ -67,9 +67,11 @@ struct Match {
 // candidates best first, how many other files of its frame numbers were
 // looked at (same name and size counted once), and the camera's own JPEG when
 // no candidate reached `likely`. `Answer()` is the empty answer; the fields
-// may be given in order, each one left out taking its default.
+// may be given in order, each one left out taking its default. Like Copy and
+// Match, a plain value with no shared state, safe to hand between threads.
 struct Answer {
-  explicit Answer(Shot shot = {}, std::vector<Match> matches = {}, std::int64_t others = 0,
+  Answer() = default;
+  explicit Answer(Shot shot, std::vector<Match> matches = {}, std::int64_t others = 0,
                   std::optional<Match> cameraJpeg = std::nullopt)
       : shot(std::move(shot)), matches(std::move(matches)), others(others), cameraJpeg(std::move(cameraJpeg)) {}
 
