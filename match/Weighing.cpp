@@ -1,0 +1,110 @@
+#include "match/RawFinder.h"
+
+#include <algorithm>
+
+#include "match/Unicode.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr std::string_view sameTime = "Same frame number, same capture time";
+constexpr std::string_view sameMoment = "Renamed, but taken at the same moment to the fraction of a second";
+constexpr std::string_view sameSecond = "Renamed, but taken in the same second";
+constexpr std::string_view clockMoved = "Same frame number, clock moved by ";
+constexpr std::string_view sameDay = "Same frame number and day";
+constexpr std::string_view sameDayNoTime = "Same frame number and day. The capture time couldn't be read";
+constexpr std::string_view noTime = "Same frame number. The capture time couldn't be read";
+constexpr std::string_view noJpegTime = "Same frame number. The JPEG has no capture time, so check it by eye";
+constexpr std::string_view smallDng = "This is a small DNG, not the full raw. ";
+
+// The furthest a camera clock is taken to be off: a whole number of hours up
+// to the largest time zone difference.
+constexpr std::int64_t maxClockShift = 14 * 3600;
+
+bool endsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// A camera model text reduced to its uppercase letters and numbers, so that
+// case, spaces and punctuation do not matter.
+std::string m(std::string_view model) { return Unicode::lettersAndNumbers(Unicode::upper(model)); }
+
+// Models agree when either is unknown, or one ends with the other (a maker's
+// name in front of the model still agrees with the bare model).
+bool modelsAgree(std::string_view a, std::string_view b) {
+  const std::string x = m(a);
+  const std::string y = m(b);
+  return x.empty() || y.empty() || endsWith(x, y) || endsWith(y, x);
+}
+
+}  // namespace
+
+bool RawFinder::dng(std::string_view name) { return endsWith(Unicode::lower(name), ".dng"); }
+
+bool RawFinder::small(const FileRow& row) { return row.size <= 3'999'999 && dng(row.name); }
+
+bool RawFinder::sameFraction(std::string_view a, std::string_view b) {
+  for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    const char x = i < a.size() ? a[i] : '0';
+    const char y = i < b.size() ? b[i] : '0';
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::optional<Hit> RawFinder::weigh(const FileRow& row, const Shot& shot, std::int64_t nameDay,
+                                    const std::vector<std::string>& keys) {
+  const bool sameKey = !row.key.empty() && std::find(keys.begin(), keys.end(), row.key) != keys.end();
+  const std::string captured = row.captured.value_or("");
+
+  if (shot.valid() && !captured.empty()) {
+    if (!modelsAgree(shot.model, row.model)) return std::nullopt;
+    if (captured == shot.captured) {
+      if (sameKey) return Hit{row, Sureness::sure, std::string(sameTime), true};
+      const std::string jpegFraction = Unicode::numbers(shot.subsec);
+      const std::string rowFraction = Unicode::numbers(row.subsec);
+      if (jpegFraction.empty() || rowFraction.empty())
+        return Hit{row, Sureness::likely, std::string(sameSecond), false};
+      if (sameFraction(jpegFraction, rowFraction)) return Hit{row, Sureness::sure, std::string(sameMoment), false};
+      return std::nullopt;
+    }
+    if (!sameKey) return std::nullopt;
+    // A clock set to the wrong time zone moves every capture time by whole hours.
+    const auto jpegSeconds = shot.seconds();
+    const auto rowSeconds = Shot::seconds(captured);
+    std::int64_t shift = 0;
+    if (!jpegSeconds || !rowSeconds || __builtin_sub_overflow(*jpegSeconds, *rowSeconds, &shift))
+      return std::nullopt;
+    if (shift < -maxClockShift || shift > maxClockShift || shift % 3600 != 0) return std::nullopt;
+    const std::int64_t hours = (shift < 0 ? -shift : shift) / 3600;
+    return Hit{row, Sureness::likely, std::string(clockMoved) + std::to_string(hours) + " h", true};
+  }
+
+  if (!sameKey) return std::nullopt;
+
+  // Only the frame number and the days are left to go on.
+  const std::int64_t jpegDay = shot.valid() ? shot.day() : nameDay;
+  const std::string fallback(shot.valid() ? noTime : noJpegTime);
+  if (jpegDay < 1 || (row.day < 1 && captured.empty())) return Hit{row, Sureness::name, fallback, true};
+  if (captured.empty()) {
+    if (row.day == jpegDay) return Hit{row, Sureness::likely, std::string(sameDayNoTime), true};
+    return Hit{row, Sureness::name, fallback, true};
+  }
+  Shot rowShot;
+  rowShot.captured = captured;
+  if (rowShot.day() == jpegDay) return Hit{row, Sureness::likely, std::string(sameDay), true};
+  return std::nullopt;
+}
+
+std::optional<Hit> RawFinder::hit(const FileRow& row, const Shot& shot, std::int64_t nameDay,
+                                  const std::vector<std::string>& keys) {
+  std::optional<Hit> found = weigh(row, shot, nameDay, keys);
+  if (found && small(row)) {
+    found->why = std::string(smallDng) + found->why;
+    if (found->sure == Sureness::sure) found->sure = Sureness::likely;
+  }
+  return found;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "match/FrameKey.h"
+#include "match/RawFinder.h"
+
+namespace tolvane {
+namespace {
+
+Drive drive(const char* id, const char* name, const char* mount, bool connected, bool network = false) {
+  Drive d;
+  d.id = id;
+  d.name = name;
+  d.mount = mount;
+  d.connected = connected;
+  d.network = network;
+  return d;
+}
+
+// A card and the startup disk plugged in, a NAS and an old disk away, and
+// drives whose names test the text order.
+const DriveMap& drives() {
+  static const DriveMap map = [] {
+    DriveMap m;
+    for (Drive d : {drive("card", "Card", "/Volumes/Card", true), drive("home", "Macintosh HD", "/", true),
+                    drive("nas", "NAS", "/Volumes/NAS", false, true), drive("old", "Old disk", "/Volumes/Old", false),
+                    drive("zulu", "Zulu", "/Volumes/Zulu", true), drive("alpha", "alpha", "/Volumes/alpha", true),
+                    drive("nfc", "Caf\u00e9", "/Volumes/Cafe1", true),
+                    drive("nfd", "Cafe\u0301", "/Volumes/Cafe2", true)})
+      m.emplace(d.id, d);
+    return m;
+  }();
+  return map;
+}
+
+TEST(PathTest, OnlyWhenTheDriveIsConnected) {
+  const auto path = [](const char* vol, const char* dir, const char* name) {
+    FileRow row;
+    row.vol = vol;
+    row.dir = dir;
+    row.name = name;
+    return RawFinder::path(row, drives());
+  };
+  EXPECT_EQ(path("card", "DCIM/100_FUJI", "DSCF7522.RAF"), "/Volumes/Card/DCIM/100_FUJI/DSCF7522.RAF");
+  EXPECT_EQ(path("card", "", "DSCF7522.RAF"), "/Volumes/Card/DSCF7522.RAF");
+  EXPECT_EQ(path("home", "Users/ann", "DSCF7522.RAF"), "/Users/ann/DSCF7522.RAF");
+  EXPECT_EQ(path("nas", "Photos", "DSCF7522.RAF"), std::nullopt);
+  EXPECT_EQ(path("gone", "", "DSCF7522.RAF"), std::nullopt);
+}
+
+// A hit for the file `relative` on drive `vol`, with the key of its name.
+Hit hit(std::int64_t id, const char* vol, const std::string& relative, std::int64_t size, Sureness sure,
+        const char* why = "why", bool sameName = true, Kind kind = Kind::raw, const char* captured = nullptr) {
+  FileRow row;
+  row.id = id;
+  row.vol = vol;
+  row.dir = Path::parent(relative);
+  row.name = Path::last(relative);
+  row.key = FrameKey::parse(FrameKey::split(row.name).stem).best;
+  row.kind = kind;
+  row.size = size;
+  if (captured) row.captured = captured;
+  return Hit{row, sure, why, sameName};
+}
+
+// A match as its name, size, sureness, reason, capture text and copies, each
+// copy as "id drive path" ("-" without a path), with " network" on shares.
+struct Expected {
+  std::string name;
+  std::int64_t size;
+  Sureness sure;
+  std::string why = "why";
+  std::string captured = "";
+  std::vector<std::string> copies = {};
+};
+
+std::string describe(const Copy& c) {
+  return std::to_string(c.id) + " " + c.drive + " " + c.path.value_or("-") + (c.network ? " network" : "");
+}
+
+struct GroupCase {
+  const char* what;
+  std::vector<Hit> hits;
+  std::vector<Expected> matches;
+  friend void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class Group : public testing::TestWithParam<GroupCase> {};
+
+TEST_P(Group, MatchesAndCopiesInOrder) {
+  const GroupCase& c = GetParam();
+  const std::vector<Match> matches = RawFinder::group(c.hits, drives());
+  ASSERT_EQ(matches.size(), c.matches.size()) << c.what;
+  for (std::size_t i = 0; i < matches.size(); ++i) {
+    const Match& got = matches[i];
+    const Expected& want = c.matches[i];
+    EXPECT_EQ(got.name, want.name) << c.what << ", match " << i;
+    EXPECT_EQ(got.size, want.size) << c.what << ", match " << i;
+    EXPECT_EQ(got.sureness, want.sure) << c.what << ", match " << i;
+    EXPECT_EQ(got.why, want.why) << c.what << ", match " << i;
+    EXPECT_EQ(got.captured, want.captured) << c.what << ", match " << i;
+    std::vector<std::string> copies;
+    for (const Copy& copy : got.copies) copies.push_back(describe(copy));
+    EXPECT_EQ(copies, want.copies) << c.what << ", match " << i;
+  }
+}
+
+constexpr std::int64_t big = 50'000'000;
+
+INSTANTIATE_TEST_SUITE_P(
+    RawFinder, Group,
+    testing::Values(
+        GroupCase{"one raw on an unplugged NAS and a connected card",
+                  {hit(1, "nas", "Photos/DSCF7522.RAF", big, Sureness::name, "by name"),
+                   hit(2, "card", "DCIM/20200312_DSCF7522.RAF", big, Sureness::sure, "by time", true, Kind::raw,
+                       "2020:03:12 10:11:12")},
+                  {{"20200312_DSCF7522.RAF", big, Sureness::sure, "by time", "2020:03:12 10:11:12",
+                    {"2 Card /Volumes/Card/DCIM/20200312_DSCF7522.RAF", "1 NAS - network"}}}},
+        GroupCase{"connected before unplugged, local before network, then drive name and path",
+                  {hit(1, "nas", "DSCF7522.RAF", big, Sureness::likely, "first"),
+                   hit(2, "old", "DSCF7522.RAF", big, Sureness::likely, "second"),
+                   hit(3, "home", "Users/ann/DSCF7522.RAF", big, Sureness::likely, "third"),
+                   hit(4, "card", "b/DSCF7522.RAF", big, Sureness::likely),
+                   hit(5, "card", "a/DSCF7522.RAF", big, Sureness::likely)},
+                  {{"DSCF7522.RAF", big, Sureness::likely, "first", "",
+                    {"5 Card /Volumes/Card/a/DSCF7522.RAF", "4 Card /Volumes/Card/b/DSCF7522.RAF",
+                     "3 Macintosh HD /Users/ann/DSCF7522.RAF", "2 Old disk -", "1 NAS - network"}}}},
+        GroupCase{"drive names by code point, canonically equivalent names equal",
+                  {hit(1, "alpha", "DSCF7522.RAF", big, Sureness::sure),
+                   hit(2, "zulu", "DSCF7522.RAF", big, Sureness::sure),
+                   hit(3, "nfd", "b/DSCF7522.RAF", big, Sureness::sure),
+                   hit(4, "nfc", "a/DSCF7522.RAF", big, Sureness::sure)},
+                  {{"DSCF7522.RAF", big, Sureness::sure, "why", "",
+                    {"4 Caf\u00e9 /Volumes/Cafe1/a/DSCF7522.RAF", "3 Cafe\u0301 /Volumes/Cafe2/b/DSCF7522.RAF",
+                     "2 Zulu /Volumes/Zulu/DSCF7522.RAF", "1 alpha /Volumes/alpha/DSCF7522.RAF"}}}},
+        GroupCase{"the same name with two sizes",
+                  {hit(1, "card", "DSCF7522.RAF", 30'000'000, Sureness::name),
+                   hit(2, "nas", "DSCF7522.RAF", big, Sureness::name)},
+                  {{"DSCF7522.RAF", big, Sureness::name, "why", "", {"2 NAS - network"}},
+                   {"DSCF7522.RAF", 30'000'000, Sureness::name, "why", "", {"1 Card /Volumes/Card/DSCF7522.RAF"}}}},
+        GroupCase{"raw before HEIC",
+                  {hit(1, "card", "DSCF7522.HEIC", big, Sureness::likely, "why", true, Kind::heic),
+                   hit(2, "card", "DSCF7522.RAF", 20'000'000, Sureness::likely)},
+                  {{"DSCF7522.RAF", 20'000'000, Sureness::likely, "why", "", {"2 Card /Volumes/Card/DSCF7522.RAF"}},
+                   {"DSCF7522.HEIC", big, Sureness::likely, "why", "", {"1 Card /Volumes/Card/DSCF7522.HEIC"}}}},
+        GroupCase{"raw before DNG",
+                  {hit(1, "card", "DSCF7522.DNG", 90'000'000, Sureness::sure),
+                   hit(2, "card", "DSCF7522.RAF", big, Sureness::sure)},
+                  {{"DSCF7522.RAF", big, Sureness::sure, "why", "", {"2 Card /Volumes/Card/DSCF7522.RAF"}},
+                   {"DSCF7522.DNG", 90'000'000, Sureness::sure, "why", "", {"1 Card /Volumes/Card/DSCF7522.DNG"}}}},
+        GroupCase{"surer first, then found by frame number",
+                  {hit(1, "card", "DSCF7522.RAF", big, Sureness::name),
+                   hit(2, "card", "IMG_0001.RAF", big, Sureness::likely, "why", false),
+                   hit(3, "card", "DSCF7522.RAF", 30'000'000, Sureness::likely)},
+                  {{"DSCF7522.RAF", 30'000'000, Sureness::likely, "why", "", {"3 Card /Volumes/Card/DSCF7522.RAF"}},
+                   {"IMG_0001.RAF", big, Sureness::likely, "why", "", {"2 Card /Volumes/Card/IMG_0001.RAF"}},
+                   {"DSCF7522.RAF", big, Sureness::name, "why", "", {"1 Card /Volumes/Card/DSCF7522.RAF"}}}},
+        GroupCase{"a repeated row id counts once, with its first hit",
+                  {hit(1, "card", "DSCF7522.RAF", big, Sureness::name, "first"),
+                   hit(1, "card", "DSCF7522.RAF", big, Sureness::sure, "again")},
+                  {{"DSCF7522.RAF", big, Sureness::name, "first", "", {"1 Card /Volumes/Card/DSCF7522.RAF"}}}},
+        GroupCase{"a drive missing from the map",
+                  {hit(1, "gone", "DSCF7522.RAF", big, Sureness::sure)},
+                  {{"DSCF7522.RAF", big, Sureness::sure, "why", "", {"1 Unknown drive -"}}}},
+        GroupCase{"no hits", {}, {}}));
+
+}  // namespace
+}  // namespace tolvane

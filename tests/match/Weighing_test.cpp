@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "match/RawFinder.h"
+
+namespace tolvane {
+namespace {
+
+constexpr const char* noon = "2020:03:12 10:11:12";
+
+// One row weighed against one JPEG whose keys are {DSCF7522}. The defaults
+// are a full raw of that key taken by the same camera, and a JPEG with a
+// valid capture time and no day in its name.
+struct WeighCase {
+  const char* what;
+  // the row
+  const char* key = "DSCF7522";
+  std::optional<std::string> captured = std::nullopt;
+  const char* subsec = "";
+  const char* model = "X-T3";
+  std::int64_t day = 20200312;
+  const char* name = "DSCF7522.RAF";
+  std::int64_t size = 50'000'000;
+  // the JPEG
+  const char* shotTime = noon;
+  const char* shotSubsec = "";
+  const char* shotModel = "X-T3";
+  std::int64_t nameDay = 0;
+  // the verdict of `hit`
+  std::optional<Sureness> sure = std::nullopt;
+  const char* why = "";
+  bool sameName = false;
+  friend void PrintTo(const WeighCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class Weigh : public testing::TestWithParam<WeighCase> {};
+
+TEST_P(Weigh, Verdict) {
+  const WeighCase& c = GetParam();
+  FileRow row;
+  row.id = 1;
+  row.vol = "card";
+  row.name = c.name;
+  row.key = c.key;
+  row.size = c.size;
+  row.day = c.day;
+  row.captured = c.captured;
+  row.subsec = c.subsec;
+  row.model = c.model;
+  const Shot shot{c.shotTime, c.shotSubsec, "FUJIFILM", c.shotModel, "", ""};
+  const std::vector<std::string> keys{"DSCF7522"};
+
+  const std::optional<Hit> hit = RawFinder::hit(row, shot, c.nameDay, keys);
+  if (!c.sure) {
+    EXPECT_EQ(hit, std::nullopt) << c.what;
+  } else {
+    ASSERT_TRUE(hit) << c.what;
+    EXPECT_EQ(hit->row, row);
+    EXPECT_EQ(hit->sure, *c.sure) << c.what;
+    EXPECT_EQ(hit->why, c.why) << c.what;
+    EXPECT_EQ(hit->sameName, c.sameName) << c.what;
+  }
+  if (!RawFinder::small(row)) {
+    EXPECT_EQ(RawFinder::weigh(row, shot, c.nameDay, keys), hit) << c.what;
+  }
+}
+
+constexpr const char* sameTime = "Same frame number, same capture time";
+constexpr const char* sameMoment = "Renamed, but taken at the same moment to the fraction of a second";
+constexpr const char* sameSecond = "Renamed, but taken in the same second";
+constexpr const char* sameDay = "Same frame number and day";
+constexpr const char* sameDayNoTime = "Same frame number and day. The capture time couldn't be read";
+constexpr const char* noTime = "Same frame number. The capture time couldn't be read";
+constexpr const char* noJpegTime = "Same frame number. The JPEG has no capture time, so check it by eye";
+
+INSTANTIATE_TEST_SUITE_P(
+    RawFinder, Weigh,
+    testing::Values(
+        // Both capture times known: the models must agree.
+        WeighCase{.what = "same key and time", .captured = noon, .sure = Sureness::sure, .why = sameTime,
+                  .sameName = true},
+        WeighCase{.what = "maker in front of the row's model", .captured = noon, .model = "FUJIFILM X-T3",
+                  .sure = Sureness::sure, .why = sameTime, .sameName = true},
+        WeighCase{.what = "maker in front of the JPEG's model", .captured = noon, .shotModel = "Fujifilm X-T3",
+                  .sure = Sureness::sure, .why = sameTime, .sameName = true},
+        WeighCase{.what = "row model empty", .captured = noon, .model = "", .sure = Sureness::sure, .why = sameTime,
+                  .sameName = true},
+        WeighCase{.what = "JPEG model empty", .captured = noon, .shotModel = "", .sure = Sureness::sure,
+                  .why = sameTime, .sameName = true},
+        WeighCase{.what = "case and punctuation", .captured = noon, .model = "x t-3.", .sure = Sureness::sure,
+                  .why = sameTime, .sameName = true},
+        WeighCase{.what = "full case mapping", .captured = noon, .model = "Straße 1", .shotModel = "STRASSE-1",
+                  .sure = Sureness::sure, .why = sameTime, .sameName = true},
+        WeighCase{.what = "another model", .captured = noon, .model = "X-T4"},
+        WeighCase{.what = "a model that only begins alike", .captured = noon, .model = "X-T30"},
+        // Renamed: the same capture text, then the fractions decide.
+        WeighCase{.what = "renamed, fractions 5 and 50", .key = "IMG0001", .captured = noon, .subsec = "50",
+                  .shotSubsec = "5", .sure = Sureness::sure, .why = sameMoment},
+        WeighCase{.what = "renamed, fractions 05 and 5", .key = "IMG0001", .captured = noon, .subsec = "05",
+                  .shotSubsec = "5"},
+        WeighCase{.what = "renamed, only the digits of a fraction count", .key = "IMG0001", .captured = noon,
+                  .subsec = ".50", .shotSubsec = "5", .sure = Sureness::sure, .why = sameMoment},
+        WeighCase{.what = "renamed, row fraction missing", .key = "IMG0001", .captured = noon, .shotSubsec = "5",
+                  .sure = Sureness::likely, .why = sameSecond},
+        WeighCase{.what = "renamed, JPEG fraction missing", .key = "", .captured = noon, .subsec = "5",
+                  .sure = Sureness::likely, .why = sameSecond},
+        WeighCase{.what = "renamed, another time", .key = "IMG0001", .captured = "2020:03:12 10:11:13"},
+        // Same key, another time: a clock moved by whole hours, up to 14.
+        WeighCase{.what = "clock 3 hours behind", .captured = "2020:03:12 07:11:12", .sure = Sureness::likely,
+                  .why = "Same frame number, clock moved by 3 h", .sameName = true},
+        WeighCase{.what = "clock 14 hours behind", .captured = "2020:03:11 20:11:12", .sure = Sureness::likely,
+                  .why = "Same frame number, clock moved by 14 h", .sameName = true},
+        WeighCase{.what = "clock 14 hours ahead", .captured = "2020:03:13 00:11:12", .sure = Sureness::likely,
+                  .why = "Same frame number, clock moved by 14 h", .sameName = true},
+        WeighCase{.what = "clock 15 hours behind", .captured = "2020:03:11 19:11:12"},
+        WeighCase{.what = "3 hours and a second", .captured = "2020:03:12 07:11:11"},
+        WeighCase{.what = "row time unreadable", .captured = "not a time"},
+        WeighCase{.what = "row time too far off to subtract", .captured = "2020:03:12 10:11:-9223372036854775807"},
+        // One capture time unknown: only the key can carry a hit.
+        WeighCase{.what = "renamed, no JPEG time", .key = "IMG0001", .captured = noon, .shotTime = "",
+                  .nameDay = 20200312},
+        WeighCase{.what = "renamed, no row time", .key = "IMG0001"},
+        // Same key with the JPEG's capture time: the row's day.
+        WeighCase{.what = "no row time, same day", .sure = Sureness::likely, .why = sameDayNoTime, .sameName = true},
+        WeighCase{.what = "no row time, another day", .day = 20200311, .sure = Sureness::name, .why = noTime,
+                  .sameName = true},
+        WeighCase{.what = "row read without a time, no day", .captured = "", .day = 0, .sure = Sureness::name,
+                  .why = noTime, .sameName = true},
+        WeighCase{.what = "row read without a time, same day", .captured = "", .sure = Sureness::likely,
+                  .why = sameDayNoTime, .sameName = true},
+        // Same key without the JPEG's capture time: the day in its name.
+        WeighCase{.what = "no JPEG time, row time on the name day", .captured = "2020:03:12 08:00:00",
+                  .model = "X-T4", .shotTime = "", .nameDay = 20200312, .sure = Sureness::likely, .why = sameDay,
+                  .sameName = true},
+        WeighCase{.what = "no JPEG time, row time on another day", .captured = "2020:03:13 08:00:00",
+                  .shotTime = "", .nameDay = 20200312},
+        WeighCase{.what = "no JPEG time, no row time, same day", .shotTime = "", .nameDay = 20200312,
+                  .sure = Sureness::likely, .why = sameDayNoTime, .sameName = true},
+        WeighCase{.what = "no JPEG time, no row time, another day", .day = 20200311, .shotTime = "",
+                  .nameDay = 20200312, .sure = Sureness::name, .why = noJpegTime, .sameName = true},
+        WeighCase{.what = "invalid JPEG time, the name day counts", .shotTime = "0000:00:00 00:00:00",
+                  .nameDay = 20200312, .sure = Sureness::likely, .why = sameDayNoTime, .sameName = true},
+        WeighCase{.what = "no JPEG time, no name day", .captured = noon, .shotTime = "", .sure = Sureness::name,
+                  .why = noJpegTime, .sameName = true},
+        // A small DNG is never more than likely.
+        WeighCase{.what = "3,999,999-byte DNG, sure", .captured = noon, .name = "DSCF7522.DNG", .size = 3'999'999,
+                  .sure = Sureness::likely,
+                  .why = "This is a small DNG, not the full raw. Same frame number, same capture time",
+                  .sameName = true},
+        WeighCase{.what = "4,000,000-byte DNG, sure", .captured = noon, .name = "DSCF7522.dng", .size = 4'000'000,
+                  .sure = Sureness::sure, .why = sameTime, .sameName = true},
+        WeighCase{.what = "small DNG at name", .day = 20200311, .name = "DSCF7522.Dng", .size = 3'999'999,
+                  .sure = Sureness::name, .why = "This is a small DNG, not the full raw. Same frame number. The "
+                                                 "capture time couldn't be read",
+                  .sameName = true},
+        WeighCase{.what = "small file that is not a DNG", .captured = noon, .size = 1000, .sure = Sureness::sure,
+                  .why = sameTime, .sameName = true}));
+
+}  // namespace
+}  // namespace tolvane
