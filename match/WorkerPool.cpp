@@ -24,8 +24,10 @@ WorkerPool::~WorkerPool() {
 }
 
 WorkerPool& WorkerPool::shared() {
-  static WorkerPool pool("workers", std::max(1u, std::thread::hardware_concurrency()), Priority::userInitiated);
-  return pool;
+  // Lives as long as the process, so that exit never waits on a job.
+  static WorkerPool* pool =
+      new WorkerPool("workers", std::max(1u, std::thread::hardware_concurrency()), Priority::userInitiated);
+  return *pool;
 }
 
 void WorkerPool::async(std::function<void()> job) {
