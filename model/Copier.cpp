@@ -22,10 +22,12 @@ namespace {
 
 constexpr std::size_t chunk = std::size_t{1} << 20;
 
-// An open file descriptor, closed when it goes; -1 when the open failed.
+// An open file descriptor, closed when it goes; -1, with the reason in
+// `error`, when the open failed.
 class File {
  public:
-  File(const std::string& path, int flags, mode_t mode = 0) : fd(::open(path.c_str(), flags | O_CLOEXEC, mode)) {}
+  File(const std::string& path, int flags, mode_t mode = 0)
+      : fd(::open(path.c_str(), flags | O_CLOEXEC, mode)), error(fd < 0 ? errno : 0) {}
   ~File() {
     if (fd >= 0) ::close(fd);
   }
@@ -33,10 +35,11 @@ class File {
   File& operator=(const File&) = delete;
 
   const int fd;
+  const int error;
 };
 
-// Removes the temporary file when the copy fails on the way, ignoring any
-// failure to do so.
+// Removes the temporary file, once it has been made, when the copy fails on
+// the way, ignoring any failure to do so.
 class Temporary {
  public:
   explicit Temporary(std::string path) : path(std::move(path)) {}
@@ -53,6 +56,8 @@ class Temporary {
   bool kept = false;
 };
 
+// Throws the failure line for the file `name`. The system's error is taken
+// by the caller before anything else can change errno.
 [[noreturn]] void fail(const std::string& name, const std::string& what, int error) {
   throw DBError(name + ": " + what + ": " + std::generic_category().message(error));
 }
@@ -61,8 +66,9 @@ class Temporary {
 bool taken(const std::string& path, const std::string& name, const std::string& folder) {
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0) return true;
-  if (errno == ENOENT) return false;
-  fail(name, folder + " couldn't be looked through", errno);
+  const int error = errno;
+  if (error == ENOENT) return false;
+  fail(name, folder + " couldn't be looked through", error);
 }
 
 // Reads up to `size` bytes at `offset`, retrying interrupted and short
@@ -84,12 +90,18 @@ ssize_t readAt(int fd, char* into, std::size_t size, off_t offset) {
 // not hold them; a source that cannot be read fails the copy.
 bool sameBytes(int source, int other, const std::string& name) {
   struct stat a, b;
-  if (::fstat(source, &a) != 0) fail(name, "it couldn't be read", errno);
+  if (::fstat(source, &a) != 0) {
+    const int error = errno;
+    fail(name, "it couldn't be read", error);
+  }
   if (::fstat(other, &b) != 0 || !S_ISREG(b.st_mode) || a.st_size != b.st_size) return false;
   std::vector<char> mine(chunk), theirs(chunk);
   for (off_t at = 0;; at += static_cast<off_t>(chunk)) {
     const ssize_t n = readAt(source, mine.data(), chunk, at);
-    if (n < 0) fail(name, "it couldn't be read", errno);
+    if (n < 0) {
+      const int error = errno;
+      fail(name, "it couldn't be read", error);
+    }
     const ssize_t m = readAt(other, theirs.data(), chunk, at);
     if (m != n || std::memcmp(mine.data(), theirs.data(), static_cast<std::size_t>(n)) != 0) return false;
     if (static_cast<std::size_t>(n) < chunk) return true;
@@ -168,11 +180,17 @@ void syncFolder(const std::string& folder) {
 
 void place(const std::string& temporary, const std::string& target) {
   if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
+  int error = errno;
   // File systems that cannot refuse to replace in a rename (NFS among them)
   // can still refuse in a hard link, which never replaces a name.
-  if (errno != EINVAL && errno != ENOSYS) throw std::system_error(errno, std::generic_category(), target);
-  if (::link(temporary.c_str(), target.c_str()) != 0) throw std::system_error(errno, std::generic_category(), target);
-  ::unlink(temporary.c_str());
+  if (error == EINVAL || error == ENOSYS) {
+    if (::link(temporary.c_str(), target.c_str()) == 0) {
+      ::unlink(temporary.c_str());
+      return;
+    }
+    error = errno;
+  }
+  throw std::system_error(error, std::generic_category(), target);
 }
 
 Result copy(const std::string& source, const std::string& folder) {
@@ -181,7 +199,7 @@ Result copy(const std::string& source, const std::string& folder) {
   const std::string suffix = name.substr(stem.size());
 
   File from(source, O_RDONLY);
-  if (from.fd < 0) fail(name, "it couldn't be opened", errno);
+  if (from.fd < 0) fail(name, "it couldn't be opened", from.error);
 
   std::string target = folder + "/" + name;
   for (long i = 2; taken(target, name, folder); ++i) {
@@ -190,18 +208,23 @@ Result copy(const std::string& source, const std::string& folder) {
   }
 
   struct stat st;
-  if (::fstat(from.fd, &st) != 0) fail(name, "it couldn't be read", errno);
-  Temporary temporary(folder + "/" + temporaryName());
-  {
-    File to(temporary.path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-    if (to.fd < 0) fail(name, "the copy couldn't be made in " + folder, errno);
-    if (int error = copyBytes(from.fd, to.fd, st.st_size)) fail(name, "it couldn't be copied into " + folder, error);
-    if (int error = copyAttributes(st, to.fd)) fail(name, "the copy's attributes couldn't be set", error);
-    if (::fsync(to.fd) != 0) fail(name, "the copy couldn't be written out in " + folder, errno);
-    // Read the copy back from the disk, not from what is still in memory.
-    ::posix_fadvise(to.fd, 0, 0, POSIX_FADV_DONTNEED);
-    if (!sameBytes(from.fd, to.fd, name)) throw DBError(name + ": the copy didn't match, so it was thrown away");
+  if (::fstat(from.fd, &st) != 0) {
+    const int error = errno;
+    fail(name, "it couldn't be read", error);
   }
+  const std::string hidden = folder + "/" + temporaryName();
+  File to(hidden, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+  if (to.fd < 0) fail(name, "the copy couldn't be made in " + folder, to.error);
+  Temporary temporary(hidden);
+  if (int error = copyBytes(from.fd, to.fd, st.st_size)) fail(name, "it couldn't be copied into " + folder, error);
+  if (int error = copyAttributes(st, to.fd)) fail(name, "the copy's attributes couldn't be set", error);
+  if (::fsync(to.fd) != 0) {
+    const int error = errno;
+    fail(name, "the copy couldn't be written out in " + folder, error);
+  }
+  // Read the copy back from the disk, not from what is still in memory.
+  ::posix_fadvise(to.fd, 0, 0, POSIX_FADV_DONTNEED);
+  if (!sameBytes(from.fd, to.fd, name)) throw DBError(name + ": the copy didn't match, so it was thrown away");
 
   try {
     place(temporary.path, target);

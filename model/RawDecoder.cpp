@@ -12,6 +12,21 @@ namespace {
 
 using Made = std::unique_ptr<libraw_processed_image_t, decltype(&LibRaw::dcraw_clear_mem)>;
 
+// The raw file as LibRaw reads it, remembering whether a read ran past its
+// end. LibRaw does not check: a preview or sensor data cut short by a
+// damaged file would be filled out with whatever its buffer held.
+class Stream : public LibRaw_file_datastream {
+ public:
+  using LibRaw_file_datastream::LibRaw_file_datastream;
+  int read(void* into, size_t size, size_t count) override {
+    const int got = LibRaw_file_datastream::read(into, size, count);
+    if (got < 0 || static_cast<size_t>(got) < count) cutShort = true;
+    return got;
+  }
+
+  bool cutShort = false;
+};
+
 // An 8-bit RGB copy of a bitmap that LibRaw made: grey or RGB, 8 or 16 bits
 // a sample (the high byte is kept).
 QImage bitmap(const libraw_processed_image_t& made) {
@@ -65,10 +80,11 @@ QImage preview(LibRaw& raw, int size) {
 // For a raw without a preview: the sensor data at half size (each 2x2
 // block of the colour filter becomes one pixel, so there is no
 // demosaicing), already turned upright by LibRaw.
-QImage halfSize(LibRaw& raw, int size) {
+QImage halfSize(LibRaw& raw, Stream& file, int size) {
   raw.imgdata.params.half_size = 1;
   raw.imgdata.params.use_camera_wb = 1;
-  if (raw.unpack() != LIBRAW_SUCCESS || raw.dcraw_process() != LIBRAW_SUCCESS) return {};
+  file.cutShort = false;
+  if (raw.unpack() != LIBRAW_SUCCESS || file.cutShort || raw.dcraw_process() != LIBRAW_SUCCESS) return {};
   int error = 0;
   Made made(raw.dcraw_make_mem_image(&error), &LibRaw::dcraw_clear_mem);
   if (!made || made->type != LIBRAW_IMAGE_BITMAP) return {};
@@ -78,15 +94,18 @@ QImage halfSize(LibRaw& raw, int size) {
 }  // namespace
 
 QImage raw(const std::string& path, int size) {
+  // Made first so that it outlives LibRaw's object, which reads it to the end.
+  Stream file(path.c_str());
   // LibRaw's object is large; one a call keeps this safe on any thread.
   auto raw = std::make_unique<LibRaw>();
-  if (raw->open_file(path.c_str()) != LIBRAW_SUCCESS) return {};
+  if (!file.valid() || raw->open_datastream(&file) != LIBRAW_SUCCESS) return {};
+  file.cutShort = false;
   const int thumb = raw->unpack_thumb();
-  if (thumb == LIBRAW_SUCCESS) return preview(*raw, size);
+  if (thumb == LIBRAW_SUCCESS) return file.cutShort ? QImage() : preview(*raw, size);
   // A preview that is there but unreadable means a damaged file: decoding
   // the rest of it would be slow and no better.
   if (thumb != LIBRAW_NO_THUMBNAIL && thumb != LIBRAW_UNSUPPORTED_THUMBNAIL) return {};
-  return halfSize(*raw, size);
+  return halfSize(*raw, file, size);
 }
 
 }  // namespace tolvane::Decoders
