@@ -40,11 +40,14 @@ namespace {
 constexpr int fine = 2 * FeaturePrint::layoutSide;  // the grid the edges are taken on
 constexpr float layoutWeight = 0.25f;
 
+// A side's length without the 5 percent at either end.
+int central(int side) { return side - 2 * (side / 20); }
+
 // The mean lightness of each cell of a fine x fine grid over the central
 // 90 percent of a greyscale picture, row by row.
 std::vector<float> cellMeans(const QImage& grey) {
   const int left = grey.width() / 20, top = grey.height() / 20;
-  const int width = grey.width() - 2 * left, height = grey.height() - 2 * top;
+  const int width = central(grey.width()), height = central(grey.height());
   std::vector<float> cells(fine * fine);
   for (int row = 0; row < fine; ++row) {
     const int y0 = top + row * height / fine, y1 = top + (row + 1) * height / fine;
@@ -101,7 +104,8 @@ float correlation(const Values& a, const Values& b) {
 }  // namespace
 
 std::optional<FeaturePrint> FeaturePrint::of(const QImage& picture) {
-  if (picture.width() < 2 * fine || picture.height() < 2 * fine) return std::nullopt;
+  // Every cell of the fine grid needs a pixel at least.
+  if (central(picture.width()) < fine || central(picture.height()) < fine) return std::nullopt;
   std::vector<float> cells = cellMeans(picture.convertToFormat(QImage::Format_Grayscale8));
   FeaturePrint print;
 

@@ -15,8 +15,8 @@ namespace tolvane {
 // from any thread.
 class FeaturePrint {
  public:
-  // The print of a picture; none for a null or tiny picture or a flat one,
-  // which has no structure to compare.
+  // The print of a picture; none for a picture too small to fill the grids
+  // (under 72 pixels a side) or a flat one, which has nothing to compare.
   static std::optional<FeaturePrint> of(const QImage& picture);
 
   float distance(const FeaturePrint& other) const;
