@@ -82,9 +82,10 @@ struct Fixtures {
   }
 };
 
+// Removed with everything in them when the program ends.
 Fixtures& fixtures() {
-  static Fixtures* made = new Fixtures;
-  return *made;
+  static Fixtures made;
+  return made;
 }
 
 // Whether LibRaw can decode the file in full: the sample files are cut
