@@ -50,8 +50,11 @@ TEST(CliDrives, TheDefaultIndexIsMadeInTheSupportFolder) {
   const auto first = drives({}, {"HOME=" + home.path()});
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_FALSE(test::readFile(home / "Library/Application Support/Tolvane/index.db").empty());
+  // Other drives may come and go meanwhile (other tests mount some); the
+  // startup disk stays first and the same.
   const auto again = drives({}, {"HOME=" + home.path()});
-  EXPECT_EQ(again.out, first.out);
+  ASSERT_FALSE(first.out.empty());
+  EXPECT_EQ(test::lines(again.out).at(0), test::lines(first.out).at(0));
 }
 
 TEST(CliDrives, ErrorsAndUsage) {
