@@ -122,15 +122,14 @@ std::optional<std::string> NetworkShares::remountUrl(const Mount& mount) {
 
 std::optional<Volume> NetworkShares::gvfsShare(const std::string& gvfs, const std::string& folder) {
   const auto [kind, keys] = gvfsSpec(folder);
-  std::optional<std::string> host, share, user;
-  std::string scheme;
-  if (kind == "smb-share") {
-    scheme = "smb", host = key(keys, "server"), share = key(keys, "share"), user = key(keys, "user");
-    if (auto domain = key(keys, "domain"); domain && user) user = *domain + ";" + *user;
-  } else if (kind == "afp-volume") {
-    scheme = "afp", host = key(keys, "host"), share = key(keys, "volume"), user = key(keys, "user");
-  }
+  const bool smb = kind == "smb-share";
+  if (!smb && kind != "afp-volume") return std::nullopt;
+  const std::optional<std::string> host = key(keys, smb ? "server" : "host");
+  const std::optional<std::string> share = key(keys, smb ? "share" : "volume");
+  std::optional<std::string> user = key(keys, "user");
+  if (const auto domain = key(keys, "domain"); smb && domain && user) user = *domain + ";" + *user;
   if (!host || !share) return std::nullopt;
+  const std::string scheme = smb ? "smb" : "afp";
   Volume volume;
   volume.path = gvfs + "/" + folder;
   volume.name = *share;

@@ -42,12 +42,11 @@ bool queryChar(char c) { return pathChar(c) || c == '?'; }
 // inside it), or the future form "v" hex "." followed by plain characters.
 bool ipLiteral(std::string_view inside) {
   if (inside.empty()) return false;
-  if (inside[0] == 'v' || inside[0] == 'V') {
-    return valid(inside.substr(1), [](char c) { return unreserved(c) || subDelim(c) || c == ':'; }) &&
-           inside.find('%') == std::string_view::npos;
+  const bool future = inside[0] == 'v' || inside[0] == 'V';
+  for (char c : inside.substr(future ? 1 : 0)) {
+    const bool allowed = future ? unreserved(c) || subDelim(c) || c == ':' : hex(c) || c == ':' || c == '.';
+    if (!allowed) return false;
   }
-  for (char c : inside)
-    if (!hex(c) && c != ':' && c != '.') return false;
   return true;
 }
 

@@ -123,6 +123,7 @@ TEST_P(LiveMounts, ADriveIsKnownByItsUuidAndLabelWhereverItIsMounted) {
   EXPECT_EQ(first->name, "TOLV7CARD");
   EXPECT_FALSE(first->network);
   EXPECT_FALSE(first->startup);
+  EXPECT_EQ(HeadlessPlatform().mountSource(disk.mounted + "/DCIM"), disk.device);
 
   const std::string old = disk.mounted;
   ASSERT_TRUE(disk.mount("second"));
