@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   testing::InitGoogleTest(&argc, argv);
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   tolvane::test::DesktopSession session(std::filesystem::read_symlink("/proc/self/exe").string());
   QCoreApplication app(argc, argv);
   return RUN_ALL_TESTS();
