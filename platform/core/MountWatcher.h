@@ -14,6 +14,7 @@ namespace tolvane {
 // compared with the last list. Events come on the watcher's own thread, one
 // at a time. The constructor takes the first list before it returns, so any
 // change after that is told; the destructor stops the thread and waits for it.
+// Where the mount table cannot be opened, nothing is ever told.
 class MountWatcher {
  public:
   using List = std::function<std::vector<Volume>()>;
