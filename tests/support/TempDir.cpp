@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,11 @@ void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) ADD_FAILURE() << "could not write " << path;
+}
+
+void sparseFile(const std::string& path, std::int64_t size) {
+  writeFile(path, "");
+  if (truncate(path.c_str(), size) != 0) ADD_FAILURE() << "could not size " << path;
 }
 
 std::string readFile(const std::string& path) {
