@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,8 +185,7 @@ TEST(FolderListing, AFolderThatCannotBeReadGivesNothingRatherThanAnEmptyListing)
 TEST(FolderListing, InfoIsLstatWithNanoseconds) {
   test::TempDir dir;
   test::sparseFile(dir / "DSCF0001.RAF", 12345);
-  const struct timespec times[2] = {{1714979289, 250000000}, {1714979289, 250000000}};
-  ASSERT_EQ(utimensat(AT_FDCWD, (dir / "DSCF0001.RAF").c_str(), times, 0), 0);
+  test::setTime(dir / "DSCF0001.RAF", 1714979289, 250000000);
   std::filesystem::create_symlink(dir / "DSCF0001.RAF", dir / "link.RAF");
 
   const auto file = Scanner::info(dir / "DSCF0001.RAF");

@@ -1,7 +1,9 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -41,6 +43,11 @@ void writeFile(const std::string& path, const std::string& bytes) {
 void sparseFile(const std::string& path, std::int64_t size) {
   writeFile(path, "");
   if (truncate(path.c_str(), size) != 0) ADD_FAILURE() << "could not size " << path;
+}
+
+void setTime(const std::string& path, std::int64_t seconds, long nanoseconds) {
+  const struct timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+  if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) ADD_FAILURE() << "could not set the time of " << path;
 }
 
 std::string readFile(const std::string& path) {
