@@ -65,6 +65,42 @@ std::int64_t folderDay(const std::string& rel) {
   return 0;
 }
 
+Scanner::Info infoOf(const struct stat& st) {
+  return {S_ISDIR(st.st_mode), S_ISREG(st.st_mode), static_cast<std::uint64_t>(st.st_dev),
+          static_cast<std::int64_t>(st.st_size), seconds(st.st_mtim)};
+}
+
+// What lstat says of a name in an open folder, without walking the whole
+// path again.
+std::optional<Scanner::Info> infoAt(int folder, const char* name) {
+  struct stat st;
+  if (fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  return infoOf(st);
+}
+
+// The names in an open folder; nothing when reading it stops with an error.
+std::optional<std::vector<Scanner::Entry>> names(DIR* folder, bool network) {
+  const int fd = dirfd(folder);
+  std::vector<Scanner::Entry> out;
+  for (;;) {
+    errno = 0;
+    const struct dirent* e = readdir(folder);
+    if (!e) break;
+    Scanner::Entry entry{e->d_name, false, std::nullopt};
+    if (network) {
+      entry.info = facts(fd, e->d_name, entry.dir);
+    } else if (e->d_type == DT_UNKNOWN) {
+      const std::optional<Scanner::Info> seen = infoAt(fd, e->d_name);
+      entry.dir = seen && seen->dir;
+    } else {
+      entry.dir = e->d_type == DT_DIR;
+    }
+    out.push_back(std::move(entry));
+  }
+  if (errno != 0) return std::nullopt;
+  return out;
+}
+
 std::optional<Kind> kindOf(const std::string& ext) {
   if (FrameKey::rawExts().count(ext)) return Kind::raw;
   if (FrameKey::jpegExts().count(ext)) return Kind::jpeg;
@@ -77,38 +113,21 @@ std::optional<Kind> kindOf(const std::string& ext) {
 std::optional<Scanner::Info> Scanner::info(const std::string& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return std::nullopt;
-  return Info{S_ISDIR(st.st_mode), S_ISREG(st.st_mode), static_cast<std::uint64_t>(st.st_dev),
-              static_cast<std::int64_t>(st.st_size), seconds(st.st_mtim)};
+  return infoOf(st);
 }
 
 std::optional<std::vector<Scanner::Entry>> Scanner::entries(const std::string& path, bool network) {
   OpenFolder folder(path);
   if (!folder.dir) return std::nullopt;
-  const int fd = dirfd(folder.dir);
-  std::vector<Entry> out;
-  for (;;) {
-    errno = 0;
-    const struct dirent* e = readdir(folder.dir);
-    if (!e) break;
-    Entry entry{e->d_name, false, std::nullopt};
-    if (network) {
-      entry.info = facts(fd, e->d_name, entry.dir);
-    } else if (e->d_type == DT_UNKNOWN) {
-      struct stat st;
-      entry.dir = fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-    } else {
-      entry.dir = e->d_type == DT_DIR;
-    }
-    out.push_back(std::move(entry));
-  }
-  if (errno != 0) return std::nullopt;
-  return out;
+  return names(folder.dir, network);
 }
 
 std::optional<Scanner::Listed> Scanner::list(const std::string& path, const std::string& rel, bool home,
                                             bool network) {
-  auto names = entries(path, network);
-  if (!names) return std::nullopt;
+  OpenFolder folder(path);
+  if (!folder.dir) return std::nullopt;
+  const std::optional<std::vector<Entry>> read = names(folder.dir, network);
+  if (!read) return std::nullopt;
 
   const std::string lowerRel = Unicode::lower(rel);
   const bool package = endsWith(lowerRel, ".photoslibrary") || endsWith(lowerRel, ".aplibrary");
@@ -116,7 +135,7 @@ std::optional<Scanner::Listed> Scanner::list(const std::string& path, const std:
   std::optional<std::int64_t> day;  // the folder's, worked out on first need
 
   Listed out;
-  for (const Entry& entry : *names) {
+  for (const Entry& entry : *read) {
     if (hidden(entry.name.c_str())) continue;
     const FrameKey::Split split = FrameKey::split(entry.name);
 
@@ -140,7 +159,7 @@ std::optional<Scanner::Listed> Scanner::list(const std::string& path, const std:
       size = entry.info->size;
       mtime = entry.info->mtime;
     } else {
-      const std::optional<Info> file = info(path + "/" + entry.name);
+      const std::optional<Info> file = infoAt(dirfd(folder.dir), entry.name.c_str());
       if (!file || !file->file) continue;
       size = file->size;
       mtime = file->mtime;
