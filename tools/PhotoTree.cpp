@@ -125,13 +125,21 @@ class Planner {
     const int folders = std::max(shape.folders, 1);
     std::int64_t date = daysFrom(2003, 1, 1) + pick(60);
     int round = 1;
-    for (int i = 0; i < folders; ++i) {
+    for (int i = 0; i < folders;) {
       date += 1 + pick(2);
       if (civil(date).y > 2024) {
         date = daysFrom(2003, 1, 1) + pick(60);
         ++round;
       }
-      datedFolder(date, round, share(shape.photos, folders, i), share(shape.others, folders, i));
+      // A quarter of the days take two folders: the raws and the exports apart.
+      const int span = folders - i >= 2 && chance(25) ? 2 : 1;
+      int photos = 0, others = 0;
+      for (int k = i; k < i + span; ++k) {
+        photos += share(shape.photos, folders, k);
+        others += share(shape.others, folders, k);
+      }
+      datedFolder(date, round, span, photos, others);
+      i += span;
     }
     if (shape.extras) extras();
     return std::move(report);
@@ -186,27 +194,32 @@ class Planner {
     return pad(n, camera.digits);
   }
 
-  // One folder of one day's pictures in one of the usual forms, with the
-  // day a read should find in its path (0 for forms that carry none).
-  void datedFolder(std::int64_t date, int round, int photos, int others) {
+  // One day's pictures in one of the usual forms of dated folder, with the
+  // day a read should find in its path (0 for forms that carry none). With a
+  // span of two, the exported JPEGs go into a folder of their own: Export
+  // inside the day's folder, or the day's folder when the raws are in RAW.
+  void datedFolder(std::int64_t date, int round, int span, int photos, int others) {
     const Civil c = civil(date);
     const std::string y = pad(c.y, 4), m = pad(c.m, 2), d = pad(c.d, 2);
     const std::string event = events[pick(std::size(events))];
     const std::int64_t day = c.y * 10000 + c.m * 100 + c.d;
     std::string rel;
     std::int64_t folderDay = day;
-    switch (pick(8)) {
+    switch (pick(7)) {
       case 0: rel = y + "/" + y + "-" + m + "-" + d; break;
       case 1: rel = y + "/" + y + "-" + m + "-" + d + " " + event; break;
       case 2: rel = y + "/" + y + m + d; break;
       case 3: rel = y + "/" + y + "_" + m + "_" + d; break;
       case 4: rel = y + "/" + d + "." + m + "." + y + " " + event; break;
       case 5: rel = y + "/" + m + "/" + d, folderDay = 0; break;
-      case 6: rel = y + "/" + event + " " + m + "-" + d, folderDay = 0; break;
-      default: rel = y + "/" + y + "-" + m + "-" + d + " " + event + "/RAW"; break;
+      default: rel = y + "/" + event + " " + m + "-" + d, folderDay = 0; break;
     }
     if (round > 1) rel += " (" + std::to_string(round) + ")";
+    std::string exports = rel;
+    if (span == 2 && chance(50)) rel = join(rel, "RAW");
+    else if (span == 2) exports = join(rel, "Export");
     folder(rel, true);
+    folder(exports, true);
 
     const std::size_t cam = pick(std::size(cameras));
     const Camera& camera = cameras[cam];
@@ -252,17 +265,12 @@ class Planner {
                 bareName && !small);
         ++made;
       }
-      if (made < photos && chance(8)) {
-        const bool aside = chance(50);
-        const std::string where = aside ? join(rel, "Export") : rel;
-        if (aside) folder(where, true);
+      if (made < photos && chance(span == 2 ? 20 : 8)) {
         const std::string name = stem + exportSuffixes[pick(std::size(exportSuffixes))] + ".jpg";
-        if (aside || !names.count(name)) {
-          MadeFile& f = picture(aside ? join(where, name) : add(name), Made::exportedJpeg, Kind::jpeg,
-                                between(300'000, 9 * MB), taken + between(1, 60) * 86400, camera, key, nameDay, false);
-          f.original = rawName.empty() ? stem + ".HEIC" : rawName;
-          ++made;
-        }
+        MadeFile& f = picture(exports == rel ? add(name) : join(exports, name), Made::exportedJpeg, Kind::jpeg,
+                              between(300'000, 9 * MB), taken + between(1, 60) * 86400, camera, key, nameDay, false);
+        f.original = rawName.empty() ? stem + ".HEIC" : rawName;
+        ++made;
       }
       if (madeOthers < others && chance(camera.raw ? 25 : 20)) {
         const std::string name = camera.raw ? stem + ".xmp" : stem + ".AAE";
