@@ -156,13 +156,20 @@ void Scanner::work(const Read& read) {
     } else if (auto known = read.known.find(rel); known != read.known.end() && known->second.mtime == here->mtime) {
       if (auto kids = read.children.find(rel); kids != read.children.end()) visit.subs = kids->second;
     } else if (std::optional<Listed> listed = list(full, rel, read.drive.startup, read.drive.network)) {
-      const double mtime = here->mtime > read.start - settling ? 0 : here->mtime;
-      visit.subs = listed->subs;
-      visit.listing = PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs)};
+      // A listing made while the drive went away may lack the files it could
+      // no longer look at, and saving it would drop them from the index for
+      // good (the folder's time would say it is unchanged). It counts as unread.
+      if (read.stillThere()) {
+        const double mtime = here->mtime > read.start - settling ? 0 : here->mtime;
+        visit.subs = listed->subs;
+        visit.listing = PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs)};
+      } else {
+        visit.unread = visit.gone = true;
+      }
     } else {
       visit.unread = true;
     }
-    if (visit.unread) visit.gone = !read.stillThere();
+    if (visit.unread && !visit.gone) visit.gone = !read.stillThere();
 
     std::vector<PhotoIndex::Listing> batch;
     {

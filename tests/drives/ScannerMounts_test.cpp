@@ -35,9 +35,9 @@ class Mounted {
   bool tmpfs() { return mounted = mount("tolvane-test", at.c_str(), "tmpfs", 0, "size=4m") == 0; }
 
   // An ext4 image of `megabytes` in the file `image`, mounted through a loop device.
-  bool ext4(const std::string& image, int megabytes) {
+  bool ext4(const std::string& image, int megabytes, int inodes) {
     test::sparseFile(image, std::int64_t{megabytes} << 20);
-    if (test::run({"/usr/sbin/mkfs.ext4", "-q", "-F", image}).status != 0) return false;
+    if (test::run({"/usr/sbin/mkfs.ext4", "-q", "-F", "-N", std::to_string(inodes), image}).status != 0) return false;
     return mounted = test::run({"/usr/bin/mount", "-o", "loop", image, at}).status == 0;
   }
 
@@ -86,7 +86,7 @@ TEST_F(ScannerMounts, ADriveUnmountedDuringTheReadIsUnplugged) {
   const std::string mountPoint = tree / "drive";
   std::filesystem::create_directories(mountPoint);
   Mounted image(mountPoint);
-  if (!image.ext4(store / "drive.img", 256)) GTEST_SKIP() << "cannot make and mount an ext4 image here";
+  if (!image.ext4(store / "drive.img", 256, 40000)) GTEST_SKIP() << "cannot make and mount an ext4 image here";
   tools::TreeShape shape;
   shape.photos = 12000;
   shape.folders = 3000;
@@ -109,6 +109,40 @@ TEST_F(ScannerMounts, ADriveUnmountedDuringTheReadIsUnplugged) {
   ASSERT_TRUE(midway) << "the read ended before the drive could be taken away";
   EXPECT_EQ(outcome, Outcome::unplugged());
   EXPECT_FALSE(index.drives().at(0).scanned.has_value());
+}
+
+// A folder whose listing ends after the drive went away is not saved: some
+// of its files may have failed to be looked at, and saving the listing would
+// take them out of the index.
+TEST_F(ScannerMounts, AListingFinishedAfterTheDriveWentAwayIsNotSaved) {
+  const std::string mountPoint = tree / "drive";
+  std::filesystem::create_directories(mountPoint);
+  Mounted image(mountPoint);
+  if (!image.ext4(store / "drive.img", 256, 40000)) GTEST_SKIP() << "cannot make and mount an ext4 image here";
+  char name[32];
+  for (int i = 0; i < 30000; ++i) {
+    std::snprintf(name, sizeof name, "/big/DSCF%05d.RAF", i);
+    test::sparseFile(mountPoint + name, 30'000'000);
+  }
+  drive.mount = mountPoint;
+
+  Scanner scanner;
+  std::atomic<bool> over = false;
+  Outcome outcome = Outcome::failed("not run");
+  std::thread reading([&] {
+    outcome = scanner.scan(drive, index, 1);  // the top folder first, then big
+    over = true;
+  });
+  while (!over && scanner.progress().at != "big") std::this_thread::sleep_for(std::chrono::microseconds(50));
+  image.detach();
+  const bool midway = scanner.progress().folders == 1;
+  reading.join();
+
+  if (!midway) GTEST_SKIP() << "the folder was read before the drive could be taken away";
+  EXPECT_EQ(outcome, Outcome::unplugged());
+  const std::string db = store / "index.db";
+  EXPECT_EQ(test::query(db, "SELECT path,mtime FROM dirs WHERE path='big'"), "big|0.0");  // known, never listed
+  EXPECT_EQ(test::query(db, "SELECT count(*) FROM files"), "0");
 }
 
 }  // namespace
