@@ -103,31 +103,38 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   }
   if (!rest.empty()) save(read, rest);
 
-  std::lock_guard held(lock);
-  if (problem) return Outcome::failed(*problem);
-  if (gone) return Outcome::unplugged();
-  if (stop) return Outcome::cancelled();
-  if (unread.count("")) return Outcome::failed(whyShut(drive.mount));
+  // The workers are done: take what they found out of the lock, so that
+  // `progress` never waits for the index below.
+  std::unordered_set<std::string> met, missed;
+  {
+    std::lock_guard held(lock);
+    if (problem) return Outcome::failed(*problem);
+    if (gone) return Outcome::unplugged();
+    if (stop) return Outcome::cancelled();
+    met.swap(seen);
+    missed.swap(unread);
+  }
+  if (missed.count("")) return Outcome::failed(whyShut(drive.mount));
 
   // Folders the index knows but this read did not meet are gone, unless they
   // lie in a folder that could not be read.
   std::vector<std::int64_t> goneIds;
   for (const auto& [path, dir] : read.known) {
-    if (seen.count(path)) continue;
+    if (met.count(path)) continue;
     bool keep = false;
     for (std::string p = path;; p = Path::parent(p)) {
-      keep = keep || unread.count(p);
+      keep = keep || missed.count(p);
       if (p.empty()) break;
     }
     if (!keep) goneIds.push_back(dir.id);
   }
   try {
     if (!goneIds.empty()) index.removeDirs(goneIds);
-    index.finished(drive.id, static_cast<std::int64_t>(unread.size()));
+    index.finished(drive.id, static_cast<std::int64_t>(missed.size()));
   } catch (const DBError& e) {
     return Outcome::failed(e.description);
   }
-  return Outcome::done(static_cast<std::int64_t>(unread.size()));
+  return Outcome::done(static_cast<std::int64_t>(missed.size()));
 }
 
 void Scanner::work(const Read& read) {

@@ -216,6 +216,20 @@ TEST_F(ScannerTest, ChangedFoldersAreSavedInBatchesOf200) {
             (std::vector<std::string>{"200", "400", "450", "450"}));
 }
 
+TEST_F(ScannerTest, AFailedSaveEndsTheReadFailedWithTheStoresText) {
+  flatTree(450);
+  Database side(store / "index.db");
+  side.run("CREATE TRIGGER refuse BEFORE INSERT ON files WHEN NEW.name='DSCF1300.RAF' "
+           "BEGIN SELECT RAISE(ABORT,'disk says no'); END");
+
+  const Outcome outcome = Scanner().scan(drive, index);
+  ASSERT_EQ(outcome.is(), Outcome::Case::failed);
+  EXPECT_NE(outcome.text().find("disk says no"), std::string::npos) << outcome.text();
+  EXPECT_EQ(query("SELECT count(*) FROM files WHERE name='DSCF1300.RAF'"), "0");
+  EXPECT_LT(std::stoi(query("SELECT count(*) FROM dirs WHERE mtime>0")), 451);  // its batch was rolled back
+  EXPECT_FALSE(index.drives().at(0).scanned.has_value());
+}
+
 TEST_F(ScannerTest, AMissingDriveIsUnpluggedAndNothingIsTouched) {
   drive.mount = tree / "gone";
   const std::string volume = query("SELECT * FROM volumes");
