@@ -44,10 +44,12 @@ struct MadeFolder {
 };
 
 // What to generate. `photos` pictures (raws, HEICs, camera and exported
-// JPEGs) spread over `folders` dated folders, and `others` other files
-// (sidecars, videos, documents) among them. With `extras`, a fixed handful
-// more in hidden and skipped folders and photo-library packages; with
-// `home`, the root is a home folder with a Library that is never read.
+// JPEGs) spread over `folders` folders that hold them (a day's folder; on
+// some days the exports in an Export folder inside it, or the raws in a RAW
+// folder below it), and `others` other files (sidecars, videos, documents)
+// among them. Year and month folders come on top. With `extras`, a fixed
+// handful more in hidden and skipped folders and photo-library packages;
+// with `home`, the root is a home folder with a Library that is never read.
 struct TreeShape {
   std::uint64_t seed = 1;
   int photos = 2000;
