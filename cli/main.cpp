@@ -12,7 +12,8 @@ namespace tolvane::cli {
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> all{
-      {"keys", "keys NAME...        frame-number keys, best key, bare flag and day of file names", keys},
+      {"keys", "keys NAME...           frame-number keys, best key, bare flag and day of file names", keys},
+      {"drives", "drives [--index PATH]  the drives mounted now merged with those the index remembers", drives},
   };
   return all;
 }

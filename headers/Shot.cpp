@@ -22,9 +22,12 @@ std::optional<std::int64_t> integer(std::string_view text) {
 // Days from 1970-01-01 of a proleptic Gregorian date, with the numbers taken
 // as they come (a month of 13 simply counts on), checked against overflow.
 std::optional<std::int64_t> daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
+  // Only January and February count as months 10 and 11 of the year before;
+  // any other number, 0 and negatives too, counts from March of its own year.
+  const bool early = m == 1 || m == 2;
   std::int64_t year, month, days;
-  if (__builtin_sub_overflow(y, (m <= 2) ? 1 : 0, &year)) return std::nullopt;
-  if (__builtin_add_overflow(m, (m <= 2) ? 9 : -3, &month)) return std::nullopt;
+  if (__builtin_sub_overflow(y, early ? 1 : 0, &year)) return std::nullopt;
+  if (__builtin_add_overflow(m, early ? 9 : -3, &month)) return std::nullopt;
   const std::int64_t era = year / 400;
   const std::int64_t yoe = year - era * 400;
   std::int64_t monthDays;

@@ -30,7 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ShotCase{"1970:01:02 00:00:00", 19700102, true, 86400},
                     ShotCase{"1970:01:01 00:00:00", 19700101, false, 0},
                     ShotCase{"", 0, false, std::nullopt},
-                    ShotCase{"0000:00:00 00:00:00", 0, false, -62169897600},
+                    // Month 0 counts back from March of year 0, not from the year before.
+                    ShotCase{"0000:00:00 00:00:00", 0, false, -62169984000},
+                    ShotCase{"2023:00:01 00:00:00", 20230001, true, 1669766400},
                     // A fraction written into the time: wrong length, five numbers.
                     ShotCase{"2024:05:06 07:08:09.25", 20240506, false, std::nullopt},
                     ShotCase{"2024-05-06 07:08:09", 0, false, std::nullopt},

@@ -36,6 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A separator between letters and digits is dropped.
         ParseCase{"IMG_1234", {"IMG1234"}, "IMG1234", true},
         ParseCase{"IMG_1234 copy", {"IMG1234"}, "IMG1234", false},
+        ParseCase{"IMG-1234", {"IMG1234"}, "IMG1234", true},
+        // Only one separator is dropped: behind two, the digits stand alone.
+        ParseCase{"IMG__1234", {"1234"}, "1234", false},
         // A leading underscore is not a letter: a 6-character key, rank 2.
         ParseCase{"_DS_1234", {"DS1234"}, "DS1234", false},
         ParseCase{"_DSC1234", {"DSC1234"}, "DSC1234", true},
@@ -54,13 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"1234 DSCF7522", {"1234", "DSCF7522"}, "DSCF7522", false},
         ParseCase{"DSCF7522 DSCF7523", {"DSCF7522", "DSCF7523"}, "DSCF7522", false},
         ParseCase{"DSCF7522_DSCF7522", {"DSCF7522"}, "DSCF7522", false},
+        ParseCase{"AB1234_DSCF7522", {"AB1234", "DSCF7522"}, "DSCF7522", false},
+        ParseCase{"DSCF7522_AB1234", {"DSCF7522", "AB1234"}, "DSCF7522", false},
+        // Letters straight after a date at the front still make a bare name.
+        ParseCase{"20200312DSCF7522", {"DSCF7522"}, "DSCF7522", true},
         // Text in front that is neither a date nor separators.
         ParseCase{"trip DSCF7522", {"DSCF7522"}, "DSCF7522", false},
         ParseCase{"2020-03-12 - DSCF7522", {"DSCF7522"}, "DSCF7522", true},
         ParseCase{"20200312_20200313_DSCF7522", {"DSCF7522"}, "DSCF7522", false},
         // Accented letters are not letters here; full case mapping still runs.
         ParseCase{"ÉCF_1234", {"CF1234"}, "CF1234", false},
-        ParseCase{"straße_1234", {"STRASSE1234"}, "STRASSE1234", false}));
+        ParseCase{"straße_1234", {"STRASSE1234"}, "STRASSE1234", false},
+        // Bytes that are not UTF-8 are no letters and stop nothing.
+        ParseCase{"caf\xE9_DSCF7522", {"DSCF7522"}, "DSCF7522", false},
+        ParseCase{"DSCF7522\xFF", {"DSCF7522"}, "DSCF7522", false}));
 
 struct DayCase {
   const char* text;
@@ -89,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(FrameKey, Day,
                                          DayCase{"2020-03_12", 0},
                                          DayCase{"2024:05:06 07:08:09", 0},
                                          DayCase{"trip 2024 05 06", 20240506},
+                                         DayCase{"IMG_2024_05_06", 20240506},
                                          DayCase{"2020031", 0},
                                          DayCase{"dscf9997", 0},
                                          DayCase{"x20200312", 20200312},

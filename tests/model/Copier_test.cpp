@@ -1,6 +1,5 @@
 #include "model/Copier.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -74,8 +73,7 @@ TEST(CopierTest, CopyKeepsBytesPermissionsAndModificationTime) {
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7919 % 251);
   writeFile(dir / "card/DSCF7522.RAF", bytes);
   ASSERT_EQ(::chmod((dir / "card/DSCF7522.RAF").c_str(), 0640), 0);
-  const struct timespec times[2] = {{1583990000, 0}, {1584000000, 123456789}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "card/DSCF7522.RAF").c_str(), times, 0), 0);
+  test::setTime(dir / "card/DSCF7522.RAF", 1584000000, 123456789);
   std::filesystem::create_directory(dir / "out");
 
   EXPECT_EQ(Copier::copy(dir / "card/DSCF7522.RAF", dir / "out"),

@@ -74,6 +74,15 @@ TEST_F(DatabaseTest, AFailedPrepareNamesTheErrorAndTheStartOfTheText) {
   } catch (const DBError& e) {
     EXPECT_EQ(e.description, "Index error: no such table: nowhere (" + longText.substr(0, 60) + ")");
   }
+  // Sixty characters, not bytes: an accented letter is never cut in half.
+  std::string accents;
+  for (int n = 0; n < 70; ++n) accents += "é";
+  try {
+    db.run("SELECT '" + accents + "' FROM nowhere");
+    FAIL() << "no error";
+  } catch (const DBError& e) {
+    EXPECT_EQ(e.description, "Index error: no such table: nowhere (SELECT '" + accents.substr(0, 52 * 2) + ")");
+  }
 }
 
 TEST_F(DatabaseTest, AStepThatFailsPartWayDropsItsRowsAndTheStatementWorksAgain) {
@@ -133,6 +142,38 @@ TEST_F(DatabaseTest, ATransactionWhoseBodyThrowsLeavesNothingAndRaisesTheBodysEr
   // And the connection goes on working.
   db.transaction([&] { db.run("INSERT INTO t (name) VALUES ('new')"); });
   EXPECT_EQ(names(), (std::vector<std::string>{"kept", "new"}));
+}
+
+TEST_F(DatabaseTest, ACommitThatFailsRollsBackAndRaisesItsOwnError) {
+  db.run("PRAGMA foreign_keys=ON");
+  db.run("CREATE TABLE child (parent INTEGER REFERENCES t(id) DEFERRABLE INITIALLY DEFERRED)");
+  try {
+    db.transaction([&] {
+      db.run("INSERT INTO t (name) VALUES ('lost')");
+      db.run("INSERT INTO child VALUES (42)");  // checked only at COMMIT
+    });
+    FAIL() << "committed";
+  } catch (const DBError& e) {
+    EXPECT_EQ(e.description, "Index error: FOREIGN KEY constraint failed (COMMIT)");
+  }
+  EXPECT_TRUE(names().empty());
+  db.transaction([&] { db.run("INSERT INTO t (name) VALUES ('new')"); });
+  EXPECT_EQ(names(), std::vector<std::string>{"new"});
+}
+
+TEST_F(DatabaseTest, ATransactionThatCannotBeginDoesNotRunItsBody) {
+  bool ran = false;
+  try {
+    db.transaction([&] {
+      db.run("INSERT INTO t (name) VALUES ('outer')");
+      db.transaction([&] { ran = true; });
+    });
+    FAIL() << "no error";
+  } catch (const DBError& e) {
+    EXPECT_EQ(e.description, "Index error: cannot start a transaction within a transaction (BEGIN IMMEDIATE)");
+  }
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(names().empty());
 }
 
 TEST_F(DatabaseTest, TransactionsFromManyThreadsDoNotInterleave) {

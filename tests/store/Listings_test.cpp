@@ -176,6 +176,7 @@ TEST_F(ListingsTest, EveryLookupLeavesOutSkippedDrivesAndKeepsUnpluggedOnes) {
   auto ends = index.folderEnds("u2");
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_TRUE(ends[0].ends.empty());
+  EXPECT_TRUE(index.undated(index.dirs("u2")["more"].id).empty());
 }
 
 TEST_F(ListingsTest, ByCapturedIsInclusiveAndNeverFindsUnreadOrEmptyTimes) {
@@ -220,6 +221,7 @@ TEST_F(ListingsTest, AFileRememberedWithNoTimeIsNoLongerUndated) {
   const std::int64_t a = dirs["a"].id, b = dirs["b"].id;
   index.remember({{only(index.byKey("A2", false)).id, captured("")},
                   {only(index.byKey("B1", false)).id, captured("")}});
+  EXPECT_EQ(only(index.byKey("A2", false)).captured, std::optional<std::string>(""));
   EXPECT_EQ(names(index.undated(a)), (std::vector<std::string>{"A1.RAF", "A3.RAF"}));
   EXPECT_TRUE(index.undated(b).empty());
 
@@ -247,6 +249,51 @@ TEST_F(ListingsTest, ARememberThatFailsStoresNothing) {
       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
   EXPECT_THROW(index.remember({{a.id, captured("2024:05:06 07:08:09")}, {b.id, captured("bad")}}), DBError);
   EXPECT_FALSE(only(index.byKey("A", false)).captured);
+}
+
+TEST_F(ListingsTest, ARemoveDirsThatFailsRemovesNothing) {
+  index.save({{"a", 1, {raw("A.RAF", "K")}, {}}, {"b", 1, {raw("B.RAF", "K")}, {}}}, "u1");
+  auto dirs = index.dirs("u1");
+  side.run("CREATE TRIGGER refuse BEFORE DELETE ON dirs WHEN OLD.path='b' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  EXPECT_THROW(index.removeDirs({dirs["a"].id, dirs["b"].id}), DBError);
+  EXPECT_EQ(index.dirs("u1").size(), 2u);
+  EXPECT_EQ(names(index.byKey("K", false)), (std::vector<std::string>{"A.RAF", "B.RAF"}));
+}
+
+TEST_F(ListingsTest, LookupsOfABrokenIndexRaise) {
+  index.save({{"", 1, {raw("K.RAF", "K")}, {}}}, "u1");
+  side.run("DROP TABLE files");
+  EXPECT_THROW(index.byKey("K", false), DBError);
+  EXPECT_THROW(index.byCaptured("", "9"), DBError);
+  EXPECT_THROW(index.byDay(20240506), DBError);
+  EXPECT_THROW(index.byMtime(0, 1), DBError);
+  EXPECT_THROW(index.undated(1), DBError);
+  EXPECT_THROW(index.folderEnds("u1"), DBError);
+  EXPECT_THROW(index.save({{"", 2, {}, {}}}, "u1"), DBError);
+}
+
+// File names are bytes: a folder or file name that is not UTF-8 comes back
+// exactly as it was listed.
+TEST_F(ListingsTest, NamesThatAreNotUtf8ComeBackByteForByte) {
+  const std::string folder = "caf\xE9/2024", name = "DSCF\xFF" "7522.RAF";
+  index.save({{folder, 1, {raw(name, "DSCF7522")}, {folder + "/\x80"}}}, "u1");
+  const FileRow row = only(index.byKey("DSCF7522", false));
+  EXPECT_EQ(row.dir, folder);
+  EXPECT_EQ(row.name, name);
+  auto dirs = index.dirs("u1");
+  EXPECT_EQ(dirs.count(folder), 1u);
+  EXPECT_EQ(dirs.count(folder + "/\x80"), 1u);
+  // Listed again unchanged, the same row stays.
+  index.save({{folder, 2, {raw(name, "DSCF7522")}, {}}}, "u1");
+  EXPECT_EQ(only(index.byKey("DSCF7522", false)).id, row.id);
+}
+
+TEST_F(ListingsTest, KindCodesOtherThanHeicAndJpegReadAsRaw) {
+  index.save({{"", 1, {raw("A.RAF", "K")}, {}}}, "u1");
+  side.run("UPDATE files SET kind=0");
+  EXPECT_EQ(only(index.byKey("K", false)).kind, Kind::raw);
+  side.run("UPDATE files SET kind=2");
+  EXPECT_EQ(only(index.byKey("K", false)).kind, Kind::heic);
 }
 
 TEST(FileRowTest, RelativeAtTheTopIsTheNameAlone) {

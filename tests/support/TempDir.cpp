@@ -1,7 +1,10 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,6 +38,16 @@ void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) ADD_FAILURE() << "could not write " << path;
+}
+
+void sparseFile(const std::string& path, std::int64_t size) {
+  writeFile(path, "");
+  if (truncate(path.c_str(), size) != 0) ADD_FAILURE() << "could not size " << path;
+}
+
+void setTime(const std::string& path, std::int64_t seconds, long nanoseconds) {
+  const struct timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+  if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) ADD_FAILURE() << "could not set the time of " << path;
 }
 
 std::string readFile(const std::string& path) {

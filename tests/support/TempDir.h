@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tolvane::test {
@@ -23,6 +24,12 @@ class TempDir {
 
 // Writes `bytes` to `path`, creating missing folders; fails the test on error.
 void writeFile(const std::string& path, const std::string& bytes);
+// Makes a file of `size` bytes that holds no data (sparse), creating missing
+// folders; fails the test on error.
+void sparseFile(const std::string& path, std::int64_t size);
+// Sets the modification (and access) time of a file or folder, without
+// following a symbolic link; fails the test on error.
+void setTime(const std::string& path, std::int64_t seconds, long nanoseconds = 0);
 // The whole file, or "" when it cannot be read.
 std::string readFile(const std::string& path);
 

@@ -1,0 +1,238 @@
+// The folder scanner over one generated tree of 200,000 photographs in 4,000
+// folders with 50,000 other files, page cache warm: its first read into a
+// new index and its second read of the unchanged tree, beside two baselines
+// over the same tree, `find TREE -printf '%s %T@ %p\n'` and plocate's
+// `updatedb` (a first build, then a rebuild with the old file present).
+// Ends with the ratios and the peak memory of the first read.
+//
+// TOLVANE_BENCH_DIR chooses where the tree is made (default /var/tmp, which
+// updatedb's usual configuration does not leave out); it is removed at the end.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drives/Scanner.h"
+#include "tools/PhotoTree.h"
+
+extern char** environ;
+
+namespace tolvane {
+namespace {
+
+struct Setting {
+  std::string work;  // a fresh folder for everything below
+  std::string tree;
+  std::string index;
+  std::string locateDb;
+  Drive drive;
+  bool updatedb = false;
+};
+
+Setting setting;
+std::map<std::string, double> fastest;  // seconds of the fastest run of each
+long scanPeakKiB = 0, scanGrowthKiB = 0;
+
+double seconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void record(benchmark::State& state, const std::string& name, double took) {
+  state.SetIterationTime(took);
+  auto [at, added] = fastest.try_emplace(name, took);
+  if (!added) at->second = std::min(at->second, took);
+}
+
+// Runs a program (no shell) with its output thrown away; its exit status.
+int quietly(const std::vector<std::string>& argv) {
+  std::vector<std::string> args(argv);
+  std::vector<char*> argp;
+  for (std::string& a : args) argp.push_back(a.data());
+  argp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  const int spawned = posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long statusKiB(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  return 0;
+}
+
+// Starts the peak of the resident set again from what is resident now.
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void removeIndex() {
+  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(setting.index + end);
+}
+
+std::unique_ptr<PhotoIndex> newIndex() {
+  removeIndex();
+  auto index = std::make_unique<PhotoIndex>(setting.index);
+  index->saveDrive(setting.drive);
+  return index;
+}
+
+void check(benchmark::State& state, const Scanner::Outcome& outcome) {
+  if (!(outcome == Scanner::Outcome::done(0))) state.SkipWithError("the read did not end done(0)");
+}
+
+void ScanFirstRead(benchmark::State& state) {
+  for (auto _ : state) {
+    std::unique_ptr<PhotoIndex> index = newIndex();
+    Scanner scanner;
+    resetPeak();
+    const long before = statusKiB("VmRSS");
+    const double start = seconds();
+    const Scanner::Outcome outcome = scanner.scan(setting.drive, *index);
+    record(state, "scan, first read", seconds() - start);
+    scanPeakKiB = std::max(scanPeakKiB, statusKiB("VmHWM"));
+    scanGrowthKiB = std::max(scanGrowthKiB, statusKiB("VmHWM") - before);
+    check(state, outcome);
+    state.counters["raws"] = static_cast<double>(scanner.progress().raws);
+    state.counters["folders"] = static_cast<double>(scanner.progress().folders);
+  }
+}
+
+void ScanSecondRead(benchmark::State& state) {
+  std::unique_ptr<PhotoIndex> index = newIndex();
+  check(state, Scanner().scan(setting.drive, *index));
+  for (auto _ : state) {
+    Scanner scanner;
+    const double start = seconds();
+    const Scanner::Outcome outcome = scanner.scan(setting.drive, *index);
+    record(state, "scan, second read", seconds() - start);
+    check(state, outcome);
+  }
+}
+
+void Find(benchmark::State& state) {
+  for (auto _ : state) {
+    const double start = seconds();
+    const int status = quietly({"find", setting.tree, "-printf", "%s %T@ %p\n"});
+    record(state, "find", seconds() - start);
+    if (status != 0) state.SkipWithError("find failed");
+  }
+}
+
+int updatedb() {
+  // --prunepaths "" so that no configured path (/tmp, say) leaves the tree out.
+  return quietly({"updatedb", "-U", setting.tree, "-o", setting.locateDb, "--prunepaths", ""});
+}
+
+void UpdatedbFirstBuild(benchmark::State& state) {
+  for (auto _ : state) {
+    std::filesystem::remove(setting.locateDb);
+    const double start = seconds();
+    const int status = updatedb();
+    record(state, "updatedb, first build", seconds() - start);
+    if (status != 0) state.SkipWithError("updatedb failed");
+  }
+}
+
+void UpdatedbRebuild(benchmark::State& state) {
+  if (!std::filesystem::exists(setting.locateDb) && updatedb() != 0) state.SkipWithError("updatedb failed");
+  for (auto _ : state) {
+    const double start = seconds();
+    const int status = updatedb();
+    record(state, "updatedb, rebuild", seconds() - start);
+    if (status != 0) state.SkipWithError("updatedb failed");
+  }
+}
+
+void ratio(const char* what, const std::string& a, const std::string& b, const char* goal) {
+  if (!fastest.count(a) || !fastest.count(b)) return;
+  std::printf("  %-42s %7.3f  (%s)\n", what, fastest[a] / fastest[b], goal);
+}
+
+void summary() {
+  std::printf("\nfastest runs, seconds:\n");
+  for (const auto& [name, took] : fastest) std::printf("  %-24s %8.4f\n", name.c_str(), took);
+  std::printf("ratios:\n");
+  ratio("first read / find", "scan, first read", "find", "goal: at most 1");
+  ratio("second read / find", "scan, second read", "find", "goal: under 0.1");
+  ratio("second read / updatedb rebuild", "scan, second read", "updatedb, rebuild", "goal: under 1");
+  ratio("first read / updatedb first build", "scan, first read", "updatedb, first build", "for reference");
+  std::printf("peak resident memory during the first read: %.1f MiB (%.1f MiB above what was resident before it)\n",
+              scanPeakKiB / 1024.0, scanGrowthKiB / 1024.0);
+}
+
+}  // namespace
+}  // namespace tolvane
+
+int main(int argc, char** argv) {
+  using namespace tolvane;
+  benchmark::Initialize(&argc, argv);
+
+  const char* base = std::getenv("TOLVANE_BENCH_DIR");
+  std::string pattern = std::string(base ? base : "/var/tmp") + "/tolvane-scan-bench-XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  setting.work = pattern;
+  setting.tree = setting.work + "/tree";
+  setting.index = setting.work + "/index.db";
+  setting.locateDb = setting.work + "/plocate.db";
+  setting.drive.id = "bench";
+  setting.drive.name = "Bench";
+  setting.drive.mount = setting.tree;
+  setting.updatedb = quietly({"updatedb", "--version"}) == 0;
+
+  tools::TreeShape shape;
+  shape.seed = 7;
+  shape.photos = 200'000;
+  shape.folders = 4'000;
+  shape.others = 50'000;
+  {
+    // The report goes before anything is measured, so it adds nothing to the peak.
+    const double start = seconds();
+    const tools::TreeReport tree = tools::makePhotoTree(setting.tree, shape);
+    std::printf("tree: %zu folders, %zu files (%zu to be indexed), made in %.1f s, under %s\n", tree.folders.size(),
+                tree.files.size(), tree.indexed().size(), seconds() - start, setting.tree.c_str());
+  }
+  quietly({"find", setting.tree, "-printf", "%s %T@ %p\n"});  // warm the page cache
+
+  auto add = [](const char* name, void (*run)(benchmark::State&), int iterations) {
+    benchmark::RegisterBenchmark(name, run)->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
+  };
+  add("scan/first_read", ScanFirstRead, 3);
+  add("scan/second_read", ScanSecondRead, 10);
+  add("baseline/find", Find, 3);
+  if (setting.updatedb) {
+    add("baseline/updatedb_first_build", UpdatedbFirstBuild, 3);
+    add("baseline/updatedb_rebuild", UpdatedbRebuild, 3);
+  } else {
+    std::printf("updatedb (Debian package plocate) is not installed: its baseline is left out\n");
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  summary();
+
+  std::error_code ignored;
+  std::filesystem::remove_all(setting.work, ignored);
+  return 0;
+}

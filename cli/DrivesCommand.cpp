@@ -1,0 +1,49 @@
+#include <cstdio>
+
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/Json.h"
+#include "drives/Drives.h"
+#include "platform/core/HeadlessPlatform.h"
+#include "store/IndexFile.h"
+
+namespace tolvane::cli {
+
+// The drives mounted now merged with the drives the index remembers, in the
+// order the window lists them. Without --index, the index in the support
+// folder, which is created when missing.
+int drives(const std::vector<std::string>& args) {
+  const Arguments parsed(args, {}, {"--index"});
+  if (!parsed.operands.empty()) throw UsageError("takes no operands");
+  try {
+    std::string path = parsed.value("--index");
+    if (path.empty()) {
+      IndexFile::makeFolder();
+      path = IndexFile::path();
+    }
+    PhotoIndex index(path);
+    const HeadlessPlatform platform;
+    for (const Drive& drive : Drives::merge(Drives::connected(platform), index)) {
+      Json::Object line;
+      line.add("id", drive.id)
+          .add("name", drive.name)
+          .add("mount", drive.mount)
+          .add("network", drive.network)
+          .add("startup", drive.startup)
+          .add("connected", drive.connected)
+          .add("skip", drive.skip);
+      if (drive.scanned)
+        line.add("scanned", *drive.scanned);
+      else
+        line.null("scanned");
+      line.add("unread", drive.unread).add("raws", drive.raws).add("remote", drive.remote);
+      std::printf("%s\n", line.str().c_str());
+    }
+  } catch (const DBError& e) {
+    std::fprintf(stderr, "tolvane-cli drives: %s\n", e.description.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tolvane::cli

@@ -1,0 +1,193 @@
+// Reading one folder: what a path is, the names in a folder, and what of them
+// the index stores.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "drives/Scanner.h"
+#include "match/FrameKey.h"
+#include "match/Unicode.h"
+
+namespace tolvane {
+
+namespace {
+
+double seconds(const struct timespec& t) { return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9; }
+
+bool endsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+bool hidden(const char* name) { return name[0] == '.'; }
+
+// Closes the folder on every way out.
+struct OpenFolder {
+  explicit OpenFolder(const std::string& path) : dir(opendir(path.c_str())) {}
+  ~OpenFolder() {
+    if (dir) closedir(dir);
+  }
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  DIR* dir;
+};
+
+// The facts the network way reads of one entry: only its type, size and
+// modification time, and only from what the client already holds
+// (AT_STATX_DONT_SYNC), so a share is not asked again for each name.
+std::optional<Scanner::Entry::Facts> facts(int folder, const char* name, bool& dir) {
+  struct statx st;
+  if (statx(folder, name, AT_STATX_DONT_SYNC | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_SIZE | STATX_MTIME, &st) != 0)
+    return std::nullopt;
+  Scanner::Entry::Facts out;
+  const bool typed = st.stx_mask & STATX_TYPE;
+  dir = typed && S_ISDIR(st.stx_mode);
+  out.file = typed && S_ISREG(st.stx_mode);
+  if (st.stx_mask & STATX_SIZE) out.size = static_cast<std::int64_t>(st.stx_size);
+  if (st.stx_mask & STATX_MTIME) out.mtime = seconds({st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec});
+  return out;
+}
+
+// The day of a folder: the first day found in the last four pieces of its
+// relative path, from the last one back.
+std::int64_t folderDay(const std::string& rel) {
+  std::vector<std::string_view> pieces;
+  std::string_view rest = rel;
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view piece = rest.substr(0, slash);
+    if (!piece.empty()) pieces.push_back(piece);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+  }
+  for (std::size_t tried = 0; tried < 4 && tried < pieces.size(); ++tried)
+    if (std::int64_t day = FrameKey::day(pieces[pieces.size() - 1 - tried]); day > 0) return day;
+  return 0;
+}
+
+Scanner::Info infoOf(const struct stat& st) {
+  return {S_ISDIR(st.st_mode), S_ISREG(st.st_mode), static_cast<std::uint64_t>(st.st_dev),
+          static_cast<std::int64_t>(st.st_size), seconds(st.st_mtim)};
+}
+
+// What lstat says of a name in an open folder, without walking the whole
+// path again.
+std::optional<Scanner::Info> infoAt(int folder, const char* name) {
+  struct stat st;
+  if (fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  return infoOf(st);
+}
+
+// The names in an open folder; nothing when reading it stops with an error.
+std::optional<std::vector<Scanner::Entry>> names(DIR* folder, bool network) {
+  const int fd = dirfd(folder);
+  std::vector<Scanner::Entry> out;
+  for (;;) {
+    errno = 0;
+    const struct dirent* e = readdir(folder);
+    if (!e) break;
+    Scanner::Entry entry{e->d_name, false, std::nullopt};
+    if (network) {
+      entry.info = facts(fd, e->d_name, entry.dir);
+    } else if (e->d_type == DT_UNKNOWN) {
+      const std::optional<Scanner::Info> seen = infoAt(fd, e->d_name);
+      entry.dir = seen && seen->dir;
+    } else {
+      entry.dir = e->d_type == DT_DIR;
+    }
+    out.push_back(std::move(entry));
+  }
+  if (errno != 0) return std::nullopt;
+  return out;
+}
+
+std::optional<Kind> kindOf(const std::string& ext) {
+  if (FrameKey::rawExts().count(ext)) return Kind::raw;
+  if (FrameKey::jpegExts().count(ext)) return Kind::jpeg;
+  if (ext == "heic" || ext == "heif") return Kind::heic;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Scanner::Info> Scanner::info(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return infoOf(st);
+}
+
+std::optional<std::vector<Scanner::Entry>> Scanner::entries(const std::string& path, bool network) {
+  OpenFolder folder(path);
+  if (!folder.dir) return std::nullopt;
+  return names(folder.dir, network);
+}
+
+std::optional<Scanner::Listed> Scanner::list(const std::string& path, const std::string& rel, bool home,
+                                            bool network) {
+  OpenFolder folder(path);
+  if (!folder.dir) return std::nullopt;
+  const std::optional<std::vector<Entry>> read = names(folder.dir, network);
+  if (!read) return std::nullopt;
+
+  const std::string lowerRel = Unicode::lower(rel);
+  const bool package = endsWith(lowerRel, ".photoslibrary") || endsWith(lowerRel, ".aplibrary");
+  const bool homeTop = home && rel.empty();
+  std::optional<std::int64_t> day;  // the folder's, worked out on first need
+
+  Listed out;
+  for (const Entry& entry : *read) {
+    if (hidden(entry.name.c_str())) continue;
+    const FrameKey::Split split = FrameKey::split(entry.name);
+
+    if (entry.dir) {
+      const bool skipped = skipNames().count(entry.name) || skipExts().count(split.ext) ||
+                           (homeTop && entry.name == "Library") ||
+                           (package && entry.name != "originals" && entry.name != "Masters");
+      if (!skipped) out.subs.push_back(rel.empty() ? entry.name : rel + "/" + entry.name);
+      continue;
+    }
+
+    const std::optional<Kind> kind = kindOf(split.ext);
+    if (!kind) continue;
+    const FrameKey::Parsed parsed = FrameKey::parse(split.stem);
+    if (*kind == Kind::jpeg && !parsed.bare) continue;
+
+    std::int64_t size;
+    double mtime;
+    if (network) {
+      if (!entry.info || !entry.info->file) continue;
+      size = entry.info->size;
+      mtime = entry.info->mtime;
+    } else {
+      const std::optional<Info> file = infoAt(dirfd(folder.dir), entry.name.c_str());
+      if (!file || !file->file) continue;
+      size = file->size;
+      mtime = file->mtime;
+    }
+    if (*kind == Kind::jpeg && size < 1'000'000) continue;
+
+    std::int64_t fileDay = FrameKey::day(split.stem);
+    if (fileDay == 0) {
+      if (!day) day = folderDay(rel);
+      fileDay = *day;
+    }
+    out.files.push_back({entry.name, parsed.best, *kind, size, static_cast<std::int64_t>(mtime), fileDay});
+  }
+  return out;
+}
+
+const std::set<std::string, std::less<>>& Scanner::skipNames() {
+  static const std::set<std::string, std::less<>> names{
+      "@eaDir",       "#recycle",         "#snapshot",   "$RECYCLE.BIN",         "System Volume Information",
+      "lost+found",   "Backups.backupdb", "node_modules", "Network Trash Folder", "Temporary Items",
+      "RECYCLER"};
+  return names;
+}
+
+const std::set<std::string, std::less<>>& Scanner::skipExts() {
+  static const std::set<std::string, std::less<>> exts{"lrdata",    "app",     "framework",    "cocatalog",
+                                                       "fcpbundle", "logicx",  "sparsebundle", "backupbundle"};
+  return exts;
+}
+
+}  // namespace tolvane

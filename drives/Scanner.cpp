@@ -1,0 +1,238 @@
+// Reading a whole drive into the index with several workers over one stack
+// of folders.
+#include "drives/Scanner.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+
+#include "match/Path.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr std::size_t batchSize = 200;
+// A folder whose time is this close to the start of the read, or later, may
+// still be changing: it is stored with time 0 so the next read lists it again.
+constexpr double settling = 5;
+
+double now() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t rawsIn(const PhotoIndex::Listing& listing) {
+  return std::count_if(listing.files.begin(), listing.files.end(),
+                       [](const PhotoIndex::Listing::File& f) { return f.kind == Kind::raw; });
+}
+
+}  // namespace
+
+// What every worker of one scan reads and nobody changes once it runs.
+struct Scanner::Read {
+  const Drive& drive;
+  PhotoIndex& index;
+  std::uint64_t device = 0;
+  double start = 0;
+  std::map<std::string, PhotoIndex::Dir> known;
+  std::unordered_map<std::string, std::vector<std::string>> children;  // of each known folder
+
+  bool stillThere() const {
+    const std::optional<Info> top = info(drive.mount);
+    return top && top->dev == device;
+  }
+};
+
+namespace {
+
+// What a worker made of one folder.
+struct Visit {
+  bool unread = false;
+  bool gone = false;  // the drive was found missing while the folder failed
+  std::vector<std::string> subs;
+  std::optional<PhotoIndex::Listing> listing;
+};
+
+}  // namespace
+
+Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optional<int> workers) {
+  const std::optional<Info> top = info(drive.mount);
+  if (!top || !top->dir) return Outcome::unplugged();
+
+  Read read{drive, index, top->dev, now(), {}, {}};
+  try {
+    read.known = index.dirs(drive.id);
+  } catch (const DBError& e) {
+    return Outcome::failed(e.description);
+  }
+  for (const auto& [path, dir] : read.known)
+    if (!path.empty()) read.children[Path::parent(path)].push_back(path);
+
+  {
+    std::lock_guard held(lock);
+    queue = {""};
+    seen.clear();
+    unread.clear();
+  }
+
+  // The calling thread is one of the workers, so the read goes on even when
+  // the system gives no more threads.
+  std::vector<std::thread> threads;
+  const int count = std::max(1, workers.value_or(drive.network ? 12 : 6));
+  try {
+    for (int i = 1; i < count; ++i) threads.emplace_back([this, &read] { work(read); });
+  } catch (const std::system_error&) {
+  }
+  work(read);
+  for (std::thread& t : threads) t.join();
+
+  const bool there = read.stillThere();
+  std::vector<PhotoIndex::Listing> rest;
+  {
+    std::lock_guard held(lock);
+    if (!there) gone = true;
+    rest.swap(pending);
+  }
+  if (!rest.empty()) save(read, rest);
+
+  // The workers are done: take what they found out of the lock, so that
+  // `progress` never waits for the index below.
+  std::unordered_set<std::string> met, missed;
+  {
+    std::lock_guard held(lock);
+    if (problem) return Outcome::failed(*problem);
+    if (gone) return Outcome::unplugged();
+    if (stop) return Outcome::cancelled();
+    met.swap(seen);
+    missed.swap(unread);
+  }
+  if (missed.count("")) return Outcome::failed(whyShut(drive.mount));
+
+  // Folders the index knows but this read did not meet are gone, unless they
+  // lie in a folder that could not be read.
+  std::vector<std::int64_t> goneIds;
+  for (const auto& [path, dir] : read.known) {
+    if (met.count(path)) continue;
+    bool keep = false;
+    for (std::string p = path;; p = Path::parent(p)) {
+      keep = keep || missed.count(p);
+      if (p.empty()) break;
+    }
+    if (!keep) goneIds.push_back(dir.id);
+  }
+  try {
+    if (!goneIds.empty()) index.removeDirs(goneIds);
+    index.finished(drive.id, static_cast<std::int64_t>(missed.size()));
+  } catch (const DBError& e) {
+    return Outcome::failed(e.description);
+  }
+  return Outcome::done(static_cast<std::int64_t>(missed.size()));
+}
+
+void Scanner::work(const Read& read) {
+  for (;;) {
+    std::string rel;
+    {
+      std::unique_lock held(lock);
+      cond.wait(held, [this] { return !queue.empty() || busy == 0 || halted(); });
+      if (queue.empty() || halted()) {
+        cond.notify_all();
+        return;
+      }
+      rel = std::move(queue.back());
+      queue.pop_back();
+      ++busy;
+      prog.at = rel;
+    }
+
+    Visit visit;
+    const std::string full = rel.empty() ? read.drive.mount : read.drive.mount + "/" + rel;
+    const std::optional<Info> here = info(full);
+    if (!here) {
+      visit.unread = true;
+    } else if (here->dev != read.device || !here->dir) {
+      // Another file system mounted inside the drive, or not a folder: seen, not entered.
+    } else if (auto known = read.known.find(rel); known != read.known.end() && known->second.mtime == here->mtime) {
+      if (auto kids = read.children.find(rel); kids != read.children.end()) visit.subs = kids->second;
+    } else if (std::optional<Listed> listed = list(full, rel, read.drive.startup, read.drive.network)) {
+      // A listing made while the drive went away may lack the files it could
+      // no longer look at, and saving it would drop them from the index for
+      // good (the folder's time would say it is unchanged). It counts as unread.
+      if (read.stillThere()) {
+        const double mtime = here->mtime > read.start - settling ? 0 : here->mtime;
+        visit.subs = listed->subs;
+        visit.listing = PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs)};
+      } else {
+        visit.unread = visit.gone = true;
+      }
+    } else {
+      visit.unread = true;
+    }
+    if (visit.unread && !visit.gone) visit.gone = !read.stillThere();
+
+    std::vector<PhotoIndex::Listing> batch;
+    {
+      std::lock_guard held(lock);
+      --busy;
+      ++prog.folders;
+      if (visit.gone) gone = true;
+      if (visit.unread) {
+        unread.insert(rel);
+        ++prog.unread;
+      } else {
+        seen.insert(rel);
+      }
+      for (std::string& sub : visit.subs) queue.push_back(std::move(sub));
+      if (visit.listing) {
+        prog.raws += rawsIn(*visit.listing);
+        pending.push_back(std::move(*visit.listing));
+        if (pending.size() >= batchSize) batch.swap(pending);
+      }
+    }
+    cond.notify_all();
+    if (!batch.empty()) save(read, batch);
+  }
+}
+
+void Scanner::save(const Read& read, const std::vector<PhotoIndex::Listing>& batch) {
+  try {
+    read.index.save(batch, read.drive.id);
+  } catch (const DBError& e) {
+    std::lock_guard held(lock);
+    if (!problem) problem = e.description;
+    cond.notify_all();
+  }
+}
+
+void Scanner::cancel() {
+  std::lock_guard held(lock);
+  stop = true;
+  cond.notify_all();
+}
+
+Scanner::Progress Scanner::progress() const {
+  std::lock_guard held(lock);
+  return prog;
+}
+
+std::string Scanner::whyShut(const std::string& path) {
+  errno = 0;
+  if (DIR* dir = opendir(path.c_str())) {
+    closedir(dir);
+    return "It stopped answering part way through. Look again";
+  }
+  const int error = errno;
+  if (error == EACCES || error == EPERM) return blocked;
+  char buffer[256];
+  return std::string("It wouldn't open: ") + strerror_r(error, buffer, sizeof buffer);
+}
+
+}  // namespace tolvane

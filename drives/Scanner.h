@@ -1,0 +1,153 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "store/Drive.h"
+#include "store/PhotoIndex.h"
+
+namespace tolvane {
+
+// Reads one drive into the photo index. The first read lists every folder;
+// later reads list only the folders whose modification time differs from the
+// one the index remembers and walk through unchanged folders to their known
+// sub-folders. Several worker threads share one stack of folders; listings
+// are saved in batches of 200 folders, each batch one transaction, outside
+// the scanner's lock.
+//
+// One `scan` at a time per Scanner, on any thread; it blocks that thread
+// until the read ends. `cancel` and `progress` may be called from any thread
+// at any time, before, during or after the scan. A scan never raises: it
+// ends in one of four outcomes, and what was saved before the end stays in
+// the index.
+//
+// The static folder-listing functions (`info`, `entries`, `list`) touch no
+// state and are safe from any thread.
+class Scanner {
+ public:
+  // What a read has done so far.
+  struct Progress {
+    std::int64_t folders = 0;  // folders dealt with
+    std::int64_t raws = 0;     // raws found in the folders actually listed
+    std::int64_t unread = 0;   // folders that could not be read
+    std::string at;            // the folder most recently taken up, relative to the drive
+    bool operator==(const Progress&) const = default;
+  };
+
+  // How a read ended: `done` with the number of folders that could not be
+  // read, `failed` with a sentence to show, `cancelled`, or `unplugged` when
+  // the drive is not there or went away during the read.
+  class Outcome {
+   public:
+    enum class Case { done, failed, cancelled, unplugged };
+
+    static Outcome done(std::int64_t unread) { return Outcome(Case::done, unread, {}); }
+    static Outcome failed(std::string text) { return Outcome(Case::failed, 0, std::move(text)); }
+    static Outcome cancelled() { return Outcome(Case::cancelled, 0, {}); }
+    static Outcome unplugged() { return Outcome(Case::unplugged, 0, {}); }
+
+    Case is() const { return case_; }
+    std::int64_t unread() const { return unread_; }     // meaningful for `done`
+    const std::string& text() const { return text_; }  // meaningful for `failed`
+
+    bool operator==(const Outcome&) const = default;
+
+   private:
+    Outcome(Case c, std::int64_t unread, std::string text) : case_(c), unread_(unread), text_(std::move(text)) {}
+    Case case_;
+    std::int64_t unread_;
+    std::string text_;
+  };
+
+  // The message of a drive whose top folder the system refused to open.
+  static constexpr char blocked[] = "macOS hasn't let this app in";
+
+  // What `lstat` says of a path (symbolic links are not followed).
+  struct Info {
+    bool dir = false;   // a folder
+    bool file = false;  // a regular file
+    std::uint64_t dev = 0;
+    std::int64_t size = 0;
+    double mtime = 0;  // seconds since 1970, nanoseconds as the fraction
+  };
+
+  // One name in a folder. `info` is filled only by the network way of
+  // reading, which gets every entry's facts in the same pass.
+  struct Entry {
+    struct Facts {
+      bool file = false;
+      std::int64_t size = 0;
+      double mtime = 0;
+      bool operator==(const Facts&) const = default;
+    };
+    std::string name;  // the bytes of the name, as the file system gives them
+    bool dir = false;
+    std::optional<Facts> info;
+    bool operator==(const Entry&) const = default;
+  };
+
+  // What the index stores of one folder: sub-folders worth visiting (paths
+  // relative to the drive) and its photographs.
+  struct Listed {
+    std::vector<std::string> subs;
+    std::vector<PhotoIndex::Listing::File> files;
+  };
+
+  Scanner() = default;
+  Scanner(const Scanner&) = delete;
+  Scanner& operator=(const Scanner&) = delete;
+
+  // Reads `drive` into `index` with `workers` threads (12 for a network drive
+  // and 6 otherwise when absent).
+  Outcome scan(const Drive& drive, PhotoIndex& index, std::optional<int> workers = std::nullopt);
+  // Stops the read: every worker leaves at its next turn; saved batches stay.
+  void cancel();
+  // A copy of the counters, taken under the lock.
+  Progress progress() const;
+
+  // The message for a drive whose top folder could not be read.
+  static std::string whyShut(const std::string& path);
+
+  // Folder listing.
+  // `lstat` of a path; absent when it fails.
+  static std::optional<Info> info(const std::string& path);
+  // The names in a folder, read the local way (names and folder-or-not only)
+  // or the network way (every entry's facts in one pass, none fetched twice);
+  // absent when the folder cannot be read.
+  static std::optional<std::vector<Entry>> entries(const std::string& path, bool network);
+  // The photographs and sub-folders of the folder at full path `path`, whose
+  // path relative to the drive is `rel`. `home`: the drive is the home
+  // folder of the startup disk. Absent when the folder cannot be read.
+  static std::optional<Listed> list(const std::string& path, const std::string& rel, bool home, bool network);
+  // Folder names never entered (compared exactly) and folder extensions
+  // never entered (compared in lower case).
+  static const std::set<std::string, std::less<>>& skipNames();
+  static const std::set<std::string, std::less<>>& skipExts();
+
+ private:
+  struct Read;  // what every worker of one scan shares without the lock
+
+  void work(const Read& read);
+  void save(const Read& read, const std::vector<PhotoIndex::Listing>& batch);
+  bool halted() const { return stop || gone || problem; }
+
+  mutable std::mutex lock;
+  std::condition_variable cond;  // with `lock`, guards everything below
+  std::vector<std::string> queue;  // folders waiting, relative paths; a stack
+  int busy = 0;
+  bool stop = false;
+  bool gone = false;
+  std::optional<std::string> problem;
+  Progress prog;
+  std::vector<PhotoIndex::Listing> pending;
+  std::unordered_set<std::string> seen;
+  std::unordered_set<std::string> unread;
+};
+
+}  // namespace tolvane

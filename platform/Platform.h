@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvane {
+
+// One mounted volume as the platform reports it. Every fact but the mount
+// point may be unknown; the reader of a Volume decides what unknown means.
+struct Volume {
+  std::string path;                       // the mount point
+  std::optional<std::string> uuid;        // as the file system reports it
+  std::optional<std::string> name;        // the name the desktop shows
+  std::optional<bool> local;              // false for a network share
+  std::optional<std::string> remountUrl;  // an address to mount it again from
+  std::optional<bool> browsable;          // false for volumes the desktop hides
+  std::optional<bool> rootFileSystem;     // the file system the system runs from
+  std::optional<std::int64_t> capacity;   // total bytes
+
+  bool operator==(const Volume&) const = default;
+};
+
+// A volume came, went or was given another name. `path` is its mount point,
+// empty when the source of the event does not say.
+struct VolumeEvent {
+  enum Kind { mounted, unmounted, renamed };
+  Kind kind = mounted;
+  std::string path;
+
+  bool operator==(const VolumeEvent&) const = default;
+};
+
+// Everything the program asks of the operating system and the desktop, so the
+// application model reaches them through one object: the live desktop in the
+// application, a headless one in tolvane-cli, a scripted one in tests.
+// Every call may be made from any thread unless said otherwise, and none of
+// them reports failure by throwing.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The volumes mounted now, in the platform's order. A volume whose facts
+  // cannot be read is left out.
+  virtual std::vector<Volume> volumes() const = 0;
+
+  // What the file system holding `path` was mounted from ("//bob@nas/photos",
+  // "nas:/volume1/photos", "bob@host:/photos"); none when it cannot be told.
+  virtual std::optional<std::string> mountSource(const std::string& path) const = 0;
+
+  // Calls `onEvent` for every volume mounted, unmounted or renamed from now on,
+  // for the life of the platform. The calls come on a background thread of
+  // the platform, one at a time; `onEvent` must return soon (post the work to
+  // the receiver's own thread) and must not call `watchVolumes`.
+  virtual void watchVolumes(std::function<void(const VolumeEvent&)> onEvent) = 0;
+
+  // Shows these files selected in the desktop's file manager. Returns at once;
+  // a file manager that cannot be reached is not an error anyone hears of.
+  virtual void reveal(const std::vector<std::string>& paths) = 0;
+
+  // Asks the desktop to mount the network share at `address` (smb, afp or nfs
+  // only), with any credentials it needs coming from the desktop and its
+  // keyring, never from this program. Returns at once; `done` is called once,
+  // on any thread, with no text on success or with the reason it failed.
+  virtual void connect(const std::string& address,
+                       std::function<void(const std::optional<std::string>& error)> done) = 0;
+
+  // Opens the desktop's page where the user lets programs read drives, where
+  // there is one.
+  virtual void openPrivacy() = 0;
+};
+
+}  // namespace tolvane

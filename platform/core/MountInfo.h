@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane {
+
+// One line of the kernel's mount table (/proc/self/mountinfo), with the
+// kernel's octal escapes ("\040" for a space) turned back into bytes.
+struct Mount {
+  unsigned major = 0, minor = 0;  // the device numbers of the file system
+  std::string root;               // the folder of the file system mounted here ("/" for all of it)
+  std::string path;               // the mount point
+  std::string type;               // "ext4", "cifs", "fuse.sshfs"...
+  std::string source;             // "/dev/sdb1", "//nas/photos", "nas:/volume1"...
+  std::string options;            // the mount's options, then the file system's, comma-separated
+
+  // The value of option `name` ("username" in "rw,username=bob"), the first
+  // one given; none when it is not there. An option without "=" has an
+  // empty value.
+  std::optional<std::string> option(std::string_view name) const;
+
+  bool operator==(const Mount&) const = default;
+};
+
+// Reads the text of a mountinfo file. Lines it cannot read are passed over.
+// Plain functions; any thread.
+namespace MountInfo {
+
+std::vector<Mount> parse(std::string_view text);
+
+// The live table of this process's mount namespace; empty when unreadable.
+std::vector<Mount> live();
+
+// The mount that holds `path`: the last one listed whose mount point is
+// `path` or a folder above it, the deepest such mount point winning. Looks
+// only at the table, never at the file system, so a share whose server is
+// gone cannot make it hang.
+std::optional<Mount> holding(const std::vector<Mount>& mounts, std::string_view path);
+
+}  // namespace MountInfo
+
+}  // namespace tolvane

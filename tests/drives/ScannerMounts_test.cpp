@@ -1,0 +1,149 @@
+// Reads across file systems: one mounted inside the drive, and a drive that
+// goes away while it is read. Both need to mount, so they run as root and
+// skip elsewhere.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "drives/Scanner.h"
+#include "support/Commits.h"
+#include "support/Run.h"
+#include "support/ScanOutcome.h"
+#include "support/TempDir.h"
+#include "tools/PhotoTree.h"
+
+namespace tolvane {
+namespace {
+
+using Outcome = Scanner::Outcome;
+
+// A file system mounted at a folder for as long as the object lives.
+class Mounted {
+ public:
+  explicit Mounted(std::string at) : at(std::move(at)) {}
+  ~Mounted() {
+    if (mounted) umount2(at.c_str(), MNT_DETACH);
+  }
+  Mounted(const Mounted&) = delete;
+  Mounted& operator=(const Mounted&) = delete;
+
+  bool tmpfs() { return mounted = mount("tolvane-test", at.c_str(), "tmpfs", 0, "size=4m") == 0; }
+
+  // An ext4 image of `megabytes` in the file `image`, mounted through a loop device.
+  bool ext4(const std::string& image, int megabytes, int inodes) {
+    test::sparseFile(image, std::int64_t{megabytes} << 20);
+    if (test::run({"/usr/sbin/mkfs.ext4", "-q", "-F", "-N", std::to_string(inodes), image}).status != 0) return false;
+    return mounted = test::run({"/usr/bin/mount", "-o", "loop", image, at}).status == 0;
+  }
+
+  // Takes it away at once, even while it is being read.
+  void detach() {
+    if (mounted && umount2(at.c_str(), MNT_DETACH) == 0) mounted = false;
+  }
+
+ private:
+  std::string at;
+  bool mounted = false;
+};
+
+class ScannerMounts : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    drive.id = "d1";
+    drive.name = "Photos";
+    drive.mount = tree.path();
+    index.saveDrive(drive);
+  }
+
+  test::TempDir tree;
+  test::TempDir store;
+  PhotoIndex index{store / "index.db"};
+  Drive drive;
+};
+
+TEST_F(ScannerMounts, AFileSystemMountedInsideTheDriveIsNotRead) {
+  test::sparseFile(tree / "2024/DSCF0001.RAF", 30'000'000);
+  std::filesystem::create_directories(tree / "2024/Mounted");
+  Mounted inside(tree / "2024/Mounted");
+  if (!inside.tmpfs()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  test::sparseFile(tree / "2024/Mounted/DSCF0002.RAF", 1'000'000);
+  test::sparseFile(tree / "2024/Mounted/Deeper/DSCF0003.RAF", 1'000'000);
+
+  EXPECT_EQ(Scanner().scan(drive, index), Outcome::done(0));
+  const std::string db = store / "index.db";
+  EXPECT_EQ(test::query(db, "SELECT name FROM files"), "DSCF0001.RAF");
+  // Known as a sub-folder of its parent, never listed itself.
+  EXPECT_EQ(test::query(db, "SELECT path,mtime FROM dirs WHERE path LIKE '2024/%'"), "2024/Mounted|0.0");
+}
+
+TEST_F(ScannerMounts, ADriveUnmountedDuringTheReadIsUnplugged) {
+  const std::string mountPoint = tree / "drive";
+  std::filesystem::create_directories(mountPoint);
+  Mounted image(mountPoint);
+  if (!image.ext4(store / "drive.img", 256, 40000)) GTEST_SKIP() << "cannot make and mount an ext4 image here";
+  tools::TreeShape shape;
+  shape.photos = 12000;
+  shape.folders = 3000;
+  shape.others = 0;
+  tools::makePhotoTree(mountPoint, shape);
+  drive.mount = mountPoint;
+
+  Scanner scanner;
+  std::atomic<bool> over = false;
+  Outcome outcome = Outcome::failed("not run");
+  std::thread reading([&] {
+    outcome = scanner.scan(drive, index);
+    over = true;
+  });
+  while (!over && scanner.progress().folders < 20) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  const bool midway = !over;
+  image.detach();
+  reading.join();
+
+  ASSERT_TRUE(midway) << "the read ended before the drive could be taken away";
+  EXPECT_EQ(outcome, Outcome::unplugged());
+  EXPECT_FALSE(index.drives().at(0).scanned.has_value());
+}
+
+// A folder whose listing ends after the drive went away is not saved: some
+// of its files may have failed to be looked at, and saving the listing would
+// take them out of the index.
+TEST_F(ScannerMounts, AListingFinishedAfterTheDriveWentAwayIsNotSaved) {
+  const std::string mountPoint = tree / "drive";
+  std::filesystem::create_directories(mountPoint);
+  Mounted image(mountPoint);
+  if (!image.ext4(store / "drive.img", 256, 40000)) GTEST_SKIP() << "cannot make and mount an ext4 image here";
+  char name[32];
+  for (int i = 0; i < 30000; ++i) {
+    std::snprintf(name, sizeof name, "/big/DSCF%05d.RAF", i);
+    test::sparseFile(mountPoint + name, 30'000'000);
+  }
+  drive.mount = mountPoint;
+
+  Scanner scanner;
+  std::atomic<bool> over = false;
+  Outcome outcome = Outcome::failed("not run");
+  std::thread reading([&] {
+    outcome = scanner.scan(drive, index, 1);  // the top folder first, then big
+    over = true;
+  });
+  while (!over && scanner.progress().at != "big") std::this_thread::sleep_for(std::chrono::microseconds(50));
+  image.detach();
+  const bool midway = scanner.progress().folders == 1;
+  reading.join();
+
+  if (!midway) GTEST_SKIP() << "the folder was read before the drive could be taken away";
+  EXPECT_EQ(outcome, Outcome::unplugged());
+  const std::string db = store / "index.db";
+  EXPECT_EQ(test::query(db, "SELECT path,mtime FROM dirs WHERE path='big'"), "big|0.0");  // known, never listed
+  EXPECT_EQ(test::query(db, "SELECT count(*) FROM files"), "0");
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,259 @@
+#include "drives/Scanner.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "match/Path.h"
+#include "support/Commits.h"
+#include "support/Nobody.h"
+#include "support/Run.h"
+#include "support/ScanOutcome.h"
+#include "support/TempDir.h"
+#include "tools/PhotoTree.h"
+
+namespace tolvane {
+namespace {
+
+using Outcome = Scanner::Outcome;
+
+constexpr std::int64_t past = 1'600'000'000;  // September 2020
+constexpr std::int64_t later = 1'650'000'000;
+
+std::vector<std::string> sorted(std::vector<std::string> lines) {
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+class ScannerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    drive.id = "d1";
+    drive.name = "Photos";
+    drive.mount = tree.path();
+    index.saveDrive(drive);
+  }
+
+  std::string query(const std::string& sql) { return test::query(store / "index.db", sql); }
+  std::vector<std::string> rows(const std::string& sql) { return sorted(test::lines(query(sql))); }
+
+  std::vector<std::string> storedFiles() {
+    return rows("SELECT d.path,f.name,f.key,f.kind,f.size,f.mtime,f.day FROM files f JOIN dirs d ON d.id=f.dir");
+  }
+  std::string storedTime(const std::string& folder) {
+    return query("SELECT mtime FROM dirs WHERE path='" + folder + "'");
+  }
+
+  // A tree of sparse files with every time in the past.
+  tools::TreeReport generate(int photos, int folders, int others, bool extras = true) {
+    tools::TreeShape shape;
+    shape.photos = photos;
+    shape.folders = folders;
+    shape.others = others;
+    shape.extras = extras;
+    shape.home = drive.startup;
+    return tools::makePhotoTree(tree.path(), shape);
+  }
+
+  // Folders holding one raw each, and the top folder, all with the time `past`.
+  void flatTree(int folders) {
+    char name[32];
+    for (int i = 0; i < folders; ++i) {
+      std::snprintf(name, sizeof name, "f%03d", i);
+      test::sparseFile(tree / name + "/DSCF" + std::to_string(1000 + i) + ".RAF", 30'000'000);
+      test::setTime(tree / name, past);
+    }
+    test::setTime(tree.path(), past);
+  }
+
+  test::TempDir tree;
+  test::TempDir store;
+  PhotoIndex index{store / "index.db"};
+  Drive drive;
+};
+
+TEST_F(ScannerTest, AFirstReadStoresEveryPhotographAndFolderATreeHolds) {
+  drive.startup = true;
+  index.saveDrive(drive);
+  const tools::TreeReport made = generate(600, 20, 200);
+
+  Scanner scanner;
+  EXPECT_EQ(scanner.scan(drive, index), Outcome::done(0));
+
+  std::vector<std::string> files, folders;
+  std::int64_t raws = 0;
+  for (const tools::MadeFile& f : made.indexed()) {
+    files.push_back(Path::parent(f.rel) + "|" + Path::last(f.rel) + "|" + f.key + "|" +
+                    std::to_string(static_cast<int>(f.kind)) + "|" + std::to_string(f.size) + "|" +
+                    std::to_string(f.mtime) + "|" + std::to_string(f.day));
+    raws += f.kind == Kind::raw;
+  }
+  for (const tools::MadeFolder& f : made.folders)
+    if (f.indexed) folders.push_back(f.rel);
+  EXPECT_EQ(storedFiles(), sorted(files));
+  EXPECT_EQ(rows("SELECT path FROM dirs"), sorted(folders));
+  EXPECT_EQ(query("SELECT count(*) FROM dirs WHERE mtime=0"), "0");
+
+  const Scanner::Progress progress = scanner.progress();
+  EXPECT_EQ(progress.folders, static_cast<std::int64_t>(folders.size()));
+  EXPECT_EQ(progress.raws, raws);
+  EXPECT_EQ(progress.unread, 0);
+  const std::vector<Drive> drives = index.drives();
+  ASSERT_EQ(drives.size(), 1u);
+  EXPECT_TRUE(drives[0].scanned.has_value());
+  EXPECT_EQ(drives[0].unread, 0);
+}
+
+TEST_F(ScannerTest, ASecondReadOfAnUnchangedTreeListsNoFolderAndWritesOnlyTheFinishTime) {
+  generate(600, 20, 200);
+  ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
+  const std::string dirs = query("SELECT id,vol,path,mtime FROM dirs ORDER BY id");
+  const std::string files = query("SELECT * FROM files ORDER BY id");
+  const std::string volume = query("SELECT id,name,mount,network,startup,skip,unread,remote FROM volumes");
+  const std::string finished = query("SELECT scanned FROM volumes");
+
+  test::Commits commits(store / "index.db");
+  Scanner again;
+  EXPECT_EQ(again.scan(drive, index), Outcome::done(0));
+
+  EXPECT_EQ(commits.after("SELECT id,vol,path,mtime FROM dirs ORDER BY id"), std::vector<std::string>{dirs});
+  EXPECT_EQ(query("SELECT * FROM files ORDER BY id"), files);
+  EXPECT_EQ(query("SELECT id,name,mount,network,startup,skip,unread,remote FROM volumes"), volume);
+  EXPECT_NE(query("SELECT scanned FROM volumes"), finished);
+  EXPECT_EQ(again.progress().raws, 0);
+  EXPECT_EQ(again.progress().folders, static_cast<std::int64_t>(test::lines(dirs).size()));
+}
+
+TEST_F(ScannerTest, AFolderChangedAsTheReadBeginsIsStoredWithTimeZeroAndListedAgain) {
+  flatTree(3);
+  test::sparseFile(tree / "f001/DSCF2000.RAF", 30'000'000);  // f001 changes now
+  ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
+  EXPECT_EQ(storedTime("f001"), "0.0");
+  EXPECT_EQ(storedTime("f000"), std::to_string(past) + ".0");
+
+  // Settled since: the next read lists it again, whatever its time is now.
+  test::setTime(tree / "f001", past);
+  test::Commits commits(store / "index.db");
+  ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
+  const std::vector<std::string> times = commits.after("SELECT path,mtime FROM dirs WHERE mtime>0 ORDER BY path");
+  ASSERT_EQ(times.size(), 2u);  // the one listing, then the finish time
+  EXPECT_EQ(times[0], "|" + std::to_string(past) + ".0\nf000|1600000000.0\nf001|1600000000.0\nf002|1600000000.0");
+}
+
+TEST_F(ScannerTest, ADeletedFolderGoesAtTheEndWhileOneThatCannotBeReadKeepsWhatItHeld) {
+  flatTree(3);  // f000 is deleted, f001 becomes unreadable, f002 stays
+  test::sparseFile(tree / "f001/Inner/DSCF3000.RAF", 30'000'000);
+  test::setTime(tree / "f001/Inner", past);
+  test::setTime(tree / "f001", past);
+  ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
+  const std::string before = query("SELECT count(*) FROM files");
+  ASSERT_EQ(before, "4");
+
+  std::filesystem::remove_all(tree / "f000");
+  ASSERT_EQ(chmod(tree.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod((tree / "f001").c_str(), 0), 0);
+  test::setTime(tree / "f001", later);  // changed, so it is listed and fails
+  Outcome outcome = Outcome::failed("not run");
+  {
+    test::AsNobody nobody;
+    if (!nobody.ok()) GTEST_SKIP() << "cannot open files as another user";
+    outcome = Scanner().scan(drive, index);
+  }
+  EXPECT_EQ(outcome, Outcome::done(1));
+  EXPECT_EQ(rows("SELECT path FROM dirs"), (std::vector<std::string>{"", "f001", "f001/Inner", "f002"}));
+  EXPECT_EQ(rows("SELECT name FROM files"), (std::vector<std::string>{"DSCF1001.RAF", "DSCF1002.RAF", "DSCF3000.RAF"}));
+  EXPECT_EQ(index.drives().at(0).unread, 1);
+}
+
+TEST_F(ScannerTest, ACancelledReadKeepsTheSavedBatchesAndRemovesNothing) {
+  const tools::TreeReport made = generate(6000, 3000, 0, false);
+  ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
+  const std::string finished = query("SELECT scanned FROM volumes");
+  const std::vector<tools::MadeFile> stored = made.indexed();
+  std::filesystem::remove_all(tree / Path::parent(stored.back().rel));
+  test::setTime(tree.path(), later);
+  for (const tools::MadeFolder& f : made.folders)
+    if (std::filesystem::exists(tree / f.rel)) test::setTime(tree / f.rel, later);
+
+  Scanner scanner;
+  std::atomic<bool> over = false;
+  Outcome outcome = Outcome::failed("not run");
+  std::thread reading([&] {
+    outcome = scanner.scan(drive, index, 2);
+    over = true;
+  });
+  while (!over && scanner.progress().folders < 300) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  scanner.cancel();
+  reading.join();
+
+  EXPECT_EQ(outcome, Outcome::cancelled());
+  const int saved = std::stoi(query("SELECT count(*) FROM dirs WHERE mtime=" + std::to_string(later)));
+  EXPECT_GE(saved, 200);
+  EXPECT_LT(saved, static_cast<int>(made.folders.size()) - 1);
+  EXPECT_EQ(query("SELECT count(*) FROM dirs"), std::to_string(made.folders.size()));
+  EXPECT_EQ(query("SELECT count(*) FROM files"), std::to_string(stored.size()));
+  EXPECT_EQ(query("SELECT scanned FROM volumes"), finished);
+}
+
+TEST_F(ScannerTest, ChangedFoldersAreSavedInBatchesOf200) {
+  flatTree(450);
+  ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
+  for (int i = 0; i < 450; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%03d", i);
+    test::setTime(tree / name, later);
+  }
+
+  test::Commits commits(store / "index.db");
+  ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
+  // Three batches, then the finish time.
+  EXPECT_EQ(commits.after("SELECT count(*) FROM dirs WHERE mtime=" + std::to_string(later)),
+            (std::vector<std::string>{"200", "400", "450", "450"}));
+}
+
+TEST_F(ScannerTest, AFailedSaveEndsTheReadFailedWithTheStoresText) {
+  flatTree(450);
+  Database side(store / "index.db");
+  side.run("CREATE TRIGGER refuse BEFORE INSERT ON files WHEN NEW.name='DSCF1300.RAF' "
+           "BEGIN SELECT RAISE(ABORT,'disk says no'); END");
+
+  const Outcome outcome = Scanner().scan(drive, index);
+  ASSERT_EQ(outcome.is(), Outcome::Case::failed);
+  EXPECT_NE(outcome.text().find("disk says no"), std::string::npos) << outcome.text();
+  EXPECT_EQ(query("SELECT count(*) FROM files WHERE name='DSCF1300.RAF'"), "0");
+  EXPECT_LT(std::stoi(query("SELECT count(*) FROM dirs WHERE mtime>0")), 451);  // its batch was rolled back
+  EXPECT_FALSE(index.drives().at(0).scanned.has_value());
+}
+
+TEST_F(ScannerTest, AMissingDriveIsUnpluggedAndNothingIsTouched) {
+  drive.mount = tree / "gone";
+  const std::string volume = query("SELECT * FROM volumes");
+  EXPECT_EQ(Scanner().scan(drive, index), Outcome::unplugged());
+  EXPECT_EQ(query("SELECT * FROM volumes"), volume);
+  EXPECT_EQ(query("SELECT count(*) FROM dirs"), "0");
+
+  test::sparseFile(tree / "file", 10);
+  drive.mount = tree / "file";
+  EXPECT_EQ(Scanner().scan(drive, index), Outcome::unplugged());
+}
+
+TEST_F(ScannerTest, ATopFolderTheSystemRefusesFailsWithBlocked) {
+  flatTree(2);
+  ASSERT_EQ(chmod(tree.path().c_str(), 0), 0);
+  Outcome outcome = Outcome::failed("not run");
+  {
+    test::AsNobody nobody;
+    if (!nobody.ok()) GTEST_SKIP() << "cannot open files as another user";
+    outcome = Scanner().scan(drive, index);
+  }
+  EXPECT_EQ(outcome, Outcome::failed(Scanner::blocked));
+  EXPECT_FALSE(index.drives().at(0).scanned.has_value());
+}
+
+}  // namespace
+}  // namespace tolvane
