@@ -23,5 +23,6 @@ struct Command {
 const std::vector<Command>& commands();
 
 int keys(const std::vector<std::string>& args);
+int header(const std::vector<std::string>& args);
 
 }  // namespace tolvane::cli

@@ -13,6 +13,7 @@ namespace tolvane::cli {
 const std::vector<Command>& commands() {
   static const std::vector<Command> all{
       {"keys", "keys NAME...        frame-number keys, best key, bare flag and day of file names", keys},
+      {"header", "header FILE...      capture time, fraction, maker, model, software and raw name", header},
   };
   return all;
 }

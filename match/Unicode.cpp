@@ -43,4 +43,11 @@ std::string lower(std::string_view utf8) {
   return out;
 }
 
+std::string repair(std::string_view utf8) {
+  if (ascii(utf8)) return std::string(utf8);
+  std::string out;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size()))).toUTF8String(out);
+  return out;
+}
+
 }  // namespace tolvane::Unicode
