@@ -104,7 +104,7 @@ Properties exiv2(ByteReader& reader) {
   try {
     // A file is read through the descriptor already checked to be a regular
     // file, so a path that changed since cannot hand Exiv2 something else.
-    Exiv2::Image::AutoPtr image =
+    auto image =
         reader.descriptor() >= 0
             ? Exiv2::ImageFactory::open("/proc/self/fd/" + std::to_string(reader.descriptor()), false)
             : Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(reader.contents().data()),
