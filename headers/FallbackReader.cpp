@@ -50,14 +50,21 @@ struct HeifInput {
 
 constexpr heif_reader heifReader{1, HeifInput::tell, HeifInput::read, HeifInput::seek, HeifInput::reach};
 
-// Exiv2 logs warnings to stderr by default, and its XMP toolkit must be set
-// up once before threads use it.
+// Exiv2 logs warnings to stderr by default. Its XMP toolkit must be set up
+// once before threads use it, and registers the namespaces of every packet
+// it parses in one global table, so it is given a lock for that.
 void prepareExiv2() {
   static std::once_flag once;
+  static std::mutex xmpNamespaces;
   std::call_once(once, [] {
     Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
     Exiv2::LogMsg::setHandler(nullptr);
-    Exiv2::XmpParser::initialize();
+    Exiv2::XmpParser::initialize(
+        [](void* mutex, bool lock) {
+          if (lock) static_cast<std::mutex*>(mutex)->lock();
+          else static_cast<std::mutex*>(mutex)->unlock();
+        },
+        &xmpNamespaces);
   });
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "support/ShotPrint.h"
 #include "support/TempDir.h"
 #include "tools/PhotoBytes.h"
@@ -143,6 +145,31 @@ TEST(PhotoHeaderTest, ReadsBytesHeldInMemoryAsItReadsFiles) {
   EXPECT_EQ(PhotoHeader::read(memory), cameraShot);
   ByteReader tooShort(std::string(15, '\0'));
   EXPECT_EQ(PhotoHeader::read(tooShort), std::nullopt);
+}
+
+// Reading runs on many threads at once; files without a capture time of
+// their own go through the image-properties reader, XMP parsing included.
+TEST(PhotoHeaderTest, ReadsOnManyThreadsAtOnce) {
+  test::TempDir dir;
+  const std::vector<std::pair<std::string, Shot>> files{
+      {dir / "dated.jpg", cameraShot},
+      {dir / "undated.jpg", Shot{"", "", "", "", "", "DSCF1.RAF"}},
+      {dir / "late.jpg", Shot{"2019:03:04 05:06:07", "", "Sony", "", "", ""}}};
+  test::writeFile(files[0].first, pb::cameraJpeg(camera));
+  test::writeFile(files[1].first, xmpJpeg({{"crs:RawFileName", "DSCF1.RAF"}, {"dc:format", "image/jpeg"}}));
+  test::writeFile(files[2].first, afterComments(60, pb::exifSegment({"Sony", "", "", "", "2019:03:04 05:06:07", ""})));
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(8, 0);
+  for (std::size_t t = 0; t < wrong.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 60; ++i) {
+        const auto& [path, shot] = files[(t + static_cast<std::size_t>(i)) % files.size()];
+        wrong[t] += PhotoHeader::read(path) != shot;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(8, 0));
 }
 
 }  // namespace
