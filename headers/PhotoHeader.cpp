@@ -1,6 +1,7 @@
 #include "headers/PhotoHeader.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "headers/FallbackReader.h"
@@ -31,13 +32,34 @@ std::string text(std::string_view raw) {
   return Unicode::repair(raw);
 }
 
+// Where a text value lies: in its entry's own 4 bytes, or `count` bytes at
+// `at` (relative to the base), or nowhere (an entry of the wrong type or
+// count, which empties its field).
+struct Text {
+  std::string inEntry;
+  std::int64_t at = -1;
+  std::uint32_t count = 0;
+};
+
 // One TIFF structure being walked: offsets inside it are relative to `base`.
+// Since a later tag overwrites an earlier one, the walk notes where each
+// field's last text lies and reads only those texts at the end; a file of
+// many repeated tags costs no more than its entries.
 struct Tiff {
   ByteReader& reader;
   std::int64_t base;
   bool little;
-  Shot& shot;
-  std::string dateTime;  // the main IFD's DateTime, kept for the fallback
+  std::optional<Text> captured{}, subsec{}, make{}, model{}, software{};
+  std::optional<Text> dateTime{};  // the main IFD's DateTime, kept for the fallback
+
+  std::string read(const Text& value) {
+    if (value.at < 0) return text(value.inEntry);
+    const auto bytes = reader.bytes(base + value.at, value.count);
+    return bytes ? text(*bytes) : std::string();
+  }
+  void settle(const std::optional<Text>& value, std::string& field) {
+    if (value) field = read(*value);
+  }
 };
 
 namespace tag {
@@ -67,23 +89,22 @@ void ifd(Tiff& t, std::int64_t offset, bool exif) {
     const std::uint32_t n = u(entry, 4, 4, t.little);
     const std::uint32_t value = u(entry, 8, 4, t.little);
     // ASCII of 1 to 511 bytes, inside the entry when it fits in 4 bytes.
-    auto ascii = [&]() -> std::string {
+    auto ascii = [&]() -> Text {
       if (type != 2 || n < 1 || n > 511) return {};
-      if (n <= 4) return text(entry.substr(8, n));
-      const auto bytes = t.reader.bytes(t.base + value, n);
-      return bytes ? text(*bytes) : std::string();
+      if (n <= 4) return {std::string(entry.substr(8, n))};
+      return {{}, value, n};
     };
     if (exif) {
-      if (id == tag::dateTimeOriginal) t.shot.captured = ascii();
-      else if (id == tag::subSecTimeOriginal) t.shot.subsec = ascii();
+      if (id == tag::dateTimeOriginal) t.captured = ascii();
+      else if (id == tag::subSecTimeOriginal) t.subsec = ascii();
       continue;
     }
     switch (id) {
-      case tag::make: t.shot.make = ascii(); break;
-      case tag::model: t.shot.model = ascii(); break;
-      case tag::software: t.shot.software = ascii(); break;
+      case tag::make: t.make = ascii(); break;
+      case tag::model: t.model = ascii(); break;
+      case tag::software: t.software = ascii(); break;
       case tag::dateTime: t.dateTime = ascii(); break;
-      case tag::dateTimeOriginal: t.shot.captured = ascii(); break;
+      case tag::dateTimeOriginal: t.captured = ascii(); break;
       case tag::exifPointer: ifd(t, value, true); break;
       default: break;
     }
@@ -96,9 +117,14 @@ void ifd(Tiff& t, std::int64_t offset, bool exif) {
 std::string walk(ByteReader& reader, std::int64_t base, Shot& shot, bool exifFirst) {
   const auto head = reader.bytes(base, 8);
   if (!head) return {};
-  Tiff t{reader, base, (*head)[0] == 'I', shot, {}};
+  Tiff t{reader, base, (*head)[0] == 'I'};
   ifd(t, u(*head, 4, 4, t.little), exifFirst);
-  return t.dateTime;
+  t.settle(t.captured, shot.captured);
+  t.settle(t.subsec, shot.subsec);
+  t.settle(t.make, shot.make);
+  t.settle(t.model, shot.model);
+  t.settle(t.software, shot.software);
+  return t.dateTime ? t.read(*t.dateTime) : std::string();
 }
 
 // A TIFF structure with the DateTime fallback: a main IFD's DateTime is the
