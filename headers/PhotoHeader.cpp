@@ -1,6 +1,7 @@
 #include "headers/PhotoHeader.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -32,11 +33,10 @@ std::string text(std::string_view raw) {
   return Unicode::repair(raw);
 }
 
-// Where a text value lies: in its entry's own 4 bytes, or `count` bytes at
-// `at` (relative to the base), or nowhere (an entry of the wrong type or
-// count, which empties its field).
+// Where a text value lies: `count` bytes at `at` (relative to the base;
+// inside the entry itself for 4 bytes or fewer), or nowhere (an entry of the
+// wrong type or count, which empties its field).
 struct Text {
-  std::string inEntry;
   std::int64_t at = -1;
   std::uint32_t count = 0;
 };
@@ -51,9 +51,11 @@ struct Tiff {
   bool little;
   std::optional<Text> captured{}, subsec{}, make{}, model{}, software{};
   std::optional<Text> dateTime{};  // the main IFD's DateTime, kept for the fallback
+  // What walking the EXIF IFD at an offset set, for pointers that repeat.
+  std::map<std::int64_t, std::pair<std::optional<Text>, std::optional<Text>>> exifWalks{};
 
   std::string read(const Text& value) {
-    if (value.at < 0) return text(value.inEntry);
+    if (value.at < 0) return {};
     const auto bytes = reader.bytes(base + value.at, value.count);
     return bytes ? text(*bytes) : std::string();
   }
@@ -71,6 +73,27 @@ constexpr std::uint32_t exifPointer = 34665;
 constexpr std::uint32_t dateTimeOriginal = 36867;
 constexpr std::uint32_t subSecTimeOriginal = 37521;
 }  // namespace tag
+
+void ifd(Tiff& t, std::int64_t offset, bool exif);
+
+// Walks the EXIF IFD at `offset`. An EXIF IFD walk only sets the capture time
+// and its fraction, the same way each time, so a pointer met again repeats
+// what the first walk set.
+void exifIfd(Tiff& t, std::int64_t offset) {
+  auto [walked, first] = t.exifWalks.try_emplace(offset);
+  if (first) {
+    std::optional<Text> captured = std::move(t.captured), subsec = std::move(t.subsec);
+    t.captured.reset();
+    t.subsec.reset();
+    ifd(t, offset, true);
+    walked->second = {t.captured, t.subsec};
+    if (!t.captured) t.captured = std::move(captured);
+    if (!t.subsec) t.subsec = std::move(subsec);
+    return;
+  }
+  if (walked->second.first) t.captured = walked->second.first;
+  if (walked->second.second) t.subsec = walked->second.second;
+}
 
 // Walks one IFD; a main IFD (`exif` false) walks its EXIF IFD at once. The
 // link to a next IFD is not followed, so the walk is at most two deep.
@@ -91,8 +114,8 @@ void ifd(Tiff& t, std::int64_t offset, bool exif) {
     // ASCII of 1 to 511 bytes, inside the entry when it fits in 4 bytes.
     auto ascii = [&]() -> Text {
       if (type != 2 || n < 1 || n > 511) return {};
-      if (n <= 4) return {std::string(entry.substr(8, n))};
-      return {{}, value, n};
+      if (n <= 4) return {offset + 2 + static_cast<std::int64_t>(at) + 8, n};
+      return {value, n};
     };
     if (exif) {
       if (id == tag::dateTimeOriginal) t.captured = ascii();
@@ -105,7 +128,7 @@ void ifd(Tiff& t, std::int64_t offset, bool exif) {
       case tag::software: t.software = ascii(); break;
       case tag::dateTime: t.dateTime = ascii(); break;
       case tag::dateTimeOriginal: t.captured = ascii(); break;
-      case tag::exifPointer: ifd(t, value, true); break;
+      case tag::exifPointer: exifIfd(t, value); break;
       default: break;
     }
   }
