@@ -15,9 +15,10 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\n
 namespace tolvane {
 namespace {
 
-// Encodes a small grey HEIC with an Exif block of `facts` at `path`, as a
-// phone writes it; false when this libheif has no HEVC encoder.
-bool writeHeic(const std::string& path, const PhotoBytes::Facts& facts) {
+// Encodes a small grey HEIC with an Exif block of `facts` at `path`; phones
+// put "Exif\0\0" before the TIFF header (`prefixed`). False when this libheif
+// has no HEVC encoder.
+bool writeHeic(const std::string& path, const PhotoBytes::Facts& facts, bool prefixed) {
   heif_context* context = heif_context_alloc();
   heif_encoder* encoder = nullptr;
   bool written = false;
@@ -31,7 +32,8 @@ bool writeHeic(const std::string& path, const PhotoBytes::Facts& facts) {
       std::memset(heif_image_get_plane(image, channel, &stride), 128, static_cast<std::size_t>(stride * side));
     }
     heif_image_handle* handle = nullptr;
-    const std::string exif = PhotoBytes::tiff(facts, PhotoBytes::Order::big);
+    const std::string exif =
+        (prefixed ? std::string("Exif\0\0", 6) : std::string()) + PhotoBytes::tiff(facts, PhotoBytes::Order::big);
     written = heif_context_encode_image(context, image, encoder, nullptr, &handle).code == heif_error_Ok &&
               heif_context_add_exif_metadata(context, handle, exif.data(), static_cast<int>(exif.size())).code ==
                   heif_error_Ok &&
@@ -46,7 +48,7 @@ bool writeHeic(const std::string& path, const PhotoBytes::Facts& facts) {
 
 TEST(HeicTest, CaptureTimeComesFromTheExifBlock) {
   test::TempDir dir;
-  if (!writeHeic(dir / "IMG_0001.HEIC", {"Apple", "iPhone 12", "15.1", "2021:11:02 10:11:12", "2021:11:02 10:11:12", "345"}))
+  if (!writeHeic(dir / "IMG_0001.HEIC", {"Apple", "iPhone 12", "15.1", "2021:11:02 10:11:12", "2021:11:02 10:11:12", "345"}, true))
     GTEST_SKIP() << "libheif has no HEVC encoder here";
   EXPECT_EQ(PhotoHeader::read(dir / "IMG_0001.HEIC"),
             (Shot{"2021:11:02 10:11:12", "345", "Apple", "iPhone 12", "15.1", ""}));
@@ -56,7 +58,7 @@ TEST(HeicTest, CaptureTimeComesFromTheExifBlock) {
 // is no capture time.
 TEST(HeicTest, DateTimeAloneIsNoCaptureTime) {
   test::TempDir dir;
-  if (!writeHeic(dir / "IMG_0002.HEIC", {"Apple", "iPhone 12", "", "2021:11:02 10:11:12", "", ""}))
+  if (!writeHeic(dir / "IMG_0002.HEIC", {"Apple", "iPhone 12", "", "2021:11:02 10:11:12", "", ""}, false))
     GTEST_SKIP() << "libheif has no HEVC encoder here";
   EXPECT_EQ(PhotoHeader::read(dir / "IMG_0002.HEIC"), (Shot{"", "", "Apple", "iPhone 12", "", ""}));
 }
