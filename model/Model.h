@@ -103,6 +103,11 @@ class Model : public QObject {
   void lookHarder();
   void stopLookingHarder();
 
+  // A drive discovery is in flight.
+  bool refreshing() const { return refreshing_; }
+  // Dropped files and folders are still being walked.
+  bool walking() const { return walking_ > 0; }
+
   // True while no refresh, read, search or look harder is queued or running:
   // what the command line waits for before it prints.
   bool idle() const;
