@@ -24,5 +24,6 @@ const std::vector<Command>& commands();
 
 int keys(const std::vector<std::string>& args);
 int drives(const std::vector<std::string>& args);
+int header(const std::vector<std::string>& args);
 
 }  // namespace tolvane::cli

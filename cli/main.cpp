@@ -14,6 +14,7 @@ const std::vector<Command>& commands() {
   static const std::vector<Command> all{
       {"keys", "keys NAME...           frame-number keys, best key, bare flag and day of file names", keys},
       {"drives", "drives [--index PATH]  the drives mounted now merged with those the index remembers", drives},
+      {"header", "header FILE...         capture time, fraction, maker, model, software and raw name", header},
   };
   return all;
 }

@@ -94,4 +94,20 @@ std::weak_ordering compare(std::string_view a, std::string_view b) {
   return left.compareCodePointOrder(right) <=> 0;
 }
 
+std::string repair(std::string_view utf8) {
+  if (ascii(utf8)) return std::string(utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  const auto length = static_cast<int32_t>(utf8.size());
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) out += "\xEF\xBF\xBD";
+    else out.append(utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+  }
+  return out;
+}
+
 }  // namespace tolvane::Unicode

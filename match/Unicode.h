@@ -10,6 +10,8 @@ namespace tolvane::Unicode {
 // Invalid UTF-8 sequences come back as U+FFFD.
 std::string upper(std::string_view utf8);
 std::string lower(std::string_view utf8);
+// The text with every invalid UTF-8 sequence replaced by U+FFFD.
+std::string repair(std::string_view utf8);
 
 // The characters of UTF-8 text whose general category is a letter (L) or a
 // number (N), in order, each as its original bytes. Invalid sequences are

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tolvane {
+
+// Reads byte ranges of one photograph through a cache of 64 KiB pages, so the
+// many small reads of header parsing cost a few system calls. The bytes come
+// from a regular file opened read-only, or from memory (parsing bytes that
+// are already at hand, such as an Exif block another library handed out).
+//
+// At most 65 pages are kept: loading a page when more than 64 are cached
+// empties the cache first. One request is capped at 4,000,000 bytes.
+//
+// One thread at a time may use a reader. Failures are not reported: a range
+// that cannot be read gives nothing.
+class ByteReader {
+ public:
+  static constexpr std::int64_t pageSize = 65536;
+  static constexpr std::int64_t maxCount = 4000000;
+
+  // Opens `path` read-only, close-on-exec and non-blocking, and keeps it only
+  // when it is a regular file: a FIFO, a device or a socket that a path has
+  // become gives no reader instead of a read that blocks or has effects.
+  // nullptr when the file cannot be opened or is not a regular file.
+  static std::unique_ptr<ByteReader> open(const std::string& path);
+  // A reader over bytes held in memory.
+  explicit ByteReader(std::string contents);
+  ~ByteReader();
+  ByteReader(const ByteReader&) = delete;
+  ByteReader& operator=(const ByteReader&) = delete;
+
+  // The `count` bytes from byte `offset` on; nothing when offset or count is
+  // negative, count is above maxCount, or the file ends first.
+  std::optional<std::string> bytes(std::int64_t offset, std::int64_t count);
+
+  // The open file's descriptor, or -1 for a reader over memory.
+  int descriptor() const { return fd_; }
+  // The bytes of a reader over memory; empty for a file.
+  const std::string& contents() const { return contents_; }
+
+ private:
+  explicit ByteReader(int fd) : fd_(fd) {}
+  const std::string& load(std::int64_t n);
+  void fill(std::string& page, std::int64_t offset) const;
+
+  int fd_ = -1;
+  std::string contents_;
+  std::map<std::int64_t, std::string> pages_;
+};
+
+}  // namespace tolvane
