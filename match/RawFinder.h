@@ -30,10 +30,10 @@ using DriveMap = std::unordered_map<std::string, Drive>;
 // files on connected drives and store the capture times they read back into
 // the index; they raise the index's DBError when a lookup fails, and return
 // nothing partial then. A failure to store read capture times is not an
-// error. The static functions touch neither the index nor the disk (save
-// `onlyInCloud`), never fail, and are safe from any thread; `weigh`, `hit`
-// and `group` are the search's inner steps, public so that they can be
-// tested on their own.
+// error. The static functions never fail and are safe from any thread; all
+// but `onlyInCloud`, which looks at a file's status, touch neither the index
+// nor the disk. `weigh`, `hit` and `group` are the search's inner steps,
+// public so that they can be tested on their own.
 class RawFinder {
  public:
   // Whether work should stop; asked between steps.
