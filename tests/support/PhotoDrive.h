@@ -36,8 +36,9 @@ class PhotoDrive {
   Drive record;
 };
 
-// Pictures whose headers say when they were taken, by an X-T3 unless told.
-// A raw (a Fujifilm RAF) with this capture time and fraction of a second.
+// Pictures whose headers say when they were taken, by an X-T3 unless told
+// otherwise. A raw (a Fujifilm RAF) with this capture time and fraction of a
+// second; an empty time leaves it out.
 std::string raw(const std::string& captured, const std::string& subsec = "25", const std::string& model = "X-T3");
 // A JPEG with this capture time, fraction and software, padded with data to
 // `size` bytes when it is shorter, and with a preserved raw name in XMP when
