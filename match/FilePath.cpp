@@ -1,6 +1,13 @@
 #include "match/RawFinder.h"
+#include "platform/core/FileFlags.h"
 
 namespace tolvane {
+
+DriveMap RawFinder::driveMap(const std::vector<Drive>& drives) {
+  DriveMap map;
+  for (const Drive& drive : drives) map.emplace(drive.id, drive);
+  return map;
+}
 
 std::optional<std::string> RawFinder::path(const FileRow& row, const DriveMap& drives) {
   const auto drive = drives.find(row.vol);
@@ -8,5 +15,7 @@ std::optional<std::string> RawFinder::path(const FileRow& row, const DriveMap& d
   const std::string& mount = drive->second.mount;
   return (mount == "/" ? std::string() : mount) + "/" + row.relative();
 }
+
+bool RawFinder::onlyInCloud(const std::string& path) { return FileFlags::onlyInCloud(path); }
 
 }  // namespace tolvane

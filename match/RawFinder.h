@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,24 +13,71 @@
 #include "match/Match.h"
 #include "store/Drive.h"
 #include "store/FileRow.h"
+#include "store/PhotoIndex.h"
 
 namespace tolvane {
 
-// Drives by drive id, as a search was given them.
+// Drives by drive id, as a search was given them. The list they come from
+// must not hold the same id twice.
 using DriveMap = std::unordered_map<std::string, Drive>;
 
 // Finds the raw files an exported JPEG was made from, among the rows of the
 // photo index, and says how sure it is and why.
 //
-// The functions here are pure: they read their arguments only, touch neither
-// the index nor the disk, never fail, and are safe to call from any thread.
-// `weigh`, `hit` and `group` are the search's inner steps, public so that they
-// can be tested on their own.
+// A finder holds only a reference to its index and no state of its own, so
+// one finder serves any number of threads at once; every index call is
+// serialised by the index. `find`, `date` and `lookHarder` read headers of
+// files on connected drives and store the capture times they read back into
+// the index; they raise the index's DBError when a lookup fails, and return
+// nothing partial then. A failure to store read capture times is not an
+// error. The static functions never fail and are safe from any thread; all
+// but `onlyInCloud`, which looks at a file's status, touch neither the index
+// nor the disk. `weigh`, `hit` and `group` are the search's inner steps,
+// public so that they can be tested on their own.
 class RawFinder {
  public:
+  // Whether work should stop; asked between steps.
+  using Cancelled = std::function<bool()>;
+  // How far a long job has come: photographs done and photographs in all.
+  using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
+
+  explicit RawFinder(PhotoIndex& index) : index(index) {}
+
+  // The answer for the JPEG at `jpeg`, given every drive the caller knows,
+  // connected or not. A `quick` search looks only at plugged-in local drives
+  // and never for a renamed raw or the camera's own JPEG. A JPEG whose
+  // header cannot be read is searched by its name alone, with an empty shot.
+  Answer find(const std::string& jpeg, const std::vector<Drive>& drives, bool quick = false);
+
+  // The rows, in the order given, with the capture time, fraction and model
+  // read from the header of each row that was never read, on connected
+  // drives, skipping files held only in cloud storage and files whose header
+  // cannot be read. Reads 96 files at a time in parallel on the shared worker
+  // pool, asks `cancelled` before each batch (returning the rows as they are
+  // then when it says stop), and stores each batch in the index. Blocks the
+  // calling thread until done.
+  std::vector<FileRow> date(std::vector<FileRow> rows, const DriveMap& drives,
+                            const Cancelled& cancelled = [] { return false; });
+
+  // Reads the capture times of every undated raw and HEIC on the connected
+  // drives that are not left out, the folders whose first and last capture
+  // times lie within a day of one of `captured` first, until the index holds
+  // a raw or HEIC with each of the capture texts in `captured`. Does nothing
+  // when none of them reads as a time. `cancelled` and `progress` are called
+  // on the calling thread; what was read before a stop stays in the index.
+  void lookHarder(const std::vector<std::string>& captured, const std::vector<Drive>& drives,
+                  const Cancelled& cancelled, const Progress& progress);
+
+  // The drives by id.
+  static DriveMap driveMap(const std::vector<Drive>& drives);
+
   // The row's full path when its drive is in the map and connected: the
   // mount point ("/" counting as empty), "/", the path inside the drive.
   static std::optional<std::string> path(const FileRow& row, const DriveMap& drives);
+
+  // The file exists but its contents are held only in cloud storage, so
+  // reading it would start a download. False when its status cannot be read.
+  static bool onlyInCloud(const std::string& path);
 
   // A DNG of under 4,000,000 bytes: an editor's reduced copy, never the
   // full raw.
@@ -65,8 +113,21 @@ class RawFinder {
   static std::vector<Match> group(const std::vector<Hit>& hits, const DriveMap& drives);
 
  private:
+  struct Jpeg;
+
   // The lowercased name ends in ".dng".
   static bool dng(std::string_view name);
+
+  // Raws and HEICs taken at the JPEG's moment, whatever their names: stored
+  // with that capture time, or else read among the files whose modification
+  // time is that moment on a clock off by whole hours, or else among the
+  // files of that day and the days it may be mistaken for.
+  std::vector<FileRow> byMoment(const Shot& shot, const DriveMap& drives);
+  // The camera's own JPEG of the same frame and moment, bigger than the
+  // dropped one and not written by an editor, on a connected drive.
+  std::optional<Match> cameraJpeg(const Jpeg& jpeg, const DriveMap& drives);
+
+  PhotoIndex& index;
 };
 
 }  // namespace tolvane

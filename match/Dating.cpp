@@ -1,0 +1,52 @@
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+#include "headers/PhotoHeader.h"
+#include "match/RawFinder.h"
+#include "match/WorkerPool.h"
+
+namespace tolvane {
+
+namespace {
+
+// Files read in parallel at once, and stored in the index together.
+constexpr std::size_t batchSize = 96;
+
+}  // namespace
+
+std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& drives, const Cancelled& cancelled) {
+  std::vector<std::size_t> undated;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (!rows[i].captured) undated.push_back(i);
+
+  std::mutex lock;  // guards `rows` and `read` while a batch runs
+  for (std::size_t start = 0; start < undated.size(); start += batchSize) {
+    if (cancelled()) break;
+    const std::size_t count = std::min(batchSize, undated.size() - start);
+    std::vector<std::pair<std::int64_t, Shot>> read;
+    WorkerPool::shared().apply(count, [&](std::size_t k) {
+      FileRow& row = rows[undated[start + k]];
+      const std::optional<std::string> full = path(row, drives);
+      // An unplugged drive cannot be read now, and a cloud placeholder would
+      // start a download.
+      if (!full || onlyInCloud(*full)) return;
+      std::optional<Shot> shot = PhotoHeader::read(*full);
+      if (!shot) return;
+      std::lock_guard<std::mutex> held(lock);
+      row.captured = shot->captured;
+      row.subsec = shot->subsec;
+      row.model = shot->model;
+      read.emplace_back(row.id, std::move(*shot));
+    });
+    if (read.empty()) continue;
+    try {
+      index.remember(read);
+    } catch (const DBError&) {
+      // The rows keep what was read; the index learns it on a later read.
+    }
+  }
+  return rows;
+}
+
+}  // namespace tolvane

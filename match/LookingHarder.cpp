@@ -1,0 +1,94 @@
+#include <algorithm>
+#include <span>
+#include <utility>
+
+#include "match/RawFinder.h"
+
+namespace tolvane {
+
+namespace {
+
+// Folders whose ends are read in one step of the sorting pass.
+constexpr std::size_t chunkSize = 48;
+// How far outside a folder's first and last capture times a target may lie
+// and still make the folder likely.
+constexpr std::int64_t margin = 86400;
+
+// A folder still holding undated files, and how many raws and HEICs it holds.
+struct Folder {
+  std::int64_t dir = 0;
+  std::int64_t count = 0;
+};
+
+// Whether some target time lies within a day of the span of capture times
+// of these rows; false when none of them has a readable capture time.
+bool near(std::span<const FileRow> ends, const std::vector<std::int64_t>& targets) {
+  std::optional<std::int64_t> lo, hi;
+  for (const FileRow& row : ends) {
+    const std::optional<std::int64_t> at = row.captured ? Shot::seconds(*row.captured) : std::nullopt;
+    if (!at) continue;
+    lo = std::min(lo.value_or(*at), *at);
+    hi = std::max(hi.value_or(*at), *at);
+  }
+  if (!lo) return false;
+  return std::any_of(targets.begin(), targets.end(),
+                     [&](std::int64_t t) { return *lo - margin <= t && t <= *hi + margin; });
+}
+
+}  // namespace
+
+void RawFinder::lookHarder(const std::vector<std::string>& captured, const std::vector<Drive>& drives,
+                           const Cancelled& cancelled, const Progress& progress) {
+  const DriveMap map = driveMap(drives);
+  std::vector<std::int64_t> targets;
+  for (const std::string& text : captured)
+    if (const std::optional<std::int64_t> at = Shot::seconds(text)) targets.push_back(*at);
+  if (targets.empty()) return;
+
+  // Every JPEG has a raw or HEIC in the index taken at exactly its moment.
+  const auto found = [&] {
+    return std::all_of(captured.begin(), captured.end(),
+                       [&](const std::string& text) { return !index.byCaptured(text, text).empty(); });
+  };
+
+  // Sorting pass: the first and last file of each folder tell whether it is
+  // likely to hold the raws looked for.
+  std::vector<Folder> likely, other;
+  std::int64_t total = 0;
+  for (const Drive& drive : drives) {
+    if (!drive.connected || drive.skip) continue;
+    const std::vector<PhotoIndex::FolderEnds> folders = index.folderEnds(drive.id);
+    for (const PhotoIndex::FolderEnds& folder : folders) total += folder.count;
+    for (std::size_t start = 0; start < folders.size(); start += chunkSize) {
+      if (cancelled()) return;
+      const std::size_t end = std::min(folders.size(), start + chunkSize);
+      std::vector<FileRow> ends;
+      for (std::size_t i = start; i < end; ++i)
+        ends.insert(ends.end(), folders[i].ends.begin(), folders[i].ends.end());
+      // `date` keeps the order, so each folder's ends stay together.
+      ends = date(std::move(ends), map, cancelled);
+      std::span<const FileRow> rest(ends);
+      for (std::size_t i = start; i < end; ++i) {
+        const std::size_t n = folders[i].ends.size();
+        (near(rest.first(n), targets) ? likely : other).push_back({folders[i].dir, folders[i].count});
+        rest = rest.subspan(n);
+      }
+      progress(0, total);
+    }
+  }
+  if (found()) return;
+
+  // Reading pass: likely folders first, until every JPEG has its raw.
+  std::int64_t done = 0;
+  for (const std::vector<Folder>* list : {&likely, &other}) {
+    for (const Folder& folder : *list) {
+      if (cancelled()) return;
+      date(index.undated(folder.dir), map, cancelled);
+      done += folder.count;
+      progress(done, total);
+      if (found()) return;
+    }
+  }
+}
+
+}  // namespace tolvane

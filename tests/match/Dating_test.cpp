@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "match/RawFinder.h"
+#include "support/Commits.h"
+#include "support/PhotoDrive.h"
+#include "support/TempDir.h"
+#include "tools/PhotoBytes.h"
+
+namespace tolvane {
+namespace {
+
+using test::PhotoDrive;
+
+constexpr char taken[] = "2020:03:12 10:11:12";
+constexpr std::int64_t day = 20200312;
+
+class DatingTest : public testing::Test {
+ protected:
+  std::string query(const std::string& sql) { return test::query(store / "index.db", sql); }
+  std::string stored() {
+    return query("SELECT name||'='||ifnull(captured,'NULL') FROM files ORDER BY name");
+  }
+
+  // `count` raws taken a second apart from 10:10:00, in the day's folder of the card.
+  void raws(int count) {
+    char name[32], time[32];
+    for (int i = 0; i < count; ++i) {
+      std::snprintf(name, sizeof name, "2020-03-12/DSCF%04d.RAF", i);
+      std::snprintf(time, sizeof time, "2020:03:12 10:%02d:%02d", 10 + i / 60, i % 60);
+      card.put(name, test::raw(time));
+    }
+    card.scan(index);
+  }
+
+  test::TempDir store;
+  PhotoIndex index{store / "index.db"};
+  RawFinder finder{index};
+  PhotoDrive card{"card"};
+};
+
+TEST_F(DatingTest, ReadsAndStoresRowsNeverReadOnConnectedDrivesLeavingTheRestAlone) {
+  card.put("2020-03-12/DSCF0001.RAF", test::raw(taken));
+  card.put("2020-03-12/DSCF0002.RAF", PhotoBytes::tiff(PhotoBytes::Facts{"FUJIFILM", "X-T3", "", "", "", ""}));
+  card.put("2020-03-12/DSCF0003.RAF", test::raw(taken));
+  card.put("2020-03-12/DSCF0004.RAF", test::raw(taken));
+  card.scan(index);
+  std::filesystem::remove(card / "2020-03-12/DSCF0003.RAF");  // gone since the drive was read
+  PhotoDrive other("other");  // read before, unplugged now
+  other.put("2020-03-12/DSCF0005.RAF", test::raw(taken));
+  other.scan(index);
+  std::vector<FileRow> rows = index.byDay(day);
+  ASSERT_EQ(rows.size(), 5u);
+  index.remember({{rows[3].id, Shot()}});  // DSCF0004, read before and found without a time
+  rows[3].captured = "";
+
+  const std::vector<FileRow> dated =
+      finder.date(rows, RawFinder::driveMap({card.drive(), other.unplugged()}));
+  ASSERT_EQ(dated.size(), 5u);
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(dated[i].id, rows[i].id);
+  EXPECT_EQ(dated[0].captured, taken);
+  EXPECT_EQ(dated[0].subsec, "25");
+  EXPECT_EQ(dated[0].model, "X-T3");
+  EXPECT_EQ(dated[1].captured, "");  // read: the header holds no capture time
+  EXPECT_EQ(dated[1].model, "X-T3");
+  EXPECT_FALSE(dated[2].captured);
+  EXPECT_EQ(dated[3].captured, "");
+  EXPECT_FALSE(dated[4].captured);
+  EXPECT_EQ(stored(), std::string("DSCF0001.RAF=") + taken +
+                          "\nDSCF0002.RAF=\nDSCF0003.RAF=NULL\nDSCF0004.RAF=\nDSCF0005.RAF=NULL");
+  EXPECT_EQ(query("SELECT subsec||'/'||model FROM files WHERE name='DSCF0001.RAF'"), "25/X-T3");
+}
+
+TEST_F(DatingTest, StoresEachBatchOf96AndAsksBeforeEachWhetherToStop) {
+  raws(200);
+  const std::vector<FileRow> rows = index.byDay(day);
+  ASSERT_EQ(rows.size(), 200u);
+  const DriveMap drives = RawFinder::driveMap({card.drive()});
+
+  test::Commits commits(store / "index.db");
+  int asked = 0;
+  std::vector<FileRow> dated = finder.date(rows, drives, [&] { return ++asked > 2; });
+  EXPECT_EQ(asked, 3);
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(dated[i].captured.has_value(), i < 192) << i;
+  EXPECT_EQ(commits.after("SELECT count(*) FROM files WHERE captured IS NOT NULL"),
+            (std::vector<std::string>{"96", "192"}));
+
+  asked = 0;
+  dated = finder.date(dated, drives, [&] { return ++asked > 100; });
+  EXPECT_EQ(asked, 1);  // only eight rows were left to read
+  for (const FileRow& row : dated) EXPECT_TRUE(row.captured);
+  EXPECT_EQ(query("SELECT count(*) FROM files WHERE captured IS NULL"), "0");
+}
+
+TEST_F(DatingTest, AFailureToStoreLeavesTheRowsWithWhatWasRead) {
+  raws(3);
+  Database side(store / "index.db");
+  side.run("CREATE TRIGGER refuse BEFORE UPDATE ON files BEGIN SELECT RAISE(ABORT,'disk says no'); END");
+
+  const std::vector<FileRow> dated = finder.date(index.byDay(day), RawFinder::driveMap({card.drive()}));
+  ASSERT_EQ(dated.size(), 3u);
+  EXPECT_EQ(dated[0].captured, "2020:03:12 10:10:00");
+  EXPECT_EQ(dated[2].captured, "2020:03:12 10:10:02");
+  EXPECT_EQ(query("SELECT count(*) FROM files WHERE captured IS NULL"), "3");
+}
+
+}  // namespace
+}  // namespace tolvane
