@@ -25,5 +25,9 @@ const std::vector<Command>& commands();
 int keys(const std::vector<std::string>& args);
 int drives(const std::vector<std::string>& args);
 int header(const std::vector<std::string>& args);
+int scan(const std::vector<std::string>& args);
+int find(const std::vector<std::string>& args);
+int lookHarder(const std::vector<std::string>& args);
+int copy(const std::vector<std::string>& args);
 
 }  // namespace tolvane::cli

@@ -3,6 +3,7 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
+#include "cli/Records.h"
 #include "headers/PhotoHeader.h"
 
 namespace tolvane::cli {
@@ -15,14 +16,7 @@ int header(const std::vector<std::string>& args) {
     Json::Object line;
     line.add("path", path);
     if (const auto shot = PhotoHeader::read(path)) {
-      Json::Object facts;
-      facts.add("captured", shot->captured)
-          .add("subsec", shot->subsec)
-          .add("make", shot->make)
-          .add("model", shot->model)
-          .add("software", shot->software)
-          .add("rawName", shot->rawName);
-      line.raw("shot", facts.str());
+      line.raw("shot", shotJson(*shot));
     } else {
       line.null("shot");
     }

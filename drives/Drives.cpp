@@ -63,7 +63,7 @@ std::vector<Drive> Drives::connected(const Platform& platform) {
     if (volume.rootFileSystem.value_or(false) || volume.path == "/") {
       drive.id = known(volume.uuid) ? *volume.uuid : "startup";
       drive.name = "This Mac";
-      drive.mount = homeFolder();
+      drive.mount = resolvedHomeFolder();
       drive.startup = true;
       drives.push_back(drive);
       continue;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace tolvane {
@@ -18,6 +19,12 @@ std::string homeFolder() {
       found->pw_dir[0] == '/')
     return found->pw_dir;
   return "/";
+}
+
+std::string resolvedHomeFolder() {
+  const std::string home = homeFolder();
+  std::unique_ptr<char, decltype(&free)> real(realpath(home.c_str(), nullptr), &free);
+  return real ? std::string(real.get()) : home;
 }
 
 }  // namespace tolvane

@@ -70,11 +70,6 @@ std::string runtimeFolder() {
   return "/run/user/" + std::to_string(getuid());
 }
 
-std::string resolved(const std::string& path) {
-  std::unique_ptr<char, decltype(&free)> real(realpath(path.c_str(), nullptr), &free);
-  return real ? std::string(real.get()) : path;
-}
-
 }  // namespace
 
 std::vector<Volume> LinuxVolumes::classify(const std::vector<Mount>& mounts, const std::string& home,
@@ -108,7 +103,7 @@ std::vector<Volume> LinuxVolumes::classify(const std::vector<Mount>& mounts, con
 
 std::vector<Volume> LinuxVolumes::live() {
   const Lookups lookups{DiskProbe::identify, DiskProbe::capacity, DiskProbe::folderNames};
-  return classify(MountInfo::live(), resolved(homeFolder()), runtimeFolder() + "/gvfs", lookups);
+  return classify(MountInfo::live(), resolvedHomeFolder(), runtimeFolder() + "/gvfs", lookups);
 }
 
 }  // namespace tolvane

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "drives/Scanner.h"
+
 #include "platform/core/HomeFolder.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempDir.h"
@@ -45,7 +50,7 @@ Drive drive(std::string id, std::string name, std::string mount, bool network = 
 }
 
 Drive thisMac(std::string id) {
-  Drive d = drive(std::move(id), "This Mac", homeFolder());
+  Drive d = drive(std::move(id), "This Mac", resolvedHomeFolder());
   d.startup = true;
   return d;
 }
@@ -65,6 +70,21 @@ TEST(DrivesConnected, TheRootVolumeIsThisMacAtTheHomeFolder) {
   EXPECT_EQ(connected({home}), std::vector<Drive>{thisMac("7c1d-home")});
   EXPECT_EQ(connected({volume("/")}), std::vector<Drive>{thisMac("startup")});
   EXPECT_EQ(connected({local("/", "")}), std::vector<Drive>{thisMac("startup")});
+}
+
+TEST(DrivesConnected, AHomeFolderThatIsALinkIsReadAsTheFolderItLeadsTo) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir / "real home");
+  std::filesystem::create_directory_symlink(dir / "real home", dir / "home");
+  const char* before = std::getenv("HOME");
+  const std::string saved = before ? before : "";
+  setenv("HOME", (dir / "home").c_str(), 1);
+  const std::vector<Drive> drives = connected({local("/", "0b2f-root")});
+  setenv("HOME", saved.c_str(), 1);
+  ASSERT_EQ(drives.size(), 1u);
+  EXPECT_EQ(drives[0].mount, dir / "real home");
+  // The scanner looks at its mount point without following a link.
+  EXPECT_TRUE(Scanner::info(drives[0].mount)->dir);
 }
 
 TEST(DrivesConnected, LocalDrivesAreKnownByUuidElseByFolderNameAndCapacity) {

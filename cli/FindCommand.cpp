@@ -1,0 +1,129 @@
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/Records.h"
+#include "cli/Session.h"
+#include "match/RawFinder.h"
+#include "store/IndexFile.h"
+
+namespace tolvane::cli {
+
+namespace {
+
+const char* const checkedEverything = "Every raw on the connected drives has been checked, or everything was found.";
+
+void open(Session& session, const std::vector<std::string>& operands) {
+  std::vector<std::string> paths;
+  for (const std::string& path : operands) paths.push_back(Session::absolute(path));
+  session.model().open(paths);
+}
+
+void print(const std::vector<Item>& items, bool text) {
+  for (const Item& item : items) std::printf("%s\n", (text ? itemText(item) : itemJson(item)).c_str());
+}
+
+// The drop is walked, then every drive read that the start of the model
+// began and every search it led to is waited for.
+std::vector<Item> answered(Session& session, const std::vector<std::string>& operands) {
+  open(session, operands);
+  session.waitIdle();
+  return session.model().items();
+}
+
+// The quick search only: plugged-in local drives, as the index stands now,
+// without waiting for any drive to be read.
+std::vector<Item> quickly(Session& session, const std::string& indexPath, const std::vector<std::string>& operands) {
+  Model& model = session.model();
+  open(session, operands);
+  session.waitUntil([&] { return !model.refreshing() && !model.walking(); });
+  std::vector<Item> items = model.items();
+  if (items.empty()) return items;
+  try {
+    PhotoIndex index(indexPath.empty() ? IndexFile::path() : indexPath);
+    RawFinder finder(index);
+    for (Item& item : items) {
+      item.answer = finder.find(item.path, model.drives(), true);
+      item.state = Item::State::done;
+    }
+  } catch (const std::exception& e) {
+    session.onMessage(e.what());
+    return {};
+  }
+  model.stopScanning();
+  session.waitIdle();
+  return items;
+}
+
+}  // namespace
+
+int find(const std::vector<std::string>& args) {
+  const Arguments parsed(args, {"--quick", "--text"}, {"--index"});
+  if (parsed.operands.empty()) throw UsageError("give at least one picture or folder");
+  Session session(parsed.value("--index"));
+  const std::vector<Item> items = parsed.flag("--quick") ? quickly(session, parsed.value("--index"), parsed.operands)
+                                                         : answered(session, parsed.operands);
+  print(items, parsed.flag("--text"));
+  if (session.interrupted()) return 130;
+  return session.failed() || items.empty() ? 1 : 0;
+}
+
+int lookHarder(const std::vector<std::string>& args) {
+  const Arguments parsed(args, {"--text"}, {"--index"});
+  if (parsed.operands.empty()) throw UsageError("give at least one picture or folder");
+  Session session(parsed.value("--index"));
+  session.informational.push_back(checkedEverything);
+  Model& model = session.model();
+  answered(session, parsed.operands);
+  if (isatty(STDERR_FILENO)) {
+    QObject::connect(&model, &Model::harderChanged, [&] {
+      if (model.harder())
+        std::fprintf(stderr, "\r\033[KLooking harder: %lld of %lld raws read", static_cast<long long>(model.harder()->first),
+                     static_cast<long long>(model.harder()->second));
+      else
+        std::fprintf(stderr, "\r\033[K");
+    });
+  }
+  if (!session.interrupted()) {
+    model.lookHarder();
+    session.waitIdle();
+  }
+  print(model.items(), parsed.flag("--text"));
+  if (session.interrupted()) return 130;
+  return session.failed() || model.items().empty() ? 1 : 0;
+}
+
+int copy(const std::vector<std::string>& args) {
+  const Arguments parsed(args, {}, {"--to", "--index"});
+  const std::string folder = parsed.value("--to");
+  if (folder.empty()) throw UsageError("--to FOLDER is needed");
+  if (parsed.operands.empty()) throw UsageError("give at least one picture or folder");
+  Session session(parsed.value("--index"));
+  Model& model = session.model();
+  std::optional<std::string> report;
+  bool started = false;
+  // The report is the message that ends the copy-out; others go to stderr.
+  session.onMessage = [&](const std::string& text) {
+    if (started && !report && !model.copying())
+      report = text;
+    else
+      std::fprintf(stderr, "%s\n", text.c_str());
+  };
+  session.platform().chosen = Session::absolute(folder);
+  answered(session, parsed.operands);
+  if (!session.interrupted()) {
+    model.copyOut();
+    started = model.copying().has_value();
+    session.waitUntil([&] { return !model.copying() && model.idle(); });
+  }
+  if (!started) {
+    std::fprintf(stderr, "Nothing to copy: no likely or sure raw on a connected drive was found.\n");
+    return 1;
+  }
+  std::printf("%s\n", report.value_or("").c_str());
+  return report && report->find(" failed:") == std::string::npos ? 0 : 1;
+}
+
+}  // namespace tolvane::cli

@@ -1,0 +1,96 @@
+#include "cli/Records.h"
+
+#include "cli/Json.h"
+
+namespace tolvane::cli {
+
+namespace {
+
+const char* kindName(Kind kind) {
+  switch (kind) {
+    case Kind::raw: return "raw";
+    case Kind::heic: return "heic";
+    case Kind::jpeg: return "jpeg";
+  }
+  return "raw";
+}
+
+const char* surenessName(Sureness sureness) {
+  switch (sureness) {
+    case Sureness::sure: return "sure";
+    case Sureness::likely: return "likely";
+    case Sureness::name: return "name";
+  }
+  return "name";
+}
+
+std::string copyJson(const Copy& copy) {
+  Json::Object o;
+  o.add("drive", copy.drive)
+      .add("driveID", copy.driveID)
+      .add("relative", copy.relative)
+      .add("path", copy.path)
+      .add("network", copy.network);
+  return o.str();
+}
+
+}  // namespace
+
+std::string shotJson(const Shot& shot) {
+  Json::Object o;
+  o.add("captured", shot.captured)
+      .add("subsec", shot.subsec)
+      .add("make", shot.make)
+      .add("model", shot.model)
+      .add("software", shot.software)
+      .add("rawName", shot.rawName);
+  return o.str();
+}
+
+std::string matchJson(const Match& match) {
+  std::vector<std::string> copies;
+  for (const Copy& copy : match.copies) copies.push_back(copyJson(copy));
+  Json::Object o;
+  o.add("name", match.name)
+      .add("size", match.size)
+      .add("kind", kindName(match.kind))
+      .add("captured", match.captured)
+      .add("sureness", surenessName(match.sureness))
+      .add("why", match.why)
+      .add("sameName", match.sameName)
+      .raw("copies", Json::array(copies));
+  return o.str();
+}
+
+std::string itemJson(const Item& item) {
+  std::vector<std::string> matches;
+  for (const Match& match : item.answer.matches) matches.push_back(matchJson(match));
+  Json::Object o;
+  o.add("path", item.path)
+      .add("state", item.state == Item::State::done ? "done" : "looking")
+      .raw("shot", shotJson(item.answer.shot))
+      .add("others", item.answer.others)
+      .raw("matches", Json::array(matches));
+  if (item.answer.cameraJpeg)
+    o.raw("cameraJpeg", matchJson(*item.answer.cameraJpeg));
+  else
+    o.null("cameraJpeg");
+  return o.str();
+}
+
+std::string itemText(const Item& item) {
+  std::string text = item.path + "\n";
+  if (item.state == Item::State::looking) return text + "  still looking\n";
+  if (!item.answer.shot.captured.empty()) text += "  taken " + item.answer.shot.captured + "\n";
+  if (item.answer.matches.empty()) text += "  no raw found\n";
+  for (const Match& match : item.answer.matches) {
+    text += std::string("  ") + surenessName(match.sureness) + ": " + match.name + " (" + match.why + ")\n";
+    for (const Copy& copy : match.copies)
+      text += "    " + copy.drive + ": " + (copy.path ? *copy.path : copy.relative + " (not connected)") + "\n";
+  }
+  if (item.answer.cameraJpeg) text += "  camera JPEG: " + item.answer.cameraJpeg->name + "\n";
+  if (item.answer.others > 0) text += "  " + std::to_string(item.answer.others) + " other files looked at\n";
+  return text;
+}
+
+}  // namespace tolvane::cli

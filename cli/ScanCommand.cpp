@@ -1,0 +1,102 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <mutex>
+#include <set>
+
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/Json.h"
+#include "cli/Session.h"
+
+namespace tolvane::cli {
+
+namespace {
+
+const char* outcomeName(Scanner::Outcome::Case c) {
+  switch (c) {
+    case Scanner::Outcome::Case::done: return "done";
+    case Scanner::Outcome::Case::failed: return "failed";
+    case Scanner::Outcome::Case::cancelled: return "cancelled";
+    case Scanner::Outcome::Case::unplugged: return "unplugged";
+  }
+  return "failed";
+}
+
+// What a drive's read ended with, as the drive list would say it.
+std::optional<std::string> outcomeMessage(const Scanner::Outcome& outcome) {
+  if (outcome.is() == Scanner::Outcome::Case::failed) return outcome.text();
+  if (outcome.is() == Scanner::Outcome::Case::unplugged) return std::string("Disconnected part way through");
+  return std::nullopt;
+}
+
+// "Reading NAME: 120 folders, 3,400 raws" for every drive being read.
+void showProgress(Model& model) {
+  std::string line;
+  for (const auto& [id, progress] : model.scans()) {
+    std::string name = id;
+    for (const Drive& d : model.drives())
+      if (d.id == id) name = d.name;
+    if (!line.empty()) line += "; ";
+    line += "Reading " + name + ": " + std::to_string(progress.folders) + " folders, " +
+            std::to_string(progress.raws) + " raws";
+  }
+  std::fprintf(stderr, "\r\033[K%s", line.c_str());
+}
+
+}  // namespace
+
+// Reads the drives that need it (every connected drive with --force, only
+// the named ones with --drive) and prints one line per drive read.
+int scan(const std::vector<std::string>& args) {
+  const Arguments parsed(args, {"--force"}, {"--drive", "--index"});
+  if (!parsed.operands.empty()) throw UsageError("takes no operands");
+  const std::vector<std::string> named = parsed.values("--drive");
+  const std::set<std::string> only(named.begin(), named.end());
+
+  struct Read {
+    Drive drive;
+    Scanner::Outcome outcome;
+  };
+  std::mutex lock;
+  std::vector<Read> reads;
+  // Drives that were not named are passed over without a read.
+  auto read = [&](Scanner& scanner, const Drive& drive, PhotoIndex& index) {
+    if (!only.empty() && !only.count(drive.id)) return Scanner::Outcome::cancelled();
+    Scanner::Outcome outcome = scanner.scan(drive, index);
+    std::lock_guard<std::mutex> held(lock);
+    reads.push_back({drive, outcome});
+    return outcome;
+  };
+
+  Session session(parsed.value("--index"), read);
+  Model& model = session.model();
+  if (isatty(STDERR_FILENO)) {
+    QObject::connect(&model, &Model::scansChanged, [&] {
+      if (!model.scans().empty()) showProgress(model);
+    });
+  }
+  if (parsed.flag("--force")) {
+    // A forced refresh asked while the first one is in flight would count as
+    // an unforced repeat.
+    session.waitUntil([&] { return !model.refreshing(); });
+    model.refresh(true);
+  }
+  session.waitIdle();
+  if (isatty(STDERR_FILENO)) std::fprintf(stderr, "\r\033[K");
+
+  std::lock_guard<std::mutex> held(lock);
+  for (const Read& r : reads) {
+    Json::Object line;
+    line.add("drive", r.drive.id)
+        .add("name", r.drive.name)
+        .add("outcome", outcomeName(r.outcome.is()))
+        .add("unread", r.outcome.is() == Scanner::Outcome::Case::done ? r.outcome.unread() : 0)
+        .add("message", outcomeMessage(r.outcome));
+    std::printf("%s\n", line.str().c_str());
+  }
+  if (session.interrupted()) return 130;
+  return session.failed() ? 1 : 0;
+}
+
+}  // namespace tolvane::cli

@@ -1,0 +1,82 @@
+#include "cli/Session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cstdio>
+
+namespace tolvane::cli {
+
+namespace {
+
+int argc = 1;
+char name[] = "tolvane-cli";
+char* argv[] = {name, nullptr};
+
+// Ctrl-C reaches the event loop through a pipe: a signal handler may only
+// write a byte.
+int interruptPipe[2] = {-1, -1};
+
+void onInterrupt(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(interruptPipe[1], &byte, 1);
+  signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program at once
+}
+
+}  // namespace
+
+Session::Session(const std::string& indexPath, Model::ReadDrive readDrive)
+    : app_(std::make_unique<QCoreApplication>(argc, argv)) {
+  onMessage = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+  model_ = std::make_unique<Model>(platform_, indexPath.empty() ? std::nullopt : std::optional(indexPath),
+                                   std::move(readDrive));
+  auto relay = [this] {
+    if (!model_->message()) return;
+    const std::string text = *model_->message();
+    model_->setMessage(std::nullopt);
+    if (std::find(informational.begin(), informational.end(), text) == informational.end()) failed_ = true;
+    onMessage(text);
+  };
+  QObject::connect(model_.get(), &Model::messageChanged, relay);
+  relay();  // the index may have failed to open already
+
+  if (pipe2(interruptPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+    auto* notifier = new QSocketNotifier(interruptPipe[0], QSocketNotifier::Read, app_.get());
+    QObject::connect(notifier, &QSocketNotifier::activated, [this] {
+      char byte;
+      while (::read(interruptPipe[0], &byte, 1) > 0) {
+      }
+      interrupt();
+    });
+    signal(SIGINT, onInterrupt);
+  }
+}
+
+Session::~Session() {
+  signal(SIGINT, SIG_DFL);
+  model_.reset();
+}
+
+void Session::interrupt() {
+  interrupted_ = true;
+  model_->stopScanning();
+  model_->stopLookingHarder();
+}
+
+void Session::waitUntil(const std::function<bool()>& done) {
+  // Every change of the model's state arrives as an event on this thread.
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+std::string Session::absolute(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  std::string here(4096, '\0');
+  if (!getcwd(here.data(), here.size())) return path;
+  here.resize(std::char_traits<char>::length(here.c_str()));
+  return (here == "/" ? "" : here) + "/" + path;
+}
+
+}  // namespace tolvane::cli

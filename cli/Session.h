@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Model.h"
+#include "platform/core/HeadlessPlatform.h"
+
+namespace tolvane::cli {
+
+// The platform of tolvane-cli: the live volumes without a desktop, and a
+// folder chooser that answers with the folder given on the command line.
+class CliPlatform : public HeadlessPlatform {
+ public:
+  std::optional<std::string> chosen;
+  std::optional<std::string> chooseFolder(const std::string&, const std::string&) override { return chosen; }
+};
+
+// One run of the application model in a QCoreApplication, on the index the
+// app uses (or `indexPath`). Messages the window would show in an alert go
+// to `onMessage` (stderr unless changed). Ctrl-C stops the drive reads and
+// look harder; the command then ends once they have. Main thread only.
+class Session {
+ public:
+  explicit Session(const std::string& indexPath, Model::ReadDrive read = {});
+  ~Session();
+
+  Model& model() { return *model_; }
+  CliPlatform& platform() { return platform_; }
+
+  // Runs the event loop until `done` holds.
+  void waitUntil(const std::function<bool()>& done);
+  // Until nothing the model does is queued or running.
+  void waitIdle() { waitUntil([this] { return model_->idle(); }); }
+
+  bool interrupted() const { return interrupted_; }
+  // Whether any message reported an error (every message but `informational`).
+  bool failed() const { return failed_; }
+
+  std::function<void(const std::string&)> onMessage;
+  std::vector<std::string> informational;
+
+  // The absolute form of a path given on the command line, bytes unchanged.
+  static std::string absolute(const std::string& path);
+
+ private:
+  void interrupt();
+
+  std::unique_ptr<QCoreApplication> app_;
+  CliPlatform platform_;
+  std::unique_ptr<Model> model_;
+  bool interrupted_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace tolvane::cli

@@ -1,0 +1,87 @@
+// Copying the found raws out to a folder, and showing files in the file
+// manager.
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "model/Copier.h"
+#include "model/Mailbox.h"
+#include "model/Model.h"
+#include "model/Pools.h"
+#include "platform/Platform.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr std::size_t listedFailures = 5;
+
+std::string report(int copied, int already, const std::vector<std::string>& failures) {
+  std::string text = std::to_string(copied) + " copied and checked.";
+  if (already > 0) text += " " + std::to_string(already) + " already there.";
+  if (!failures.empty()) {
+    text += " " + std::to_string(failures.size()) + " failed:";
+    for (std::size_t i = 0; i < std::min(failures.size(), listedFailures); ++i) text += "\n" + failures[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+void Model::copyOut() {
+  std::vector<std::string> paths;
+  for (const Item& item : items_) {
+    const auto best = item.answer.best();
+    if (best && best->sureness >= Sureness::likely && best->path()) paths.push_back(*best->path());
+  }
+  if (paths.empty() || copying_) return;
+
+  const std::string what = paths.size() == 1 ? "the raw" : std::to_string(paths.size()) + " raws";
+  const std::optional<std::string> folder =
+      platform_.chooseFolder("Copy Here", "Choose a folder for " + what + ". Nothing is overwritten.");
+  if (!folder) return;
+
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  const std::string total = std::to_string(paths.size());
+  copying_ = "Copying 1 of " + total;
+  emit copyingChanged();
+
+  Pools::userInitiated().async([paths, folder = *folder, total, mailbox = mailbox_, this] {
+    int copied = 0, already = 0;
+    std::vector<std::string> failures, shown;
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+      mailbox->post([this, line = "Copying " + std::to_string(k + 1) + " of " + total] {
+        copying_ = line;
+        emit copyingChanged();
+      });
+      try {
+        const Copier::Result result = Copier::copy(paths[k], folder);
+        (result.is == Copier::Result::copied ? copied : already) += 1;
+        shown.push_back(result.path);
+      } catch (const std::exception& e) {
+        failures.push_back(e.what());  // already "NAME: why"
+      }
+    }
+    mailbox->post([this, text = report(copied, already, failures), shown] {
+      copying_.reset();
+      emit copyingChanged();
+      setMessage(text);
+      if (!shown.empty()) platform_.reveal(shown);
+    });
+  });
+}
+
+void Model::reveal(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    platform_.reveal({path});
+    return;
+  }
+  setMessage("It isn't there any more. Looking again.");
+  refresh(true);
+}
+
+void Model::openPrivacy() { platform_.openPrivacy(); }
+
+}  // namespace tolvane

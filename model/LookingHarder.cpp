@@ -1,0 +1,64 @@
+// Look harder: reading the capture time inside every undated raw on the
+// connected drives, for the items that are still without a good answer.
+#include <chrono>
+
+#include "model/Mailbox.h"
+#include "model/Model.h"
+#include "model/Pools.h"
+
+namespace tolvane {
+
+namespace {
+
+// Progress reaches the window at most this often, however often it comes.
+constexpr std::chrono::milliseconds reportEvery{300};
+
+}  // namespace
+
+void Model::lookHarder() {
+  if (!finder_ || harder_) return;
+  std::vector<std::string> times;
+  for (const Item& item : items_) {
+    const auto best = item.answer.best();
+    if (item.answer.shot.valid() && (!best || best->sureness < Sureness::likely))
+      times.push_back(item.answer.shot.captured);
+  }
+  if (times.empty()) return;
+
+  stopHarder_->setOn(false);
+  harder_ = std::pair<std::int64_t, std::int64_t>(0, 0);
+  emit harderChanged();
+  Pools::userInitiated().async([finder = finder_, times, drives = drives_, stop = stopHarder_, mailbox = mailbox_,
+                                this] {
+    auto last = std::chrono::steady_clock::time_point::min();
+    bool failed = false;
+    try {
+      finder->lookHarder(
+          times, drives, [&] { return stop->on(); },
+          [&](std::int64_t done, std::int64_t total) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - last <= reportEvery) return;
+            last = now;
+            mailbox->post([this, done, total] {
+              if (!harder_) return;
+              harder_ = std::pair(done, total);
+              emit harderChanged();
+            });
+          });
+    } catch (const std::exception& e) {
+      failed = true;
+      mailbox->post([this, text = std::string(e.what())] { setMessage(text); });
+    }
+    mailbox->post([this, stop, failed] {
+      harder_.reset();
+      emit harderChanged();
+      searchAgain();
+      if (!stop->on() && !failed)
+        setMessage("Every raw on the connected drives has been checked, or everything was found.");
+    });
+  });
+}
+
+void Model::stopLookingHarder() { stopHarder_->setOn(true); }
+
+}  // namespace tolvane

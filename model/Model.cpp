@@ -1,0 +1,93 @@
+// The model's state, construction and derived values.
+#include "model/Model.h"
+
+#include <algorithm>
+
+#include "model/Mailbox.h"
+#include "platform/Platform.h"
+#include "store/IndexFile.h"
+
+namespace tolvane {
+
+Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive read, QObject* parent)
+    : QObject(parent),
+      platform_(platform),
+      read_(read ? std::move(read)
+                 : [](Scanner& scanner, const Drive& drive, PhotoIndex& index) { return scanner.scan(drive, index); }),
+      mailbox_(std::make_shared<Mailbox>(this)) {
+  try {
+    if (!indexPath) IndexFile::makeFolder();
+    const std::string path = indexPath ? *indexPath : IndexFile::path();
+    index_ = std::make_shared<PhotoIndex>(path);
+    finder_ = std::make_shared<RawFinder>(*index_);
+  } catch (const std::exception& e) {
+    message_ = std::string("The index wouldn't open: ") + e.what();
+  }
+
+  // Volume events may arrive on any thread; the refresh runs on this one.
+  platform_.watchVolumes([mailbox = mailbox_, this](const VolumeEvent&) { mailbox->post([this] { refresh(false); }); });
+  refresh(false);
+}
+
+Model::~Model() {
+  mailbox_->close();
+  stopHarder_->setOn(true);
+  stale_->setOn(true);
+  for (auto& [id, scanner] : scanners_) scanner->cancel();
+}
+
+void Model::setSelected(std::optional<QUuid> id) {
+  selected_ = id;
+  emit selectedChanged();
+}
+
+void Model::setMessage(std::optional<std::string> text) {
+  message_ = std::move(text);
+  emit messageChanged();
+}
+
+void Model::setItems(std::vector<Item> items) {
+  items_ = std::move(items);
+  emit itemsChanged();
+}
+
+void Model::setDrives(std::vector<Drive> drives) {
+  drives_ = std::move(drives);
+  emit drivesChanged();
+}
+
+std::optional<Item> Model::current() const {
+  if (items_.empty()) return std::nullopt;
+  for (const Item& item : items_)
+    if (selected_ && item.id == *selected_) return item;
+  return items_.front();
+}
+
+bool Model::scanning() const { return !scans_.empty() || !waiting_.empty(); }
+
+std::int64_t Model::totalRaws() const {
+  std::int64_t total = 0;
+  for (const Drive& d : drives_)
+    if (!d.skip) total += d.raws;
+  return total;
+}
+
+std::int64_t Model::foundCount() const {
+  return std::count_if(items_.begin(), items_.end(), [](const Item& item) {
+    const auto best = item.answer.best();
+    return best && best->sureness >= Sureness::likely;
+  });
+}
+
+std::vector<Drive> Model::away() const {
+  std::vector<Drive> out;
+  std::copy_if(drives_.begin(), drives_.end(), std::back_inserter(out), [](const Drive& d) { return d.canConnect(); });
+  return out;
+}
+
+bool Model::idle() const {
+  return !refreshing_ && !scanning() && asking_.empty() && quickRunning_ == 0 && walking_ == 0 && reloading_ == 0 &&
+         !harder_;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "drives/Scanner.h"
+#include "match/RawFinder.h"
+#include "match/WorkerPool.h"
+#include "model/Flag.h"
+#include "model/Item.h"
+#include "store/Drive.h"
+#include "store/PhotoIndex.h"
+
+namespace tolvane {
+
+class Platform;
+class Mailbox;
+
+// The one application object behind the window: the photo index and the raw
+// finder on it, one scanner per drive being read, three serial work queues,
+// and the observable state the interface draws from.
+//
+// A Model lives on the Qt main thread, and every property, derived value and
+// operation below is for that thread only. Operations return at once; the
+// work runs on the model's queues and the shared pools and comes back to the
+// main thread as queued calls. Every change of a property, an in-place change
+// of one element included, emits its signal on the main thread.
+//
+// Construction cannot fail: an index that will not open becomes `message`
+// "The index wouldn't open: " and the model runs on without one, searching
+// and reading nothing.
+class Model : public QObject {
+  Q_OBJECT
+
+ public:
+  // How one drive is read into the index: the scanner's own read unless a
+  // test stands in for it. Runs on a background thread.
+  using ReadDrive = std::function<Scanner::Outcome(Scanner&, const Drive&, PhotoIndex&)>;
+
+  // `indexPath` absent: index.db in "Library/Application Support/Tolvane"
+  // under $HOME, the folder created with its parents when missing. The
+  // platform gives the mounted volumes and their events and outlives the model.
+  explicit Model(Platform& platform, std::optional<std::string> indexPath = std::nullopt, ReadDrive read = {},
+                 QObject* parent = nullptr);
+  ~Model() override;
+
+  // Published properties.
+  const std::vector<Drive>& drives() const { return drives_; }
+  const std::map<std::string, Scanner::Progress>& scans() const { return scans_; }
+  const std::map<std::string, std::string>& troubles() const { return troubles_; }
+  const std::vector<Item>& items() const { return items_; }
+  const std::optional<QUuid>& selected() const { return selected_; }
+  const std::optional<std::pair<std::int64_t, std::int64_t>>& harder() const { return harder_; }
+  const std::set<std::string>& connecting() const { return connecting_; }
+  const std::optional<std::string>& copying() const { return copying_; }
+  const std::optional<std::string>& message() const { return message_; }
+  // The drives queued for a read, first to be read first.
+  const std::vector<std::string>& waiting() const { return waiting_; }
+
+  // The two properties the interface sets itself.
+  void setSelected(std::optional<QUuid> id);
+  void setMessage(std::optional<std::string> text);
+
+  // Derived values.
+  std::optional<Item> current() const;  // the selected item, else the first
+  bool scanning() const;                // a read runs or waits
+  std::int64_t totalRaws() const;       // raws on drives not left out
+  std::int64_t foundCount() const;      // items whose best match is likely or sure
+  std::vector<Drive> away() const;      // remembered shares that can be reconnected
+
+  // What the user dropped or chose: files and folders, as absolute paths.
+  void open(const std::vector<std::string>& paths);
+  // Forget the current drop.
+  void clear();
+
+  // Look again at the mounted drives and read those that need it; `force`
+  // reads every connected drive that is not left out.
+  void refresh(bool force);
+  void stopScanning();
+  // Use a drive again (`on`) or leave it out.
+  void use(const Drive& drive, bool on);
+  void forget(const Drive& drive);
+  // Ask the desktop to mount remembered shares again.
+  void connect(const std::vector<Drive>& drives);
+
+  // Copy the found raws of every item to a folder the user chooses.
+  void copyOut();
+  // Show one file in the file manager, or look again if it has gone.
+  void reveal(const std::string& path);
+  void openPrivacy();
+
+  // Read the capture times of undated raws for the items still without a
+  // likely answer, then search again.
+  void lookHarder();
+  void stopLookingHarder();
+
+  // A drive discovery is in flight.
+  bool refreshing() const { return refreshing_; }
+  // Dropped files and folders are still being walked.
+  bool walking() const { return walking_ > 0; }
+
+  // True while no refresh, read, search or look harder is queued or running:
+  // what the command line waits for before it prints.
+  bool idle() const;
+
+ signals:
+  void drivesChanged();
+  void scansChanged();
+  void troublesChanged();
+  void itemsChanged();
+  void selectedChanged();
+  void harderChanged();
+  void connectingChanged();
+  void copyingChanged();
+  void messageChanged();
+
+ private:
+  void search(const Item& item);
+  void searchAgain();
+  void enqueue(const std::string& id);
+  void pump();
+  void tick();
+  void ended(const std::string& id, const Scanner::Outcome& outcome);
+  void reload();
+  void startScanner(const Drive& drive);
+  void setItems(std::vector<Item> items);
+  void setDrives(std::vector<Drive> drives);
+  void replaceStale();
+  void publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking);
+
+  Platform& platform_;
+  ReadDrive read_;
+  std::shared_ptr<Mailbox> mailbox_;
+
+  std::vector<Drive> drives_;
+  std::map<std::string, Scanner::Progress> scans_;
+  std::map<std::string, std::string> troubles_;
+  std::vector<Item> items_;
+  std::optional<QUuid> selected_;
+  std::optional<std::pair<std::int64_t, std::int64_t>> harder_;
+  std::set<std::string> connecting_;
+  std::optional<std::string> copying_;
+  std::optional<std::string> message_;
+
+  std::shared_ptr<PhotoIndex> index_;
+  std::shared_ptr<RawFinder> finder_;
+  std::map<std::string, std::shared_ptr<Scanner>> scanners_;
+  std::vector<std::string> waiting_;
+  WorkerPool searching_{"search", 1, WorkerPool::Priority::userInitiated};
+  WorkerPool quickly_{"quick", 1, WorkerPool::Priority::userInitiated};
+  WorkerPool looking_{"drives", 1, WorkerPool::Priority::utility};
+  std::shared_ptr<Flag> stopHarder_ = std::make_shared<Flag>();
+  std::shared_ptr<Flag> stale_ = std::make_shared<Flag>();
+  std::unique_ptr<QTimer> timer_;
+  std::chrono::system_clock::time_point started_ = std::chrono::system_clock::now();
+  std::int64_t ticks_ = 0;
+  std::set<QUuid> asking_;
+  bool refreshing_ = false;
+  bool refreshAgain_ = false;
+  int quickRunning_ = 0;  // quick passes queued or running
+  int walking_ = 0;       // drops being walked
+  int reloading_ = 0;     // reloads queued or running
+};
+
+}  // namespace tolvane

@@ -1,0 +1,207 @@
+// Which drives are read into the index, the reads themselves (at most four at
+// once), their progress and troubles, and what the user does to drives.
+#include <algorithm>
+
+#include "drives/Drives.h"
+#include "model/Mailbox.h"
+#include "model/Model.h"
+#include "model/Pools.h"
+#include "platform/Platform.h"
+#include "platform/core/Url.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr std::size_t mostReads = 4;
+constexpr double day = 86400;
+constexpr int tickMilliseconds = 500;
+constexpr int connectMilliseconds = 45000;
+
+double seconds(std::chrono::system_clock::time_point t) {
+  return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+}  // namespace
+
+void Model::refresh(bool force) {
+  if (!index_) return;
+  if (refreshing_) {
+    // Requests while one is in flight collapse into one unforced repeat.
+    refreshAgain_ = true;
+    return;
+  }
+  refreshing_ = true;
+  looking_.async([&platform = platform_, index = index_, mailbox = mailbox_, force, this] {
+    std::vector<Drive> merged = Drives::merge(Drives::connected(platform), *index);
+    mailbox->post([this, merged = std::move(merged), force] {
+      refreshing_ = false;
+      setDrives(merged);
+      bool reconnected = false;
+      for (const Drive& d : drives_)
+        if (d.connected) reconnected = connecting_.erase(d.id) > 0 || reconnected;
+      if (reconnected) emit connectingChanged();
+
+      const double now = seconds(std::chrono::system_clock::now());
+      for (const Drive& d : drives_) {
+        if (!d.connected || d.skip) continue;
+        if (!force && d.scanned) {
+          // A share is read once a day, a local drive once a run.
+          const double threshold = d.network ? now - day : seconds(started_);
+          if (*d.scanned >= threshold) continue;
+        }
+        enqueue(d.id);
+      }
+      pump();
+      searchAgain();
+      if (refreshAgain_) {
+        refreshAgain_ = false;
+        refresh(false);
+      }
+    });
+  });
+}
+
+void Model::enqueue(const std::string& id) {
+  if (scanners_.count(id) || std::find(waiting_.begin(), waiting_.end(), id) != waiting_.end()) return;
+  waiting_.push_back(id);
+  emit scansChanged();  // `scanning` counts waiting drives too
+}
+
+void Model::pump() {
+  while (scanners_.size() < mostReads && !waiting_.empty()) {
+    const std::string id = waiting_.front();
+    waiting_.erase(waiting_.begin());
+    auto drive = std::find_if(drives_.begin(), drives_.end(), [&](const Drive& d) { return d.id == id; });
+    // A drive unplugged or left out while it waited is dropped without a word.
+    if (index_ && drive != drives_.end() && drive->connected && !drive->skip) startScanner(*drive);
+  }
+  emit scansChanged();
+  if (scanners_.empty() || timer_) return;
+  timer_ = std::make_unique<QTimer>();
+  timer_->setInterval(tickMilliseconds);
+  QObject::connect(timer_.get(), &QTimer::timeout, this, &Model::tick);
+  timer_->start();
+}
+
+void Model::startScanner(const Drive& drive) {
+  auto scanner = std::make_shared<Scanner>();
+  scanners_[drive.id] = scanner;
+  scans_[drive.id] = Scanner::Progress{};
+  if (troubles_.erase(drive.id)) emit troublesChanged();
+  Pools::utility().async([read = read_, drive, index = index_, scanner, mailbox = mailbox_, this] {
+    const Scanner::Outcome outcome = read(*scanner, drive, *index);
+    mailbox->post([this, id = drive.id, outcome] { ended(id, outcome); });
+  });
+}
+
+void Model::tick() {
+  for (const auto& [id, scanner] : scanners_) scans_[id] = scanner->progress();
+  emit scansChanged();
+  if (++ticks_ % 10 == 0) searchAgain();
+}
+
+void Model::ended(const std::string& id, const Scanner::Outcome& outcome) {
+  scanners_.erase(id);
+  scans_.erase(id);
+  switch (outcome.is()) {
+    case Scanner::Outcome::Case::failed:
+      troubles_[id] = outcome.text();
+      break;
+    case Scanner::Outcome::Case::unplugged:
+      troubles_[id] = "Disconnected part way through";
+      break;
+    case Scanner::Outcome::Case::done:
+    case Scanner::Outcome::Case::cancelled:
+      troubles_.erase(id);
+      break;
+  }
+  emit troublesChanged();
+  pump();
+  if (scanners_.empty()) timer_.reset();
+  reload();
+}
+
+void Model::reload() {
+  if (!index_) return;
+  std::vector<Drive> connected;
+  std::copy_if(drives_.begin(), drives_.end(), std::back_inserter(connected), [](const Drive& d) { return d.connected; });
+  ++reloading_;
+  looking_.async([connected, index = index_, mailbox = mailbox_, this] {
+    std::vector<Drive> merged = Drives::merge(connected, *index);
+    mailbox->post([this, merged = std::move(merged)] {
+      --reloading_;
+      setDrives(merged);
+      searchAgain();
+    });
+  });
+}
+
+void Model::stopScanning() {
+  waiting_.clear();
+  for (const auto& [id, scanner] : scanners_) scanner->cancel();
+  emit scansChanged();
+}
+
+void Model::use(const Drive& drive, bool on) {
+  const bool skip = !on;
+  if (index_) {
+    try {
+      index_->setSkip(drive.id, skip);
+    } catch (const DBError&) {
+      // The drive list still changes; the index learns it next time.
+    }
+  }
+  for (Drive& d : drives_)
+    if (d.id == drive.id) d.skip = skip;
+  emit drivesChanged();
+  if (on) {
+    if (drive.connected && !drive.scanned) {
+      enqueue(drive.id);
+      pump();
+    }
+  } else {
+    waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), drive.id), waiting_.end());
+    if (auto running = scanners_.find(drive.id); running != scanners_.end()) running->second->cancel();
+    emit scansChanged();
+  }
+  for (Item& item : items_) item.state = Item::State::looking;
+  emit itemsChanged();
+  for (const Item& item : std::vector<Item>(items_)) search(item);
+}
+
+void Model::forget(const Drive& drive) {
+  if (!index_) return;
+  ++reloading_;
+  looking_.async([id = drive.id, index = index_, mailbox = mailbox_, this] {
+    try {
+      index->forget(id);
+    } catch (const DBError&) {
+      // Nothing to tell: the reload below shows what the index holds.
+    }
+    mailbox->post([this] {
+      --reloading_;
+      reload();
+    });
+  });
+}
+
+void Model::connect(const std::vector<Drive>& drives) {
+  for (const Drive& d : drives) {
+    if (!d.canConnect() || !Url::parse(d.remote)) continue;
+    connecting_.insert(d.id);
+    emit connectingChanged();
+    platform_.connect(d.remote, [mailbox = mailbox_, id = d.id, name = d.name, this](const std::optional<std::string>& error) {
+      if (!error) return;  // the mount's own event brings the refresh
+      mailbox->post([this, id, name, error] {
+        if (connecting_.erase(id)) emit connectingChanged();
+        setMessage(name + " wouldn't connect: " + *error);
+      });
+    });
+    QTimer::singleShot(connectMilliseconds, this, [this, id = d.id] {
+      if (connecting_.erase(id)) emit connectingChanged();
+    });
+  }
+}
+
+}  // namespace tolvane

@@ -1,0 +1,177 @@
+// Turning what the user drops into items, and answering each item with a
+// quick pass over plugged-in local drives and a full pass over every drive.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <set>
+
+#include "match/FrameKey.h"
+#include "model/ByEye.h"
+#include "model/Mailbox.h"
+#include "model/Model.h"
+#include "model/Pools.h"
+
+namespace tolvane {
+
+namespace {
+
+const std::set<std::string, std::less<>> pictures{"jpg", "jpeg", "png", "tif", "tiff", "heic", "heif", "webp", "psd"};
+
+// Linux marks no folder as a package, so folders with the extensions that
+// packages carry on a Mac (applications, photo libraries, catalogues) are
+// taken as packages and not walked into.
+const std::set<std::string, std::less<>> packages{"app",          "bundle",       "framework", "plugin",
+                                                  "photoslibrary", "aplibrary",    "lrdata",    "cocatalog",
+                                                  "fcpbundle",     "logicx",       "sparsebundle",
+                                                  "backupbundle",  "rtfd"};
+
+constexpr std::size_t mostPictures = 2000;
+
+std::string extension(const std::string& path) { return FrameKey::split(Path::last(path)).ext; }
+
+// Walks a folder depth first, each entry before what lies inside it, without
+// hidden names and without entering packages, adding pictures until `found`
+// holds `mostPictures` paths. Folders that cannot be read are passed over.
+void walk(const std::string& folder, std::vector<std::string>& found) {
+  DIR* d = opendir(folder.c_str());
+  if (!d) return;
+  while (found.size() < mostPictures) {
+    const dirent* entry = readdir(d);
+    if (!entry) break;
+    const std::string name = entry->d_name;
+    if (name.empty() || name[0] == '.') continue;
+    const std::string path = (folder.back() == '/' ? folder : folder + "/") + name;
+    bool dir = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat st;
+      dir = lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    const std::string ext = FrameKey::split(name).ext;
+    if (dir) {
+      if (!packages.count(ext)) walk(path, found);
+    } else if (pictures.count(ext)) {
+      found.push_back(path);
+    }
+  }
+  closedir(d);
+}
+
+struct Dropped {
+  std::vector<std::string> paths;
+  int raws = 0;
+};
+
+Dropped pick(const std::vector<std::string>& given) {
+  Dropped out;
+  for (const std::string& path : given) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      std::string folder = path;
+      while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+      walk(folder, out.paths);
+    } else if (pictures.count(extension(path))) {
+      out.paths.push_back(path);
+    } else if (FrameKey::rawExts().count(extension(path))) {
+      ++out.raws;
+    }
+  }
+  // UTF-8 bytes compared as unsigned bytes sort by code point.
+  std::sort(out.paths.begin(), out.paths.end());
+  return out;
+}
+
+}  // namespace
+
+void Model::open(const std::vector<std::string>& paths) {
+  ++walking_;
+  Pools::userInitiated().async([paths, mailbox = mailbox_, this] {
+    Dropped dropped = pick(paths);
+    mailbox->post([this, dropped = std::move(dropped)] {
+      --walking_;
+      if (dropped.paths.empty()) {
+        setMessage(dropped.raws > 0 ? "That's already a raw. Drop the JPEG instead." : "No pictures in there. Drop a JPEG.");
+        return;
+      }
+      stopHarder_->setOn(true);
+      asking_.clear();
+      replaceStale();
+      std::vector<Item> items;
+      for (const std::string& path : dropped.paths) items.push_back(Item{QUuid::createUuid(), path, Item::State::looking, Answer()});
+      setItems(std::move(items));
+      setSelected(items_.front().id);
+      for (const Item& item : std::vector<Item>(items_)) search(item);
+    });
+  });
+}
+
+void Model::clear() {
+  stopHarder_->setOn(true);
+  replaceStale();
+  setItems({});
+  setSelected(std::nullopt);
+}
+
+void Model::replaceStale() {
+  stale_->setOn(true);
+  stale_ = std::make_shared<Flag>();
+}
+
+void Model::search(const Item& item) {
+  if (!finder_) return;
+  if (!asking_.insert(item.id).second) return;
+  const std::vector<Drive> drives = drives_;
+  const std::shared_ptr<Flag> stale = stale_;
+  const bool network = std::any_of(drives.begin(), drives.end(), [](const Drive& d) { return d.connected && d.network; });
+
+  if (item.state == Item::State::looking && network) {
+    ++quickRunning_;
+    quickly_.async([finder = finder_, mailbox = mailbox_, stale, drives, item, this] {
+      std::optional<Answer> answer;
+      if (!stale->on()) {
+        try {
+          answer = finder->find(item.path, drives, true);
+        } catch (const std::exception&) {
+          // A failed quick pass costs nothing: the full pass follows.
+        }
+      }
+      mailbox->post([this, id = item.id, answer = std::move(answer)] {
+        --quickRunning_;
+        const auto best = answer ? answer->best() : std::nullopt;
+        if (best && best->sureness == Sureness::sure) publish(id, *answer, true);
+      });
+    });
+  }
+
+  searching_.async([finder = finder_, mailbox = mailbox_, stale, drives, item, this] {
+    if (!stale->on()) {
+      try {
+        Answer answer = finder->find(item.path, drives, false);
+        ByEye::rankByEye(answer, item.path);
+        mailbox->post([this, id = item.id, answer = std::move(answer)] { publish(id, answer, false); });
+      } catch (const std::exception& e) {
+        mailbox->post([this, text = std::string(e.what())] { setMessage(text); });
+      }
+    }
+    mailbox->post([this, id = item.id] { asking_.erase(id); });
+  });
+}
+
+void Model::publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking) {
+  for (Item& item : items_) {
+    if (item.id != id) continue;
+    if (onlyWhileLooking && item.state != Item::State::looking) return;
+    item.answer = answer;
+    item.state = Item::State::done;
+    emit itemsChanged();
+    return;
+  }
+}
+
+void Model::searchAgain() {
+  for (const Item& item : std::vector<Item>(items_))
+    if (item.state == Item::State::done && !item.settled()) search(item);
+}
+
+}  // namespace tolvane

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/PhotoDrive.h"
+#include "support/Run.h"
+#include "support/TempDir.h"
+#include "tools/PhotoTree.h"
+
+namespace tolvane {
+namespace {
+
+// tolvane-cli's model commands run end to end on a home folder of
+// photographs: the startup disk is read from it, JPEGs exported elsewhere
+// are searched for.
+class ModelCommands : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string pictures = home / "Pictures";
+    test::writeFile(pictures + "/2024/2024-05-06/DSCF7522.RAF", test::raw(taken));
+    test::writeFile(pictures + "/misc/beach.RAF", test::raw(renamedAt));
+    tools::TreeShape shape;
+    shape.photos = 300;
+    shape.folders = 12;
+    tools::makePhotoTree(pictures + "/older", shape);
+    test::writeFile(dir / "export/20240506_DSCF7522-41.jpg", test::exported(taken));
+    test::writeFile(dir / "export/Beach at dusk.jpg", test::exported(renamedAt));
+  }
+
+  test::Ran cli(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{TOLVANE_CLI};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return test::run(argv, {"HOME=" + home.path()});
+  }
+
+  bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+  const std::string taken = "2024:05:06 07:08:09";
+  const std::string renamedAt = "2023:08:01 19:20:21";
+  test::TempDir home;
+  test::TempDir dir;
+};
+
+TEST_F(ModelCommands, ScanReadsTheHomeFolderAndFindGivesItsRaw) {
+  auto scan = cli({"scan"});
+  ASSERT_EQ(scan.status, 0) << scan.err;
+  EXPECT_TRUE(has(scan.out, R"("name":"This Mac","outcome":"done","unread":0,"message":null})")) << scan.out;
+
+  auto find = cli({"find", dir / "export/20240506_DSCF7522-41.jpg"});
+  ASSERT_EQ(find.status, 0) << find.err;
+  ASSERT_EQ(test::lines(find.out).size(), 1u) << find.out;
+  EXPECT_TRUE(has(find.out, R"("state":"done","shot":{"captured":"2024:05:06 07:08:09")")) << find.out;
+  EXPECT_TRUE(has(find.out, R"("matches":[{"name":"DSCF7522.RAF",)")) << find.out;
+  EXPECT_TRUE(has(find.out, R"("sureness":"sure","why":"Same frame number, same capture time","sameName":true)"))
+      << find.out;
+  EXPECT_TRUE(has(find.out, R"("relative":"Pictures/2024/2024-05-06/DSCF7522.RAF","path":")" + home.path() +
+                                "/Pictures/2024/2024-05-06/DSCF7522.RAF\""))
+      << find.out;
+  EXPECT_TRUE(has(find.out, R"("cameraJpeg":null})")) << find.out;
+
+  auto text = cli({"find", "--text", dir / "export/20240506_DSCF7522-41.jpg"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_TRUE(has(text.out, "sure: DSCF7522.RAF (Same frame number, same capture time)")) << text.out;
+}
+
+TEST_F(ModelCommands, FindWaitsForTheReadsThatStartUpBegins) {
+  // No scan first: the model's own start-up read of the home folder counts.
+  auto find = cli({"find", dir / "export"});
+  ASSERT_EQ(find.status, 0) << find.err;
+  const auto lines = test::lines(find.out);
+  ASSERT_EQ(lines.size(), 2u) << find.out;
+  EXPECT_TRUE(has(lines[0], R"("path":")" + dir.path() + "/export/20240506_DSCF7522-41.jpg")) << lines[0];
+  EXPECT_TRUE(has(lines[0], R"("sureness":"sure")")) << lines[0];
+  // The renamed raw has no frame number and no date to go by: nothing yet.
+  EXPECT_TRUE(has(lines[1], R"("path":")" + dir.path() + "/export/Beach at dusk.jpg")) << lines[1];
+  EXPECT_TRUE(has(lines[1], R"("matches":[])")) << lines[1];
+}
+
+TEST_F(ModelCommands, LookHarderReadsUndatedRawsAndFindsARenamedOne) {
+  auto ran = cli({"look-harder", dir / "export/Beach at dusk.jpg"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_TRUE(has(ran.err, "Every raw on the connected drives has been checked, or everything was found.")) << ran.err;
+  EXPECT_TRUE(has(ran.out, R"("matches":[{"name":"beach.RAF",)")) << ran.out;
+  EXPECT_TRUE(
+      has(ran.out, R"("sureness":"sure","why":"Renamed, but taken at the same moment to the fraction of a second")"))
+      << ran.out;
+}
+
+TEST_F(ModelCommands, CopyWritesTheRawOnceAndThenFindsItAlreadyThere) {
+  const std::string jpeg = dir / "export/20240506_DSCF7522-41.jpg";
+  auto first = cli({"copy", "--to", dir / "out", jpeg});
+  ASSERT_EQ(first.status, 1) << first.out << first.err;  // the folder does not exist yet
+  mkdir((dir / "out").c_str(), 0755);
+
+  auto copied = cli({"copy", "--to", dir / "out", jpeg});
+  ASSERT_EQ(copied.status, 0) << copied.err;
+  EXPECT_EQ(copied.out, "1 copied and checked.\n");
+  EXPECT_EQ(test::readFile(dir / "out/DSCF7522.RAF"), test::raw(taken));
+
+  auto again = cli({"copy", "--to", dir / "out", jpeg});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "0 copied and checked. 1 already there.\n");
+}
+
+TEST_F(ModelCommands, CopyWithNothingFoundSaysSoAndFails) {
+  auto ran = cli({"copy", "--to", dir.path(), dir / "export/Beach at dusk.jpg"});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_TRUE(ran.out.empty());
+  EXPECT_TRUE(has(ran.err, "Nothing to copy")) << ran.err;
+}
+
+TEST_F(ModelCommands, MessagesGoToStandardErrorAndFailTheCommand) {
+  test::writeFile(dir / "raws/DSCF0001.RAF", "x");
+  auto raws = cli({"find", dir / "raws/DSCF0001.RAF"});
+  EXPECT_EQ(raws.status, 1);
+  EXPECT_TRUE(raws.out.empty());
+  EXPECT_EQ(raws.err, "That's already a raw. Drop the JPEG instead.\n");
+
+  auto noIndex = cli({"find", "--index", dir / "nowhere/index.db", dir / "export/20240506_DSCF7522-41.jpg"});
+  EXPECT_EQ(noIndex.status, 1);
+  EXPECT_TRUE(has(noIndex.err, "The index wouldn't open: Can't open the index at " + dir.path() + "/nowhere/index.db"))
+      << noIndex.err;
+  EXPECT_TRUE(has(noIndex.out, R"("state":"looking")")) << noIndex.out;
+}
+
+TEST_F(ModelCommands, ScanOfANamedDriveReadsNothingElse) {
+  auto ran = cli({"scan", "--drive", "no such drive"});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_TRUE(ran.out.empty()) << ran.out;
+  auto drives = cli({"drives"});
+  EXPECT_TRUE(has(drives.out, R"("name":"This Mac",)")) << drives.out;
+  EXPECT_TRUE(has(drives.out, R"("scanned":null,"unread":0,"raws":0,)")) << drives.out;  // nothing was read
+}
+
+TEST_F(ModelCommands, UsageErrors) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"find"}, {"copy", "a.jpg"}, {"scan", "extra"}, {"look-harder"}, {"find", "--index"}}) {
+    auto ran = cli(args);
+    EXPECT_EQ(ran.status, 2) << testing::PrintToString(args);
+  }
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,96 @@
+#include <QTest>
+
+#include "ModelFixture.h"
+#include "support/PhotoDrive.h"
+#include "support/Run.h"
+
+namespace tolvane::test {
+namespace {
+
+class CopyOutTest : public ModelTest {
+ protected:
+  const std::string taken = "2024:05:06 07:08:09";
+
+  // A card holding raws DSCF0001.RAF ... and exported JPEGs of them, read and searched.
+  void searched(int raws, const std::vector<std::string>& jpegs) {
+    for (int i = 1; i <= raws; ++i) writeFile(drivePath("card") + "/DSCF000" + std::to_string(i) + ".RAF", raw(taken));
+    platform.setVolumes({local("card")});
+    start();
+    ASSERT_TRUE(waitIdle());
+    std::vector<std::string> paths;
+    for (const std::string& name : jpegs) {
+      writeFile(dir / ("export/" + name), exported(taken));
+      paths.push_back(dir / ("export/" + name));
+    }
+    model->open(paths);
+    ASSERT_TRUE(waitIdle());
+  }
+
+  bool copiedOut() { return waitFor([&] { return !model->copying() && model->message(); }); }
+};
+
+TEST_F(CopyOutTest, TheSameRawForTwoItemsIsCopiedOnceWhileTheChooserCountsTwo) {
+  searched(1, {"DSCF0001-a.jpg", "DSCF0001-b.jpg"});
+  platform.chooserAnswers(dir / "out");
+  std::filesystem::create_directories(dir / "out");
+  std::vector<std::string> lines;
+  QObject::connect(model.get(), &Model::copyingChanged, [&] {
+    if (model->copying()) lines.push_back(*model->copying());
+  });
+  model->copyOut();
+  model->copyOut();  // while one runs, nothing
+  ASSERT_TRUE(copiedOut());
+  EXPECT_EQ(platform.asked(), (std::vector<std::pair<std::string, std::string>>{
+                                  {"Copy Here", "Choose a folder for 2 raws. Nothing is overwritten."}}));
+  EXPECT_EQ(lines.front(), "Copying 1 of 1");
+  EXPECT_EQ(*model->message(), "1 copied and checked.");
+  EXPECT_EQ(platform.revealed(), std::vector<std::vector<std::string>>{{dir / "out/DSCF0001.RAF"}});
+}
+
+TEST_F(CopyOutTest, OneRawIsTheRawAndACancelledChooserDoesNothing) {
+  searched(1, {"DSCF0001.jpg"});
+  model->copyOut();
+  EXPECT_EQ(platform.asked().at(0).second, "Choose a folder for the raw. Nothing is overwritten.");
+  QTest::qWait(20);
+  EXPECT_FALSE(model->copying());
+  EXPECT_FALSE(model->message());
+}
+
+TEST_F(CopyOutTest, SevenFailuresAreCountedAndFiveListed) {
+  searched(7, {"DSCF0001.jpg", "DSCF0002.jpg", "DSCF0003.jpg", "DSCF0004.jpg", "DSCF0005.jpg", "DSCF0006.jpg",
+               "DSCF0007.jpg"});
+  writeFile(dir / "not a folder", "x");
+  platform.chooserAnswers(dir / "not a folder");
+  model->copyOut();
+  ASSERT_TRUE(copiedOut());
+  const std::vector<std::string> lines = test::lines(*model->message());
+  ASSERT_EQ(lines.size(), 6u) << *model->message();
+  EXPECT_EQ(lines[0], "0 copied and checked. 7 failed:");
+  EXPECT_EQ(lines[1].rfind("DSCF0001.RAF: ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[5].rfind("DSCF0005.RAF: ", 0), 0u) << lines[5];
+  EXPECT_TRUE(platform.revealed().empty());  // only failures: nothing to show
+}
+
+TEST_F(CopyOutTest, ItemsWithoutAGoodReachableMatchGiveNothingToCopy) {
+  searched(1, {"DSCF0001.jpg"});
+  model->use(*drive("card"), false);  // the card's copies leave every answer
+  ASSERT_TRUE(waitIdle());
+  model->copyOut();
+  EXPECT_TRUE(platform.asked().empty());
+  EXPECT_FALSE(model->copying());
+}
+
+TEST_F(CopyOutTest, RevealShowsAFileThatIsThereAndLooksAgainWhenItIsNot) {
+  searched(1, {"DSCF0001.jpg"});
+  model->reveal(drivePath("card") + "/DSCF0001.RAF");
+  EXPECT_EQ(platform.revealed(), std::vector<std::vector<std::string>>{{drivePath("card") + "/DSCF0001.RAF"}});
+
+  const int before = platform.discoveries();
+  model->reveal(drivePath("card") + "/gone.RAF");
+  EXPECT_EQ(model->message(), "It isn't there any more. Looking again.");
+  ASSERT_TRUE(waitFor([&] { return platform.discoveries() > before && model->idle(); }));
+  EXPECT_EQ(platform.revealed().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tolvane::test

@@ -1,0 +1,77 @@
+#include <QTest>
+
+#include "ModelFixture.h"
+#include "support/PhotoDrive.h"
+
+namespace tolvane::test {
+namespace {
+
+const char* const closing = "Every raw on the connected drives has been checked, or everything was found.";
+
+// A card of renamed raws in undated folders: only their headers can tell
+// which one a JPEG was made from.
+class LookHarderTest : public ModelTest {
+ protected:
+  void SetUp() override {
+    for (int folder = 0; folder < 60; ++folder)
+      for (int i = 0; i < 5; ++i)
+        writeFile(drivePath("card") + "/trip " + std::to_string(folder) + "/shot " + std::to_string(i) + ".RAF",
+                  raw("2021:01:01 10:" + std::to_string(10 + folder % 50) + ":" + std::to_string(10 + i)));
+    writeFile(drivePath("card") + "/trip 59/beach.RAF", raw(taken));
+    writeFile(dir / "export/Beach.jpg", exported(taken));
+    platform.setVolumes({local("card")});
+    start();
+    ASSERT_TRUE(waitIdle());
+    model->open({dir / "export/Beach.jpg"});
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(model->items().at(0).answer.matches.empty());
+  }
+
+  const std::string taken = "2023:08:01 19:20:21";
+};
+
+TEST_F(LookHarderTest, ARunReadsTheRawsSearchesAgainAndSaysItIsDone) {
+  std::vector<std::optional<std::pair<std::int64_t, std::int64_t>>> seen;
+  QObject::connect(model.get(), &Model::harderChanged, [&] { seen.push_back(model->harder()); });
+  model->lookHarder();
+  EXPECT_EQ(model->harder(), (std::pair<std::int64_t, std::int64_t>(0, 0)));
+  model->lookHarder();  // one run at a time
+  ASSERT_TRUE(waitIdle());
+  EXPECT_FALSE(model->harder());
+  EXPECT_EQ(model->message(), closing);
+  EXPECT_FALSE(seen.back());
+  const auto best = model->items().at(0).answer.best();
+  ASSERT_TRUE(best);
+  EXPECT_EQ(best->name, "beach.RAF");
+  EXPECT_EQ(best->sureness, Sureness::sure);
+}
+
+TEST_F(LookHarderTest, AStoppedRunEndsWithoutTheClosingMessage) {
+  model->lookHarder();
+  model->stopLookingHarder();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_FALSE(model->harder());
+  EXPECT_FALSE(model->message());
+}
+
+TEST_F(LookHarderTest, ANewDropStopsARun) {
+  writeFile(dir / "export/other.jpg", exported("2020:01:01 00:00:01"));
+  model->lookHarder();
+  model->open({dir / "export/other.jpg"});
+  ASSERT_TRUE(waitIdle());
+  EXPECT_FALSE(model->harder());
+  EXPECT_NE(model->message(), closing);
+}
+
+TEST_F(LookHarderTest, NothingToLookForDoesNothing) {
+  writeFile(dir / "export/no time.jpg", jpeg("", "Adobe Photoshop"));
+  model->open({dir / "export/no time.jpg"});
+  ASSERT_TRUE(waitIdle());
+  model->lookHarder();
+  EXPECT_FALSE(model->harder());
+  QTest::qWait(20);
+  EXPECT_FALSE(model->message());
+}
+
+}  // namespace
+}  // namespace tolvane::test

@@ -1,0 +1,103 @@
+#include "ModelFixture.h"
+
+#include <QTest>
+#include <filesystem>
+
+namespace tolvane::test {
+
+Model::ReadDrive Reads::reader() {
+  return [this](Scanner& scanner, const Drive& drive, PhotoIndex& index) {
+    std::optional<Scanner::Outcome> outcome;
+    {
+      std::unique_lock<std::mutex> held(lock_);
+      ++running_;
+      started_.push_back(drive.id);
+      changed_.wait(held, [&] { return !held_; });
+      if (auto found = scripted_.find(drive.id); found != scripted_.end()) outcome = found->second;
+    }
+    if (!outcome) outcome = scanner.scan(drive, index);
+    {
+      std::lock_guard<std::mutex> held(lock_);
+      --running_;
+    }
+    changed_.notify_all();
+    return *outcome;
+  };
+}
+
+void Reads::hold() {
+  std::lock_guard<std::mutex> held(lock_);
+  held_ = true;
+}
+
+void Reads::release() {
+  {
+    std::lock_guard<std::mutex> held(lock_);
+    held_ = false;
+  }
+  changed_.notify_all();
+}
+
+void Reads::script(const std::string& id, Scanner::Outcome outcome) {
+  std::lock_guard<std::mutex> held(lock_);
+  scripted_.insert_or_assign(id, std::move(outcome));
+}
+
+std::vector<std::string> Reads::started() const {
+  std::lock_guard<std::mutex> held(lock_);
+  return started_;
+}
+
+int Reads::running() const {
+  std::lock_guard<std::mutex> held(lock_);
+  return running_;
+}
+
+void Reads::waitIdle() {
+  std::unique_lock<std::mutex> held(lock_);
+  changed_.wait(held, [&] { return running_ == 0; });
+}
+
+void ModelTest::TearDown() {
+  reads.release();
+  model.reset();
+  reads.waitIdle();
+}
+
+Volume ModelTest::local(const std::string& uuid) {
+  std::filesystem::create_directories(drivePath(uuid));
+  Volume v;
+  v.path = drivePath(uuid);
+  v.uuid = uuid;
+  v.name = uuid;
+  v.local = true;
+  v.browsable = true;
+  v.rootFileSystem = false;
+  v.capacity = 1'000'000'000;
+  return v;
+}
+
+Volume ModelTest::share(const std::string& name) {
+  std::filesystem::create_directories(drivePath(name));
+  Volume v;
+  v.path = drivePath(name);
+  v.name = name;
+  v.local = false;
+  v.remountUrl = "smb://nas/" + name;
+  return v;
+}
+
+Model& ModelTest::start() {
+  model = std::make_unique<Model>(platform, indexPath(), reads.reader());
+  return *model;
+}
+
+bool ModelTest::waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
+
+std::optional<Drive> ModelTest::drive(const std::string& id) const {
+  for (const Drive& d : model->drives())
+    if (d.id == id) return d;
+  return std::nullopt;
+}
+
+}  // namespace tolvane::test

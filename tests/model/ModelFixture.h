@@ -1,0 +1,71 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "model/Model.h"
+#include "support/ScriptedDesktop.h"
+#include "support/TempDir.h"
+
+namespace tolvane::test {
+
+// Stands in for the scanner's read of a drive: records which drives were
+// read, can hold every read until the test lets go, and can make a drive's
+// read end with a given outcome instead of reading it. Reads it does not
+// script are real scans of the drive's folder.
+class Reads {
+ public:
+  Model::ReadDrive reader();
+
+  void hold();
+  void release();
+  void script(const std::string& id, Scanner::Outcome outcome);
+
+  std::vector<std::string> started() const;  // drive ids, in the order their reads began
+  int running() const;
+  // Waits (without the event loop) until no read is running.
+  void waitIdle();
+
+ private:
+  mutable std::mutex lock_;
+  std::condition_variable changed_;
+  bool held_ = false;
+  int running_ = 0;
+  std::vector<std::string> started_;
+  std::map<std::string, Scanner::Outcome> scripted_;
+};
+
+// A model on an index in a temporary folder, with drives that are folders
+// in it, on a scripted desktop.
+class ModelTest : public testing::Test {
+ protected:
+  void TearDown() override;
+
+  // A local drive with this UUID as id and name, its folder made under the
+  // temporary folder at drivePath(uuid).
+  Volume local(const std::string& uuid);
+  // A network share with the id net:nas/NAME (its address smb://nas/NAME),
+  // its folder made under the temporary folder.
+  Volume share(const std::string& name);
+  std::string drivePath(const std::string& name) const { return dir / ("drives/" + name); }
+
+  Model& start();
+  // Runs the event loop until `done` holds or ten seconds pass.
+  bool waitFor(const std::function<bool()>& done);
+  bool waitIdle() { return waitFor([&] { return model->idle(); }); }
+  std::optional<Drive> drive(const std::string& id) const;
+  std::string indexPath() const { return dir / "index.db"; }
+
+  TempDir dir;
+  ScriptedDesktop platform;
+  Reads reads;
+  std::unique_ptr<Model> model;
+};
+
+}  // namespace tolvane::test

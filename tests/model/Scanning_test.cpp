@@ -1,0 +1,305 @@
+#include <algorithm>
+#include <chrono>
+#include <set>
+
+#include "ModelFixture.h"
+
+#include <QTest>
+#include <filesystem>
+#include "support/TempDir.h"
+
+namespace tolvane::test {
+namespace {
+
+double now() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
+
+std::set<std::string> asSet(const std::vector<std::string>& ids) { return {ids.begin(), ids.end()}; }
+
+class ScanningTest : public ModelTest {
+ protected:
+  // What the index remembers before the model starts.
+  void remember(const std::string& id, bool network, std::optional<double> scanned, bool skip = false,
+                const std::string& remote = "") {
+    PhotoIndex index(indexPath());
+    Drive d;
+    d.id = id;
+    d.name = id;
+    d.mount = drivePath(id);
+    d.network = network;
+    d.remote = remote;
+    index.saveDrive(d);
+    if (skip) index.setSkip(id, true);
+    if (scanned) {
+      Database side(indexPath());
+      side.run("UPDATE volumes SET scanned=? WHERE id=?", {*scanned, id});
+    }
+  }
+};
+
+TEST_F(ScanningTest, RefreshesAskedWhileOneIsInFlightCollapseIntoOneRepeat) {
+  platform.closeGate();
+  start();  // the first refresh is now in flight
+  ASSERT_TRUE(waitFor([&] { return platform.discoveries() == 1; }));
+  model->refresh(false);
+  model->refresh(true);
+  platform.sendEvent({VolumeEvent::mounted, "/media/x"});
+  platform.openGate();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(platform.discoveries(), 2);
+}
+
+TEST_F(ScanningTest, AForcedRefreshAskedDuringAnUnforcedOneRepeatsUnforced) {
+  platform.setVolumes({local("A")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(reads.started(), std::vector<std::string>{"A"});
+
+  platform.closeGate();
+  model->refresh(false);
+  model->refresh(true);
+  platform.openGate();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(reads.started(), std::vector<std::string>{"A"});  // read in this run: no read
+
+  model->refresh(true);
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(reads.started(), (std::vector<std::string>{"A", "A"}));
+}
+
+TEST_F(ScanningTest, ARefreshReadsWhatWasNeverReadSharesDailyAndLocalDrivesOncePerRun) {
+  remember("net:nas/fresh", true, now() - 23 * 3600);
+  remember("net:nas/stale", true, now() - 25 * 3600);
+  remember("yesterday", false, now() - 24 * 3600);
+  remember("skipped", false, std::nullopt, true);
+  remember("unplugged", false, std::nullopt);
+  platform.setVolumes({share("fresh"), share("stale"), local("yesterday"), local("never"), local("skipped")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(asSet(reads.started()), (std::set<std::string>{"net:nas/stale", "yesterday", "never"}));
+
+  // Read to the end in this run: later unforced refreshes leave them alone.
+  model->refresh(false);
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(reads.started().size(), 3u);
+
+  // Forced: every connected drive that is not left out.
+  model->refresh(true);
+  ASSERT_TRUE(waitIdle());
+  const std::vector<std::string> all = reads.started();
+  EXPECT_EQ(asSet({all.begin() + 3, all.end()}),
+            (std::set<std::string>{"net:nas/fresh", "net:nas/stale", "yesterday", "never"}));
+}
+
+TEST_F(ScanningTest, SixDrivesGiveFourReadsAtOnceAndTheRestAsReadsEnd) {
+  std::vector<Volume> six;
+  for (const char* id : {"A", "B", "C", "D", "E", "F"}) six.push_back(local(id));
+  platform.setVolumes(six);
+  std::size_t most = 0;
+  reads.hold();
+  start();
+  QObject::connect(model.get(), &Model::scansChanged, [&] { most = std::max(most, model->scans().size()); });
+  ASSERT_TRUE(waitFor([&] { return reads.running() == 4; }));
+  EXPECT_EQ(model->scans().size(), 4u);
+  EXPECT_EQ(model->waiting().size(), 2u);
+  EXPECT_TRUE(model->scanning());
+
+  reads.release();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(asSet(reads.started()), (std::set<std::string>{"A", "B", "C", "D", "E", "F"}));
+  EXPECT_EQ(most, 4u);
+  EXPECT_TRUE(model->scans().empty());
+  EXPECT_FALSE(model->scanning());
+  for (const Drive& d : model->drives()) EXPECT_TRUE(d.scanned) << d.id;
+}
+
+TEST_F(ScanningTest, AQueuedDriveUnpluggedBeforeItsTurnIsDroppedWithoutATrouble) {
+  std::vector<Volume> five;
+  for (const char* id : {"A", "B", "C", "D", "E"}) five.push_back(local(id));
+  platform.setVolumes(five);
+  reads.hold();
+  start();
+  ASSERT_TRUE(waitFor([&] { return reads.running() == 4; }));
+  ASSERT_EQ(model->waiting().size(), 1u);
+  const std::string last = model->waiting().front();
+
+  five.erase(std::remove_if(five.begin(), five.end(), [&](const Volume& v) { return v.uuid == last; }), five.end());
+  platform.setVolumes(five);
+  platform.sendEvent({VolumeEvent::unmounted, drivePath(last)});
+  ASSERT_TRUE(waitFor([&] { return drive(last) && !drive(last)->connected; }));
+
+  reads.release();
+  ASSERT_TRUE(waitIdle());
+  const auto started = reads.started();
+  EXPECT_EQ(std::count(started.begin(), started.end(), last), 0);
+  EXPECT_TRUE(model->troubles().empty());
+}
+
+TEST_F(ScanningTest, ATroubledReadIsShownUntilTheDrivesNextReadEndsWell) {
+  platform.setVolumes({local("A"), local("B")});
+  reads.script("A", Scanner::Outcome::unplugged());
+  reads.script("B", Scanner::Outcome::failed("It wouldn't open: Input/output error"));
+  start();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(model->troubles(), (std::map<std::string, std::string>{
+                                   {"A", "Disconnected part way through"},
+                                   {"B", "It wouldn't open: Input/output error"}}));
+
+  reads.script("A", Scanner::Outcome::done(0));
+  reads.hold();
+  model->refresh(true);
+  ASSERT_TRUE(waitFor([&] { return reads.running() == 2; }));
+  EXPECT_TRUE(model->troubles().empty());  // a read that starts clears the drive's trouble
+  reads.script("B", Scanner::Outcome::cancelled());
+  reads.release();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_TRUE(model->troubles().empty());
+}
+
+TEST_F(ScanningTest, StopScanningEmptiesTheQueueAndCancelsEveryRead) {
+  std::vector<Volume> six;
+  for (const char* id : {"A", "B", "C", "D", "E", "F"}) six.push_back(local(id));
+  platform.setVolumes(six);
+  reads.hold();
+  start();
+  ASSERT_TRUE(waitFor([&] { return reads.running() == 4; }));
+  model->stopScanning();
+  EXPECT_TRUE(model->waiting().empty());
+  reads.release();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(reads.started().size(), 4u);
+  EXPECT_TRUE(model->scans().empty());
+  EXPECT_FALSE(model->scanning());
+  EXPECT_TRUE(model->troubles().empty());
+  for (const Drive& d : model->drives()) EXPECT_FALSE(d.scanned) << d.id;  // no read ended done
+}
+
+TEST_F(ScanningTest, LeavingOutADriveCancelsItsReadOrTakesItOffTheQueueAndSearchesAgain) {
+  std::vector<Volume> five;
+  for (const char* id : {"A", "B", "C", "D", "E"}) five.push_back(local(id));
+  platform.setVolumes(five);
+  writeFile(dir / "drop/DSCF0001.JPG", "not really a jpeg");
+  reads.hold();
+  start();
+  ASSERT_TRUE(waitFor([&] { return reads.running() == 4; }));
+  model->open({dir / "drop/DSCF0001.JPG"});
+  ASSERT_TRUE(waitFor([&] { return model->items().size() == 1 && model->items()[0].state == Item::State::done; }));
+
+  const std::string reading = reads.started().front();
+  const std::string queued = model->waiting().front();
+  model->use(*drive(reading), false);
+  EXPECT_EQ(model->items()[0].state, Item::State::looking);
+  model->use(*drive(queued), false);
+  EXPECT_TRUE(model->waiting().empty());
+  EXPECT_TRUE(drive(reading)->skip);
+  EXPECT_TRUE(drive(queued)->skip);
+
+  reads.release();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_FALSE(drive(reading)->scanned);  // cancelled
+  const auto started = reads.started();
+  EXPECT_EQ(std::count(started.begin(), started.end(), queued), 0);
+  EXPECT_EQ(model->items()[0].state, Item::State::done);  // searched again
+  EXPECT_TRUE(PhotoIndex(indexPath()).drives().size() == 5);
+  for (const Drive& d : PhotoIndex(indexPath()).drives())
+    EXPECT_EQ(d.skip, d.id == reading || d.id == queued) << d.id;
+}
+
+TEST_F(ScanningTest, TakingBackADriveReadsItOnlyWhenItWasNeverReadToTheEnd) {
+  remember("never", false, std::nullopt, true);
+  remember("before", false, now() - 3600, true);
+  platform.setVolumes({local("never"), local("before")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  ASSERT_TRUE(reads.started().empty());
+  model->use(*drive("before"), true);
+  model->use(*drive("never"), true);
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(reads.started(), std::vector<std::string>{"never"});
+  EXPECT_FALSE(drive("before")->skip);
+}
+
+TEST_F(ScanningTest, ConnectAsksOnlyForSharesThatCanBeReconnectedAndReportsFailures) {
+  remember("net:nas/away", true, now(), false, "smb://nas/away");
+  remember("net:nas/left", true, now(), true, "smb://nas/left");
+  remember("net:nas/noaddress", true, now(), false, "");
+  remember("net:nas/bad", true, now(), false, "smb://nas/a b");
+  platform.setVolumes({share("here")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  platform.connectsEnd("The server refused the login");
+  model->connect(model->drives());
+  EXPECT_EQ(platform.connected(), std::vector<std::string>{"smb://nas/away"});
+  ASSERT_TRUE(waitFor([&] { return model->message().has_value(); }));
+  EXPECT_EQ(*model->message(), "net:nas/away wouldn't connect: The server refused the login");
+  EXPECT_TRUE(model->connecting().empty());
+}
+
+TEST_F(ScanningTest, AReconnectedShareLeavesConnectingWhenARefreshSeesIt) {
+  remember("net:nas/away", true, now(), false, "smb://nas/away");
+  start();
+  ASSERT_TRUE(waitIdle());
+  platform.connectsEnd(std::nullopt);
+  model->connect(model->away());
+  EXPECT_EQ(model->connecting(), std::set<std::string>{"net:nas/away"});
+  platform.setVolumes({share("away")});
+  platform.sendEvent({VolumeEvent::mounted, drivePath("away")});
+  ASSERT_TRUE(waitFor([&] { return model->connecting().empty(); }));
+  EXPECT_TRUE(drive("net:nas/away")->connected);
+  EXPECT_FALSE(model->message());
+}
+
+TEST_F(ScanningTest, ForgettingADriveTakesItOutOfTheList) {
+  remember("gone", false, now());
+  platform.setVolumes({local("A")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  ASSERT_TRUE(drive("gone"));
+  model->forget(*drive("gone"));
+  ASSERT_TRUE(waitFor([&] { return !drive("gone") && model->idle(); }));
+  EXPECT_TRUE(drive("A"));
+}
+
+TEST_F(ScanningTest, TotalRawsLeavesOutSkippedDrives) {
+  platform.setVolumes({local("A"), local("B")});
+  writeFile(drivePath("A") + "/DSCF0001.RAF", "x");
+  writeFile(drivePath("A") + "/DSCF0002.RAF", "x");
+  writeFile(drivePath("B") + "/DSC_0001.NEF", "x");
+  start();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(model->totalRaws(), 3);
+  model->use(*drive("B"), false);
+  EXPECT_EQ(model->totalRaws(), 2);
+}
+
+TEST(ModelStart, AnIndexThatWillNotOpenLeavesTheModelRunningWithoutDrives) {
+  TempDir dir;
+  ScriptedDesktop platform;
+  const std::string path = dir / "no folder/index.db";
+  Model model(platform, path);
+  ASSERT_TRUE(model.message());
+  EXPECT_EQ(*model.message(), "The index wouldn't open: Can't open the index at " + path);
+  writeFile(dir / "IMG_0001.JPG", "x");
+  model.open({dir / "IMG_0001.JPG"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model.items().size() == 1; }, 10000));
+  QTest::qWait(50);
+  EXPECT_TRUE(model.drives().empty());
+  EXPECT_EQ(model.items()[0].state, Item::State::looking);
+  EXPECT_EQ(platform.discoveries(), 0);
+}
+
+TEST(ModelStart, TheIndexLivesInTheSupportFolderUnderTheHomeFolder) {
+  TempDir dir;
+  const char* before = std::getenv("HOME");
+  const std::string saved = before ? before : "";
+  setenv("HOME", (dir / "home").c_str(), 1);
+  {
+    ScriptedDesktop platform;
+    Model model(platform);
+    EXPECT_FALSE(model.message());
+  }
+  setenv("HOME", saved.c_str(), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir / "home/Library/Application Support/Tolvane/index.db"));
+}
+
+}  // namespace
+}  // namespace tolvane::test
