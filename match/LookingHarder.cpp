@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <span>
 #include <utility>
 
@@ -31,8 +32,12 @@ bool near(std::span<const FileRow> ends, const std::vector<std::int64_t>& target
     hi = std::max(hi.value_or(*at), *at);
   }
   if (!lo) return false;
-  return std::any_of(targets.begin(), targets.end(),
-                     [&](std::int64_t t) { return *lo - margin <= t && t <= *hi + margin; });
+  // A stored capture text may hold any numbers, so the margin stops at the
+  // ends of the integer range instead of running past them.
+  std::int64_t from, to;
+  if (__builtin_sub_overflow(*lo, margin, &from)) from = std::numeric_limits<std::int64_t>::min();
+  if (__builtin_add_overflow(*hi, margin, &to)) to = std::numeric_limits<std::int64_t>::max();
+  return std::any_of(targets.begin(), targets.end(), [&](std::int64_t t) { return from <= t && t <= to; });
 }
 
 }  // namespace

@@ -97,6 +97,16 @@ TEST_F(LookingHarderTest, ReadsLikelyFoldersFirstThenTheOthersInFolderOrder) {
   EXPECT_EQ(capturedOf("DSCF0001.RAF"), "");
 }
 
+TEST_F(LookingHarderTest, AFolderEndingInATimeAtTheEdgeOfTheClockIsStillJudgedByItsSpan) {
+  // The index is a file on disk: a stored capture text may hold any numbers.
+  store(card, {folder(card, "a", {"", earlier, ""}), folder(card, "b", {earlier, earlier})});
+  const std::string id = test::query(store_ / "index.db", "SELECT id FROM files WHERE name='DSCF0005.RAF'");
+  index.remember({{std::stoll(id), Shot{"1970:01:01 00:00:9223372036854775807", "", "", "", "", ""}}});
+
+  // b spans from a day's first hours to the end of time, so it is read first.
+  EXPECT_EQ(look({target}, {card.drive()}), (Steps{{0, 5}, {2, 5}, {5, 5}}));
+}
+
 TEST_F(LookingHarderTest, StopsAfterTheFolderThatCompletesTheAnswers) {
   const std::string second = "2020:03:12 14:00:00";
   store(card, {folder(card, "p", {earlier, target, earlier}), folder(card, "q", {earlier, second, earlier}),
