@@ -16,6 +16,14 @@ namespace {
 
 double seconds(const struct timespec& t) { return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9; }
 
+// A time truncated to whole seconds. Some file systems keep any 64-bit count
+// of seconds, and the last few hundred of them round up to 2^63 as a real
+// number, which no 64-bit integer holds: those are the last second.
+std::int64_t wholeSeconds(double t) {
+  if (t >= 0x1p63) return INT64_MAX;
+  return static_cast<std::int64_t>(t);
+}
+
 bool endsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -171,7 +179,7 @@ std::optional<Scanner::Listed> Scanner::list(const std::string& path, const std:
       if (!day) day = folderDay(rel);
       fileDay = *day;
     }
-    out.files.push_back({entry.name, parsed.best, *kind, size, static_cast<std::int64_t>(mtime), fileDay});
+    out.files.push_back({entry.name, parsed.best, *kind, size, wholeSeconds(mtime), fileDay});
   }
   return out;
 }

@@ -1,5 +1,7 @@
 #include "platform/linux/DesktopPlatform.h"
 
+#include <future>
+
 #include "platform/linux/FileManager.h"
 #include "platform/linux/ShareMount.h"
 
@@ -7,7 +9,14 @@ namespace tolvane {
 
 DesktopPlatform::~DesktopPlatform() {
   // The monitor goes on the thread it was made on, before the loop stops.
-  loop.post([this] { monitor.reset(); });
+  // Waited for: the member would otherwise go here, on this thread, while
+  // the loop may still use it.
+  std::promise<void> gone;
+  loop.post([this, &gone] {
+    monitor.reset();
+    gone.set_value();
+  });
+  gone.get_future().wait();
 }
 
 void DesktopPlatform::watchVolumes(std::function<void(const VolumeEvent&)> onEvent) {

@@ -1,8 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "drives/Scanner.h"
@@ -206,6 +208,30 @@ TEST(FolderListing, InfoIsLstatWithNanoseconds) {
   EXPECT_FALSE(link->dir);
 
   EXPECT_FALSE(Scanner::info(dir / "missing").has_value());
+}
+
+// tmpfs (like btrfs) keeps any 64-bit count of seconds; the last ones are past
+// what a real number converts back to exactly.
+TEST(FolderListing, AFileTimeAtTheEndOf64BitsIsKeptAsTheLastSecond) {
+  if (!std::filesystem::is_directory("/dev/shm")) GTEST_SKIP() << "no tmpfs at /dev/shm";
+  const char* before = std::getenv("TMPDIR");
+  const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+  setenv("TMPDIR", "/dev/shm", 1);
+  test::TempDir dir;
+  if (saved) setenv("TMPDIR", saved->c_str(), 1);
+  else unsetenv("TMPDIR");
+
+  test::sparseFile(dir / "DSCF0001.RAF", 30 * MB);
+  const struct timespec last[2] = {{INT64_MAX, 0}, {INT64_MAX, 0}};
+  struct stat st;
+  if (utimensat(AT_FDCWD, (dir / "DSCF0001.RAF").c_str(), last, 0) != 0 ||
+      stat((dir / "DSCF0001.RAF").c_str(), &st) != 0 || st.st_mtim.tv_sec != INT64_MAX)
+    GTEST_SKIP() << "this file system does not keep such a time";
+  for (bool network : {false, true}) {
+    const auto listed = Scanner::list(dir.path(), "", false, network);
+    ASSERT_TRUE(listed && listed->files.size() == 1u);
+    EXPECT_EQ(listed->files[0].mtime, INT64_MAX) << (network ? "network" : "local");
+  }
 }
 
 // The network way reads every entry's facts in the same pass; they must be

@@ -150,5 +150,41 @@ TEST(DesktopConnect, AShareThatWillNotMountGivesTheReason) {
   EXPECT_NE(*error, "no answer");
 }
 
+// Where GIO's volume monitor was made and where it went: GIO finalizes it on
+// the thread that lets go of it last.
+struct MonitorThreads {
+  std::mutex m;
+  std::optional<std::thread::id> loop, finalized;
+};
+
+TEST(DesktopVolumes, TheVolumeMonitorGoesOnTheThreadItWasMadeOn) {
+  MonitorThreads seen;
+  auto platform = std::make_unique<DesktopPlatform>();
+  platform->watchVolumes([](const VolumeEvent&) {});
+  // connect answers on the GIO thread, after the monitor was made there.
+  std::promise<void> watched;
+  platform->connect("https://nas/photos", [&](const std::optional<std::string>&) {
+    GVolumeMonitor* monitor = g_volume_monitor_get();
+    g_object_weak_ref(
+        G_OBJECT(monitor),
+        [](gpointer data, GObject*) {
+          auto* threads = static_cast<MonitorThreads*>(data);
+          std::lock_guard<std::mutex> lock(threads->m);
+          threads->finalized = std::this_thread::get_id();
+        },
+        &seen);
+    g_object_unref(monitor);
+    std::lock_guard<std::mutex> lock(seen.m);
+    seen.loop = std::this_thread::get_id();
+    watched.set_value();
+  });
+  ASSERT_EQ(watched.get_future().wait_for(patience), std::future_status::ready);
+  // Going at once, while the GIO thread may not have run anything posted yet.
+  platform.reset();
+  std::lock_guard<std::mutex> lock(seen.m);
+  ASSERT_TRUE(seen.finalized.has_value());
+  EXPECT_EQ(*seen.finalized, *seen.loop);
+}
+
 }  // namespace
 }  // namespace tolvane
