@@ -1,6 +1,7 @@
 // Look harder: reading the capture time inside every undated raw on the
 // connected drives, for the items that are still without a good answer.
 #include <chrono>
+#include <optional>
 
 #include "model/Mailbox.h"
 #include "model/Model.h"
@@ -30,14 +31,15 @@ void Model::lookHarder() {
   emit harderChanged();
   Pools::userInitiated().async([finder = finder_, times, drives = drives_, stop = stopHarder_, mailbox = mailbox_,
                                 this] {
-    auto last = std::chrono::steady_clock::time_point::min();
+    // None until the first report, which is always shown.
+    std::optional<std::chrono::steady_clock::time_point> last;
     bool failed = false;
     try {
       finder->lookHarder(
           times, drives, [&] { return stop->on(); },
           [&](std::int64_t done, std::int64_t total) {
             const auto now = std::chrono::steady_clock::now();
-            if (now - last <= reportEvery) return;
+            if (last && now - *last <= reportEvery) return;
             last = now;
             mailbox->post([this, done, total] {
               if (!harder_) return;

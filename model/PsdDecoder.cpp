@@ -2,6 +2,7 @@
 #include <QIODevice>
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -40,7 +41,15 @@ class Reader {
   void seek(qint64 at) {
     if (at < 0 || !device.seek(at)) failed = true;
   }
-  void skip(std::uint64_t count) { seek(device.pos() + static_cast<qint64>(count)); }
+  // A count from the file may be anything: one that would take the
+  // position past the largest offset fails the reader instead.
+  void skip(std::uint64_t count) {
+    const qint64 at = device.pos();
+    if (at < 0 || count > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max() - at))
+      failed = true;
+    else
+      seek(at + static_cast<qint64>(count));
+  }
   qint64 pos() const { return device.pos(); }
 
   bool failed = false;

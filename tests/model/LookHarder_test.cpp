@@ -46,6 +46,20 @@ TEST_F(LookHarderTest, ARunReadsTheRawsSearchesAgainAndSaysItIsDone) {
   EXPECT_EQ(best->sureness, Sureness::sure);
 }
 
+TEST_F(LookHarderTest, TheFirstProgressReportIsShown) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> shown;
+  QObject::connect(model.get(), &Model::harderChanged, [&] {
+    if (model->harder()) shown.push_back(*model->harder());
+  });
+  model->lookHarder();
+  ASSERT_TRUE(waitIdle());
+  // (0, 0) when the run starts, then at least the engine's first report,
+  // which counts the raws to read.
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown.front(), (std::pair<std::int64_t, std::int64_t>(0, 0)));
+  EXPECT_GT(shown[1].second, 0);
+}
+
 TEST_F(LookHarderTest, AStoppedRunEndsWithoutTheClosingMessage) {
   model->lookHarder();
   model->stopLookingHarder();

@@ -165,10 +165,14 @@ TEST(PictureTest, AnythingUnreadableGivesNone) {
   writeFile(dir / "empty.png", "");
   writeFile(dir / "cut.psd", std::string("8BPS\0\1\0\0", 8));
   writeFile(dir / "cut.dng", dng(halves(640, 427, red, blue)).substr(0, 600));
+  // A large document whose layers claim to run on almost to 2^63 bytes.
+  writeFile(dir / "endless.psb", std::string("8BPS\0\2\0\0\0\0\0\0\0\3\0\0\0\1\0\0\0\1\0\x08\0\3"
+                                             "\0\0\0\0\0\0\0\0\x7f\xff\xff\xff\xff\xff\xff\xff",
+                                             42));
   std::filesystem::create_directory(dir / "folder.jpg");
   ASSERT_EQ(::mkfifo((dir / "pipe.jpg").c_str(), 0600), 0);
-  for (const char* name :
-       {"garbage.jpg", "garbage.NEF", "empty.png", "cut.psd", "cut.dng", "missing.jpg", "folder.jpg", "pipe.jpg"})
+  for (const char* name : {"garbage.jpg", "garbage.NEF", "empty.png", "cut.psd", "endless.psb", "cut.dng",
+                           "missing.jpg", "folder.jpg", "pipe.jpg"})
     EXPECT_TRUE(Picture::load(dir / name, 512).isNull()) << name;
 }
 
