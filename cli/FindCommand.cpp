@@ -118,6 +118,7 @@ int copy(const std::vector<std::string>& args) {
     started = model.copying().has_value();
     session.waitUntil([&] { return !model.copying() && model.idle(); });
   }
+  if (session.interrupted()) return 130;
   if (!started) {
     std::fprintf(stderr, "Nothing to copy: no likely or sure raw on a connected drive was found.\n");
     return 1;
