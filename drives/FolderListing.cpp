@@ -24,10 +24,6 @@ std::int64_t wholeSeconds(double t) {
   return static_cast<std::int64_t>(t);
 }
 
-bool endsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 bool hidden(const char* name) { return name[0] == '.'; }
 
 // Closes the folder on every way out.
@@ -138,7 +134,7 @@ std::optional<Scanner::Listed> Scanner::list(const std::string& path, const std:
   if (!read) return std::nullopt;
 
   const std::string lowerRel = Unicode::lower(rel);
-  const bool package = endsWith(lowerRel, ".photoslibrary") || endsWith(lowerRel, ".aplibrary");
+  const bool package = lowerRel.ends_with(".photoslibrary") || lowerRel.ends_with(".aplibrary");
   const bool homeTop = home && rel.empty();
   std::optional<std::int64_t> day;  // the folder's, worked out on first need
 

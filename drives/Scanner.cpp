@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <map>
 #include <system_error>
@@ -14,6 +13,7 @@
 #include <unordered_map>
 
 #include "match/Path.h"
+#include "store/Clock.h"
 
 namespace tolvane {
 
@@ -23,11 +23,6 @@ constexpr std::size_t batchSize = 200;
 // A folder whose time is this close to the start of the read, or later, may
 // still be changing: it is stored with time 0 so the next read lists it again.
 constexpr double settling = 5;
-
-double now() {
-  using namespace std::chrono;
-  return duration<double>(system_clock::now().time_since_epoch()).count();
-}
 
 std::int64_t rawsIn(const PhotoIndex::Listing& listing) {
   return std::count_if(listing.files.begin(), listing.files.end(),
@@ -67,7 +62,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   const std::optional<Info> top = info(drive.mount);
   if (!top || !top->dir) return Outcome::unplugged();
 
-  Read read{drive, index, top->dev, now(), {}, {}};
+  Read read{drive, index, top->dev, secondsSince1970(), {}, {}};
   try {
     read.known = index.dirs(drive.id);
   } catch (const DBError& e) {

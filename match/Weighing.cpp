@@ -22,10 +22,6 @@ constexpr std::string_view smallDng = "This is a small DNG, not the full raw. ";
 // to the largest time zone difference.
 constexpr std::int64_t maxClockShift = 14 * 3600;
 
-bool endsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 // A camera model text reduced to its uppercase letters and numbers, so that
 // case, spaces and punctuation do not matter.
 std::string m(std::string_view model) { return Unicode::lettersAndNumbers(Unicode::upper(model)); }
@@ -35,12 +31,12 @@ std::string m(std::string_view model) { return Unicode::lettersAndNumbers(Unicod
 bool modelsAgree(std::string_view a, std::string_view b) {
   const std::string x = m(a);
   const std::string y = m(b);
-  return x.empty() || y.empty() || endsWith(x, y) || endsWith(y, x);
+  return x.empty() || y.empty() || x.ends_with(y) || y.ends_with(x);
 }
 
 }  // namespace
 
-bool RawFinder::dng(std::string_view name) { return endsWith(Unicode::lower(name), ".dng"); }
+bool RawFinder::dng(std::string_view name) { return Unicode::lower(name).ends_with(".dng"); }
 
 bool RawFinder::small(const FileRow& row) { return row.size <= 3'999'999 && dng(row.name); }
 

@@ -8,6 +8,7 @@
 #include "model/Pools.h"
 #include "platform/Platform.h"
 #include "platform/core/Url.h"
+#include "store/Clock.h"
 
 namespace tolvane {
 
@@ -17,10 +18,6 @@ constexpr std::size_t mostReads = 4;
 constexpr double day = 86400;
 constexpr int tickMilliseconds = 500;
 constexpr int connectMilliseconds = 45000;
-
-double seconds(std::chrono::system_clock::time_point t) {
-  return std::chrono::duration<double>(t.time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -42,12 +39,12 @@ void Model::refresh(bool force) {
         if (d.connected) reconnected = connecting_.erase(d.id) > 0 || reconnected;
       if (reconnected) emit connectingChanged();
 
-      const double now = seconds(std::chrono::system_clock::now());
+      const double now = secondsSince1970();
       for (const Drive& d : drives_) {
         if (!d.connected || d.skip) continue;
         if (!force && d.scanned) {
           // A share is read once a day, a local drive once a run.
-          const double threshold = d.network ? now - day : seconds(started_);
+          const double threshold = d.network ? now - day : secondsSince1970(started_);
           if (*d.scanned >= threshold) continue;
         }
         enqueue(d.id);

@@ -1,7 +1,7 @@
 // Opening the index, its schema and migration, and the drive records.
 #include "store/PhotoIndex.h"
 
-#include <chrono>
+#include "store/Clock.h"
 
 namespace tolvane {
 
@@ -19,11 +19,6 @@ const char* const schema[] = {
     "CREATE INDEX IF NOT EXISTS f_mtime ON files(mtime) WHERE kind < 3",
     "CREATE INDEX IF NOT EXISTS f_cap ON files(captured) WHERE kind < 3 AND captured > ''",
 };
-
-double now() {
-  using namespace std::chrono;
-  return duration<double>(system_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -98,7 +93,7 @@ void PhotoIndex::setSkip(const std::string& id, bool skip) {
 }
 
 void PhotoIndex::finished(const std::string& id, std::int64_t unread) {
-  db.run("UPDATE volumes SET scanned=?, unread=? WHERE id=?", {now(), unread, id});
+  db.run("UPDATE volumes SET scanned=?, unread=? WHERE id=?", {secondsSince1970(), unread, id});
 }
 
 void PhotoIndex::forget(const std::string& id) {

@@ -1,17 +1,15 @@
 #include <algorithm>
-#include <chrono>
 #include <set>
 
 #include "ModelFixture.h"
 
 #include <QTest>
 #include <filesystem>
+#include "store/Clock.h"
 #include "support/TempDir.h"
 
 namespace tolvane::test {
 namespace {
-
-double now() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
 
 std::set<std::string> asSet(const std::vector<std::string>& ids) { return {ids.begin(), ids.end()}; }
 
@@ -67,9 +65,9 @@ TEST_F(ScanningTest, AForcedRefreshAskedDuringAnUnforcedOneRepeatsUnforced) {
 }
 
 TEST_F(ScanningTest, ARefreshReadsWhatWasNeverReadSharesDailyAndLocalDrivesOncePerRun) {
-  remember("net:nas/fresh", true, now() - 23 * 3600);
-  remember("net:nas/stale", true, now() - 25 * 3600);
-  remember("yesterday", false, now() - 24 * 3600);
+  remember("net:nas/fresh", true, secondsSince1970() - 23 * 3600);
+  remember("net:nas/stale", true, secondsSince1970() - 25 * 3600);
+  remember("yesterday", false, secondsSince1970() - 24 * 3600);
   remember("skipped", false, std::nullopt, true);
   remember("unplugged", false, std::nullopt);
   platform.setVolumes({share("fresh"), share("stale"), local("yesterday"), local("never"), local("skipped")});
@@ -206,7 +204,7 @@ TEST_F(ScanningTest, LeavingOutADriveCancelsItsReadOrTakesItOffTheQueueAndSearch
 
 TEST_F(ScanningTest, TakingBackADriveReadsItOnlyWhenItWasNeverReadToTheEnd) {
   remember("never", false, std::nullopt, true);
-  remember("before", false, now() - 3600, true);
+  remember("before", false, secondsSince1970() - 3600, true);
   platform.setVolumes({local("never"), local("before")});
   start();
   ASSERT_TRUE(waitIdle());
@@ -219,10 +217,10 @@ TEST_F(ScanningTest, TakingBackADriveReadsItOnlyWhenItWasNeverReadToTheEnd) {
 }
 
 TEST_F(ScanningTest, ConnectAsksOnlyForSharesThatCanBeReconnectedAndReportsFailures) {
-  remember("net:nas/away", true, now(), false, "smb://nas/away");
-  remember("net:nas/left", true, now(), true, "smb://nas/left");
-  remember("net:nas/noaddress", true, now(), false, "");
-  remember("net:nas/bad", true, now(), false, "smb://nas/a b");
+  remember("net:nas/away", true, secondsSince1970(), false, "smb://nas/away");
+  remember("net:nas/left", true, secondsSince1970(), true, "smb://nas/left");
+  remember("net:nas/noaddress", true, secondsSince1970(), false, "");
+  remember("net:nas/bad", true, secondsSince1970(), false, "smb://nas/a b");
   platform.setVolumes({share("here")});
   start();
   ASSERT_TRUE(waitIdle());
@@ -235,7 +233,7 @@ TEST_F(ScanningTest, ConnectAsksOnlyForSharesThatCanBeReconnectedAndReportsFailu
 }
 
 TEST_F(ScanningTest, AReconnectedShareLeavesConnectingWhenARefreshSeesIt) {
-  remember("net:nas/away", true, now(), false, "smb://nas/away");
+  remember("net:nas/away", true, secondsSince1970(), false, "smb://nas/away");
   start();
   ASSERT_TRUE(waitIdle());
   platform.connectsEnd(std::nullopt);
@@ -249,7 +247,7 @@ TEST_F(ScanningTest, AReconnectedShareLeavesConnectingWhenARefreshSeesIt) {
 }
 
 TEST_F(ScanningTest, ForgettingADriveTakesItOutOfTheList) {
-  remember("gone", false, now());
+  remember("gone", false, secondsSince1970());
   platform.setVolumes({local("A")});
   start();
   ASSERT_TRUE(waitIdle());

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "store/Clock.h"
 #include "support/TempDir.h"
 
 namespace tolvane {
@@ -132,9 +133,9 @@ TEST_F(PhotoIndexTest, SaveDriveNeverChangesWhatTheUserAndTheScannerSet) {
 
 TEST_F(PhotoIndexTest, FinishedStampsTheCurrentTime) {
   index.saveDrive(drive("u1", "Card"));
-  const double before = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const double before = secondsSince1970();
   index.finished("u1", 0);
-  const double after = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const double after = secondsSince1970();
   auto scanned = index.drives().at(0).scanned;
   ASSERT_TRUE(scanned);
   EXPECT_GE(*scanned, before - 0.001);
