@@ -22,6 +22,7 @@
 #include "headers/Shot.h"
 #include "match/FrameKey.h"
 #include "store/PhotoIndex.h"
+#include "tools/PhotoBytes.h"
 
 namespace {
 
@@ -68,18 +69,6 @@ Day dayOf(std::size_t folder) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
   return {text, y * 10000LL + m * 100 + d, date.time_since_epoch().count() * 86400LL};
-}
-
-// A capture time in the EXIF text form.
-std::string exifTime(std::int64_t seconds) {
-  const chrono::sys_seconds at{chrono::seconds(seconds)};
-  const chrono::year_month_day ymd(chrono::floor<chrono::days>(at));
-  const chrono::hh_mm_ss time(at - chrono::floor<chrono::days>(at));
-  char text[24];
-  std::snprintf(text, sizeof text, "%04d:%02u:%02u %02d:%02d:%02d", int(ymd.year()), unsigned(ymd.month()),
-                unsigned(ymd.day()), int(time.hours().count()), int(time.minutes().count()),
-                int(time.seconds().count()));
-  return text;
 }
 
 Listing::File photo(const std::string& name, const Day& day, std::int64_t mtime, std::mt19937_64& random) {
@@ -267,7 +256,7 @@ Lookups& lookups() {
       std::vector<std::pair<std::int64_t, tolvane::Shot>> shots;
       for (const tolvane::FileRow& row : l.index->undated(dirs.at(folderAt(folder).path).id)) {
         tolvane::Shot shot;
-        shot.captured = exifTime(row.mtime - 1);
+        shot.captured = tolvane::PhotoBytes::captureText(row.mtime - 1);
         shot.model = "X-T3";
         shots.emplace_back(row.id, shot);
         l.captured.push_back(shot.captured);

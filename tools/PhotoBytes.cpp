@@ -1,5 +1,8 @@
 #include "tools/PhotoBytes.h"
 
+#include <chrono>
+#include <cstdio>
+
 namespace tolvane::PhotoBytes {
 
 namespace {
@@ -43,6 +46,19 @@ std::string box(const std::string& type, const std::string& body) {
 }
 
 }  // namespace
+
+std::string captureText(std::int64_t seconds) {
+  namespace chrono = std::chrono;
+  const chrono::sys_seconds at{chrono::seconds(seconds)};
+  const chrono::sys_days day = chrono::floor<chrono::days>(at);
+  const chrono::year_month_day date(day);
+  const chrono::hh_mm_ss time(at - day);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d:%02u:%02u %02d:%02d:%02d", int(date.year()), unsigned(date.month()),
+                unsigned(date.day()), int(time.hours().count()), int(time.minutes().count()),
+                int(time.seconds().count()));
+  return text;
+}
 
 Entry text(std::uint16_t tag, const std::string& value) {
   return {tag, asciiType, static_cast<std::uint32_t>(value.size() + 1), value + '\0'};

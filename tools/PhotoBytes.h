@@ -33,6 +33,9 @@ struct Entry {
   std::string value;
 };
 
+// The capture text "YYYY:MM:DD HH:MM:SS" of a time in seconds since 1970 (UTC).
+std::string captureText(std::int64_t seconds);
+
 // An ASCII entry: the text and its NUL, count included.
 Entry text(std::uint16_t tag, const std::string& value);
 // The entries that `facts` give: main IFD or EXIF IFD.

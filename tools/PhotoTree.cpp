@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -16,6 +17,10 @@
 #include <random>
 #include <set>
 #include <stdexcept>
+
+#include "match/Path.h"
+#include "match/Unicode.h"
+#include "tools/PhotoBytes.h"
 
 namespace tolvane::tools {
 
@@ -58,14 +63,9 @@ const char* const events[] = {"Holiday", "Iceland",  "Wedding Anna & Tom", "Birt
 
 const char* const exportSuffixes[] = {"-41", " copy", "_edit", "-Edit", "-HDR", "-2", "-Pano"};
 
-// Days since 1970-01-01 of a civil date, and back (Howard Hinnant's algorithms).
-std::int64_t daysFrom(int y, int m, int d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
+// Days since 1970-01-01 of a civil date, and back.
+std::int64_t daysFrom(int y, unsigned m, unsigned d) {
+  return std::chrono::sys_days(std::chrono::year{y} / m / d).time_since_epoch().count();
 }
 
 struct Civil {
@@ -73,15 +73,8 @@ struct Civil {
 };
 
 Civil civil(std::int64_t days) {
-  days += 719468;
-  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const std::int64_t doe = days - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  return {static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
+  const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(days))};
+  return {int(date.year()), int(unsigned(date.month())), int(unsigned(date.day()))};
 }
 
 std::string pad(std::int64_t n, int width) {
@@ -89,27 +82,8 @@ std::string pad(std::int64_t n, int width) {
   return s.size() < static_cast<std::size_t>(width) ? std::string(width - s.size(), '0') + s : s;
 }
 
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-std::string parentOf(const std::string& rel) {
-  const std::size_t slash = rel.rfind('/');
-  return slash == std::string::npos ? std::string() : rel.substr(0, slash);
-}
-
 std::string join(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder + "/" + name;
-}
-
-// "YYYY:MM:DD HH:MM:SS" of seconds since 1970.
-std::string exifTime(std::int64_t t) {
-  const Civil c = civil(t / 86400);
-  const std::int64_t s = t % 86400;
-  return pad(c.y, 4) + ":" + pad(c.m, 2) + ":" + pad(c.d, 2) + " " + pad(s / 3600, 2) + ":" + pad(s / 60 % 60, 2) +
-         ":" + pad(s % 60, 2);
 }
 
 // Builds one plan; every random choice comes from the seed.
@@ -155,7 +129,7 @@ class Planner {
   // Registers a folder and any missing parents, which take the same flag.
   void folder(const std::string& rel, bool indexed) {
     if (known.count(rel)) return;
-    folder(parentOf(rel), indexed);
+    folder(Path::parent(rel), indexed);
     known[rel] = indexed;
     report.folders.push_back({rel, indexed});
   }
@@ -174,11 +148,11 @@ class Planner {
   MadeFile& picture(const std::string& rel, Made what, Kind kind, std::int64_t size, std::int64_t taken,
                     const Camera& camera, const std::string& key, std::int64_t day, bool stored) {
     MadeFile& f = file(rel, what, size, taken);
-    f.captured = exifTime(taken);
+    f.captured = PhotoBytes::captureText(taken);
     f.make = camera.make;
     f.model = camera.model;
     f.kind = kind;
-    f.indexed = stored && known.at(parentOf(rel));
+    f.indexed = stored && known.at(Path::parent(rel));
     if (f.indexed) {
       f.key = key;
       f.day = day;
@@ -226,7 +200,7 @@ class Planner {
     const bool renamed = chance(20);  // an importer put the date in front of every name
     const bool lowered = chance(10);  // names in lower case
     const std::string datePrefix = renamed ? y + m + d + "_" : "";
-    auto named = [&](const std::string& name) { return lowered ? lower(name) : name; };
+    auto named = [&](const std::string& name) { return lowered ? Unicode::lower(name) : name; };
 
     std::int64_t taken = date * 86400 + between(7, 10) * 3600;
     const std::int64_t spacing = std::max<std::int64_t>(1, 30000 / std::max(photos, 1));
@@ -423,7 +397,7 @@ TreeReport makePhotoTree(const std::string& root, const TreeShape& shape, const 
     const struct timespec times[2] = {{f.mtime, 0}, {f.mtime, 0}};
     const bool timed = futimens(fd, times) == 0;
     if (close(fd) != 0 || !timed) fail("can't finish", path);
-    for (std::string dir = parentOf(f.rel);; dir = parentOf(dir)) {
+    for (std::string dir = Path::parent(f.rel);; dir = Path::parent(dir)) {
       std::int64_t& t = newest[dir];
       t = std::max(t, f.mtime);
       if (dir.empty()) break;
