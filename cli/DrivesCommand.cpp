@@ -2,7 +2,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/Json.h"
+#include "cli/Records.h"
 #include "drives/Drives.h"
 #include "platform/core/HeadlessPlatform.h"
 #include "store/IndexFile.h"
@@ -24,20 +24,7 @@ int drives(const std::vector<std::string>& args) {
     PhotoIndex index(path);
     const HeadlessPlatform platform;
     for (const Drive& drive : Drives::merge(Drives::connected(platform), index)) {
-      Json::Object line;
-      line.add("id", drive.id)
-          .add("name", drive.name)
-          .add("mount", drive.mount)
-          .add("network", drive.network)
-          .add("startup", drive.startup)
-          .add("connected", drive.connected)
-          .add("skip", drive.skip);
-      if (drive.scanned)
-        line.add("scanned", *drive.scanned);
-      else
-        line.null("scanned");
-      line.add("unread", drive.unread).add("raws", drive.raws).add("remote", drive.remote);
-      std::printf("%s\n", line.str().c_str());
+      std::printf("%s\n", driveJson(drive).c_str());
     }
   } catch (const DBError& e) {
     std::fprintf(stderr, "tolvane-cli drives: %s\n", e.description.c_str());

@@ -47,6 +47,23 @@ std::string shotJson(const Shot& shot) {
   return o.str();
 }
 
+std::string driveJson(const Drive& drive) {
+  Json::Object o;
+  o.add("id", drive.id)
+      .add("name", drive.name)
+      .add("mount", drive.mount)
+      .add("network", drive.network)
+      .add("startup", drive.startup)
+      .add("connected", drive.connected)
+      .add("skip", drive.skip);
+  if (drive.scanned)
+    o.add("scanned", *drive.scanned);
+  else
+    o.null("scanned");
+  o.add("unread", drive.unread).add("raws", drive.raws).add("remote", drive.remote);
+  return o.str();
+}
+
 std::string matchJson(const Match& match) {
   std::vector<std::string> copies;
   for (const Copy& copy : match.copies) copies.push_back(copyJson(copy));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "headers/Shot.h"
+#include "store/Drive.h"
 #include "match/Match.h"
 #include "model/Item.h"
 
@@ -11,6 +12,8 @@ namespace tolvane::cli {
 // The JSON forms of the records the commands print, one object each, with
 // the field names scripts rely on.
 std::string shotJson(const Shot& shot);
+// Every field of a drive, `scanned` as seconds since 1970 or null.
+std::string driveJson(const Drive& drive);
 std::string matchJson(const Match& match);
 // {"path", "state", "shot", "others", "matches", "cameraJpeg"}
 std::string itemJson(const Item& item);

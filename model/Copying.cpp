@@ -31,8 +31,7 @@ std::string report(int copied, int already, const std::vector<std::string>& fail
 void Model::copyOut() {
   std::vector<std::string> paths;
   for (const Item& item : items_) {
-    const auto best = item.answer.best();
-    if (best && best->sureness >= Sureness::likely && best->path()) paths.push_back(*best->path());
+    if (item.found() && item.answer.best()->path()) paths.push_back(*item.answer.best()->path());
   }
   if (paths.empty() || copying_) return;
 

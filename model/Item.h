@@ -20,6 +20,12 @@ struct Item {
 
   std::string name() const { return Path::last(path); }
 
+  // The best match is likely or sure: what the window counts as found.
+  bool found() const {
+    const auto best = answer.best();
+    return best && best->sureness >= Sureness::likely;
+  }
+
   // Found for good: a sure best match with a copy on a drive that was
   // connected when the answer was made. Settled items are not searched again.
   bool settled() const {

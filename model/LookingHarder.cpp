@@ -20,9 +20,7 @@ void Model::lookHarder() {
   if (!finder_ || harder_) return;
   std::vector<std::string> times;
   for (const Item& item : items_) {
-    const auto best = item.answer.best();
-    if (item.answer.shot.valid() && (!best || best->sureness < Sureness::likely))
-      times.push_back(item.answer.shot.captured);
+    if (item.answer.shot.valid() && !item.found()) times.push_back(item.answer.shot.captured);
   }
   if (times.empty()) return;
 

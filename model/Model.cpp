@@ -73,10 +73,7 @@ std::int64_t Model::totalRaws() const {
 }
 
 std::int64_t Model::foundCount() const {
-  return std::count_if(items_.begin(), items_.end(), [](const Item& item) {
-    const auto best = item.answer.best();
-    return best && best->sureness >= Sureness::likely;
-  });
+  return std::count_if(items_.begin(), items_.end(), [](const Item& item) { return item.found(); });
 }
 
 std::vector<Drive> Model::away() const {

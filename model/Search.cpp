@@ -71,9 +71,9 @@ Dropped pick(const std::vector<std::string>& given) {
       std::string folder = path;
       while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
       walk(folder, out.paths);
-    } else if (pictures.count(extension(path))) {
+    } else if (const std::string ext = extension(path); pictures.count(ext)) {
       out.paths.push_back(path);
-    } else if (FrameKey::rawExts().count(extension(path))) {
+    } else if (FrameKey::rawExts().count(ext)) {
       ++out.raws;
     }
   }
