@@ -117,6 +117,8 @@ class Model : public QObject {
   void scansChanged();
   void troublesChanged();
   void itemsChanged();
+  // One item's answer or state changed in place; itemsChanged comes with it.
+  void itemChanged(const QUuid& id);
   void selectedChanged();
   void harderChanged();
   void connectingChanged();

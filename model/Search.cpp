@@ -164,6 +164,7 @@ void Model::publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking
     if (onlyWhileLooking && item.state != Item::State::looking) return;
     item.answer = answer;
     item.state = Item::State::done;
+    emit itemChanged(id);
     emit itemsChanged();
     return;
   }
