@@ -244,7 +244,7 @@ class MainViewTest : public QObject {
     QCOMPARE(alert->text(), QString("That's already a raw. Drop the JPEG instead."));
     QCOMPARE(alert->buttons().size(), 1);
     QCOMPARE(alert->buttons().front()->text(), QString("OK"));
-    screenshot(main, "alert");
+    screenshot(alert, "alert");
     QTest::keyClick(alert, Qt::Key_Escape);
     QTRY_VERIFY(!w.model().message());
     QTRY_VERIFY(!main->view()->alert());
