@@ -161,7 +161,7 @@ class MainViewTest : public QObject {
 
   void marksCountsAndTheCopyButtonFollowTheAnswers() {
     TempDir drives;
-    const Volume sd = card(drives / "card", "card");
+    const Volume sd = localVolume(drives / "card", "card");
     writeFile(sd.path + "/DCIM/DSCF0001.RAF", raw(taken));
     writeFile(sd.path + "/DCIM/DSCF0002.RAF", raw("2024:05:06 07:08:10"));
     Window w({sd});

@@ -150,7 +150,7 @@ class ShellTest : public QObject {
 
   void lookThroughTheDrivesAgainReadsEveryDrive() {
     TempDir drives;
-    Window w({card(drives / "card", "card")});
+    Window w({localVolume(drives / "card", "card")});
     MainWindow* main = w.show();
     QTRY_VERIFY_WITH_TIMEOUT(!w.model().drives().empty(), 10000);
     QVERIFY(w.waitIdle());
