@@ -38,7 +38,10 @@ void store(const char* key, bool on) {
 }  // namespace
 
 App::App(Platform& platform, std::optional<std::string> indexPath, QObject* parent)
-    : QObject(parent), platform_(platform), indexPath_(std::move(indexPath)), playing_(storedBool("splash").value_or(true)) {}
+    : QObject(parent),
+      platform_(platform),
+      indexPath_(std::move(indexPath)),
+      playing_(storedBool("splash").value_or(true)) {}
 
 App::~App() {
   delete help_;

@@ -94,9 +94,7 @@ bool ItemRows::change(int row, const Row& now) {
 
 int ItemRows::rowOf(const QUuid& id) const { return byId_.value(id, -1); }
 
-QUuid ItemRows::idAt(int row) const {
-  return row >= 0 && row < rowCount() ? rows_[row].id : QUuid();
-}
+QUuid ItemRows::idAt(int row) const { return row >= 0 && row < rowCount() ? rows_[row].id : QUuid(); }
 
 void ItemRows::count() {
   int found = 0, looking = 0;

@@ -9,8 +9,7 @@
 
 namespace tolvane {
 
-ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent)
-    : QWidget(parent), model_(model), item_(item) {
+ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent) : QWidget(parent), model_(model), item_(item) {
   name_ = new QLabel(this);
   QPalette quiet = name_->palette();
   quiet.setColor(QPalette::WindowText, Look::dim());

@@ -1,3 +1,5 @@
+#include "ui/MainView.h"
+
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
@@ -14,7 +16,6 @@
 #include "ui/HelpButton.h"
 #include "ui/ItemList.h"
 #include "ui/ItemRows.h"
-#include "ui/MainView.h"
 #include "ui/ResultView.h"
 
 using namespace tolvane;
@@ -166,8 +167,8 @@ class MainViewTest : public QObject {
     writeFile(sd.path + "/DCIM/DSCF0002.RAF", raw("2024:05:06 07:08:10"));
     Window w({sd});
     MainWindow* main = w.show();
-    writeFile(w.dir / "export/DSCF0001.jpg", exported(taken));                   // sure
-    writeFile(w.dir / "export/DSCF0002.jpg", jpeg("", "Adobe Photoshop"));       // the key alone
+    writeFile(w.dir / "export/DSCF0001.jpg", exported(taken));                  // sure
+    writeFile(w.dir / "export/DSCF0002.jpg", jpeg("", "Adobe Photoshop"));      // the key alone
     writeFile(w.dir / "export/DSCF0003.jpg", exported("2023:01:01 10:00:00"));  // nothing
     QVERIFY(w.drop({w.dir / "export"}));
     ItemList* list = main->view()->itemList();

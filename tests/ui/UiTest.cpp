@@ -18,9 +18,7 @@ Window::Window(std::vector<Volume> volumes) {
   app = std::make_unique<App>(platform, dir / "index.db");
 }
 
-Window::~Window() {
-  app.reset();
-}
+Window::~Window() { app.reset(); }
 
 MainWindow* Window::show() {
   MainWindow* main = app->showMain();
@@ -29,7 +27,9 @@ MainWindow* Window::show() {
   return main;
 }
 
-bool Window::waitIdle() { return QTest::qWaitFor([&] { return model().idle(); }, 20000); }
+bool Window::waitIdle() {
+  return QTest::qWaitFor([&] { return model().idle(); }, 20000);
+}
 
 bool Window::drop(const std::vector<std::string>& paths) {
   model().open(paths);

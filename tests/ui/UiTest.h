@@ -46,16 +46,15 @@ struct Window {
 
 // A QTest main on the offscreen platform, with settings in a folder of the
 // test's own and the window's dark look.
-#define TOLVANE_UI_TEST_MAIN(TestClass)                                      \
-  int main(int argc, char** argv) {                                          \
-    QTemporaryDir config;                                                    \
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));            \
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                      \
-      qputenv("QT_QPA_PLATFORM", "offscreen");                               \
-    QApplication app(argc, argv);                                            \
-    QApplication::setOrganizationName("Tolvane");                            \
-    QApplication::setApplicationName("Tolvane");                             \
-    tolvane::Look::apply(app);                                               \
-    TestClass test;                                                          \
-    return QTest::qExec(&test, argc, argv);                                  \
+#define TOLVANE_UI_TEST_MAIN(TestClass)                                                          \
+  int main(int argc, char** argv) {                                                              \
+    QTemporaryDir config;                                                                        \
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));                                \
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
+    QApplication app(argc, argv);                                                                \
+    QApplication::setOrganizationName("Tolvane");                                                \
+    QApplication::setApplicationName("Tolvane");                                                 \
+    tolvane::Look::apply(app);                                                                   \
+    TestClass test;                                                                              \
+    return QTest::qExec(&test, argc, argv);                                                      \
   }
