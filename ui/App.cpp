@@ -123,8 +123,13 @@ int App::main(int argc, char** argv) {
   const QString name = Handover::defaultName();
   if (Handover::send(name, paths)) return 0;
 
+  // An instance that holds the socket but did not take the files is still
+  // the index's owner: a second one must not start beside it.
   Handover handover;
-  handover.listen(name);
+  if (!handover.listen(name)) {
+    std::fprintf(stderr, "tolvane: another Tolvane is running but did not answer\n");
+    return 1;
+  }
   AppPlatform platform;
   App app(platform);
   QObject::connect(&handover, &Handover::received, &app, [&app](const std::vector<std::string>& given) {
