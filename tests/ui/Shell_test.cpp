@@ -275,6 +275,21 @@ class ShellTest : public QObject {
     QVERIFY(!w.model().message());
   }
 
+  void theDesktopEntryOffersToOpenPicturesRawsAndFolders() {
+    QFile entry(TOLVANE_DESKTOP_ENTRY);
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split('\n');
+    QVERIFY(lines.contains("Name=Tolvane"));
+    QVERIFY(lines.contains("Exec=tolvane %F"));
+    QVERIFY(lines.contains("Icon=tolvane"));
+    QStringList types;
+    for (const QString& line : lines)
+      if (line.startsWith("MimeType=")) types = line.mid(9).split(';', Qt::SkipEmptyParts);
+    for (const char* type : {"image/jpeg", "image/heic", "image/png", "image/tiff", "image/x-fuji-raf",
+                             "image/x-canon-cr3", "image/x-adobe-dng", "inode/directory"})
+      QVERIFY2(types.contains(type), type);
+  }
+
   void theSmokeSwitchSaysItRunsNoChecksAndFails() {
     QProcess tolvane;
     tolvane.start(TOLVANE_APP, {"--smoke"});
