@@ -1,8 +1,8 @@
-#include "match/FrameKey.h"
+#include "base/FrameKey.h"
 
 #include <optional>
 
-#include "match/Unicode.h"
+#include "base/Unicode.h"
 
 namespace tolvane::FrameKey {
 

@@ -1,4 +1,4 @@
-#include "platform/core/HomeFolder.h"
+#include "base/HomeFolder.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "match/Path.h"
+#include "base/Path.h"
 
 namespace tolvane::Path {
 

@@ -1,4 +1,4 @@
-#include "match/Unicode.h"
+#include "base/Unicode.h"
 
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>

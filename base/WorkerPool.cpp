@@ -1,4 +1,4 @@
-#include "match/WorkerPool.h"
+#include "base/WorkerPool.h"
 
 #include <pthread.h>
 #include <sys/resource.h>

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "drives/Scanner.h"
-#include "headers/PhotoHeader.h"
+#include "capture/PhotoHeader.h"
 #include "match/RawFinder.h"
-#include "match/WorkerPool.h"
+#include "base/WorkerPool.h"
 #include "tools/PhotoBytes.h"
 
 namespace {

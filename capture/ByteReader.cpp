@@ -1,4 +1,4 @@
-#include "headers/ByteReader.h"
+#include "capture/ByteReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "headers/FallbackReader.h"
+#include "capture/FallbackReader.h"
 
 #include <exiv2/exiv2.hpp>
 #include <libheif/heif.h>

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "headers/ByteReader.h"
+#include "capture/ByteReader.h"
 
 namespace tolvane {
 

@@ -1,12 +1,12 @@
-#include "headers/PhotoHeader.h"
+#include "capture/PhotoHeader.h"
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string_view>
 
-#include "headers/FallbackReader.h"
-#include "match/Unicode.h"
+#include "capture/FallbackReader.h"
+#include "base/Unicode.h"
 
 namespace tolvane::PhotoHeader {
 

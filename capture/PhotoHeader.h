@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "headers/ByteReader.h"
-#include "headers/Shot.h"
+#include "capture/ByteReader.h"
+#include "capture/Shot.h"
 
 namespace tolvane {
 

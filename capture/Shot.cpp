@@ -1,4 +1,4 @@
-#include "headers/Shot.h"
+#include "capture/Shot.h"
 
 #include <charconv>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/Arguments.h"
+#include "cmdline/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Records.h"
 #include "cli/Session.h"

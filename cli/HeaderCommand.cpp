@@ -1,10 +1,10 @@
 #include <cstdio>
 
-#include "cli/Arguments.h"
+#include "cmdline/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/Json.h"
+#include "cmdline/Json.h"
 #include "cli/Records.h"
-#include "headers/PhotoHeader.h"
+#include "capture/PhotoHeader.h"
 
 namespace tolvane::cli {
 

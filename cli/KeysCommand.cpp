@@ -1,9 +1,9 @@
 #include <cstdio>
 
-#include "cli/Arguments.h"
+#include "cmdline/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/Json.h"
-#include "match/FrameKey.h"
+#include "cmdline/Json.h"
+#include "base/FrameKey.h"
 
 namespace tolvane::cli {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "headers/Shot.h"
+#include "capture/Shot.h"
 #include "store/Drive.h"
 #include "match/Match.h"
 #include "model/Item.h"

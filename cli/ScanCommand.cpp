@@ -4,9 +4,9 @@
 #include <mutex>
 #include <set>
 
-#include "cli/Arguments.h"
+#include "cmdline/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/Json.h"
+#include "cmdline/Json.h"
 #include "cli/Session.h"
 
 namespace tolvane::cli {

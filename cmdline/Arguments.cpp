@@ -1,6 +1,4 @@
-#include "cli/Arguments.h"
-
-#include "cli/Commands.h"
+#include "cmdline/Arguments.h"
 
 namespace tolvane::cli {
 

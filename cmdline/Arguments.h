@@ -2,10 +2,17 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace tolvane::cli {
+
+// Thrown by a command whose arguments are wrong; the front end prints the
+// sentence and the usage on stderr and exits with status 2.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 // The arguments of one command: flags ("--quick"), options that take a value
 // ("--index PATH", "--drive ID" given several times), and the operands. "--"

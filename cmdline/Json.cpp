@@ -1,4 +1,4 @@
-#include "cli/Json.h"
+#include "cmdline/Json.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "model/Copier.h"
+#include "copying/Copier.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -12,9 +12,9 @@
 #include <system_error>
 #include <vector>
 
-#include "match/FrameKey.h"
-#include "match/Path.h"
-#include "store/Database.h"
+#include "base/FrameKey.h"
+#include "base/Path.h"
+#include "base/Failure.h"
 
 namespace tolvane::Copier {
 
@@ -59,7 +59,7 @@ class Temporary {
 // Throws the failure line for the file `name`. The system's error is taken
 // by the caller before anything else can change errno.
 [[noreturn]] void fail(const std::string& name, const std::string& what, int error) {
-  throw DBError(name + ": " + what + ": " + std::generic_category().message(error));
+  throw Failure(name + ": " + what + ": " + std::generic_category().message(error));
 }
 
 // Whether anything, even a dangling link, has this path.
@@ -224,7 +224,7 @@ Result copy(const std::string& source, const std::string& folder) {
   }
   // Read the copy back from the disk, not from what is still in memory.
   ::posix_fadvise(to.fd, 0, 0, POSIX_FADV_DONTNEED);
-  if (!sameBytes(from.fd, to.fd, name)) throw DBError(name + ": the copy didn't match, so it was thrown away");
+  if (!sameBytes(from.fd, to.fd, name)) throw Failure(name + ": the copy didn't match, so it was thrown away");
 
   try {
     place(temporary.path, target);

@@ -23,7 +23,7 @@ struct Result {
 // folder with the source's permissions and times, flushed to the disk, read
 // back and compared byte by byte, and only then moved to its name.
 //
-// Blocking; safe from any thread. Throws DBError whose description is the
+// Blocking; safe from any thread. Throws Failure whose description is the
 // line to report: N, ": ", and why, which for a copy that did not match is
 // exactly "the copy didn't match, so it was thrown away". After a failure no
 // temporary file is left behind, unless it could not be removed.

@@ -7,8 +7,8 @@
 #include <cerrno>
 
 #include "drives/Scanner.h"
-#include "match/FrameKey.h"
-#include "match/Unicode.h"
+#include "base/FrameKey.h"
+#include "base/Unicode.h"
 
 namespace tolvane {
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <unordered_map>
 
-#include "match/Path.h"
-#include "store/Clock.h"
+#include "base/Path.h"
+#include "base/Clock.h"
 
 namespace tolvane {
 

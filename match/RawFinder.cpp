@@ -3,9 +3,10 @@
 #include <unordered_set>
 
 #include "drives/Scanner.h"
-#include "headers/PhotoHeader.h"
-#include "match/FrameKey.h"
+#include "capture/PhotoHeader.h"
+#include "base/FrameKey.h"
 #include "match/RawFinder.h"
+#include "match/FinderSteps.h"
 
 namespace tolvane {
 
@@ -49,13 +50,13 @@ std::int64_t others(const std::vector<FileRow>& rows, const std::vector<Hit>& hi
 
 // A hit that settles the search without a wider look: likely or sure, and
 // not a small DNG, which is never the full raw.
-bool strong(const Hit& hit) { return hit.sure >= Sureness::likely && !RawFinder::small(hit.row); }
+bool strong(const Hit& hit) { return hit.sure >= Sureness::likely && !FinderSteps::small(hit.row); }
 
 // The days on which a raw taken at the JPEG's moment may be filed: its day,
 // the day before (a camera clock behind), and the day with month and day of
 // the month exchanged when that is a date too.
 std::set<std::int64_t> nearDays(std::int64_t day) {
-  std::set<std::int64_t> days{day, RawFinder::dayBefore(day)};
+  std::set<std::int64_t> days{day, FinderSteps::dayBefore(day)};
   const std::int64_t month = day / 100 % 100;
   const std::int64_t ofMonth = day % 100;
   if (ofMonth <= 12) days.insert(day / 10000 * 10000 + ofMonth * 100 + month);
@@ -82,7 +83,7 @@ struct RawFinder::Jpeg {
       if (day > 0) days.insert(day);
   }
 
-  std::optional<Hit> hit(const FileRow& row) const { return RawFinder::hit(row, shot, nameDay, keys); }
+  std::optional<Hit> hit(const FileRow& row) const { return FinderSteps::hit(row, shot, nameDay, keys); }
   std::vector<Hit> hits(const std::vector<FileRow>& rows) const {
     std::vector<Hit> found;
     for (const FileRow& row : rows)
@@ -103,13 +104,13 @@ Answer RawFinder::find(const std::string& jpegPath, const std::vector<Drive>& dr
   rows = date(std::move(rows), drives);
   std::vector<Hit> hits = jpeg.hits(rows);
   const std::int64_t otherCount = others(rows, hits);
-  if (quick) return Answer(jpeg.shot, group(hits, drives), otherCount);
+  if (quick) return Answer(jpeg.shot, FinderSteps::group(hits, drives), otherCount);
 
   if (jpeg.shot.valid() && std::none_of(hits.begin(), hits.end(), strong)) {
     const std::vector<Hit> renamed = jpeg.hits(byMoment(jpeg.shot, drives));
     hits.insert(hits.end(), renamed.begin(), renamed.end());
   }
-  std::vector<Match> matches = group(hits, drives);
+  std::vector<Match> matches = FinderSteps::group(hits, drives);
   if (std::any_of(matches.begin(), matches.end(), [](const Match& m) { return m.sureness >= Sureness::likely; }))
     return Answer(jpeg.shot, std::move(matches), otherCount);
   return Answer(jpeg.shot, std::move(matches), otherCount, cameraJpeg(jpeg, drives));
@@ -145,11 +146,11 @@ std::optional<Match> RawFinder::cameraJpeg(const Jpeg& jpeg, const DriveMap& dri
       if (!full || *full == jpeg.path) continue;
       if (dropped ? row.size <= dropped->size : row.size <= 0) continue;
       const std::optional<Shot> own = PhotoHeader::read(*full);
-      if (!own || edited(own->software)) continue;
+      if (!own || FinderSteps::edited(own->software)) continue;
       candidates.push_back(std::move(*found));
     }
   }
-  const std::vector<Match> grouped = group(candidates, drives);
+  const std::vector<Match> grouped = FinderSteps::group(candidates, drives);
   if (grouped.empty()) return std::nullopt;
   // The largest, the first in match order among equals.
   return *std::max_element(grouped.begin(), grouped.end(),

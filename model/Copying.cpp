@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "model/Copier.h"
+#include "copying/Copier.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
 #include "model/Pools.h"

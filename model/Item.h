@@ -4,7 +4,7 @@
 #include <string>
 
 #include "match/Match.h"
-#include "match/Path.h"
+#include "base/Path.h"
 
 namespace tolvane {
 

@@ -14,7 +14,7 @@
 
 #include "drives/Scanner.h"
 #include "match/RawFinder.h"
-#include "match/WorkerPool.h"
+#include "base/WorkerPool.h"
 #include "model/Flag.h"
 #include "model/Item.h"
 #include "store/Drive.h"

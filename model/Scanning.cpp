@@ -8,7 +8,7 @@
 #include "model/Pools.h"
 #include "platform/Platform.h"
 #include "platform/core/Url.h"
-#include "store/Clock.h"
+#include "base/Clock.h"
 
 namespace tolvane {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <set>
 
-#include "match/FrameKey.h"
-#include "model/ByEye.h"
+#include "base/FrameKey.h"
+#include "pictures/ByEye.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
 #include "model/Pools.h"

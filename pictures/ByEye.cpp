@@ -1,8 +1,8 @@
-#include "model/ByEye.h"
+#include "pictures/ByEye.h"
 
 #include <algorithm>
 
-#include "model/Picture.h"
+#include "pictures/Picture.h"
 
 namespace tolvane::ByEye {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "match/Match.h"
-#include "model/FeaturePrint.h"
+#include "pictures/FeaturePrint.h"
 
 namespace tolvane::ByEye {
 

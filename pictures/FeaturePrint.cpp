@@ -1,4 +1,4 @@
-#include "model/FeaturePrint.h"
+#include "pictures/FeaturePrint.h"
 
 #include <algorithm>
 #include <cmath>

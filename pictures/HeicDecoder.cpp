@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "model/Decoders.h"
+#include "pictures/Decoders.h"
 
 namespace tolvane::Decoders {
 

@@ -1,4 +1,4 @@
-#include "model/Picture.h"
+#include "pictures/Picture.h"
 
 #include <fcntl.h>
 #include <libheif/heif.h>
@@ -7,9 +7,9 @@
 
 #include <QFile>
 
-#include "match/FrameKey.h"
-#include "match/Path.h"
-#include "model/Decoders.h"
+#include "base/FrameKey.h"
+#include "base/Path.h"
+#include "pictures/Decoders.h"
 #include "platform/core/FileFlags.h"
 
 namespace tolvane::Picture {

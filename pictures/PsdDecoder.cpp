@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "model/Decoders.h"
+#include "pictures/Decoders.h"
 
 // A Photoshop document (PSD, or PSB for large ones) is a header, a colour
 // table, image resources, layers, and last the merged composite as planes

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/Decoders.h"
+#include "pictures/Decoders.h"
 
 namespace tolvane::Decoders {
 

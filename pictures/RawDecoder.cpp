@@ -4,7 +4,7 @@
 #include <QTransform>
 #include <memory>
 
-#include "model/Decoders.h"
+#include "pictures/Decoders.h"
 
 namespace tolvane::Decoders {
 

@@ -10,17 +10,17 @@
 #include <variant>
 #include <vector>
 
+#include "base/Failure.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tolvane {
 
 // The index store's only error: one readable sentence. Raised by every
-// Database call that fails, and by the verified copier.
-struct DBError : std::exception {
-  explicit DBError(std::string text) : description(std::move(text)) {}
-  const char* what() const noexcept override { return description.c_str(); }
-  std::string description;
+// Database call that fails.
+struct DBError : Failure {
+  using Failure::Failure;
 };
 
 // One bound parameter: a 64-bit integer, a double, UTF-8 text or NULL.

@@ -1,8 +1,8 @@
-#include "match/FrameKey.h"
+#include "base/FrameKey.h"
 
 #include <gtest/gtest.h>
 
-#include "match/Path.h"
+#include "base/Path.h"
 
 namespace tolvane {
 namespace {

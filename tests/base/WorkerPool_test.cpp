@@ -1,4 +1,4 @@
-#include "match/WorkerPool.h"
+#include "base/WorkerPool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "headers/ByteReader.h"
+#include "capture/ByteReader.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -6,7 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "headers/PhotoHeader.h"
+#include "capture/PhotoHeader.h"
 #include "support/TempDir.h"
 
 namespace tolvane {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "headers/PhotoHeader.h"
+#include "capture/PhotoHeader.h"
 #include "support/ShotPrint.h"
 #include "support/TempDir.h"
 #include "tools/PhotoBytes.h"

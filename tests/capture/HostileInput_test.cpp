@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "headers/PhotoHeader.h"
+#include "capture/PhotoHeader.h"
 #include "support/ShotPrint.h"
 #include "tools/PhotoBytes.h"
 

@@ -1,4 +1,4 @@
-#include "headers/PhotoHeader.h"
+#include "capture/PhotoHeader.h"
 
 #include <gtest/gtest.h>
 

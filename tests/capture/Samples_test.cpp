@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "headers/PhotoHeader.h"
+#include "capture/PhotoHeader.h"
 #include "support/ShotPrint.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "model/Copier.h"
+#include "copying/Copier.h"
 
 #include <gtest/gtest.h>
 #include <linux/filter.h>
@@ -16,7 +16,7 @@
 #include <system_error>
 #include <thread>
 
-#include "store/Database.h"
+#include "base/Failure.h"
 #include "support/TempDir.h"
 
 namespace tolvane {
@@ -138,7 +138,7 @@ TEST(CopierTest, ASourceThatChangesWhileCopiedLeavesNothingBehind) {
   std::string error;
   try {
     Copier::copy(dir / "card/DSCF7522.RAF", dir / "out");
-  } catch (const DBError& e) {
+  } catch (const Failure& e) {
     error = e.description;
   }
   copying = false;
@@ -162,7 +162,7 @@ TEST(CopierTest, FailuresSayWhichFileAndWhy) {
     try {
       Copier::copy(c.source, c.folder);
       ADD_FAILURE() << c.source << " was copied";
-    } catch (const DBError& e) {
+    } catch (const Failure& e) {
       EXPECT_EQ(e.description, c.description);
     }
   }

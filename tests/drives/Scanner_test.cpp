@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "match/Path.h"
+#include "base/Path.h"
 #include "support/Commits.h"
 #include "support/Nobody.h"
 #include "support/Run.h"

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "match/FrameKey.h"
+#include "base/FrameKey.h"
 #include "match/RawFinder.h"
+#include "match/FinderSteps.h"
 
 namespace tolvane {
 namespace {
@@ -88,7 +89,7 @@ class Group : public testing::TestWithParam<GroupCase> {};
 
 TEST_P(Group, MatchesAndCopiesInOrder) {
   const GroupCase& c = GetParam();
-  const std::vector<Match> matches = RawFinder::group(c.hits, drives());
+  const std::vector<Match> matches = FinderSteps::group(c.hits, drives());
   ASSERT_EQ(matches.size(), c.matches.size()) << c.what;
   for (std::size_t i = 0; i < matches.size(); ++i) {
     const Match& got = matches[i];

@@ -5,7 +5,7 @@
 
 #include <QTest>
 #include <filesystem>
-#include "store/Clock.h"
+#include "base/Clock.h"
 #include "support/TempDir.h"
 
 namespace tolvane::test {

@@ -1,4 +1,4 @@
-#include "model/ByEye.h"
+#include "pictures/ByEye.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "model/FeaturePrint.h"
+#include "pictures/FeaturePrint.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "model/ByEye.h"
+#include "pictures/ByEye.h"
 #include "support/TempDir.h"
 #include "support/pictures/Pictures.h"
 

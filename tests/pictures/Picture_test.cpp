@@ -1,4 +1,4 @@
-#include "model/Picture.h"
+#include "pictures/Picture.h"
 
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
