@@ -47,14 +47,14 @@ void Model::lookHarder() {
           });
     } catch (const std::exception& e) {
       failed = true;
-      mailbox->post([this, text = std::string(e.what())] { setMessage(text); });
+      mailbox->post([this, text = std::string(e.what())] { setMessage(Message::error(text)); });
     }
     mailbox->post([this, stop, failed] {
       harder_.reset();
       emit harderChanged();
       searchAgain();
       if (!stop->on() && !failed)
-        setMessage("Every raw on the connected drives has been checked, or everything was found.");
+        setMessage(Message::information("Every raw on the connected drives has been checked, or everything was found."));
     });
   });
 }

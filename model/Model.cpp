@@ -21,7 +21,7 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
     index_ = std::make_shared<PhotoIndex>(path);
     finder_ = std::make_shared<RawFinder>(*index_);
   } catch (const std::exception& e) {
-    message_ = std::string("The index wouldn't open: ") + e.what();
+    message_ = Message::error(std::string("The index wouldn't open: ") + e.what());
   }
 
   // Volume events may arrive on any thread; the refresh runs on this one.
@@ -41,8 +41,8 @@ void Model::setSelected(std::optional<QUuid> id) {
   emit selectedChanged();
 }
 
-void Model::setMessage(std::optional<std::string> text) {
-  message_ = std::move(text);
+void Model::setMessage(std::optional<Message> message) {
+  message_ = std::move(message);
   emit messageChanged();
 }
 

@@ -17,6 +17,7 @@
 #include "base/WorkerPool.h"
 #include "model/Flag.h"
 #include "model/Item.h"
+#include "model/Message.h"
 #include "model/PublishedDrives.h"
 #include "store/Drive.h"
 #include "store/PhotoIndex.h"
@@ -63,13 +64,13 @@ class Model : public QObject {
   const std::optional<std::pair<std::int64_t, std::int64_t>>& harder() const { return harder_; }
   const std::set<std::string>& connecting() const { return connecting_; }
   const std::optional<std::string>& copying() const { return copying_; }
-  const std::optional<std::string>& message() const { return message_; }
+  const std::optional<Message>& message() const { return message_; }
   // The drives queued for a read, first to be read first.
   const std::vector<std::string>& waiting() const { return waiting_; }
 
   // The two properties the interface sets itself.
   void setSelected(std::optional<QUuid> id);
-  void setMessage(std::optional<std::string> text);
+  void setMessage(std::optional<Message> message);
 
   // Derived values.
   std::optional<Item> current() const;  // the selected item, else the first
@@ -156,7 +157,7 @@ class Model : public QObject {
   std::optional<std::pair<std::int64_t, std::int64_t>> harder_;
   std::set<std::string> connecting_;
   std::optional<std::string> copying_;
-  std::optional<std::string> message_;
+  std::optional<Message> message_;
 
   std::shared_ptr<PhotoIndex> index_;
   std::shared_ptr<RawFinder> finder_;

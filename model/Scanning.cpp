@@ -199,7 +199,7 @@ void Model::connect(const std::vector<Drive>& drives) {
       if (!error) return;  // the mount's own event brings the refresh
       mailbox->post([this, id, name, error] {
         if (connecting_.erase(id)) emit connectingChanged();
-        setMessage(name + " wouldn't connect: " + *error);
+        setMessage(Message::error(name + " wouldn't connect: " + *error));
       });
     });
     QTimer::singleShot(connectMilliseconds, this, [this, id = d.id] {

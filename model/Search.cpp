@@ -91,7 +91,8 @@ void Model::open(const std::vector<std::string>& paths) {
     mailbox->post([this, dropped = std::move(dropped)] {
       --walking_;
       if (dropped.paths.empty()) {
-        setMessage(dropped.raws > 0 ? "That's already a raw. Drop the JPEG instead." : "No pictures in there. Drop a JPEG.");
+        setMessage(Message::error(dropped.raws > 0 ? "That's already a raw. Drop the JPEG instead."
+                                                     : "No pictures in there. Drop a JPEG."));
         return;
       }
       stopHarder_->setOn(true);
@@ -157,7 +158,7 @@ void Model::search(const Item& item) {
         answeredOn = drives->version;
         mailbox->post([this, id = item.id, answer = std::move(answer)] { publish(id, answer, false); });
       } catch (const std::exception& e) {
-        mailbox->post([this, text = std::string(e.what())] { setMessage(text); });
+        mailbox->post([this, text = std::string(e.what())] { setMessage(Message::error(text)); });
       }
     }
     mailbox->post([this, id = item.id, answeredOn] { passEnded(id, answeredOn); });

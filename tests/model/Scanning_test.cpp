@@ -228,7 +228,7 @@ TEST_F(ScanningTest, ConnectAsksOnlyForSharesThatCanBeReconnectedAndReportsFailu
   model->connect(model->drives());
   EXPECT_EQ(platform.connected(), std::vector<std::string>{"smb://nas/away"});
   ASSERT_TRUE(waitFor([&] { return model->message().has_value(); }));
-  EXPECT_EQ(*model->message(), "net:nas/away wouldn't connect: The server refused the login");
+  EXPECT_EQ(model->message(), Message::error("net:nas/away wouldn't connect: The server refused the login"));
   EXPECT_TRUE(model->connecting().empty());
 }
 
@@ -275,7 +275,7 @@ TEST(ModelStart, AnIndexThatWillNotOpenLeavesTheModelRunningWithoutDrives) {
   const std::string path = dir / "no folder/index.db";
   Model model(platform, path);
   ASSERT_TRUE(model.message());
-  EXPECT_EQ(*model.message(), "The index wouldn't open: Can't open the index at " + path);
+  EXPECT_EQ(model.message(), Message::error("The index wouldn't open: Can't open the index at " + path));
   writeFile(dir / "IMG_0001.JPG", "x");
   model.open({dir / "IMG_0001.JPG"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return model.items().size() == 1; }, 10000));
