@@ -14,13 +14,16 @@ WorkerPool::WorkerPool(std::string name, std::size_t maxThreads, Priority priori
     : name_(std::move(name)), maxThreads_(std::max<std::size_t>(1, maxThreads)), priority_(priority) {}
 
 WorkerPool::~WorkerPool() {
+  std::vector<std::thread> threads;
   {
-    std::lock_guard<std::mutex> held(lock_);
+    Held held(lock_);
     closing_ = true;
     jobs_.clear();
+    // No thread is added once closing: async drops its job.
+    threads.swap(threads_);
   }
-  wake_.notify_all();
-  for (std::thread& t : threads_) t.join();
+  wake_.notifyAll();
+  for (std::thread& t : threads) t.join();
 }
 
 WorkerPool& WorkerPool::shared() {
@@ -31,37 +34,37 @@ WorkerPool& WorkerPool::shared() {
 }
 
 void WorkerPool::async(std::function<void()> job) {
-  std::lock_guard<std::mutex> held(lock_);
+  Held held(lock_);
   if (closing_) return;
   jobs_.push_back(std::move(job));
   // A new thread only when every thread is busy with earlier jobs.
   if (idle_ < jobs_.size() && threads_.size() < maxThreads_) threads_.emplace_back([this] { loop(); });
-  wake_.notify_one();
+  wake_.notifyOne();
 }
 
 void WorkerPool::apply(std::size_t count, const std::function<void(std::size_t)>& body) {
   if (count == 0) return;
   struct Shared {
     std::atomic<std::size_t> next{0};
-    std::size_t done = 0;
-    std::mutex lock;
-    std::condition_variable finished;
+    Mutex lock;
+    std::size_t done GUARDED_BY(lock) = 0;
+    CondVar finished;  // with lock
   };
   auto shared = std::make_shared<Shared>();
   auto work = [shared, count, &body] {
     std::size_t ran = 0;
     for (std::size_t i; (i = shared->next.fetch_add(1)) < count; ++ran) body(i);
     if (ran == 0) return;
-    std::lock_guard<std::mutex> held(shared->lock);
+    Held held(shared->lock);
     shared->done += ran;
-    if (shared->done == count) shared->finished.notify_all();
+    if (shared->done == count) shared->finished.notifyAll();
   };
   // Helpers that start after every index is taken find nothing to do and
   // never touch `body`, which lives only as long as this call.
   for (std::size_t k = 1; k < std::min(count, maxThreads_ + 1); ++k) async(work);
   work();
-  std::unique_lock<std::mutex> held(shared->lock);
-  shared->finished.wait(held, [&] { return shared->done == count; });
+  Held held(shared->lock);
+  while (shared->done != count) shared->finished.wait(shared->lock);
 }
 
 void WorkerPool::loop() {
@@ -70,17 +73,18 @@ void WorkerPool::loop() {
     // Work the user is not waiting for yields to work they are.
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
   }
-  std::unique_lock<std::mutex> held(lock_);
   for (;;) {
-    ++idle_;
-    wake_.wait(held, [&] { return closing_ || !jobs_.empty(); });
-    --idle_;
-    if (closing_) return;
-    std::function<void()> job = std::move(jobs_.front());
-    jobs_.pop_front();
-    held.unlock();
+    std::function<void()> job;
+    {
+      Held held(lock_);
+      ++idle_;
+      while (!closing_ && jobs_.empty()) wake_.wait(lock_);
+      --idle_;
+      if (closing_) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
     job();
-    held.lock();
   }
 }
 

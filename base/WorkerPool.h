@@ -1,13 +1,13 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "base/ThreadSafety.h"
 
 namespace tolvane {
 
@@ -17,6 +17,9 @@ namespace tolvane {
 // may be called from any thread, including the pool's own. Jobs must not
 // throw. Destroying the pool drops the jobs still waiting and waits for the
 // running ones.
+//
+// Thread safety: the queue, the idle count, the closing flag and the thread
+// list are guarded by `lock_`; each job runs without it.
 class WorkerPool {
  public:
   enum class Priority { userInitiated, utility };
@@ -27,7 +30,7 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   // Runs `job` on a pool thread, later; returns at once.
-  void async(std::function<void()> job);
+  void async(std::function<void()> job) EXCLUDES(lock_);
 
   // Runs body(0) ... body(count - 1) in parallel and returns when all have
   // returned. The calling thread takes part, so this never waits on a pool
@@ -39,17 +42,17 @@ class WorkerPool {
   static WorkerPool& shared();
 
  private:
-  void loop();
+  void loop() EXCLUDES(lock_);
 
   std::string name_;
   std::size_t maxThreads_;
   Priority priority_;
-  std::mutex lock_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> jobs_;
-  std::size_t idle_ = 0;
-  bool closing_ = false;
-  std::vector<std::thread> threads_;
+  Mutex lock_;
+  CondVar wake_;  // with lock_
+  std::deque<std::function<void()>> jobs_ GUARDED_BY(lock_);
+  std::size_t idle_ GUARDED_BY(lock_) = 0;
+  bool closing_ GUARDED_BY(lock_) = false;
+  std::vector<std::thread> threads_ GUARDED_BY(lock_);
 };
 
 }  // namespace tolvane
