@@ -46,13 +46,13 @@ void Model::copyOut() {
   copying_ = "Copying 1 of " + total;
   emit copyingChanged();
 
-  Pools::userInitiated().async([paths, folder = *folder, total, mailbox = mailbox_, this] {
+  Pools::userInitiated().async([paths, folder = *folder, total, mailbox = mailbox_] {
     CopyReport report;
     std::vector<std::string> shown;
     for (std::size_t k = 0; k < paths.size(); ++k) {
-      mailbox->post([this, line = "Copying " + std::to_string(k + 1) + " of " + total] {
-        copying_ = line;
-        emit copyingChanged();
+      mailbox->post([line = "Copying " + std::to_string(k + 1) + " of " + total](Model& m) {
+        m.copying_ = line;
+        emit m.copyingChanged();
       });
       try {
         const Copier::Result result = Copier::copy(paths[k], folder);
@@ -62,11 +62,11 @@ void Model::copyOut() {
         report.failures.push_back(e.what());  // already "NAME: why"
       }
     }
-    mailbox->post([this, report = std::move(report), shown] {
-      copying_.reset();
-      emit copyingChanged();
-      setMessage(Message::copied(report));
-      if (!shown.empty()) platform_.reveal(shown);
+    mailbox->post([report = std::move(report), shown](Model& m) {
+      m.copying_.reset();
+      emit m.copyingChanged();
+      m.setMessage(Message::copied(report));
+      if (!shown.empty()) m.platform_.reveal(shown);
     });
   });
 }

@@ -27,8 +27,7 @@ void Model::lookHarder() {
   stopHarder_->setOn(false);
   harder_ = std::pair<std::int64_t, std::int64_t>(0, 0);
   emit harderChanged();
-  Pools::userInitiated().async([finder = finder_, times, drives = drives_, stop = stopHarder_, mailbox = mailbox_,
-                                this] {
+  Pools::userInitiated().async([finder = finder_, times, drives = drives_, stop = stopHarder_, mailbox = mailbox_] {
     // None until the first report, which is always shown.
     std::optional<std::chrono::steady_clock::time_point> last;
     bool failed = false;
@@ -39,22 +38,22 @@ void Model::lookHarder() {
             const auto now = std::chrono::steady_clock::now();
             if (last && now - *last <= reportEvery) return;
             last = now;
-            mailbox->post([this, done, total] {
-              if (!harder_) return;
-              harder_ = std::pair(done, total);
-              emit harderChanged();
+            mailbox->post([done, total](Model& m) {
+              if (!m.harder_) return;
+              m.harder_ = std::pair(done, total);
+              emit m.harderChanged();
             });
           });
     } catch (const std::exception& e) {
       failed = true;
-      mailbox->post([this, text = std::string(e.what())] { setMessage(Message::error(text)); });
+      mailbox->post([text = std::string(e.what())](Model& m) { m.setMessage(Message::error(text)); });
     }
-    mailbox->post([this, stop, failed] {
-      harder_.reset();
-      emit harderChanged();
-      searchAgain();
+    mailbox->post([stop, failed](Model& m) {
+      m.harder_.reset();
+      emit m.harderChanged();
+      m.searchAgain();
       if (!stop->on() && !failed)
-        setMessage(Message::information("Every raw on the connected drives has been checked, or everything was found."));
+        m.setMessage(Message::information("Every raw on the connected drives has been checked, or everything was found."));
     });
   });
 }

@@ -25,7 +25,7 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
   }
 
   // Volume events may arrive on any thread; the refresh runs on this one.
-  platform_.watchVolumes([mailbox = mailbox_, this](const VolumeEvent&) { mailbox->post([this] { refresh(false); }); });
+  platform_.watchVolumes([mailbox = mailbox_](const VolumeEvent&) { mailbox->post([](Model& m) { m.refresh(false); }); });
   refresh(false);
 }
 
@@ -34,6 +34,10 @@ Model::~Model() {
   stopHarder_->setOn(true);
   stale_->setOn(true);
   for (auto& [id, scanner] : scanners_) scanner->cancel();
+}
+
+void Model::customEvent(QEvent* event) {
+  mailbox_->deliver(event, *this);
 }
 
 void Model::setSelected(std::optional<QUuid> id) {

@@ -128,6 +128,10 @@ class Model : public QObject {
   void copyingChanged();
   void messageChanged();
 
+ protected:
+  // Runs the jobs that background work posts through the mailbox.
+  void customEvent(QEvent* event) override;
+
  private:
   void search(const Item& item);
   void searchAgain();
@@ -135,6 +139,8 @@ class Model : public QObject {
   void enqueue(const std::string& id);
   void pump();
   void tick();
+  // A drive discovery came back with `merged`, every drive the model knows.
+  void drivesDiscovered(const std::vector<Drive>& merged, bool force);
   void ended(const std::string& id, const Scanner::Outcome& outcome);
   void reload();
   void startScanner(const Drive& drive);
@@ -165,7 +171,7 @@ class Model : public QObject {
   std::vector<std::string> waiting_;
   WorkerPool searching_{"search", 1, WorkerPool::Priority::userInitiated};
   WorkerPool quickly_{"quick", 1, WorkerPool::Priority::userInitiated};
-  WorkerPool looking_{"drives", 1, WorkerPool::Priority::utility};
+  WorkerPool discovery_{"drives", 1, WorkerPool::Priority::utility};
   std::shared_ptr<Flag> stopHarder_ = std::make_shared<Flag>();
   std::shared_ptr<Flag> stale_ = std::make_shared<Flag>();
   std::unique_ptr<QTimer> timer_;
