@@ -6,6 +6,7 @@
 #include <QTest>
 #include <filesystem>
 #include "base/Clock.h"
+#include "support/IndexSql.h"
 #include "support/TempDir.h"
 
 namespace tolvane::test {
@@ -29,7 +30,7 @@ class ScanningTest : public ModelTest {
     if (skip) index.setSkip(id, true);
     if (scanned) {
       Database side(indexPath());
-      side.run("UPDATE volumes SET scanned=? WHERE id=?", {*scanned, id});
+      side.run(test::IndexSql::setDriveScanned, {*scanned, id});
     }
   }
 };
