@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include "drives/Scanner.h"
-#include "capture/PhotoHeader.h"
-#include "match/RawFinder.h"
 #include "base/WorkerPool.h"
+#include "capture/PhotoHeader.h"
+#include "drives/Scanner.h"
+#include "match/RawFinder.h"
 #include "tools/PhotoBytes.h"
 
 namespace {

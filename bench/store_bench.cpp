@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "capture/Shot.h"
 #include "base/FrameKey.h"
+#include "capture/Shot.h"
 #include "store/PhotoIndex.h"
 #include "tools/PhotoBytes.h"
 

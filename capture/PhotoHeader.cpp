@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "capture/FallbackReader.h"
 #include "base/Unicode.h"
+#include "capture/FallbackReader.h"
 
 namespace tolvane::PhotoHeader {
 

@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "cmdline/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Records.h"
+#include "cmdline/Arguments.h"
 #include "drives/Drives.h"
 #include "platform/core/HeadlessPlatform.h"
 #include "store/IndexFile.h"

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "cmdline/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Records.h"
 #include "cli/Session.h"
+#include "cmdline/Arguments.h"
 #include "match/RawFinder.h"
 #include "store/IndexFile.h"
 

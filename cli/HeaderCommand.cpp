@@ -1,10 +1,10 @@
 #include <cstdio>
 
-#include "cmdline/Arguments.h"
-#include "cli/Commands.h"
-#include "cmdline/Json.h"
-#include "cli/Records.h"
 #include "capture/PhotoHeader.h"
+#include "cli/Commands.h"
+#include "cli/Records.h"
+#include "cmdline/Arguments.h"
+#include "cmdline/Json.h"
 
 namespace tolvane::cli {
 

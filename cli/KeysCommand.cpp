@@ -1,9 +1,9 @@
 #include <cstdio>
 
-#include "cmdline/Arguments.h"
-#include "cli/Commands.h"
-#include "cmdline/Json.h"
 #include "base/FrameKey.h"
+#include "cli/Commands.h"
+#include "cmdline/Arguments.h"
+#include "cmdline/Json.h"
 
 namespace tolvane::cli {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "capture/Shot.h"
-#include "store/Drive.h"
 #include "match/Match.h"
 #include "model/Item.h"
+#include "store/Drive.h"
 
 namespace tolvane::cli {
 

@@ -4,10 +4,10 @@
 #include <mutex>
 #include <set>
 
-#include "cmdline/Arguments.h"
 #include "cli/Commands.h"
-#include "cmdline/Json.h"
 #include "cli/Session.h"
+#include "cmdline/Arguments.h"
+#include "cmdline/Json.h"
 
 namespace tolvane::cli {
 

@@ -12,9 +12,9 @@
 #include <system_error>
 #include <vector>
 
+#include "base/Failure.h"
 #include "base/FrameKey.h"
 #include "base/Path.h"
-#include "base/Failure.h"
 
 namespace tolvane::Copier {
 

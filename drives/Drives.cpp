@@ -5,9 +5,9 @@
 #include <string_view>
 #include <tuple>
 
+#include "base/HomeFolder.h"
 #include "base/Path.h"
 #include "base/Unicode.h"
-#include "base/HomeFolder.h"
 #include "platform/core/NetworkShares.h"
 #include "platform/core/Url.h"
 

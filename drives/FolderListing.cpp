@@ -6,9 +6,9 @@
 
 #include <cerrno>
 
-#include "drives/Scanner.h"
 #include "base/FrameKey.h"
 #include "base/Unicode.h"
+#include "drives/Scanner.h"
 
 namespace tolvane {
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <unordered_map>
 
-#include "base/Path.h"
 #include "base/Clock.h"
+#include "base/Path.h"
 
 namespace tolvane {
 

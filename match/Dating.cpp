@@ -2,9 +2,9 @@
 #include <mutex>
 #include <utility>
 
+#include "base/WorkerPool.h"
 #include "capture/PhotoHeader.h"
 #include "match/RawFinder.h"
-#include "base/WorkerPool.h"
 
 namespace tolvane {
 

@@ -1,4 +1,3 @@
-#include "match/RawFinder.h"
 #include "match/FinderSteps.h"
 
 #include <algorithm>

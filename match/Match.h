@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "capture/Shot.h"
 #include "base/Path.h"
+#include "capture/Shot.h"
 #include "store/FileRow.h"
 
 namespace tolvane {

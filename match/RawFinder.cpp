@@ -2,11 +2,11 @@
 #include <set>
 #include <unordered_set>
 
-#include "drives/Scanner.h"
-#include "capture/PhotoHeader.h"
 #include "base/FrameKey.h"
-#include "match/RawFinder.h"
+#include "capture/PhotoHeader.h"
+#include "drives/Scanner.h"
 #include "match/FinderSteps.h"
+#include "match/RawFinder.h"
 
 namespace tolvane {
 

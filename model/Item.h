@@ -3,8 +3,8 @@
 #include <QUuid>
 #include <string>
 
-#include "match/Match.h"
 #include "base/Path.h"
+#include "match/Match.h"
 
 namespace tolvane {
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/WorkerPool.h"
 #include "drives/Scanner.h"
 #include "match/RawFinder.h"
-#include "base/WorkerPool.h"
 #include "model/Flag.h"
 #include "model/Item.h"
 #include "model/Message.h"

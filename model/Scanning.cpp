@@ -2,13 +2,13 @@
 // once), their progress and troubles, and what the user does to drives.
 #include <algorithm>
 
+#include "base/Clock.h"
 #include "drives/Drives.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
 #include "model/Pools.h"
 #include "platform/Platform.h"
 #include "platform/core/Url.h"
-#include "base/Clock.h"
 
 namespace tolvane {
 

@@ -7,10 +7,10 @@
 #include <set>
 
 #include "base/FrameKey.h"
-#include "pictures/ByEye.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
 #include "model/Pools.h"
+#include "pictures/ByEye.h"
 
 namespace tolvane {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "base/HomeFolder.h"
 #include "base/Failure.h"
+#include "base/HomeFolder.h"
 
 namespace tolvane {
 

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "drives/Scanner.h"
-#include "support/IndexSql.h"
 #include "support/Commits.h"
+#include "support/IndexSql.h"
 #include "support/Mounted.h"
 #include "support/Run.h"
 #include "support/ScanOutcome.h"

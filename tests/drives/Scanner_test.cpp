@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "base/Path.h"
-#include "support/IndexSql.h"
 #include "support/Commits.h"
+#include "support/IndexSql.h"
 #include "support/Nobody.h"
 #include "support/Run.h"
 #include "support/ScanOutcome.h"

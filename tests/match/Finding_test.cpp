@@ -5,8 +5,8 @@
 #include <set>
 
 #include "match/RawFinder.h"
-#include "support/IndexSql.h"
 #include "support/Commits.h"
+#include "support/IndexSql.h"
 #include "support/PhotoDrive.h"
 #include "support/TempDir.h"
 

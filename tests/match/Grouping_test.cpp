@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/FrameKey.h"
-#include "match/RawFinder.h"
 #include "match/FinderSteps.h"
+#include "match/RawFinder.h"
 
 namespace tolvane {
 namespace {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "match/RawFinder.h"
-#include "support/IndexSql.h"
 #include "support/Commits.h"
+#include "support/IndexSql.h"
 #include "support/PhotoDrive.h"
 #include "support/TempDir.h"
 

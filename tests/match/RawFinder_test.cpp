@@ -1,7 +1,8 @@
 #include "match/RawFinder.h"
-#include "match/FinderSteps.h"
 
 #include <gtest/gtest.h>
+
+#include "match/FinderSteps.h"
 
 namespace tolvane {
 namespace {

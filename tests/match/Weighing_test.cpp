@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "match/RawFinder.h"
 #include "match/FinderSteps.h"
+#include "match/RawFinder.h"
 
 namespace tolvane {
 namespace {
