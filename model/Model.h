@@ -34,8 +34,10 @@ class Mailbox;
 // A Model lives on the Qt main thread, and every property, derived value and
 // operation below is for that thread only. Operations return at once; the
 // work runs on the model's queues and the shared pools and comes back to the
-// main thread as queued calls. Every change of a property, an in-place change
-// of one element included, emits its signal on the main thread.
+// main thread as jobs posted through the mailbox (model/Mailbox.h); no
+// background job holds the model. Every change of a property, an in-place
+// change of one element included, emits its signal on the main thread. Every
+// thread and queue is listed in ARCHITECTURE.md.
 //
 // Construction cannot fail: an index that will not open becomes `message`
 // "The index wouldn't open: " and the model runs on without one, searching
