@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <set>
 
-#include "match/FrameKey.h"
+#include "base/FrameKey.h"
 
 namespace tolvane {
 
