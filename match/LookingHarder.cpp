@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <limits>
 #include <span>
+#include <unordered_set>
 #include <utility>
 
+#include "match/PictureFinder.h"
 #include "match/RawFinder.h"
 
 namespace tolvane {
@@ -88,7 +90,14 @@ void RawFinder::lookHarder(const std::vector<std::string>& captured, const std::
   for (const std::vector<Folder>* list : {&likely, &other}) {
     for (const Folder& folder : *list) {
       if (cancelled()) return;
-      date(index.undated(folder.dir), map, cancelled);
+      const std::vector<FileRow> undated = index.undated(folder.dir);
+      date(undated, map, cancelled);
+      // The files are being read anyway: their pictures' prints come along.
+      std::unordered_set<std::int64_t> read;
+      for (const FileRow& row : undated) read.insert(row.id);
+      std::vector<FileRow> unprinted = index.unprinted(folder.dir);
+      std::erase_if(unprinted, [&](const FileRow& row) { return !read.count(row.id); });
+      PictureFinder(index).print(unprinted, map, cancelled);
       done += folder.count;
       progress(done, total);
       if (found()) return;

@@ -146,6 +146,19 @@ void PhotoIndex::remember(const std::vector<std::pair<std::int64_t, Shot>>& shot
   });
 }
 
+std::vector<FileRow> PhotoIndex::unprinted(std::int64_t dir) {
+  static const std::string sql = LOOKUP_HEAD "f.dir=? AND NOT EXISTS (SELECT 1 FROM prints p WHERE p.file=f.id)";
+  return lookup(sql, {dir});
+}
+
+std::vector<FileRow> PhotoIndex::byIds(const std::vector<std::int64_t>& ids) {
+  static const std::string sql = LOOKUP_HEAD "f.id=?";
+  std::vector<FileRow> out;
+  for (std::int64_t id : ids)
+    for (FileRow& row : lookup(sql, {id})) out.push_back(std::move(row));
+  return out;
+}
+
 #undef LOOKUP_HEAD
 
 }  // namespace tolvane

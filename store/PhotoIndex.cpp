@@ -24,6 +24,7 @@ const char* const schema[] = {
 
 PhotoIndex::PhotoIndex(const std::string& path) : db(path) {
   for (const char* statement : schema) db.run(statement);
+  createPrints();
 
   // The reconnect address came after the first files were written; every
   // file gets it the same way, new or old.

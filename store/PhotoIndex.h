@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,8 +83,32 @@ class PhotoIndex {
   // read with none found.
   void remember(const std::vector<std::pair<std::int64_t, Shot>>& shots);
 
+  // Compact picture prints (store/Prints.cpp): 256 bits per file, as four
+  // words, kept in a table of their own; a file's print goes with its row.
+  using PrintBits = std::array<std::uint64_t, 4>;
+  struct StoredPrint {
+    std::int64_t file = 0;
+    PrintBits bits{};
+  };
+  // A folder holding raws, HEICs or JPEGs without a print, how many, and the
+  // latest day among their names and folders (0 for none).
+  struct Unprinted {
+    std::int64_t dir = 0;
+    std::int64_t count = 0;
+    std::int64_t day = 0;
+  };
+  // Stores prints in one transaction; a file stored without bits was read
+  // and has no preview to print, and counts as printed.
+  void savePrints(const std::vector<std::pair<std::int64_t, std::optional<PrintBits>>>& prints);
+  // Every stored print of a file on a drive not left out, in one pass.
+  std::vector<StoredPrint> prints();
+  std::vector<Unprinted> unprintedFolders(const std::string& vol);
+  std::vector<FileRow> unprinted(std::int64_t dir);  // the folder's files without a print
+  std::vector<FileRow> byIds(const std::vector<std::int64_t>& ids);
+
  private:
   std::vector<FileRow> lookup(const std::string& condition, const std::vector<Val>& args);
+  void createPrints();
 
   Database db;
 };

@@ -1,0 +1,156 @@
+#include "match/PictureFinder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <unordered_map>
+
+#include "base/WorkerPool.h"
+#include "match/FinderSteps.h"
+#include "prints/PrintMaker.h"
+
+namespace tolvane {
+
+namespace {
+
+// Files read in parallel at once, and stored together.
+constexpr std::size_t batchSize = 96;
+// A folder dated this many days before a wanted picture's day, or up to it,
+// is likely: pictures are shared in the weeks after they were taken.
+constexpr int daysBefore = 60;
+
+// Days since 1970 of a YYYYMMDD day; none for 0 or an impossible date.
+std::optional<std::int64_t> serial(std::int64_t day) {
+  using namespace std::chrono;
+  const year_month_day date{year(static_cast<int>(day / 10000)), month(static_cast<unsigned>(day / 100 % 100)),
+                            std::chrono::day(static_cast<unsigned>(day % 100))};
+  if (day <= 0 || !date.ok()) return std::nullopt;
+  return sys_days(date).time_since_epoch().count();
+}
+
+bool likely(std::int64_t folderDay, const std::vector<PictureFinder::Wanted>& wanted) {
+  const std::optional<std::int64_t> at = serial(folderDay);
+  if (!at) return false;
+  return std::any_of(wanted.begin(), wanted.end(), [&](const PictureFinder::Wanted& w) {
+    const std::optional<std::int64_t> shared = serial(w.day);
+    return shared && *at <= *shared && *shared - *at <= daysBefore;
+  });
+}
+
+}  // namespace
+
+std::vector<std::pair<std::int64_t, CompactPrint>> PictureFinder::print(const std::vector<FileRow>& rows,
+                                                                        const DriveMap& drives,
+                                                                        const RawFinder::Cancelled& cancelled) {
+  std::vector<std::pair<std::int64_t, CompactPrint>> made;
+  std::mutex lock;  // guards `made` and `read` while a batch runs
+  for (std::size_t start = 0; start < rows.size(); start += batchSize) {
+    if (cancelled()) break;
+    const std::size_t count = std::min(batchSize, rows.size() - start);
+    std::vector<std::pair<std::int64_t, std::optional<PhotoIndex::PrintBits>>> read;
+    WorkerPool::shared().apply(count, [&](std::size_t k) {
+      const FileRow& row = rows[start + k];
+      const std::optional<std::string> full = RawFinder::path(row, drives);
+      // An unplugged drive cannot be read now, and a cloud placeholder would
+      // start a download; both are printed on a later run.
+      if (!full || RawFinder::onlyInCloud(*full)) return;
+      const PrintMaker::Made print = PrintMaker::make(*full);
+      if (!print.opened) return;
+      std::lock_guard<std::mutex> held(lock);
+      if (print.print) {
+        read.emplace_back(row.id, print.print->words);
+        made.emplace_back(row.id, *print.print);
+      } else {
+        read.emplace_back(row.id, std::nullopt);
+      }
+    });
+    if (read.empty()) continue;
+    try {
+      index.savePrints(read);
+    } catch (const DBError&) {
+      // The files are printed again on a later run.
+    }
+  }
+  return made;
+}
+
+void PictureFinder::printMissing(const std::vector<Wanted>& wanted, const std::vector<Drive>& drives,
+                                 const RawFinder::Cancelled& cancelled, const RawFinder::Progress& progress) {
+  if (wanted.empty()) return;
+  const DriveMap map = RawFinder::driveMap(drives);
+  // The closest stored print of each wanted picture so far.
+  std::vector<int> best(wanted.size(), CompactPrint::bits + 1);
+  const auto take = [&](const CompactPrint& print) {
+    for (std::size_t i = 0; i < wanted.size(); ++i) best[i] = std::min(best[i], wanted[i].print.distance(print));
+  };
+  const auto found = [&] { return std::all_of(best.begin(), best.end(), [](int d) { return d <= closeEnough; }); };
+  for (const PhotoIndex::StoredPrint& stored : index.prints()) take(CompactPrint{stored.bits});
+  if (found()) return;
+
+  std::vector<PhotoIndex::Unprinted> likelier, others;
+  std::int64_t total = 0;
+  for (const Drive& drive : drives) {
+    if (!drive.connected || drive.skip) continue;
+    for (const PhotoIndex::Unprinted& folder : index.unprintedFolders(drive.id)) {
+      total += folder.count;
+      (likely(folder.day, wanted) ? likelier : others).push_back(folder);
+    }
+  }
+  // Newest first; folders without a day last. Stable, so drive order stays.
+  const auto newer = [](const PhotoIndex::Unprinted& a, const PhotoIndex::Unprinted& b) { return a.day > b.day; };
+  std::stable_sort(likelier.begin(), likelier.end(), newer);
+  std::stable_sort(others.begin(), others.end(), newer);
+  progress(0, total);
+
+  std::int64_t done = 0;
+  for (const std::vector<PhotoIndex::Unprinted>* list : {&likelier, &others}) {
+    for (const PhotoIndex::Unprinted& folder : *list) {
+      if (cancelled()) return;
+      for (const auto& [id, print] : print(index.unprinted(folder.dir), map, cancelled)) take(print);
+      done += folder.count;
+      progress(done, total);
+      if (found()) return;
+    }
+  }
+}
+
+std::vector<std::vector<Match>> PictureFinder::closest(const std::vector<CompactPrint>& prints,
+                                                       const std::vector<Drive>& drives, std::size_t count) {
+  std::vector<std::vector<Match>> out(prints.size());
+  if (prints.empty()) return out;
+  const std::vector<PhotoIndex::StoredPrint> stored = index.prints();
+  const DriveMap map = RawFinder::driveMap(drives);
+  for (std::size_t i = 0; i < prints.size(); ++i) {
+    // (distance, file) of every print near enough, the closest `count` kept.
+    std::vector<std::pair<int, std::int64_t>> near;
+    for (const PhotoIndex::StoredPrint& s : stored) {
+      const int d = prints[i].distance(CompactPrint{s.bits});
+      if (d <= farthest) near.emplace_back(d, s.file);
+    }
+    const std::size_t kept = std::min(count, near.size());
+    std::partial_sort(near.begin(), near.begin() + kept, near.end());
+    near.resize(kept);
+
+    std::unordered_map<std::int64_t, int> distance;
+    std::vector<std::int64_t> ids;
+    for (const auto& [d, file] : near) {
+      distance[file] = d;
+      ids.push_back(file);
+    }
+    std::vector<Hit> hits;
+    for (FileRow& row : index.byIds(ids)) hits.push_back(Hit{std::move(row), Sureness::name, why, false});
+    std::vector<Match> matches = FinderSteps::group(hits, map);
+    // A match is as close as its closest copy.
+    const auto closeness = [&](const Match& m) {
+      int d = CompactPrint::bits + 1;
+      for (const Copy& copy : m.copies) d = std::min(d, distance[copy.id]);
+      return d;
+    };
+    std::stable_sort(matches.begin(), matches.end(),
+                     [&](const Match& a, const Match& b) { return closeness(a) < closeness(b); });
+    out[i] = std::move(matches);
+  }
+  return out;
+}
+
+}  // namespace tolvane

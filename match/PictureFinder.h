@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "match/Match.h"
+#include "match/RawFinder.h"
+#include "prints/CompactPrint.h"
+#include "store/Drive.h"
+#include "store/FileRow.h"
+#include "store/PhotoIndex.h"
+
+namespace tolvane {
+
+// Finds files by how their pictures look, through the compact prints of
+// their embedded previews stored in the index: for a picture that carries
+// nothing else to go on (no frame number, no capture time, no raw name).
+//
+// Holds only a reference to the index and no state of its own, so one
+// serves any number of threads. `print` and `printMissing` read files on
+// connected drives (never those held only in cloud storage) and store what
+// they made; a failure to store prints is not an error. `printMissing` and
+// `closest` raise the index's DBError when a lookup fails.
+class PictureFinder {
+ public:
+  // The reason every match found by picture alone carries.
+  static constexpr const char* why = "Looks like the same picture; nothing else to go on";
+  // Prints this many bits apart or fewer show the same picture for sure
+  // enough to stop printing; unrelated pictures lie about 128 apart.
+  static constexpr int closeEnough = 24;
+  // Files farther than this from a picture are never given as its match.
+  static constexpr int farthest = 90;
+
+  // One picture looked for: its print and the day written in its name (0
+  // for none), which makes folders of the weeks before it likelier.
+  struct Wanted {
+    CompactPrint print;
+    std::int64_t day = 0;
+  };
+
+  explicit PictureFinder(PhotoIndex& index) : index(index) {}
+
+  // Makes and stores the prints of `rows` that are on connected drives, 96
+  // files at a time in parallel on the shared worker pool, asking
+  // `cancelled` before each batch. Files that cannot be opened now stay
+  // without a print; files without a readable preview are stored as read.
+  // Returns the prints made, by row id. Blocks until done.
+  std::vector<std::pair<std::int64_t, CompactPrint>> print(const std::vector<FileRow>& rows, const DriveMap& drives,
+                                                           const RawFinder::Cancelled& cancelled);
+
+  // Prints every raw, HEIC and JPEG without a print on the connected drives
+  // that are not left out: first the folders whose latest day lies in the
+  // 60 days up to a wanted picture's day, then the others, newest first.
+  // Stops early once every wanted picture has a stored print closeEnough to
+  // it. `progress` (files printed, files to print) and `cancelled` are
+  // called on the calling thread; what was stored before a stop stays.
+  void printMissing(const std::vector<Wanted>& wanted, const std::vector<Drive>& drives,
+                    const RawFinder::Cancelled& cancelled, const RawFinder::Progress& progress);
+
+  // For each print given, in order: the stored files (on drives not left
+  // out) whose prints lie within `farthest` bits, closest first, at most
+  // `count` of them, as matches of sureness `name` with the reason `why`;
+  // copies of one file (same name, size and key) make one match.
+  std::vector<std::vector<Match>> closest(const std::vector<CompactPrint>& prints, const std::vector<Drive>& drives,
+                                          std::size_t count);
+
+ private:
+  PhotoIndex& index;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,171 @@
+#include "prints/CompactPrint.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+// The method. What an export keeps of its raw's preview is the coarse
+// layout of light and dark; what it changes is the size, the compression
+// artefacts, the tone curve and a little at the borders. So the picture is
+// reduced to its lightness averaged over a 32 x 32 grid of its central 90
+// percent (which removes size, artefacts and grain, and leaves a crop of a
+// few percent as a small shift), turned upright, and taken apart into its
+// spatial frequencies (a two-dimensional cosine transform). The 256 lowest
+// frequencies but the mean, in order of rising frequency, each give one bit:
+// whether the coefficient lies above their median. Brightening moves the
+// mean, which is left out, and scales the rest, which the median follows.
+
+namespace tolvane {
+
+namespace {
+
+constexpr int grid = 32;
+
+// The coefficients used, lowest frequencies first: (u, v) by rising u + v,
+// without (0, 0).
+struct Frequencies {
+  std::array<std::pair<int, int>, CompactPrint::bits> uv{};
+  int highest = 0;  // the largest u or v among them
+  Frequencies() {
+    int n = 0;
+    for (int sum = 1; n < CompactPrint::bits; ++sum)
+      for (int u = 0; u <= sum && n < CompactPrint::bits; ++u) {
+        const int v = sum - u;
+        if (u >= grid || v >= grid) continue;
+        uv[n++] = {u, v};
+        highest = std::max({highest, u, v});
+      }
+  }
+};
+
+const Frequencies& frequencies() {
+  static const Frequencies f;
+  return f;
+}
+
+// cos((2x + 1) u pi / 2N), by u and x.
+const std::array<float, grid * grid>& cosines() {
+  static const auto table = [] {
+    std::array<float, grid * grid> t{};
+    for (int u = 0; u < grid; ++u)
+      for (int x = 0; x < grid; ++x)
+        t[u * grid + x] = static_cast<float>(std::cos((2 * x + 1) * u * std::numbers::pi / (2 * grid)));
+    return t;
+  }();
+  return table;
+}
+
+// The mean of each cell of the grid over the central 90 percent.
+std::array<float, grid * grid> cells(const std::uint8_t* grey, int width, int height, std::ptrdiff_t stride) {
+  const int left = width / 20, top = height / 20;
+  const int w = width - 2 * left, h = height - 2 * top;
+  std::vector<float> across(static_cast<std::size_t>(grid) * h);  // each row summed into grid columns
+  std::array<int, grid + 1> x{};
+  for (int c = 0; c <= grid; ++c) x[c] = left + c * w / grid;
+  for (int row = 0; row < h; ++row) {
+    const std::uint8_t* line = grey + (top + row) * stride;
+    for (int c = 0; c < grid; ++c) {
+      int sum = 0;
+      for (int i = x[c]; i < x[c + 1]; ++i) sum += line[i];
+      across[row * grid + c] = static_cast<float>(sum) / static_cast<float>(x[c + 1] - x[c]);
+    }
+  }
+  std::array<float, grid * grid> out{};
+  for (int r = 0; r < grid; ++r) {
+    const int y0 = r * h / grid, y1 = (r + 1) * h / grid;
+    for (int c = 0; c < grid; ++c) {
+      float sum = 0;
+      for (int y = y0; y < y1; ++y) sum += across[y * grid + c];
+      out[r * grid + c] = sum / static_cast<float>(y1 - y0);
+    }
+  }
+  return out;
+}
+
+// The grid as it is seen when the picture is shown upright.
+std::array<float, grid * grid> upright(const std::array<float, grid * grid>& stored, int orientation) {
+  if (orientation < 2 || orientation > 8) return stored;
+  std::array<float, grid * grid> out{};
+  constexpr int last = grid - 1;
+  for (int r = 0; r < grid; ++r)
+    for (int c = 0; c < grid; ++c) {
+      // The stored cell shown at row r, column c.
+      int sr = r, sc = c;
+      switch (orientation) {
+        case 2: sc = last - c; break;
+        case 3: sr = last - r; sc = last - c; break;
+        case 4: sr = last - r; break;
+        case 5: sr = c; sc = r; break;
+        case 6: sr = last - c; sc = r; break;
+        case 7: sr = last - c; sc = last - r; break;
+        case 8: sr = c; sc = last - r; break;
+      }
+      out[r * grid + c] = stored[sr * grid + sc];
+    }
+  return out;
+}
+
+}  // namespace
+
+std::optional<CompactPrint> CompactPrint::of(const std::uint8_t* grey, int width, int height, std::ptrdiff_t stride,
+                                             int orientation) {
+  if (!grey || width < grid || height < grid || stride < width) return std::nullopt;
+  const std::array<float, grid * grid> lightness = upright(cells(grey, width, height, stride), orientation);
+
+  const Frequencies& f = frequencies();
+  const auto& cos = cosines();
+  // Rows first: for each row and each needed u, the sum over columns.
+  const int us = f.highest + 1;
+  std::vector<float> rows(static_cast<std::size_t>(grid) * us);
+  for (int y = 0; y < grid; ++y)
+    for (int u = 0; u < us; ++u) {
+      float sum = 0;
+      for (int x = 0; x < grid; ++x) sum += lightness[y * grid + x] * cos[u * grid + x];
+      rows[y * us + u] = sum;
+    }
+  std::array<float, bits> coefficients{};
+  for (int n = 0; n < bits; ++n) {
+    const auto [u, v] = f.uv[n];
+    float sum = 0;
+    for (int y = 0; y < grid; ++y) sum += rows[y * us + u] * cos[v * grid + y];
+    coefficients[n] = sum;
+  }
+
+  std::array<float, bits> sorted = coefficients;
+  std::nth_element(sorted.begin(), sorted.begin() + bits / 2, sorted.end());
+  const float median = sorted[bits / 2];
+  // A flat picture has nothing but noise above its mean.
+  float spread = 0;
+  for (float c : coefficients) spread = std::max(spread, std::abs(c - median));
+  if (spread < 1.0f) return std::nullopt;
+
+  CompactPrint print;
+  for (int n = 0; n < bits; ++n)
+    if (coefficients[n] > median) print.words[n / 64] |= std::uint64_t{1} << (n % 64);
+  return print;
+}
+
+int CompactPrint::distance(const CompactPrint& other) const {
+  int differ = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) differ += std::popcount(words[i] ^ other.words[i]);
+  return differ;
+}
+
+std::string CompactPrint::stored() const {
+  std::string out(bytes, '\0');
+  for (std::size_t i = 0; i < bytes; ++i) out[i] = static_cast<char>(words[i / 8] >> (8 * (i % 8)));
+  return out;
+}
+
+std::optional<CompactPrint> CompactPrint::fromStored(std::string_view in) {
+  if (in.size() != bytes) return std::nullopt;
+  CompactPrint print;
+  for (std::size_t i = 0; i < bytes; ++i)
+    print.words[i / 8] |= std::uint64_t{static_cast<unsigned char>(in[i])} << (8 * (i % 8));
+  return print;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,186 @@
+#include "prints/Previews.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane::Previews {
+
+namespace {
+
+// The largest JPEG taken as a preview: bigger ones are full-size pictures,
+// which cost too much to read for a print.
+constexpr std::int64_t largest = 3'000'000;
+// A preview must be this big a side to fill the print's grid.
+constexpr int smallestSide = 32;
+// IFDs walked in one file, against loops and hostile chains.
+constexpr int mostIfds = 16;
+
+std::uint32_t number(std::string_view bytes, std::size_t at, std::size_t n, bool little) {
+  std::uint32_t value = 0;
+  for (std::size_t k = 0; k < n; ++k)
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + (little ? n - 1 - k : k)]);
+  return value;
+}
+
+// The size of a baseline or progressive JPEG at `offset`, from its frame
+// header; none for another kind (lossless raw data) or no JPEG at all.
+std::optional<std::pair<int, int>> frame(ByteReader& reader, std::int64_t offset, std::int64_t length) {
+  const auto soi = reader.bytes(offset, 2);
+  if (!soi || *soi != "\xFF\xD8") return std::nullopt;
+  std::int64_t at = offset + 2;
+  for (int marker = 0; marker < 60 && at + 4 <= offset + length; ++marker) {
+    const auto head = reader.bytes(at, 4);
+    if (!head || static_cast<unsigned char>((*head)[0]) != 0xFF) return std::nullopt;
+    const auto kind = static_cast<unsigned char>((*head)[1]);
+    if (kind == 0xFF) {
+      at += 1;
+      continue;
+    }
+    if (kind == 0xD9 || kind == 0xDA) return std::nullopt;
+    if (kind == 0xC0 || kind == 0xC1 || kind == 0xC2) {
+      const auto sof = reader.bytes(at + 5, 4);
+      if (!sof) return std::nullopt;
+      return std::pair(static_cast<int>(number(*sof, 2, 2, false)), static_cast<int>(number(*sof, 0, 2, false)));
+    }
+    if (kind >= 0xC3 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC) return std::nullopt;
+    at += number(*head, 2, 2, false) + 2;
+  }
+  return std::nullopt;
+}
+
+// Keeps the candidate when it is a JPEG big enough for a print and smaller
+// than what was kept.
+void consider(ByteReader& reader, std::int64_t offset, std::int64_t length, int orientation,
+              std::optional<Preview>& best) {
+  if (offset <= 0 || length <= 0 || length > largest) return;
+  if (best && best->length <= length) return;
+  const auto size = frame(reader, offset, length);
+  if (!size || size->first < smallestSide || size->second < smallestSide) return;
+  best = Preview{offset, length, orientation, size->first, size->second};
+}
+
+// One TIFF structure at `base`: its IFD chain and their sub-IFDs, each
+// IFD's JPEG (the thumbnail pointer, or a single JPEG strip) a candidate.
+// Gives the first IFD's orientation.
+int tiff(ByteReader& reader, std::int64_t base, std::optional<Preview>& best) {
+  const auto head = reader.bytes(base, 8);
+  if (!head) return 1;
+  const bool little = (*head)[0] == 'I';
+  std::vector<std::int64_t> queue{number(*head, 4, 4, little)};
+  int orientation = 1;
+  bool first = true;
+  for (int walked = 0; !queue.empty() && walked < mostIfds; ++walked) {
+    const std::int64_t offset = queue.front();
+    queue.erase(queue.begin());
+    if (offset < 8) continue;
+    const auto count = reader.bytes(base + offset, 2);
+    if (!count) continue;
+    const std::uint32_t n = number(*count, 0, 2, little);
+    if (n < 1 || n > 999) continue;
+    const auto entries = reader.bytes(base + offset + 2, n * 12 + 4);
+    if (!entries) continue;
+    std::int64_t thumb = 0, thumbLength = 0, strip = 0, stripLength = 0;
+    int compression = 0, strips = 0, photometric = -1;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::string_view e = std::string_view(*entries).substr(i * 12, 12);
+      const std::uint32_t tag = number(e, 0, 2, little), type = number(e, 2, 2, little);
+      const std::uint32_t values = number(e, 4, 4, little);
+      // A SHORT value sits in the first two bytes of the field.
+      const std::uint32_t value = type == 3 ? number(e, 8, 2, little) : number(e, 8, 4, little);
+      switch (tag) {
+        case 259: compression = static_cast<int>(value); break;
+        case 262: photometric = static_cast<int>(value); break;
+        case 273: strips = static_cast<int>(values); strip = value; break;
+        case 279: stripLength = value; break;
+        case 274: if (first) orientation = static_cast<int>(value); break;
+        case 513: thumb = value; break;
+        case 514: thumbLength = value; break;
+        case 330:  // sub-IFDs: one offset in the field, or a list of them
+          if (values == 1) queue.push_back(value);
+          else if (values > 1 && values <= 8)
+            if (const auto list = reader.bytes(base + value, values * 4))
+              for (std::uint32_t k = 0; k < values; ++k) queue.push_back(number(*list, k * 4, 4, little));
+          break;
+        default: break;
+      }
+    }
+    if (first) queue.push_back(number(*entries, n * 12, 4, little));  // the next IFD of the chain
+    first = false;
+    consider(reader, base + thumb, thumbLength, orientation, best);
+    // Raw data is a colour filter array (32803) or linear raw (34892),
+    // often compressed as lossless JPEG, which the frame check turns away.
+    if ((compression == 6 || compression == 7) && strips == 1 && photometric != 32803 && photometric != 34892)
+      consider(reader, base + strip, stripLength, orientation, best);
+  }
+  return orientation;
+}
+
+// A JPEG at `offset`: the thumbnail of its Exif block, else itself, shown
+// as its Exif orientation says.
+void jpeg(ByteReader& reader, std::int64_t offset, std::int64_t length, std::optional<Preview>& best) {
+  int orientation = 1;
+  std::int64_t at = offset + 2;
+  for (int marker = 0; marker < 60; ++marker) {
+    const auto head = reader.bytes(at, 4);
+    if (!head || static_cast<unsigned char>((*head)[0]) != 0xFF) break;
+    const auto kind = static_cast<unsigned char>((*head)[1]);
+    if (kind == 0xD9 || kind == 0xDA) break;
+    if (kind == 0xFF) {
+      ++at;
+      continue;
+    }
+    const std::uint32_t size = number(*head, 2, 2, false);
+    if (kind == 0xE1 && size > 16) {
+      if (const auto id = reader.bytes(at + 4, 6); id && *id == std::string_view("Exif\0\0", 6)) {
+        std::optional<Preview> thumb;
+        orientation = tiff(reader, at + 10, thumb);
+        // The thumbnail must lie inside the segment.
+        if (thumb && thumb->offset + thumb->length <= at + 2 + size) {
+          best = thumb;
+          return;
+        }
+      }
+    }
+    at += size + 2;
+  }
+  consider(reader, offset, length, orientation, best);
+}
+
+// The length of the file or bytes the reader reads; 0 when unknown.
+std::int64_t length(const ByteReader& reader) {
+  if (reader.descriptor() < 0) return static_cast<std::int64_t>(reader.contents().size());
+  struct stat st;
+  return fstat(reader.descriptor(), &st) == 0 ? st.st_size : 0;
+}
+
+}  // namespace
+
+std::optional<Preview> smallest(ByteReader& reader) {
+  const auto head = reader.bytes(0, 16);
+  if (!head) return std::nullopt;
+  std::optional<Preview> best;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>((*head)[i]); };
+  if (byte(0) == 0xFF && byte(1) == 0xD8) {
+    jpeg(reader, 0, length(reader), best);
+  } else if (head->starts_with("FUJIFILMCCD-RAW")) {
+    if (const auto where = reader.bytes(84, 8))
+      jpeg(reader, number(*where, 0, 4, false), number(*where, 4, 4, false), best);
+  } else if (byte(0) == byte(1) && (byte(0) == 'I' || byte(0) == 'M')) {
+    tiff(reader, 0, best);
+  } else if (head->substr(4, 8) == "ftypcrx ") {
+    // Canon's THMB box: 16 bytes of version, size and length, then the JPEG.
+    auto window = reader.bytes(0, 65536);
+    if (!window) window = reader.bytes(0, 16384);
+    if (window) {
+      const std::size_t at = window->find("THMB");
+      if (at != std::string::npos && at + 20 <= window->size())
+        consider(reader, static_cast<std::int64_t>(at) + 20, number(*window, at + 12, 4, false), 1, best);
+    }
+  }
+  return best;
+}
+
+}  // namespace tolvane::Previews

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "capture/ByteReader.h"
+
+namespace tolvane::Previews {
+
+// Where the smallest embedded JPEG preview of a photograph lies, without
+// reading its image data: for a JPEG its Exif thumbnail, else the JPEG
+// itself; for a Fujifilm RAF the thumbnail of its embedded JPEG, else that
+// JPEG; for a TIFF-based raw the smallest baseline or progressive JPEG that
+// its IFDs (the chain and their sub-IFDs) point to, never the raw data
+// itself; for a CR3 its 160 x 120 thumbnail. Stateless, any thread; gives
+// nothing when there is no such JPEG (HEIC files are the libheif decoder's).
+struct Preview {
+  std::int64_t offset = 0;
+  std::int64_t length = 0;
+  int orientation = 1;  // TIFF code of how the raw is shown, 1 when unknown
+  int width = 0, height = 0;
+};
+
+std::optional<Preview> smallest(ByteReader& reader);
+
+}  // namespace tolvane::Previews

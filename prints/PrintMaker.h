@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "prints/CompactPrint.h"
+
+// Makes the compact prints of photographs from the smallest preview each
+// carries (Previews.h; a HEIC's thumbnail, else its image), decoded at the
+// smallest scale that still fills the print's grid. Raw image data is never
+// decoded. Stateless; any thread, several at once; failures are not
+// reported.
+namespace tolvane::PrintMaker {
+
+// What reading one file gave: `opened` false when the file could not be
+// opened (it may be back later); opened without a print when it has no
+// preview that can be read, or a flat one.
+struct Made {
+  bool opened = false;
+  std::optional<CompactPrint> print;
+};
+
+Made make(const std::string& path);
+
+// The print of JPEG bytes, turned by the TIFF orientation code.
+std::optional<CompactPrint> ofJpeg(std::string_view bytes, int orientation = 1);
+
+}  // namespace tolvane::PrintMaker
