@@ -19,18 +19,6 @@ void open(Session& session, const std::vector<std::string>& operands) {
   session.model().open(paths);
 }
 
-void print(const std::vector<Item>& items, bool text) {
-  for (const Item& item : items) std::printf("%s\n", (text ? itemText(item) : itemJson(item)).c_str());
-}
-
-// The drop is walked, then every drive read that the start of the model
-// began and every search it led to is waited for.
-std::vector<Item> answered(Session& session, const std::vector<std::string>& operands) {
-  open(session, operands);
-  session.waitIdle();
-  return session.model().items();
-}
-
 // The quick search only: plugged-in local drives, as the index stands now,
 // without waiting for any drive to be read.
 std::vector<Item> quickly(Session& session, const std::string& indexPath, const std::vector<std::string>& operands) {
@@ -56,6 +44,16 @@ std::vector<Item> quickly(Session& session, const std::string& indexPath, const 
 }
 
 }  // namespace
+
+void print(const std::vector<Item>& items, bool text) {
+  for (const Item& item : items) std::printf("%s\n", (text ? itemText(item) : itemJson(item)).c_str());
+}
+
+std::vector<Item> answered(Session& session, const std::vector<std::string>& operands) {
+  open(session, operands);
+  session.waitIdle();
+  return session.model().items();
+}
 
 int find(const std::vector<std::string>& args) {
   const Arguments parsed(args, {"--quick", "--text"}, {"--index"});

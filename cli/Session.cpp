@@ -63,6 +63,7 @@ void Session::interrupt() {
   interrupted_ = true;
   model_->stopScanning();
   model_->stopLookingHarder();
+  model_->stopLookingByPicture();
 }
 
 void Session::waitUntil(const std::function<bool()>& done) {

@@ -24,6 +24,9 @@ const std::vector<Command>& commands() {
       {"look-harder", "look-harder [--text] [--index PATH] PATH...\n"
                       "                         read undated raws for the pictures still without a raw, then find",
        lookHarder},
+      {"look-by-picture", "look-by-picture [--text] [--index PATH] PATH...\n"
+                          "                         find the raws of pictures without a raw by how their previews look",
+       lookByPicture},
       {"copy", "copy --to FOLDER [--index PATH] PATH...\n"
                "                         copy the found raws into FOLDER, checked, never overwriting",
        copy},

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QUuid>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/Path.h"
 #include "match/Match.h"
@@ -17,8 +19,28 @@ struct Item {
   std::string path;  // absolute; bytes as the file system gave them
   State state = State::looking;
   Answer answer;
+  // Files found by look by picture alone, closest first, all of sureness
+  // name; kept so that later searches show them too.
+  std::vector<Match> lookalikes;
 
   std::string name() const { return Path::last(path); }
+
+  // Puts the lookalikes first in an answer without a likely or sure match,
+  // and the answer's own matches after them, but for files among them.
+  void addLookalikes() {
+    if (lookalikes.empty() || found()) return;
+    std::vector<Match> matches = lookalikes;
+    const auto among = [&](const Match& m) {
+      return std::any_of(lookalikes.begin(), lookalikes.end(), [&](const Match& l) {
+        return std::any_of(l.copies.begin(), l.copies.end(), [&](const Copy& c) {
+          return std::any_of(m.copies.begin(), m.copies.end(), [&](const Copy& o) { return o.id == c.id; });
+        });
+      });
+    };
+    for (const Match& match : answer.matches)
+      if (!among(match)) matches.push_back(match);
+    answer.matches = std::move(matches);
+  }
 
   // The best match is likely or sure: what the window counts as found.
   bool found() const {

@@ -32,6 +32,7 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
 Model::~Model() {
   mailbox_->close();
   stopHarder_->setOn(true);
+  stopByPicture_->setOn(true);
   stale_->setOn(true);
   for (auto& [id, scanner] : scanners_) scanner->cancel();
 }
@@ -89,7 +90,7 @@ std::vector<Drive> Model::away() const {
 
 bool Model::idle() const {
   return !refreshing_ && !scanning() && asking_.empty() && quickRunning_ == 0 && walking_ == 0 && reloading_ == 0 &&
-         !harder_;
+         !harder_ && !byPicture_;
 }
 
 }  // namespace tolvane

@@ -64,6 +64,8 @@ class Model : public QObject {
   const std::vector<Item>& items() const { return items_; }
   const std::optional<QUuid>& selected() const { return selected_; }
   const std::optional<std::pair<std::int64_t, std::int64_t>>& harder() const { return harder_; }
+  // Look by picture's progress (files printed, files to print) while it runs.
+  const std::optional<std::pair<std::int64_t, std::int64_t>>& byPicture() const { return byPicture_; }
   const std::set<std::string>& connecting() const { return connecting_; }
   const std::optional<std::string>& copying() const { return copying_; }
   const std::optional<Message>& message() const { return message_; }
@@ -107,6 +109,13 @@ class Model : public QObject {
   void lookHarder();
   void stopLookingHarder();
 
+  // Look by picture (model/ByPicture.cpp): for the items still without a
+  // likely answer, print the previews still unprinted on the connected
+  // drives and give the files whose pictures look most like each item's as
+  // matches of sureness name, kept across later searches.
+  void lookByPicture();
+  void stopLookingByPicture();
+
   // A drive discovery is in flight.
   bool refreshing() const { return refreshing_; }
   // Dropped files and folders are still being walked.
@@ -126,6 +135,7 @@ class Model : public QObject {
   void itemChanged(const QUuid& id);
   void selectedChanged();
   void harderChanged();
+  void byPictureChanged();
   void connectingChanged();
   void copyingChanged();
   void messageChanged();
@@ -150,6 +160,7 @@ class Model : public QObject {
   void setDrives(std::vector<Drive> drives);
   void replaceStale();
   void publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking);
+  void lookalikesFound(const QUuid& id, std::vector<Match> lookalikes);
 
   Platform& platform_;
   ReadDrive read_;
@@ -163,6 +174,7 @@ class Model : public QObject {
   std::vector<Item> items_;
   std::optional<QUuid> selected_;
   std::optional<std::pair<std::int64_t, std::int64_t>> harder_;
+  std::optional<std::pair<std::int64_t, std::int64_t>> byPicture_;
   std::set<std::string> connecting_;
   std::optional<std::string> copying_;
   std::optional<Message> message_;
@@ -175,6 +187,7 @@ class Model : public QObject {
   WorkerPool quickly_{"quick", 1, WorkerPool::Priority::userInitiated};
   WorkerPool discovery_{"drives", 1, WorkerPool::Priority::utility};
   std::shared_ptr<Flag> stopHarder_ = std::make_shared<Flag>();
+  std::shared_ptr<Flag> stopByPicture_ = std::make_shared<Flag>();
   std::shared_ptr<Flag> stale_ = std::make_shared<Flag>();
   std::unique_ptr<QTimer> timer_;
   std::chrono::system_clock::time_point started_ = std::chrono::system_clock::now();

@@ -96,10 +96,11 @@ void Model::open(const std::vector<std::string>& paths) {
         return;
       }
       m.stopHarder_->setOn(true);
+      m.stopByPicture_->setOn(true);
       m.asking_.clear();
       m.replaceStale();
       std::vector<Item> items;
-      for (const std::string& path : dropped.paths) items.push_back(Item{QUuid::createUuid(), path, Item::State::looking, Answer()});
+      for (const std::string& path : dropped.paths) items.push_back(Item{QUuid::createUuid(), path, Item::State::looking, Answer(), {}});
       m.setItems(std::move(items));
       m.setSelected(m.items_.front().id);
       for (const Item& item : std::vector<Item>(m.items_)) m.search(item);
@@ -109,6 +110,7 @@ void Model::open(const std::vector<std::string>& paths) {
 
 void Model::clear() {
   stopHarder_->setOn(true);
+  stopByPicture_->setOn(true);
   replaceStale();
   setItems({});
   setSelected(std::nullopt);
@@ -181,6 +183,7 @@ void Model::publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking
     if (onlyWhileLooking && item.state != Item::State::looking) return;
     item.answer = answer;
     item.state = Item::State::done;
+    item.addLookalikes();
     emit itemChanged(id);
     emit itemsChanged();
     return;

@@ -1,0 +1,150 @@
+// Look by picture: for the items without a likely answer, the files whose
+// embedded previews look like the item's picture, found through the compact
+// prints in the index and put in order by eye.
+#include <QImage>
+#include <chrono>
+#include <optional>
+#include <unordered_set>
+
+#include "base/FrameKey.h"
+#include "match/PictureFinder.h"
+#include "model/Mailbox.h"
+#include "model/Model.h"
+#include "model/Pools.h"
+#include "pictures/ByEye.h"
+#include "pictures/Picture.h"
+#include "prints/CompactPrint.h"
+
+namespace tolvane {
+
+namespace {
+
+// Progress reaches the window at most this often, however often it comes.
+constexpr std::chrono::milliseconds reportEvery{300};
+// The closest files by print that are compared by eye, and how many of them
+// an item is given.
+constexpr std::size_t candidates = 48;
+constexpr std::size_t given = 8;
+
+struct Wanted {
+  QUuid id;
+  std::string path;
+};
+
+// One dropped picture's two prints, from the same bitmap the by-eye ranking
+// uses.
+struct Looked {
+  QUuid id;
+  PictureFinder::Wanted wanted;
+  std::optional<FeaturePrint> eye;
+};
+
+std::optional<Looked> look(const Wanted& item) {
+  const QImage picture = Picture::load(item.path, ByEye::printSize);
+  if (picture.isNull()) return std::nullopt;
+  const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+  const std::optional<CompactPrint> print =
+      CompactPrint::of(grey.constBits(), grey.width(), grey.height(), grey.bytesPerLine());
+  if (!print) return std::nullopt;
+  return Looked{item.id, {*print, FrameKey::day(Path::last(item.path))}, FeaturePrint::of(picture)};
+}
+
+// The matches closest by print, put in order by how alike their previews
+// look to the dropped picture; those that cannot be compared keep their
+// order behind the others.
+std::vector<Match> byEye(std::vector<Match> matches, const std::optional<FeaturePrint>& eye) {
+  if (eye) {
+    std::unordered_map<std::int64_t, float> distances;
+    for (const Match& match : matches) {
+      const std::optional<std::string> where = match.path();
+      if (!where) continue;
+      if (const std::optional<FeaturePrint> print = ByEye::look(*where)) distances[match.id()] = eye->distance(*print);
+    }
+    ByEye::order(matches, distances);
+  }
+  if (matches.size() > given) matches.resize(given);
+  return matches;
+}
+
+}  // namespace
+
+void Model::lookByPicture() {
+  if (!index_ || byPicture_) return;
+  std::vector<Wanted> wanted;
+  for (const Item& item : items_)
+    if (item.state == Item::State::done && !item.found()) wanted.push_back({item.id, item.path});
+  if (wanted.empty()) return;
+
+  stopByPicture_->setOn(false);
+  byPicture_ = std::pair<std::int64_t, std::int64_t>(0, 0);
+  emit byPictureChanged();
+  Pools::userInitiated().async([index = index_, wanted, drives = drives_, stop = stopByPicture_, mailbox = mailbox_] {
+    PictureFinder finder(*index);
+    std::vector<Looked> looked;
+    for (const Wanted& item : wanted) {
+      if (stop->on()) break;
+      if (std::optional<Looked> one = look(item)) looked.push_back(std::move(*one));
+    }
+    std::vector<PictureFinder::Wanted> prints;
+    for (const Looked& one : looked) prints.push_back(one.wanted);
+
+    // None until the first report, which is always shown.
+    std::optional<std::chrono::steady_clock::time_point> last;
+    bool failed = false, anything = false;
+    try {
+      finder.printMissing(
+          prints, drives, [&] { return stop->on(); },
+          [&](std::int64_t done, std::int64_t total) {
+            const auto now = std::chrono::steady_clock::now();
+            if (last && now - *last <= reportEvery) return;
+            last = now;
+            mailbox->post([done, total](Model& m) {
+              if (!m.byPicture_) return;
+              m.byPicture_ = std::pair(done, total);
+              emit m.byPictureChanged();
+            });
+          });
+      if (!stop->on()) {
+        std::vector<CompactPrint> compared;
+        for (const PictureFinder::Wanted& w : prints) compared.push_back(w.print);
+        std::vector<std::vector<Match>> found = finder.closest(compared, drives, candidates);
+        for (std::size_t i = 0; i < looked.size() && !stop->on(); ++i) {
+          std::vector<Match> matches = byEye(std::move(found[i]), looked[i].eye);
+          anything = anything || !matches.empty();
+          mailbox->post([id = looked[i].id, matches = std::move(matches)](Model& m) mutable {
+            m.lookalikesFound(id, std::move(matches));
+          });
+        }
+      }
+    } catch (const std::exception& e) {
+      failed = true;
+      mailbox->post([text = std::string(e.what())](Model& m) { m.setMessage(Message::error(text)); });
+    }
+    mailbox->post([stop, failed, anything](Model& m) {
+      m.byPicture_.reset();
+      emit m.byPictureChanged();
+      if (!stop->on() && !failed && !anything)
+        m.setMessage(Message::information("Nothing on the connected drives looks like it."));
+    });
+  });
+}
+
+void Model::stopLookingByPicture() { stopByPicture_->setOn(true); }
+
+void Model::lookalikesFound(const QUuid& id, std::vector<Match> lookalikes) {
+  for (Item& item : items_) {
+    if (item.id != id) continue;
+    // The lookalikes of an earlier run give way to the new ones.
+    std::unordered_set<std::int64_t> earlier;
+    for (const Match& match : item.lookalikes)
+      for (const Copy& copy : match.copies) earlier.insert(copy.id);
+    std::erase_if(item.answer.matches, [&](const Match& match) { return earlier.count(match.id()) > 0; });
+    item.lookalikes = std::move(lookalikes);
+    item.addLookalikes();
+    emit itemChanged(id);
+    emit itemsChanged();
+    return;
+  }
+}
+
+}  // namespace tolvane
