@@ -58,9 +58,9 @@ class PictureFinder {
   void printMissing(const std::vector<Wanted>& wanted, const std::vector<Drive>& drives,
                     const RawFinder::Cancelled& cancelled, const RawFinder::Progress& progress);
 
-  // For each print given, in order: the stored files (on drives not left
-  // out) whose prints lie within `farthest` bits, closest first, at most
-  // `count` of them, as matches of sureness `name` with the reason `why`;
+  // For each print given, in order: the stored files whose prints lie
+  // within `farthest` bits, closest first, the closest `count` of them but
+  // those on drives left out, as matches of sureness `name` with the reason `why`;
   // copies of one file (same name, size and key) make one match.
   std::vector<std::vector<Match>> closest(const std::vector<CompactPrint>& prints, const std::vector<Drive>& drives,
                                           std::size_t count);

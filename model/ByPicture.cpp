@@ -21,8 +21,8 @@ namespace {
 
 // Progress reaches the window at most this often, however often it comes.
 constexpr std::chrono::milliseconds reportEvery{300};
-// The closest files by print that are compared by eye, and how many of them
-// an item is given.
+// The closest files by print, which are put in order by eye, and how many
+// of them an item is given.
 constexpr std::size_t candidates = 48;
 constexpr std::size_t given = 8;
 
@@ -41,29 +41,9 @@ struct Looked {
 
 std::optional<Looked> look(const Wanted& item) {
   const QImage picture = Picture::load(item.path, ByEye::printSize);
-  if (picture.isNull()) return std::nullopt;
-  const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-  const std::optional<CompactPrint> print =
-      CompactPrint::of(grey.constBits(), grey.width(), grey.height(), grey.bytesPerLine());
+  const std::optional<CompactPrint> print = ByEye::compact(picture);
   if (!print) return std::nullopt;
   return Looked{item.id, {*print, FrameKey::day(Path::last(item.path))}, FeaturePrint::of(picture)};
-}
-
-// The matches closest by print, put in order by how alike their previews
-// look to the dropped picture; those that cannot be compared keep their
-// order behind the others.
-std::vector<Match> byEye(std::vector<Match> matches, const std::optional<FeaturePrint>& eye) {
-  if (eye) {
-    std::unordered_map<std::int64_t, float> distances;
-    for (const Match& match : matches) {
-      const std::optional<std::string> where = match.path();
-      if (!where) continue;
-      if (const std::optional<FeaturePrint> print = ByEye::look(*where)) distances[match.id()] = eye->distance(*print);
-    }
-    ByEye::order(matches, distances);
-  }
-  if (matches.size() > given) matches.resize(given);
-  return matches;
 }
 
 }  // namespace
@@ -109,7 +89,9 @@ void Model::lookByPicture() {
         for (const PictureFinder::Wanted& w : prints) compared.push_back(w.print);
         std::vector<std::vector<Match>> found = finder.closest(compared, drives, candidates);
         for (std::size_t i = 0; i < looked.size() && !stop->on(); ++i) {
-          std::vector<Match> matches = byEye(std::move(found[i]), looked[i].eye);
+          std::vector<Match> matches = std::move(found[i]);
+          if (looked[i].eye) ByEye::orderByLooks(matches, *looked[i].eye);
+          if (matches.size() > given) matches.resize(given);
           anything = anything || !matches.empty();
           mailbox->post([id = looked[i].id, matches = std::move(matches)](Model& m) mutable {
             m.lookalikesFound(id, std::move(matches));

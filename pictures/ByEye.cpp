@@ -35,4 +35,20 @@ void rankByEye(Answer& answer, const std::string& path) {
   order(answer.matches, distances);
 }
 
+std::optional<CompactPrint> compact(const QImage& picture) {
+  if (picture.isNull()) return std::nullopt;
+  const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+  return CompactPrint::of(grey.constBits(), grey.width(), grey.height(), grey.bytesPerLine());
+}
+
+void orderByLooks(std::vector<Match>& matches, const FeaturePrint& eye) {
+  std::unordered_map<std::int64_t, float> distances;
+  for (const Match& match : matches) {
+    const std::optional<std::string> where = match.path();
+    if (!where) continue;
+    if (const std::optional<FeaturePrint> print = look(*where)) distances[match.id()] = eye.distance(*print);
+  }
+  order(matches, distances);
+}
+
 }  // namespace tolvane::ByEye

@@ -10,6 +10,7 @@
 
 #include "match/Match.h"
 #include "pictures/FeaturePrint.h"
+#include "prints/CompactPrint.h"
 
 namespace tolvane::ByEye {
 
@@ -38,5 +39,13 @@ void order(std::vector<Match>& matches, const std::unordered_map<std::int64_t, f
 // picture and the JPEG's, and the matches are put in `order`. Unchanged when
 // the JPEG gives no print. Nothing else of the answer changes.
 void rankByEye(Answer& answer, const std::string& path);
+
+// The compact print of a bitmap, from its lightness.
+std::optional<CompactPrint> compact(const QImage& picture);
+
+// Puts matches found by picture in `order` by how alike each reachable one
+// looks to the picture whose print is `eye`; the others keep their order
+// behind them.
+void orderByLooks(std::vector<Match>& matches, const FeaturePrint& eye);
 
 }  // namespace tolvane::ByEye

@@ -100,7 +100,8 @@ class PhotoIndex {
   // Stores prints in one transaction; a file stored without bits was read
   // and has no preview to print, and counts as printed.
   void savePrints(const std::vector<std::pair<std::int64_t, std::optional<PrintBits>>>& prints);
-  // Every stored print of a file on a drive not left out, in one pass.
+  // Every stored print, in one pass, also those of files on drives left out
+  // (which the lookups leave out).
   std::vector<StoredPrint> prints();
   std::vector<Unprinted> unprintedFolders(const std::string& vol);
   std::vector<FileRow> unprinted(std::int64_t dir);  // the folder's files without a print

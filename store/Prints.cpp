@@ -36,8 +36,7 @@ void PhotoIndex::savePrints(const std::vector<std::pair<std::int64_t, std::optio
 
 std::vector<PhotoIndex::StoredPrint> PhotoIndex::prints() {
   return db.rows(
-      "SELECT p.file,p.b0,p.b1,p.b2,p.b3 FROM prints p JOIN files f ON f.id=p.file JOIN dirs d ON d.id=f.dir "
-      "JOIN volumes v ON v.id=d.vol AND v.skip=0 WHERE p.b0 IS NOT NULL",
+      "SELECT file,b0,b1,b2,b3 FROM prints WHERE b0 IS NOT NULL",
       {}, [](const Database::Row& r) {
         StoredPrint print{r.int64(0), {}};
         for (int i = 0; i < 4; ++i) print.bits[i] = static_cast<std::uint64_t>(r.int64(i + 1));

@@ -1,0 +1,237 @@
+// Look by picture, measured:
+// - accuracy: 10,000 generated raws (DNGs with an embedded JPEG preview of
+//   varied scenes) against exports of some of them, resized to 1080 and 320
+//   pixels, brightened, cropped by 5 percent, all recompressed at quality 60
+//   with no tags: where the right raw comes among the matches, by compact
+//   print alone and after the order by eye;
+// - cost: prints made per second against look harder's header reads of the
+//   same files;
+// - one comparison against a million stored prints, and the bytes the
+//   prints take in the index per file.
+// Run from the build folder: bench/bypicture_bench [RAWS [QUERIES]]
+#include <QGuiApplication>
+#include <QImage>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "match/PictureFinder.h"
+#include "match/RawFinder.h"
+#include "pictures/ByEye.h"
+#include "pictures/Picture.h"
+#include "store/Database.h"
+#include "store/PhotoIndex.h"
+#include "support/Dng.h"
+#include "support/Run.h"
+#include "support/TempDir.h"
+#include "support/pictures/Pictures.h"
+
+namespace tolvane {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+std::string rawName(int i) {
+  char name[32];
+  std::snprintf(name, sizeof name, "DSC%05d.DNG", i);
+  return name;
+}
+
+QImage longSide(const QImage& picture, int side) {
+  return picture.width() >= picture.height() ? picture.scaledToWidth(side, Qt::SmoothTransformation)
+                                             : picture.scaledToHeight(side, Qt::SmoothTransformation);
+}
+
+QImage brightened(const QImage& picture) {
+  QImage out = picture.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < out.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x) {
+      const auto lift = [](int v) { return std::min(255, static_cast<int>(v * 1.25 + 20)); };
+      line[x] = qRgb(lift(qRed(line[x])), lift(qGreen(line[x])), lift(qBlue(line[x])));
+    }
+  }
+  return out;
+}
+
+// 5 percent of each side's length off, more off the left and top.
+QImage cropped(const QImage& picture) {
+  const int dx = picture.width() / 20, dy = picture.height() / 20;
+  return picture.copy(dx * 3 / 5, dy * 3 / 5, picture.width() - dx, picture.height() - dy);
+}
+
+struct Variant {
+  const char* name;
+  QImage (*make)(const QImage&);
+};
+
+const Variant variants[] = {
+    {"1080 px, quality 60", [](const QImage& p) { return longSide(p, 1080); }},
+    {"320 px, quality 60", [](const QImage& p) { return longSide(p, 320); }},
+    {"1080 px brightened, quality 60", [](const QImage& p) { return brightened(longSide(p, 1080)); }},
+    {"1080 px cropped 5 %, quality 60", [](const QImage& p) { return cropped(longSide(p, 1080)); }},
+    {"320 px cropped and brightened, quality 60", [](const QImage& p) { return brightened(cropped(longSide(p, 320))); }},
+};
+
+int run(int raws, int queries) {
+  test::TempDir dir;
+  const std::string mount = dir / "drive";
+  const int step = std::max(1, raws / queries);
+  std::printf("Making %d raws with 640 px previews (%d of them also as exports)...\n", raws, queries);
+  const Clock::time_point made = Clock::now();
+  PhotoIndex::Listing listing{"", 1, {}, {}};
+  std::vector<QImage> originals;  // the queried scenes at 1620 x 1080
+  for (int i = 0; i < raws; ++i) {
+    const bool queried = i % step == 0 && static_cast<int>(originals.size()) < queries;
+    QImage preview;
+    if (queried) {
+      originals.push_back(test::scene(1620, 1080, 1000 + i));
+      preview = longSide(originals.back(), 640);
+    } else {
+      preview = test::scene(640, 427, 1000 + i);
+    }
+    const std::string bytes =
+        test::dngWithPreview(test::encoded(preview, "JPG", 85), preview.width(), preview.height(), 64, 48);
+    test::writeFile(mount + "/" + rawName(i), bytes);
+    listing.files.push_back({rawName(i), "DSC" + std::to_string(i), Kind::raw, static_cast<std::int64_t>(bytes.size()),
+                             1700000000 + i, 0});
+  }
+  std::printf("  made in %.1f s\n", seconds(made));
+
+  PhotoIndex index(dir / "index.db");
+  Drive drive;
+  drive.id = "bench";
+  drive.name = "bench";
+  drive.mount = mount;
+  drive.connected = true;
+  index.saveDrive(drive);
+  index.save({listing}, drive.id);
+  const std::vector<Drive> drives{drive};
+
+  // Cost: look harder's header reads against making the prints, same files.
+  RawFinder finder(index);
+  PictureFinder pictures(index);
+  std::vector<FileRow> rows = index.undated(index.dirs(drive.id).at("").id);
+  Clock::time_point start = Clock::now();
+  finder.date(rows, RawFinder::driveMap(drives));
+  const double headers = seconds(start);
+  start = Clock::now();
+  pictures.print(index.unprinted(index.dirs(drive.id).at("").id), RawFinder::driveMap(drives), [] { return false; });
+  const double printing = seconds(start);
+  std::printf("\nCost on %d raws (files in the page cache):\n", raws);
+  std::printf("  header reads (look harder): %8.0f files/s\n", raws / headers);
+  std::printf("  compact prints made:        %8.0f files/s\n", raws / printing);
+
+  // Accuracy.
+  std::printf("\nAccuracy, %zu exports per variant against %d raws (by print alone / after the order by eye):\n",
+              originals.size(), raws);
+  for (const Variant& variant : variants) {
+    int first = 0, five = 0, firstPrint = 0, fivePrint = 0, missed = 0;
+    int rightFarthest = 0, otherNearest = CompactPrint::bits;
+    const std::vector<PhotoIndex::StoredPrint> stored = index.prints();
+    double looking = 0;
+    for (std::size_t q = 0; q < originals.size(); ++q) {
+      const std::string path = dir / "export.jpg";
+      test::writeFile(path, test::encoded(variant.make(originals[q]), "JPG", 60));
+      const Clock::time_point asked = Clock::now();
+      const QImage picture = Picture::load(path, ByEye::printSize);
+      const std::optional<CompactPrint> print = ByEye::compact(picture);
+      const std::optional<FeaturePrint> eye = FeaturePrint::of(picture);
+      if (!print || !eye) {
+        ++missed;
+        continue;
+      }
+      std::vector<Match> matches = pictures.closest({*print}, drives, 48).front();
+      const std::string right = rawName(static_cast<int>(q) * step);
+      for (const PhotoIndex::StoredPrint& s : stored) {
+        const int d = print->distance(CompactPrint{s.bits});
+        if (s.file == static_cast<std::int64_t>(q) * step + 1) rightFarthest = std::max(rightFarthest, d);
+        else otherNearest = std::min(otherNearest, d);
+      }
+      const auto rank = [&] {
+        for (std::size_t k = 0; k < matches.size(); ++k)
+          if (matches[k].name == right) return static_cast<int>(k);
+        return 1000;
+      };
+      firstPrint += rank() == 0;
+      fivePrint += rank() < 5;
+      ByEye::orderByLooks(matches, *eye);
+      looking += seconds(asked);
+      first += rank() == 0;
+      five += rank() < 5;
+    }
+    const double n = static_cast<double>(originals.size());
+    std::printf("  %-42s first %5.1f %% / %5.1f %%, in the first five %5.1f %% / %5.1f %%  (%.0f ms each)\n",
+                variant.name, 100 * firstPrint / n, 100 * first / n, 100 * fivePrint / n, 100 * five / n,
+                1000 * looking / n);
+    std::printf("    bits apart: the right raw at most %d, any other raw at least %d\n", rightFarthest, otherNearest);
+    if (missed) std::printf("    %d exports gave no print\n", missed);
+  }
+  return 0;
+}
+
+// One comparison against a million stored prints, and their size.
+void million() {
+  test::TempDir dir;
+  PhotoIndex index(dir / "index.db");
+  Drive drive;
+  drive.id = "many";
+  drive.mount = dir / "none";
+  index.saveDrive(drive);
+  std::vector<PhotoIndex::Listing> listings;
+  for (int folder = 0; folder < 1000; ++folder) {
+    PhotoIndex::Listing l{"f" + std::to_string(folder), 1, {}, {}};
+    for (int i = 0; i < 1000; ++i)
+      l.files.push_back({"DSC" + std::to_string(folder * 1000 + i) + ".ARW", "DSC" + std::to_string(folder * 1000 + i),
+                         Kind::raw, 25000000, 1700000000, 20240101});
+    listings.push_back(std::move(l));
+  }
+  index.save(listings, drive.id);
+  Database db(dir / "index.db");
+  const auto pages = [&] {
+    return db.rows("PRAGMA page_count", {}, [](const Database::Row& r) { return r.int64(0); }).front() *
+           db.rows("PRAGMA page_size", {}, [](const Database::Row& r) { return r.int64(0); }).front();
+  };
+  const std::int64_t before = pages();
+  std::mt19937_64 random(7);
+  std::vector<std::pair<std::int64_t, std::optional<PhotoIndex::PrintBits>>> prints;
+  std::vector<std::int64_t> ids = db.rows("SELECT id FROM files", {}, [](const Database::Row& r) { return r.int64(0); });
+  for (std::int64_t id : ids) prints.emplace_back(id, PhotoIndex::PrintBits{random(), random(), random(), random()});
+  index.savePrints(prints);
+  const std::int64_t after = pages();
+
+  PictureFinder pictures(index);
+  CompactPrint wanted{{random(), random(), random(), random()}};
+  Clock::time_point start = Clock::now();
+  const auto stored = index.prints();
+  const double reading = seconds(start);
+  start = Clock::now();
+  int closest = CompactPrint::bits;
+  for (const PhotoIndex::StoredPrint& s : stored) closest = std::min(closest, wanted.distance(CompactPrint{s.bits}));
+  const double comparing = seconds(start);
+  start = Clock::now();
+  pictures.closest({wanted}, {drive}, 48);
+  const double whole = seconds(start);
+  std::printf("\nOne picture against %zu stored prints:\n", stored.size());
+  std::printf("  reading them from the index in one pass: %6.0f ms\n", 1000 * reading);
+  std::printf("  comparing them in memory:                %6.1f ms (closest %d bits)\n", 1000 * comparing, closest);
+  std::printf("  PictureFinder::closest, all of it:       %6.0f ms\n", 1000 * whole);
+  std::printf("  prints in the index: %.1f bytes per file (%.1f MB for the million)\n",
+              static_cast<double>(after - before) / ids.size(), (after - before) / 1e6);
+}
+
+}  // namespace
+}  // namespace tolvane
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  const int raws = argc > 1 ? std::atoi(argv[1]) : 10000;
+  const int queries = argc > 2 ? std::atoi(argv[2]) : 400;
+  const int status = tolvane::run(raws, queries);
+  tolvane::million();
+  return status;
+}
