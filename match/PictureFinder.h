@@ -30,7 +30,7 @@ class PictureFinder {
   // enough to stop printing; unrelated pictures lie about 128 apart.
   static constexpr int closeEnough = 24;
   // Files farther than this from a picture are never given as its match.
-  static constexpr int farthest = 90;
+  static constexpr int farthest = 100;
 
   // One picture looked for: its print and the day written in its name (0
   // for none), which makes folders of the weeks before it likelier.

@@ -55,7 +55,7 @@ std::optional<std::pair<int, int>> frame(ByteReader& reader, std::int64_t offset
 // than what was kept.
 void consider(ByteReader& reader, std::int64_t offset, std::int64_t length, int orientation,
               std::optional<Preview>& best) {
-  if (offset <= 0 || length <= 0 || length > largest) return;
+  if (offset < 0 || length <= 0 || length > largest) return;
   if (best && best->length <= length) return;
   const auto size = frame(reader, offset, length);
   if (!size || size->first < smallestSide || size->second < smallestSide) return;
@@ -166,8 +166,12 @@ std::optional<Preview> smallest(ByteReader& reader) {
   if (byte(0) == 0xFF && byte(1) == 0xD8) {
     jpeg(reader, 0, length(reader), best);
   } else if (head->starts_with("FUJIFILMCCD-RAW")) {
-    if (const auto where = reader.bytes(84, 8))
-      jpeg(reader, number(*where, 0, 4, false), number(*where, 4, 4, false), best);
+    if (const auto where = reader.bytes(84, 8)) {
+      const std::int64_t offset = number(*where, 0, 4, false);
+      // A header without the JPEG's length: it runs to the end of the file.
+      const std::int64_t size = number(*where, 4, 4, false);
+      jpeg(reader, offset, size > 0 ? size : length(reader) - offset, best);
+    }
   } else if (byte(0) == byte(1) && (byte(0) == 'I' || byte(0) == 'M')) {
     tiff(reader, 0, best);
   } else if (head->substr(4, 8) == "ftypcrx ") {
