@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "match/Path.h"
 #include "model/Copier.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
@@ -14,14 +15,34 @@ namespace tolvane {
 
 namespace {
 
-constexpr std::size_t listedFailures = 5;
+constexpr std::size_t listed = 5;
 
-std::string report(int copied, int already, const std::vector<std::string>& failures) {
-  std::string text = std::to_string(copied) + " copied and checked.";
-  if (already > 0) text += " " + std::to_string(already) + " already there.";
-  if (!failures.empty()) {
-    text += " " + std::to_string(failures.size()) + " failed:";
-    for (std::size_t i = 0; i < std::min(failures.size(), listedFailures); ++i) text += "\n" + failures[i];
+// What a copy-out did, counted as it goes.
+struct Done {
+  int copied = 0;
+  int already = 0;
+  std::size_t notReached = 0;         // left when the copy-out was stopped
+  std::vector<std::string> failures;  // "NAME: why"
+  std::vector<std::string> renamed;   // "NAME as OTHER NAME"
+};
+
+void appendLines(std::string& text, const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i < std::min(lines.size(), listed); ++i) text += "\n" + lines[i];
+}
+
+std::string report(const Done& done) {
+  std::string text = std::to_string(done.copied) + " copied and checked.";
+  if (done.already > 0) text += " " + std::to_string(done.already) + " already there.";
+  if (done.notReached > 0) text += " Stopped; " + std::to_string(done.notReached) + " not copied.";
+  if (!done.failures.empty()) {
+    text += " " + std::to_string(done.failures.size()) + " failed:";
+    appendLines(text, done.failures);
+  }
+  if (!done.renamed.empty()) {
+    // A name in the folder held another file: say where each raw went.
+    text += "\n" + std::to_string(done.renamed.size()) +
+            (done.renamed.size() == 1 ? " under another name:" : " under other names:");
+    appendLines(text, done.renamed);
   }
   return text;
 }
@@ -46,23 +67,35 @@ void Model::copyOut() {
   copying_ = "Copying 1 of " + total;
   emit copyingChanged();
 
-  Pools::userInitiated().async([paths, folder = *folder, total, mailbox = mailbox_, this] {
-    int copied = 0, already = 0;
-    std::vector<std::string> failures, shown;
+  stopCopying_ = std::make_shared<Flag>();
+  Pools::userInitiated().async([paths, folder = *folder, total, mailbox = mailbox_, stop = stopCopying_, this] {
+    Copier::removeLeftovers(folder);
+    Done done;
+    std::vector<std::string> shown;
+    const Copier::Stop stopped = [stop] { return stop->on(); };
     for (std::size_t k = 0; k < paths.size(); ++k) {
+      if (stopped()) {
+        done.notReached = paths.size() - k;
+        break;
+      }
       mailbox->post([this, line = "Copying " + std::to_string(k + 1) + " of " + total] {
         copying_ = line;
         emit copyingChanged();
       });
       try {
-        const Copier::Result result = Copier::copy(paths[k], folder);
-        (result.is == Copier::Result::copied ? copied : already) += 1;
+        const Copier::Result result = Copier::copy(paths[k], folder, stopped);
+        (result.is == Copier::Result::copied ? done.copied : done.already) += 1;
         shown.push_back(result.path);
+        const std::string name = Path::last(paths[k]), landed = Path::last(result.path);
+        if (landed != name) done.renamed.push_back(name + " as " + landed);
+      } catch (const Copier::Stopped&) {
+        done.notReached = paths.size() - k;
+        break;
       } catch (const std::exception& e) {
-        failures.push_back(e.what());  // already "NAME: why"
+        done.failures.push_back(e.what());  // already "NAME: why"
       }
     }
-    mailbox->post([this, text = report(copied, already, failures), shown] {
+    mailbox->post([this, text = report(done), shown] {
       copying_.reset();
       emit copyingChanged();
       setMessage(text);
@@ -70,6 +103,8 @@ void Model::copyOut() {
     });
   });
 }
+
+void Model::stopCopying() { stopCopying_->setOn(true); }
 
 void Model::reveal(const std::string& path) {
   struct stat st;

@@ -71,6 +71,21 @@ TEST_F(CopyOutTest, SevenFailuresAreCountedAndFiveListed) {
   EXPECT_TRUE(platform.revealed().empty());  // only failures: nothing to show
 }
 
+TEST_F(CopyOutTest, RawsThatLandUnderAnotherNameAreListed) {
+  searched(3, {"DSCF0001.jpg", "DSCF0002.jpg", "DSCF0003.jpg"});
+  writeFile(dir / "out/DSCF0001.RAF", "someone else's file");
+  writeFile(dir / "out/DSCF0003.RAF", "someone else's file");
+  writeFile(dir / "out/DSCF0003_b2.RAF", raw(taken));
+  platform.chooserAnswers(dir / "out");
+  model->copyOut();
+  ASSERT_TRUE(copiedOut());
+  EXPECT_EQ(*model->message(),
+            "2 copied and checked. 1 already there.\n"
+            "2 under other names:\n"
+            "DSCF0001.RAF as DSCF0001_b2.RAF\n"
+            "DSCF0003.RAF as DSCF0003_b2.RAF");
+}
+
 TEST_F(CopyOutTest, ItemsWithoutAGoodReachableMatchGiveNothingToCopy) {
   searched(1, {"DSCF0001.jpg"});
   model->use(*drive("card"), false);  // the card's copies leave every answer
