@@ -53,6 +53,7 @@ void Model::setItems(std::vector<Item> items) {
 
 void Model::setDrives(std::vector<Drive> drives) {
   drives_ = std::move(drives);
+  published_->publish(drives_);
   emit drivesChanged();
 }
 

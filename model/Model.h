@@ -17,6 +17,7 @@
 #include "match/WorkerPool.h"
 #include "model/Flag.h"
 #include "model/Item.h"
+#include "model/PublishedDrives.h"
 #include "store/Drive.h"
 #include "store/PhotoIndex.h"
 
@@ -120,6 +121,9 @@ class Model : public QObject {
   void scansChanged();
   void troublesChanged();
   void itemsChanged();
+  // One item's answer or state changed (itemsChanged follows as well), so a
+  // list can redraw that one row.
+  void itemChanged(const QUuid& id);
   void selectedChanged();
   void harderChanged();
   void connectingChanged();
@@ -129,6 +133,7 @@ class Model : public QObject {
  private:
   void search(const Item& item);
   void searchAgain();
+  void passEnded(const QUuid& id, std::optional<std::uint64_t> answeredOn);
   void enqueue(const std::string& id);
   void pump();
   void tick();
@@ -145,6 +150,8 @@ class Model : public QObject {
   std::shared_ptr<Mailbox> mailbox_;
 
   std::vector<Drive> drives_;
+  // drives_ as the search passes see it.
+  std::shared_ptr<PublishedDrives> published_ = std::make_shared<PublishedDrives>();
   std::map<std::string, Scanner::Progress> scans_;
   std::map<std::string, std::string> troubles_;
   std::vector<Item> items_;
@@ -169,6 +176,7 @@ class Model : public QObject {
   std::int64_t ticks_ = 0;
   std::set<QUuid> asking_;
   bool refreshing_ = false;
+  bool discovered_ = false;  // the first refresh has set the drives; searches wait for it
   bool refreshAgain_ = false;
   int quickRunning_ = 0;  // quick passes queued or running
   int walking_ = 0;       // drops being walked

@@ -50,6 +50,12 @@ void Model::refresh(bool force) {
         enqueue(d.id);
       }
       pump();
+      if (!discovered_) {
+        // Items dropped before the drives were known have waited for them.
+        discovered_ = true;
+        for (const Item& item : std::vector<Item>(items_))
+          if (item.state == Item::State::looking) search(item);
+      }
       searchAgain();
       if (refreshAgain_) {
         refreshAgain_ = false;
@@ -149,9 +155,10 @@ void Model::use(const Drive& drive, bool on) {
       // The drive list still changes; the index learns it next time.
     }
   }
-  for (Drive& d : drives_)
+  std::vector<Drive> drives = drives_;
+  for (Drive& d : drives)
     if (d.id == drive.id) d.skip = skip;
-  emit drivesChanged();
+  setDrives(std::move(drives));
   if (on) {
     if (drive.connected && !drive.scanned) {
       enqueue(drive.id);

@@ -120,18 +120,20 @@ void Model::replaceStale() {
 
 void Model::search(const Item& item) {
   if (!finder_) return;
+  // Until the first discovery has set the drives, items stay looking; that
+  // discovery searches them.
+  if (!discovered_) return;
   if (!asking_.insert(item.id).second) return;
-  const std::vector<Drive> drives = drives_;
   const std::shared_ptr<Flag> stale = stale_;
-  const bool network = std::any_of(drives.begin(), drives.end(), [](const Drive& d) { return d.connected && d.network; });
+  const bool network = std::any_of(drives_.begin(), drives_.end(), [](const Drive& d) { return d.connected && d.network; });
 
   if (item.state == Item::State::looking && network) {
     ++quickRunning_;
-    quickly_.async([finder = finder_, mailbox = mailbox_, stale, drives, item, this] {
+    quickly_.async([finder = finder_, mailbox = mailbox_, published = published_, stale, item, this] {
       std::optional<Answer> answer;
       if (!stale->on()) {
         try {
-          answer = finder->find(item.path, drives, true);
+          answer = finder->find(item.path, published->now()->drives, true);
         } catch (const std::exception&) {
           // A failed quick pass costs nothing: the full pass follows.
         }
@@ -144,18 +146,32 @@ void Model::search(const Item& item) {
     });
   }
 
-  searching_.async([finder = finder_, mailbox = mailbox_, stale, drives, item, this] {
+  searching_.async([finder = finder_, mailbox = mailbox_, published = published_, stale, item, this] {
+    std::optional<std::uint64_t> answeredOn;
     if (!stale->on()) {
+      // The drives as they are now, not as they were when the pass was queued.
+      const std::shared_ptr<const PublishedDrives::Snapshot> drives = published->now();
       try {
-        Answer answer = finder->find(item.path, drives, false);
+        Answer answer = finder->find(item.path, drives->drives, false);
         ByEye::rankByEye(answer, item.path);
+        answeredOn = drives->version;
         mailbox->post([this, id = item.id, answer = std::move(answer)] { publish(id, answer, false); });
       } catch (const std::exception& e) {
         mailbox->post([this, text = std::string(e.what())] { setMessage(text); });
       }
     }
-    mailbox->post([this, id = item.id] { asking_.erase(id); });
+    mailbox->post([this, id = item.id, answeredOn] { passEnded(id, answeredOn); });
   });
+}
+
+// A pass whose answer was made on a drive list that changed while it ran is
+// followed by one more, on the list as it is now. A pass that failed is not
+// repeated: the item keeps its state, as after any failed search.
+void Model::passEnded(const QUuid& id, std::optional<std::uint64_t> answeredOn) {
+  asking_.erase(id);
+  if (!answeredOn || *answeredOn == published_->version()) return;
+  auto item = std::find_if(items_.begin(), items_.end(), [&](const Item& i) { return i.id == id; });
+  if (item != items_.end()) search(*item);
 }
 
 void Model::publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking) {
@@ -164,6 +180,7 @@ void Model::publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking
     if (onlyWhileLooking && item.state != Item::State::looking) return;
     item.answer = answer;
     item.state = Item::State::done;
+    emit itemChanged(id);
     emit itemsChanged();
     return;
   }
