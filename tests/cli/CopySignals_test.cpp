@@ -32,9 +32,6 @@ class CopySignals : public testing::Test {
     // enough to copy for the signal to come while it is copied.
     ASSERT_EQ(::truncate((home / "Pictures/DSCF0002.RAF").c_str(), off_t{1} << 30), 0);
     fs::create_directory(dir / "out");
-    // Read once before, so that the copy-outs start from a complete index.
-    const test::Ran scan = test::run({TOLVANE_CLI, "scan"}, env());
-    ASSERT_EQ(scan.status, 0) << scan.err;
   }
 
   std::vector<std::string> copyArgs() const {
