@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "support/Mounted.h"
+#include "support/Commits.h"
 #include "support/PhotoDrive.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
@@ -129,11 +130,23 @@ TEST_F(ModelCommands, MessagesGoToStandardErrorAndFailTheCommand) {
 
 TEST_F(ModelCommands, ScanOfANamedDriveReadsNothingElse) {
   auto ran = cli({"scan", "--drive", "no such drive"});
-  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  EXPECT_EQ(ran.err, "No drive has the id no such drive.\n");
   EXPECT_TRUE(ran.out.empty()) << ran.out;
   auto drives = cli({"drives"});
   EXPECT_TRUE(has(drives.out, R"("name":"This Mac",)")) << drives.out;
   EXPECT_TRUE(has(drives.out, R"("scanned":null,"unread":0,"raws":0,)")) << drives.out;  // nothing was read
+}
+
+TEST_F(ModelCommands, ScanWithAReadThatFailedSaysWhyAndFails) {
+  ASSERT_EQ(cli({"drives"}).status, 0);  // makes the index
+  // Every file the read saves is refused, as a lock held elsewhere would.
+  test::query(home / "Library/Application Support/Tolvane/index.db",
+              "CREATE TRIGGER refuse BEFORE INSERT ON files BEGIN SELECT RAISE(ABORT, 'database is locked'); END");
+  auto ran = cli({"scan"});
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  EXPECT_TRUE(has(ran.out, R"("name":"This Mac","outcome":"failed",)")) << ran.out;
+  EXPECT_TRUE(has(ran.err, "This Mac: Index error: database is locked")) << ran.err;
 }
 
 // A second drive for the command line to find: an ext4 image mounted where
