@@ -41,13 +41,16 @@ void onInterrupt(int) {
 Session::Session(const std::string& indexPath, Model::ReadDrive readDrive)
     : app_(std::make_unique<QCoreApplication>(argc, argv)) {
   onMessage = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+  informational.push_back(Model::leftOutOpening);
   model_ = std::make_unique<Model>(platform_, indexPath.empty() ? std::nullopt : std::optional(indexPath),
                                    std::move(readDrive));
   auto relay = [this] {
     if (!model_->message()) return;
     const std::string text = *model_->message();
     model_->setMessage(std::nullopt);
-    if (std::find(informational.begin(), informational.end(), text) == informational.end()) failed_ = true;
+    if (std::none_of(informational.begin(), informational.end(),
+                     [&](const std::string& opening) { return text.starts_with(opening); }))
+      failed_ = true;
     onMessage(text);
   };
   QObject::connect(model_.get(), &Model::messageChanged, relay);

@@ -79,7 +79,11 @@ class Model : public QObject {
   std::vector<Drive> away() const;      // remembered shares that can be reconnected
 
   // What the user dropped or chose: files and folders, as absolute paths.
+  // Folders give at most 2,000 pictures; `message` then says how many more
+  // were left out, in a text that begins with `leftOutOpening`.
   void open(const std::vector<std::string>& paths);
+  static constexpr char leftOutOpening[] = "Only the first 2,000 pictures were taken; ";
+  static std::string leftOut(std::size_t count);
   // Forget the current drop.
   void clear();
 

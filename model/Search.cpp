@@ -30,37 +30,60 @@ constexpr std::size_t mostPictures = 2000;
 
 std::string extension(const std::string& path) { return FrameKey::split(Path::last(path)).ext; }
 
-// Walks a folder depth first, each entry before what lies inside it, without
-// hidden names and without entering packages, adding pictures until `found`
-// holds `mostPictures` paths. Folders that cannot be read are passed over.
-void walk(const std::string& folder, std::vector<std::string>& found) {
-  DIR* d = opendir(folder.c_str());
-  if (!d) return;
-  while (found.size() < mostPictures) {
-    const dirent* entry = readdir(d);
-    if (!entry) break;
-    const std::string name = entry->d_name;
-    if (name.empty() || name[0] == '.') continue;
-    const std::string path = (folder.back() == '/' ? folder : folder + "/") + name;
-    bool dir = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN) {
-      struct stat st;
-      dir = lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    }
-    const std::string ext = FrameKey::split(name).ext;
-    if (dir) {
-      if (!packages.count(ext)) walk(path, found);
-    } else if (pictures.count(ext)) {
-      found.push_back(path);
-    }
-  }
-  closedir(d);
-}
-
 struct Dropped {
   std::vector<std::string> paths;
   int raws = 0;
+  std::size_t leftOut = 0;  // pictures met in folders after the first mostPictures
 };
+
+// Whether the path, followed through links, is a regular file: what a
+// picture must be, dropped by itself or met in a folder.
+bool regularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The visible names of a folder in name order (bytes compared unsigned), so
+// that the same folder always gives the same pictures; whether each is a
+// folder of its own, not reached through a link. Empty when it cannot be read.
+std::vector<std::pair<std::string, bool>> entries(const std::string& folder) {
+  std::vector<std::pair<std::string, bool>> out;
+  DIR* d = opendir(folder.c_str());
+  if (!d) return out;
+  while (const dirent* entry = readdir(d)) {
+    const std::string name = entry->d_name;
+    if (name.empty() || name[0] == '.') continue;
+    bool dir = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat st;
+      dir = lstat((folder + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    out.emplace_back(name, dir);
+  }
+  closedir(d);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Walks a folder depth first in name order, each entry before what lies
+// inside it, without hidden names, without entering packages and without
+// following links to folders, adding pictures until the drop holds
+// `mostPictures` paths and counting those met after that. Folders that
+// cannot be read are passed over.
+void walk(const std::string& folder, Dropped& dropped) {
+  for (const auto& [name, dir] : entries(folder)) {
+    const std::string path = (folder.back() == '/' ? folder : folder + "/") + name;
+    const std::string ext = FrameKey::split(name).ext;
+    if (dir) {
+      if (!packages.count(ext)) walk(path, dropped);
+    } else if (pictures.count(ext) && regularFile(path)) {
+      if (dropped.paths.size() < mostPictures)
+        dropped.paths.push_back(path);
+      else
+        ++dropped.leftOut;
+    }
+  }
+}
 
 Dropped pick(const std::vector<std::string>& given) {
   Dropped out;
@@ -70,8 +93,8 @@ Dropped pick(const std::vector<std::string>& given) {
     if (S_ISDIR(st.st_mode)) {
       std::string folder = path;
       while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-      walk(folder, out.paths);
-    } else if (const std::string ext = extension(path); pictures.count(ext)) {
+      walk(folder, out);
+    } else if (const std::string ext = extension(path); pictures.count(ext) && S_ISREG(st.st_mode)) {
       out.paths.push_back(path);
     } else if (FrameKey::rawExts().count(ext)) {
       ++out.raws;
@@ -94,6 +117,7 @@ void Model::open(const std::vector<std::string>& paths) {
         setMessage(dropped.raws > 0 ? "That's already a raw. Drop the JPEG instead." : "No pictures in there. Drop a JPEG.");
         return;
       }
+      if (dropped.leftOut > 0) setMessage(leftOut(dropped.leftOut));
       stopHarder_->setOn(true);
       asking_.clear();
       replaceStale();
@@ -104,6 +128,10 @@ void Model::open(const std::vector<std::string>& paths) {
       for (const Item& item : std::vector<Item>(items_)) search(item);
     });
   });
+}
+
+std::string Model::leftOut(std::size_t count) {
+  return leftOutOpening + std::to_string(count) + (count == 1 ? " more was left out." : " more were left out.");
 }
 
 void Model::clear() {

@@ -128,6 +128,16 @@ TEST_F(ModelCommands, MessagesGoToStandardErrorAndFailTheCommand) {
   EXPECT_TRUE(has(noIndex.out, R"("state":"looking")")) << noIndex.out;
 }
 
+TEST_F(ModelCommands, ADropCutAtTwoThousandSaysSoOnStderrWithoutFailing) {
+  for (int i = 0; i < 2003; ++i) test::writeFile(dir / ("many/IMG_" + std::to_string(10000 + i) + ".JPG"), "");
+  auto find = cli({"find", dir / "many"});
+  EXPECT_EQ(find.status, 0) << find.err;
+  EXPECT_EQ(find.err, "Only the first 2,000 pictures were taken; 3 more were left out.\n");
+  const auto lines = test::lines(find.out);
+  ASSERT_EQ(lines.size(), 2000u);
+  EXPECT_TRUE(has(lines.back(), R"("path":")" + dir / "many/IMG_11999.JPG\"")) << lines.back();
+}
+
 TEST_F(ModelCommands, ScanOfANamedDriveReadsNothingElse) {
   auto ran = cli({"scan", "--drive", "no such drive"});
   EXPECT_EQ(ran.status, 1) << ran.err;
