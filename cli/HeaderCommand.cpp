@@ -45,7 +45,7 @@ int header(const std::vector<std::string>& args) {
     } else {
       line.null("shot");
       if (const auto why = unreadable(path)) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), why->c_str());
+        std::fprintf(stderr, "%s: %s\n", Json::printable(path).c_str(), why->c_str());
         failed = true;
       }
     }

@@ -138,6 +138,17 @@ TEST_F(ModelCommands, ADropCutAtTwoThousandSaysSoOnStderrWithoutFailing) {
   EXPECT_TRUE(has(lines.back(), R"("path":")" + dir / "many/IMG_11999.JPG\"")) << lines.back();
 }
 
+TEST_F(ModelCommands, TextOutputEscapesWhatANameCouldDoToTheTerminal) {
+  const std::string name = "two\nlines \x1b[31mred\xC2\x9B \\ bad\xFF.jpg";
+  test::writeFile(dir / ("hostile/" + name), test::exported(taken));
+  auto ran = cli({"find", "--text", dir / ("hostile/" + name)});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const auto lines = test::lines(ran.out);
+  ASSERT_EQ(lines.size(), 5u) << ran.out;  // the picture, its time, its raw, the raw's copy, the blank line
+  EXPECT_EQ(lines[0], dir / "hostile/two\\nlines \\u001b[31mred\\u009b \\\\ bad\\udcff.jpg");
+  EXPECT_EQ(ran.out.find('\x1b'), std::string::npos);
+}
+
 TEST_F(ModelCommands, ScanOfANamedDriveReadsNothingElse) {
   auto ran = cli({"scan", "--drive", "no such drive"});
   EXPECT_EQ(ran.status, 1) << ran.err;
