@@ -310,10 +310,14 @@ Result copy(const std::string& source, const std::string& folder, const Stop& st
   if (to.fd < 0) fail(name, "the copy couldn't be made in " + folder, to.error);
   Temporary temporary(hidden);
   // The lock tells removeLeftovers in other processes that this file is
-  // being written. One of them may have taken the new file for a leftover
-  // before the lock: then the name no longer leads to it.
+  // being written; one of them may have taken the new file for a leftover
+  // before the lock, and then the name no longer leads to it. On a file
+  // system without locks the copy goes on unlocked: removeLeftovers cannot
+  // lock such a file either, so it never removes it.
   struct stat made, named;
-  if (::flock(to.fd, LOCK_EX) != 0 || ::fstat(to.fd, &made) != 0 || ::lstat(hidden.c_str(), &named) != 0) {
+  const bool locked = ::flock(to.fd, LOCK_EX) == 0;
+  if ((!locked && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) ||
+      ::fstat(to.fd, &made) != 0 || ::lstat(hidden.c_str(), &named) != 0) {
     const int error = errno;
     fail(name, "the copy couldn't be made in " + folder, error);
   }
