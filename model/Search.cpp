@@ -36,29 +36,44 @@ struct Dropped {
   std::size_t leftOut = 0;  // pictures met in folders after the first mostPictures
 };
 
-// Whether the path, followed through links, is a regular file: what a
-// picture must be, dropped by itself or met in a folder.
-bool regularFile(const std::string& path) {
+// One visible entry of a folder and what it is: a folder of its own, a
+// regular file, or something else. A link counts as what it leads to, except
+// that a link to a folder is something else: links are not walked into.
+struct Entry {
+  enum Type { folder, file, other };
+  std::string name;
+  Type type;
+  bool operator<(const Entry& e) const { return name < e.name; }
+};
+
+Entry::Type typeOf(unsigned char dType, const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (dType == DT_UNKNOWN) {
+    if (lstat(path.c_str(), &st) != 0) return Entry::other;
+    dType = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+  }
+  if (dType == DT_DIR) return Entry::folder;
+  if (dType == DT_REG) return Entry::file;
+  if (dType == DT_LNK && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return Entry::file;
+  return Entry::other;
 }
 
-// The visible names of a folder in name order (bytes compared unsigned), so
-// that the same folder always gives the same pictures; whether each is a
-// folder of its own, not reached through a link. Empty when it cannot be read.
-std::vector<std::pair<std::string, bool>> entries(const std::string& folder) {
-  std::vector<std::pair<std::string, bool>> out;
+// The visible entries of a folder in name order (bytes compared unsigned),
+// so that the same folder always gives the same pictures. Empty when it
+// cannot be read.
+std::vector<Entry> entries(const std::string& folder) {
+  std::vector<Entry> out;
   DIR* d = opendir(folder.c_str());
   if (!d) return out;
   while (const dirent* entry = readdir(d)) {
     const std::string name = entry->d_name;
     if (name.empty() || name[0] == '.') continue;
-    bool dir = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN) {
-      struct stat st;
-      dir = lstat((folder + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const bool picture = pictures.count(FrameKey::split(name).ext) > 0;
+    // Only folders and pictures matter: nothing else needs a look at its type.
+    if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN || picture) {
+      const Entry::Type type = typeOf(entry->d_type, folder + "/" + name);
+      if (type == Entry::folder || (type == Entry::file && picture)) out.push_back({name, type});
     }
-    out.emplace_back(name, dir);
   }
   closedir(d);
   std::sort(out.begin(), out.end());
@@ -71,16 +86,14 @@ std::vector<std::pair<std::string, bool>> entries(const std::string& folder) {
 // `mostPictures` paths and counting those met after that. Folders that
 // cannot be read are passed over.
 void walk(const std::string& folder, Dropped& dropped) {
-  for (const auto& [name, dir] : entries(folder)) {
-    const std::string path = (folder.back() == '/' ? folder : folder + "/") + name;
-    const std::string ext = FrameKey::split(name).ext;
-    if (dir) {
-      if (!packages.count(ext)) walk(path, dropped);
-    } else if (pictures.count(ext) && regularFile(path)) {
-      if (dropped.paths.size() < mostPictures)
-        dropped.paths.push_back(path);
-      else
-        ++dropped.leftOut;
+  for (const Entry& entry : entries(folder)) {
+    const std::string path = (folder.back() == '/' ? folder : folder + "/") + entry.name;
+    if (entry.type == Entry::folder) {
+      if (!packages.count(FrameKey::split(entry.name).ext)) walk(path, dropped);
+    } else if (dropped.paths.size() < mostPictures) {
+      dropped.paths.push_back(path);
+    } else {
+      ++dropped.leftOut;
     }
   }
 }
