@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "match/Path.h"
 #include "model/Mailbox.h"
 #include "platform/Platform.h"
-#include "match/Path.h"
 #include "store/IndexFile.h"
 
 namespace tolvane {
