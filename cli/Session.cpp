@@ -5,10 +5,9 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
-#include <algorithm>
 #include <cstdio>
 
-#include "model/Copier.h"
+#include "copying/Copier.h"
 
 namespace tolvane::cli {
 
@@ -40,18 +39,15 @@ void onInterrupt(int) {
 
 Session::Session(const std::string& indexPath, Model::ReadDrive readDrive)
     : app_(std::make_unique<QCoreApplication>(argc, argv)) {
-  onMessage = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
-  informational.push_back(Model::leftOutOpening);
+  onMessage = [](const Message& message) { std::fprintf(stderr, "%s\n", message.text.c_str()); };
   model_ = std::make_unique<Model>(platform_, indexPath.empty() ? std::nullopt : std::optional(indexPath),
                                    std::move(readDrive));
   auto relay = [this] {
     if (!model_->message()) return;
-    const std::string text = *model_->message();
+    const Message message = *model_->message();
     model_->setMessage(std::nullopt);
-    if (std::none_of(informational.begin(), informational.end(),
-                     [&](const std::string& opening) { return text.starts_with(opening); }))
-      failed_ = true;
-    onMessage(text);
+    if (message.kind == Message::Kind::error) failed_ = true;
+    onMessage(message);
   };
   QObject::connect(model_.get(), &Model::messageChanged, relay);
   relay();  // the index may have failed to open already

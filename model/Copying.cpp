@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "match/Path.h"
-#include "model/Copier.h"
+#include "base/Path.h"
+#include "copying/Copier.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
 #include "model/Pools.h"
@@ -17,37 +17,27 @@ namespace {
 
 constexpr std::size_t listed = 5;
 
-// What a copy-out did, counted as it goes.
-struct Done {
-  int copied = 0;
-  int already = 0;
-  std::size_t notReached = 0;         // left when the copy-out was stopped
-  std::vector<std::string> failures;  // "NAME: why"
-  std::vector<std::string> renamed;   // "NAME as OTHER NAME"
-};
-
 void appendLines(std::string& text, const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < std::min(lines.size(), listed); ++i) text += "\n" + lines[i];
 }
 
-std::string report(const Done& done) {
-  std::string text = std::to_string(done.copied) + " copied and checked.";
-  if (done.already > 0) text += " " + std::to_string(done.already) + " already there.";
-  if (done.notReached > 0) text += " Stopped; " + std::to_string(done.notReached) + " not copied.";
-  if (!done.failures.empty()) {
-    text += " " + std::to_string(done.failures.size()) + " failed:";
-    appendLines(text, done.failures);
+}  // namespace
+
+std::string CopyReport::text() const {
+  std::string text = std::to_string(copied) + " copied and checked.";
+  if (already > 0) text += " " + std::to_string(already) + " already there.";
+  if (notReached > 0) text += " Stopped; " + std::to_string(notReached) + " not copied.";
+  if (!failures.empty()) {
+    text += " " + std::to_string(failures.size()) + " failed:";
+    appendLines(text, failures);
   }
-  if (!done.renamed.empty()) {
+  if (!renamed.empty()) {
     // A name in the folder held another file: say where each raw went.
-    text += "\n" + std::to_string(done.renamed.size()) +
-            (done.renamed.size() == 1 ? " under another name:" : " under other names:");
-    appendLines(text, done.renamed);
+    text += "\n" + std::to_string(renamed.size()) + (renamed.size() == 1 ? " under another name:" : " under other names:");
+    appendLines(text, renamed);
   }
   return text;
 }
-
-}  // namespace
 
 void Model::copyOut() {
   std::vector<std::string> paths;
@@ -68,38 +58,38 @@ void Model::copyOut() {
   emit copyingChanged();
 
   stopCopying_ = std::make_shared<Flag>();
-  Pools::userInitiated().async([paths, folder = *folder, total, mailbox = mailbox_, stop = stopCopying_, this] {
+  Pools::userInitiated().async([paths, folder = *folder, total, mailbox = mailbox_, stop = stopCopying_] {
     Copier::removeLeftovers(folder);
-    Done done;
+    CopyReport report;
     std::vector<std::string> shown;
     const Copier::Stop stopped = [stop] { return stop->on(); };
     for (std::size_t k = 0; k < paths.size(); ++k) {
       if (stopped()) {
-        done.notReached = paths.size() - k;
+        report.notReached = static_cast<int>(paths.size() - k);
         break;
       }
-      mailbox->post([this, line = "Copying " + std::to_string(k + 1) + " of " + total] {
-        copying_ = line;
-        emit copyingChanged();
+      mailbox->post([line = "Copying " + std::to_string(k + 1) + " of " + total](Model& m) {
+        m.copying_ = line;
+        emit m.copyingChanged();
       });
       try {
         const Copier::Result result = Copier::copy(paths[k], folder, stopped);
-        (result.is == Copier::Result::copied ? done.copied : done.already) += 1;
+        (result.is == Copier::Result::copied ? report.copied : report.already) += 1;
         shown.push_back(result.path);
         const std::string name = Path::last(paths[k]), landed = Path::last(result.path);
-        if (landed != name) done.renamed.push_back(name + " as " + landed);
+        if (landed != name) report.renamed.push_back(name + " as " + landed);
       } catch (const Copier::Stopped&) {
-        done.notReached = paths.size() - k;
+        report.notReached = static_cast<int>(paths.size() - k);
         break;
       } catch (const std::exception& e) {
-        done.failures.push_back(e.what());  // already "NAME: why"
+        report.failures.push_back(e.what());  // already "NAME: why"
       }
     }
-    mailbox->post([this, text = report(done), shown] {
-      copying_.reset();
-      emit copyingChanged();
-      setMessage(text);
-      if (!shown.empty()) platform_.reveal(shown);
+    mailbox->post([report = std::move(report), shown](Model& m) {
+      m.copying_.reset();
+      emit m.copyingChanged();
+      m.setMessage(Message::copied(report));
+      if (!shown.empty()) m.platform_.reveal(shown);
     });
   });
 }
@@ -112,7 +102,7 @@ void Model::reveal(const std::string& path) {
     platform_.reveal({path});
     return;
   }
-  setMessage("It isn't there any more. Looking again.");
+  setMessage(Message::information("It isn't there any more. Looking again."));
   refresh(true);
 }
 

@@ -1,9 +1,9 @@
 // The model's state, construction and derived values.
+#include "base/Path.h"
 #include "model/Model.h"
 
 #include <algorithm>
 
-#include "match/Path.h"
 #include "model/Mailbox.h"
 #include "platform/Platform.h"
 #include "store/IndexFile.h"
@@ -33,15 +33,16 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
       } catch (const DBError&) {
         throw DBError(cause);
       }
-      message_ = "The index can only be read: " + cause + ". Searches use it as it is; drives aren't read into it.";
+      message_ = Message::error("The index can only be read: " + cause +
+                                ". Searches use it as it is; drives aren't read into it.");
     }
     finder_ = std::make_shared<RawFinder>(*index_);
   } catch (const std::exception& e) {
-    message_ = std::string("The index wouldn't open: ") + e.what();
+    message_ = Message::error(std::string("The index wouldn't open: ") + e.what());
   }
 
   // Volume events may arrive on any thread; the refresh runs on this one.
-  platform_.watchVolumes([mailbox = mailbox_, this](const VolumeEvent&) { mailbox->post([this] { refresh(false); }); });
+  platform_.watchVolumes([mailbox = mailbox_](const VolumeEvent&) { mailbox->post([](Model& m) { m.refresh(false); }); });
   refresh(false);
 }
 
@@ -52,13 +53,17 @@ Model::~Model() {
   for (auto& [id, scanner] : scanners_) scanner->cancel();
 }
 
+void Model::customEvent(QEvent* event) {
+  mailbox_->deliver(event, *this);
+}
+
 void Model::setSelected(std::optional<QUuid> id) {
   selected_ = id;
   emit selectedChanged();
 }
 
-void Model::setMessage(std::optional<std::string> text) {
-  message_ = std::move(text);
+void Model::setMessage(std::optional<Message> message) {
+  message_ = std::move(message);
   emit messageChanged();
 }
 

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "store/Clock.h"
+#include "base/Clock.h"
 
 namespace tolvane {
 

@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "support/Mounted.h"
 #include "support/Commits.h"
+#include "support/IndexSql.h"
+#include "support/Mounted.h"
 #include "support/PhotoDrive.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
@@ -161,13 +162,12 @@ TEST_F(ModelCommands, ScanOfANamedDriveReadsNothingElse) {
 
 TEST_F(ModelCommands, ScanWithAReadThatFailedSaysWhyAndFails) {
   ASSERT_EQ(cli({"drives"}).status, 0);  // makes the index
-  // Every file the read saves is refused, as a lock held elsewhere would.
-  test::query(home / "Library/Application Support/Tolvane/index.db",
-              "CREATE TRIGGER refuse BEFORE INSERT ON files BEGIN SELECT RAISE(ABORT, 'database is locked'); END");
+  // The read's save of a raw is refused, as a lock held elsewhere would refuse it.
+  test::query(home / "Library/Application Support/Tolvane/index.db", test::IndexSql::refuseSavingFile("DSCF7522.RAF"));
   auto ran = cli({"scan"});
   EXPECT_EQ(ran.status, 1) << ran.err;
   EXPECT_TRUE(has(ran.out, R"("name":"This Mac","outcome":"failed",)")) << ran.out;
-  EXPECT_TRUE(has(ran.err, "This Mac: Index error: database is locked")) << ran.err;
+  EXPECT_TRUE(has(ran.err, "This Mac: Index error: disk says no")) << ran.err;
 }
 
 // A second drive for the command line to find: an ext4 image mounted where

@@ -7,7 +7,8 @@
 
 #include <QTest>
 #include <filesystem>
-#include "store/Clock.h"
+#include "base/Clock.h"
+#include "support/IndexSql.h"
 #include "support/TempDir.h"
 
 namespace tolvane::test {
@@ -31,7 +32,7 @@ class ScanningTest : public ModelTest {
     if (skip) index.setSkip(id, true);
     if (scanned) {
       Database side(indexPath());
-      side.run("UPDATE volumes SET scanned=? WHERE id=?", {*scanned, id});
+      side.run(test::IndexSql::setDriveScanned, {*scanned, id});
     }
   }
 };
@@ -230,7 +231,7 @@ TEST_F(ScanningTest, ConnectAsksOnlyForSharesThatCanBeReconnectedAndReportsFailu
   model->connect(model->drives());
   EXPECT_EQ(platform.connected(), std::vector<std::string>{"smb://nas/away"});
   ASSERT_TRUE(waitFor([&] { return model->message().has_value(); }));
-  EXPECT_EQ(*model->message(), "net:nas/away wouldn't connect: The server refused the login");
+  EXPECT_EQ(model->message(), Message::error("net:nas/away wouldn't connect: The server refused the login"));
   EXPECT_TRUE(model->connecting().empty());
 }
 
@@ -298,9 +299,9 @@ TEST(ModelStart, AnIndexInAFolderThatCannotBeWrittenIsSearchedAsItIs) {
     model = std::make_unique<Model>(platform, folder + "/index.db");
   }
   ASSERT_TRUE(model->message());
-  EXPECT_EQ(*model->message(), "The index can only be read: the folder " + folder +
-                                   " can't be written (Permission denied). Searches use it as it is; drives "
-                                   "aren't read into it.");
+  EXPECT_EQ(*model->message(), Message::error("The index can only be read: the folder " + folder +
+                                              " can't be written (Permission denied). Searches use it as it is; "
+                                              "drives aren't read into it."));
   model->open({dir / "export/DSCF7522.jpg"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return model->idle() && !model->items().empty(); }, 10000));
   ASSERT_TRUE(model->items()[0].answer.best());
@@ -315,7 +316,7 @@ TEST(ModelStart, AnIndexThatWillNotOpenLeavesTheModelRunningWithoutDrives) {
   const std::string path = dir / "no folder/index.db";
   Model model(platform, path);
   ASSERT_TRUE(model.message());
-  EXPECT_EQ(*model.message(), "The index wouldn't open: Can't open the index at " + path);
+  EXPECT_EQ(model.message(), Message::error("The index wouldn't open: Can't open the index at " + path));
   writeFile(dir / "IMG_0001.JPG", "x");
   model.open({dir / "IMG_0001.JPG"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return model.items().size() == 1; }, 10000));

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "store/Clock.h"
+#include "base/Clock.h"
 #include "support/Nobody.h"
 #include "support/TempDir.h"
 
