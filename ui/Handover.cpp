@@ -50,9 +50,9 @@ Handover::Handover(QObject* parent) : QObject(parent), server_(new QLocalServer(
 Handover::~Handover() = default;
 
 bool Handover::listen(const QString& name) {
-  if (server_->listen(name)) return true;
-  // Someone answering means another instance runs; otherwise the socket file
-  // is what an ended instance left behind.
+  // Someone answering means another instance runs; otherwise a socket file
+  // there is what an ended instance left behind. (Listening itself would
+  // replace the file without a word: the socket is made aside and moved in.)
   QLocalSocket probe;
   probe.connectToServer(name);
   if (probe.waitForConnected(500)) return false;

@@ -28,7 +28,7 @@ QLabel* paragraph(const QString& text, int pixels, QFont::Weight weight, int ext
   label->setTextFormat(Qt::RichText);
   // The extra space between wrapped lines, as rich text has no other way.
   const int leading = QFontMetrics(font).lineSpacing() + extraLeading;
-  label->setText(QString("<div style=\"line-height: %1px\">%2</div>").arg(leading).arg(text.toHtmlEscaped()));
+  label->setText(QString("<div style=\"line-height: %1px; white-space: pre-wrap\">%2</div>").arg(leading).arg(text.toHtmlEscaped()));
   label->setAccessibleName(text);
   return label;
 }
@@ -160,8 +160,7 @@ void HelpView::showPick() {
   // The scroll area deletes the detail it held.
   detail_ = nullptr;
   auto* holder = new QWidget;
-  scroll_->setWidget(holder);
-  if (!topic) return;
+  if (!topic) return scroll_->setWidget(holder);
 
   detail_ = new QWidget(holder);
   detail_->setMaximumWidth(columnWidth);
@@ -176,6 +175,7 @@ void HelpView::showPick() {
   place->setContentsMargins(margin, margin, margin, margin);
   place->addWidget(detail_, 1);
   place->addStretch(0);  // the room beyond the column's width
+  scroll_->setWidget(holder);
 }
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
