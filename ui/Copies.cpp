@@ -47,8 +47,8 @@ Copies::Copies(Model& model, const Match& match, QWidget* parent) : Box(parent) 
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll_->viewport()->setAutoFillBackground(false);
-  rows->setAutoFillBackground(false);
   scroll_->setWidget(rows);
+  rows->setAutoFillBackground(false);
   const int n = static_cast<int>(match.copies.size());
   const int most = n < 5 ? heightPerCopy * n : tallest;
   scroll_->setFixedHeight(std::min(most, rows->sizeHint().height()));

@@ -40,6 +40,8 @@ DriveList::DriveList(Model& model, QWidget* parent) : QWidget(parent), model_(mo
   rowsSlot_ = new QVBoxLayout(holder);
   rowsSlot_->setContentsMargins(0, 0, 6, 0);
   scroll->setWidget(holder);
+  holder->setAutoFillBackground(false);
+  scroll->viewport()->setAutoFillBackground(false);
 
   auto* divider = new QFrame(this);
   divider->setFrameShape(QFrame::HLine);

@@ -57,13 +57,13 @@ Strip::Strip(QWidget* parent) : QScrollArea(parent) {
   setWidgetResizable(true);
   viewport()->setAutoFillBackground(false);
   row_ = new QWidget;
-  row_->setAutoFillBackground(false);
   auto* line = new QHBoxLayout(row_);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(8);
   line->addStretch(1);
   line->addStretch(1);
   setWidget(row_);
+  row_->setAutoFillBackground(false);
 }
 
 void Strip::show(const std::vector<Match>& matches, std::int64_t shown) {
