@@ -29,6 +29,8 @@ Volume card(const std::string& path, const std::string& uuid) {
 Window::Window(std::vector<Volume> volumes) {
   platform.setVolumes(std::move(volumes));
   app = std::make_unique<App>(platform, dir / "index.db");
+  // The opening would cover the window; the tests of the opening start it.
+  app->setPlaying(false);
 }
 
 Window::~Window() {

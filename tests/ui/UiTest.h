@@ -26,7 +26,8 @@ void screenshot(QWidget* widget, const QString& name);
 Volume card(const std::string& path, const std::string& uuid);
 
 // The application on an index in a temporary folder and a scripted desktop
-// without drives unless a test plugs some in. Main thread only.
+// without drives unless a test plugs some in, with the opening not playing.
+// Main thread only.
 struct Window {
   explicit Window(std::vector<Volume> volumes = {});
   ~Window();
