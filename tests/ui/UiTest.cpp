@@ -29,8 +29,6 @@ Volume card(const std::string& path, const std::string& uuid) {
 Window::Window(std::vector<Volume> volumes) {
   platform.setVolumes(std::move(volumes));
   app = std::make_unique<App>(platform, dir / "index.db");
-  // The opening would cover the window; the tests of the opening start it.
-  app->setPlaying(false);
 }
 
 Window::~Window() {
@@ -38,6 +36,8 @@ Window::~Window() {
 }
 
 MainWindow* Window::show() {
+  // The opening would cover the window; the tests of the opening play it.
+  app->setPlaying(false);
   MainWindow* main = app->showMain();
   if (!QTest::qWaitForWindowExposed(main)) return nullptr;
   waitIdle();

@@ -26,14 +26,14 @@ void screenshot(QWidget* widget, const QString& name);
 Volume card(const std::string& path, const std::string& uuid);
 
 // The application on an index in a temporary folder and a scripted desktop
-// without drives unless a test plugs some in, with the opening not playing.
-// Main thread only.
+// without drives unless a test plugs some in. Main thread only.
 struct Window {
   explicit Window(std::vector<Volume> volumes = {});
   ~Window();
 
   Model& model() { return app->model(); }
-  // Shows the main window and waits until it is exposed and the model idle.
+  // Shows the main window without the opening and waits until it is exposed
+  // and the model idle.
   MainWindow* show();
   // Opens the paths as a drop would, and waits until they are answered.
   bool drop(const std::vector<std::string>& paths);
