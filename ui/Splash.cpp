@@ -1,5 +1,6 @@
 #include "ui/Splash.h"
 
+#include <QAccessibleWidget>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -12,17 +13,32 @@ namespace {
 
 constexpr int playMs = 3600, fadeMs = 300, afterFadeMs = 320;
 
+// To assistive technologies the overlay is one button, "Tolvane", whose
+// film is hidden.
+class SplashAccessible : public QAccessibleWidget {
+ public:
+  explicit SplashAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button, "Tolvane") {}
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+QAccessibleInterface* splashAccessible(const QString& className, QObject* object) {
+  if (className == "tolvane::Splash" && object->isWidgetType())
+    return new SplashAccessible(static_cast<QWidget*>(object));
+  return nullptr;
+}
+
 }  // namespace
 
 Splash::Splash(bool sound, bool still, std::function<void()> done, QWidget* parent, const QString& film)
     : QWidget(parent), sound_(sound), still_(still), done_(std::move(done)), film_(new Film(film, this)) {
+  static const bool factory = (QAccessible::installFactory(splashAccessible), true);
+  (void)factory;
   setAccessibleName("Tolvane");
-  setAccessibleDescription("Button");
   setCursor(Qt::PointingHandCursor);
   view_ = new FilmView(film_->player(), this);
   view_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  // The overlay is one element to assistive technologies.
-  view_->setAccessibleName("");
 }
 
 Splash::~Splash() { film_->stop(); }

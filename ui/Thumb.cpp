@@ -42,7 +42,8 @@ Thumb::Thumb(int size, QString missing, QWidget* parent)
 Thumb::~Thumb() { ++*wanted_; }
 
 void Thumb::setPath(const std::optional<std::string>& path) {
-  if (path == path_ && (done_ || path_)) return;
+  if (started_ && path == path_) return;
+  started_ = true;
   path_ = path;
   load();
 }

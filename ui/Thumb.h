@@ -71,6 +71,7 @@ class Thumb : public QWidget {
   std::optional<std::string> path_;
   QImage image_;
   bool done_ = false;
+  bool started_ = false;  // a path was given, none included
   bool backed_ = false;
   bool draggable_ = false;
   QPoint pressed_;

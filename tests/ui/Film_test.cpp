@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QMediaPlayer>
 #include <QSignalSpy>
@@ -79,7 +80,7 @@ class FilmTest : public QObject {
     splash.resize(480, 300);
     splash.show();
     QTRY_VERIFY_WITH_TIMEOUT(done == 1, 15000);
-    if (played.isEmpty()) QSKIP("no media backend here plays the film");
+    if (played.isEmpty()) QSKIP("no media backend here had the film ready within its waits");
     QVERIFY(splash.clear() > 0.9);
     QVERIFY(!splash.film().jingle());
   }
@@ -114,7 +115,11 @@ class FilmTest : public QObject {
     QVERIFY(w.app->playing());
     QVERIFY(main->splash());
     QCOMPARE(main->splash()->geometry(), main->rect());
-    QCOMPARE(main->splash()->accessibleName(), QString("Tolvane"));
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(main->splash());
+    QVERIFY(spoken);
+    QCOMPARE(spoken->role(), QAccessible::Button);
+    QCOMPARE(spoken->text(QAccessible::Name), QString("Tolvane"));
+    QCOMPARE(spoken->childCount(), 0);
     // Where the film plays, a picture from its middle.
     const bool far = QTest::qWaitFor(
         [&] { return !main->splash() || main->splash()->film().player().position() > 1500; }, 5000);
