@@ -18,9 +18,8 @@ namespace tolvane {
 
 namespace {
 
-constexpr int rowGap = 4;
-constexpr int heightPerCopy = 28;  // while there are fewer than five copies
-constexpr int tallest = 124;       // from five copies on
+constexpr int rowHeight = 24, rowGap = 4;
+constexpr int tallest = 124;  // from five copies on; fewer take the room of their rows
 
 }  // namespace
 
@@ -50,8 +49,7 @@ Copies::Copies(Model& model, const Match& match, QWidget* parent) : Box(parent) 
   scroll_->setWidget(rows);
   rows->setAutoFillBackground(false);
   const int n = static_cast<int>(match.copies.size());
-  const int most = n < 5 ? heightPerCopy * n : tallest;
-  scroll_->setFixedHeight(std::min(most, rows->sizeHint().height()));
+  scroll_->setFixedHeight(n < 5 ? n * rowHeight + (n - 1) * rowGap : tallest);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(margin, margin, margin, margin);
@@ -64,6 +62,7 @@ Copies::Copies(Model& model, const Match& match, QWidget* parent) : Box(parent) 
 QWidget* Copies::row(Model& model, const Copy& copy, QWidget* parent) {
   auto* row = new QWidget(parent);
   row->setObjectName("copy");
+  row->setFixedHeight(rowHeight);
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(8);
