@@ -12,11 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/WorkerPool.h"
 #include "drives/Scanner.h"
 #include "match/RawFinder.h"
-#include "match/WorkerPool.h"
 #include "model/Flag.h"
 #include "model/Item.h"
+#include "model/Message.h"
+#include "model/PublishedDrives.h"
 #include "store/Drive.h"
 #include "store/PhotoIndex.h"
 
@@ -36,8 +38,10 @@ class ModelStage;
 // A Model lives on the Qt main thread, and every property, derived value and
 // operation below is for that thread only. Operations return at once; the
 // work runs on the model's queues and the shared pools and comes back to the
-// main thread as queued calls. Every change of a property, an in-place change
-// of one element included, emits its signal on the main thread.
+// main thread as jobs posted through the mailbox (model/Mailbox.h); no
+// background job holds the model. Every change of a property, an in-place
+// change of one element included, emits its signal on the main thread. Every
+// thread and queue is listed in ARCHITECTURE.md.
 //
 // Construction cannot fail: an index that will not open becomes `message`
 // "The index wouldn't open: " and the model runs on without one, searching
@@ -66,13 +70,13 @@ class Model : public QObject {
   const std::optional<std::pair<std::int64_t, std::int64_t>>& harder() const { return harder_; }
   const std::set<std::string>& connecting() const { return connecting_; }
   const std::optional<std::string>& copying() const { return copying_; }
-  const std::optional<std::string>& message() const { return message_; }
+  const std::optional<Message>& message() const { return message_; }
   // The drives queued for a read, first to be read first.
   const std::vector<std::string>& waiting() const { return waiting_; }
 
   // The two properties the interface sets itself.
   void setSelected(std::optional<QUuid> id);
-  void setMessage(std::optional<std::string> text);
+  void setMessage(std::optional<Message> message);
 
   // Derived values.
   std::optional<Item> current() const;  // the selected item, else the first
@@ -121,7 +125,8 @@ class Model : public QObject {
   void scansChanged();
   void troublesChanged();
   void itemsChanged();
-  // One item's answer or state changed in place; itemsChanged comes with it.
+  // One item's answer or state changed (itemsChanged follows as well), so a
+  // list can redraw that one row.
   void itemChanged(const QUuid& id);
   void selectedChanged();
   void harderChanged();
@@ -129,15 +134,22 @@ class Model : public QObject {
   void copyingChanged();
   void messageChanged();
 
+ protected:
+  // Runs the jobs that background work posts through the mailbox.
+  void customEvent(QEvent* event) override;
+
  private:
   // Window tests put scripted drives, reads and answers in place.
   friend class test::ModelStage;
 
   void search(const Item& item);
   void searchAgain();
+  void passEnded(const QUuid& id, std::optional<std::uint64_t> answeredOn);
   void enqueue(const std::string& id);
   void pump();
   void tick();
+  // A drive discovery came back with `merged`, every drive the model knows.
+  void drivesDiscovered(const std::vector<Drive>& merged, bool force);
   void ended(const std::string& id, const Scanner::Outcome& outcome);
   void reload();
   void startScanner(const Drive& drive);
@@ -151,6 +163,8 @@ class Model : public QObject {
   std::shared_ptr<Mailbox> mailbox_;
 
   std::vector<Drive> drives_;
+  // drives_ as the search passes see it.
+  std::shared_ptr<PublishedDrives> published_ = std::make_shared<PublishedDrives>();
   std::map<std::string, Scanner::Progress> scans_;
   std::map<std::string, std::string> troubles_;
   std::vector<Item> items_;
@@ -158,7 +172,7 @@ class Model : public QObject {
   std::optional<std::pair<std::int64_t, std::int64_t>> harder_;
   std::set<std::string> connecting_;
   std::optional<std::string> copying_;
-  std::optional<std::string> message_;
+  std::optional<Message> message_;
 
   std::shared_ptr<PhotoIndex> index_;
   std::shared_ptr<RawFinder> finder_;
@@ -166,7 +180,7 @@ class Model : public QObject {
   std::vector<std::string> waiting_;
   WorkerPool searching_{"search", 1, WorkerPool::Priority::userInitiated};
   WorkerPool quickly_{"quick", 1, WorkerPool::Priority::userInitiated};
-  WorkerPool looking_{"drives", 1, WorkerPool::Priority::utility};
+  WorkerPool discovery_{"drives", 1, WorkerPool::Priority::utility};
   std::shared_ptr<Flag> stopHarder_ = std::make_shared<Flag>();
   std::shared_ptr<Flag> stale_ = std::make_shared<Flag>();
   std::unique_ptr<QTimer> timer_;
@@ -174,6 +188,7 @@ class Model : public QObject {
   std::int64_t ticks_ = 0;
   std::set<QUuid> asking_;
   bool refreshing_ = false;
+  bool discovered_ = false;  // the first refresh has set the drives; searches wait for it
   bool refreshAgain_ = false;
   int quickRunning_ = 0;  // quick passes queued or running
   int walking_ = 0;       // drops being walked

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <set>
 
-#include "match/FrameKey.h"
-#include "model/ByEye.h"
+#include "base/FrameKey.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
 #include "model/Pools.h"
+#include "pictures/ByEye.h"
 
 namespace tolvane {
 
@@ -86,22 +86,23 @@ Dropped pick(const std::vector<std::string>& given) {
 
 void Model::open(const std::vector<std::string>& paths) {
   ++walking_;
-  Pools::userInitiated().async([paths, mailbox = mailbox_, this] {
+  Pools::userInitiated().async([paths, mailbox = mailbox_] {
     Dropped dropped = pick(paths);
-    mailbox->post([this, dropped = std::move(dropped)] {
-      --walking_;
+    mailbox->post([dropped = std::move(dropped)](Model& m) {
+      --m.walking_;
       if (dropped.paths.empty()) {
-        setMessage(dropped.raws > 0 ? "That's already a raw. Drop the JPEG instead." : "No pictures in there. Drop a JPEG.");
+        m.setMessage(Message::error(dropped.raws > 0 ? "That's already a raw. Drop the JPEG instead."
+                                                       : "No pictures in there. Drop a JPEG."));
         return;
       }
-      stopHarder_->setOn(true);
-      asking_.clear();
-      replaceStale();
+      m.stopHarder_->setOn(true);
+      m.asking_.clear();
+      m.replaceStale();
       std::vector<Item> items;
       for (const std::string& path : dropped.paths) items.push_back(Item{QUuid::createUuid(), path, Item::State::looking, Answer()});
-      setItems(std::move(items));
-      setSelected(items_.front().id);
-      for (const Item& item : std::vector<Item>(items_)) search(item);
+      m.setItems(std::move(items));
+      m.setSelected(m.items_.front().id);
+      for (const Item& item : std::vector<Item>(m.items_)) m.search(item);
     });
   });
 }
@@ -120,42 +121,58 @@ void Model::replaceStale() {
 
 void Model::search(const Item& item) {
   if (!finder_) return;
+  // Until the first discovery has set the drives, items stay looking; that
+  // discovery searches them.
+  if (!discovered_) return;
   if (!asking_.insert(item.id).second) return;
-  const std::vector<Drive> drives = drives_;
   const std::shared_ptr<Flag> stale = stale_;
-  const bool network = std::any_of(drives.begin(), drives.end(), [](const Drive& d) { return d.connected && d.network; });
+  const bool network = std::any_of(drives_.begin(), drives_.end(), [](const Drive& d) { return d.connected && d.network; });
 
   if (item.state == Item::State::looking && network) {
     ++quickRunning_;
-    quickly_.async([finder = finder_, mailbox = mailbox_, stale, drives, item, this] {
+    quickly_.async([finder = finder_, mailbox = mailbox_, published = published_, stale, item] {
       std::optional<Answer> answer;
       if (!stale->on()) {
         try {
-          answer = finder->find(item.path, drives, true);
+          answer = finder->find(item.path, published->now()->drives, true);
         } catch (const std::exception&) {
           // A failed quick pass costs nothing: the full pass follows.
         }
       }
-      mailbox->post([this, id = item.id, answer = std::move(answer)] {
-        --quickRunning_;
+      mailbox->post([id = item.id, answer = std::move(answer)](Model& m) {
+        --m.quickRunning_;
         const auto best = answer ? answer->best() : std::nullopt;
-        if (best && best->sureness == Sureness::sure) publish(id, *answer, true);
+        if (best && best->sureness == Sureness::sure) m.publish(id, *answer, true);
       });
     });
   }
 
-  searching_.async([finder = finder_, mailbox = mailbox_, stale, drives, item, this] {
+  searching_.async([finder = finder_, mailbox = mailbox_, published = published_, stale, item] {
+    std::optional<std::uint64_t> answeredOn;
     if (!stale->on()) {
+      // The drives as they are now, not as they were when the pass was queued.
+      const std::shared_ptr<const PublishedDrives::Snapshot> drives = published->now();
       try {
-        Answer answer = finder->find(item.path, drives, false);
+        Answer answer = finder->find(item.path, drives->drives, false);
         ByEye::rankByEye(answer, item.path);
-        mailbox->post([this, id = item.id, answer = std::move(answer)] { publish(id, answer, false); });
+        answeredOn = drives->version;
+        mailbox->post([id = item.id, answer = std::move(answer)](Model& m) { m.publish(id, answer, false); });
       } catch (const std::exception& e) {
-        mailbox->post([this, text = std::string(e.what())] { setMessage(text); });
+        mailbox->post([text = std::string(e.what())](Model& m) { m.setMessage(Message::error(text)); });
       }
     }
-    mailbox->post([this, id = item.id] { asking_.erase(id); });
+    mailbox->post([id = item.id, answeredOn](Model& m) { m.passEnded(id, answeredOn); });
   });
+}
+
+// A pass whose answer was made on a drive list that changed while it ran is
+// followed by one more, on the list as it is now. A pass that failed is not
+// repeated: the item keeps its state, as after any failed search.
+void Model::passEnded(const QUuid& id, std::optional<std::uint64_t> answeredOn) {
+  asking_.erase(id);
+  if (!answeredOn || *answeredOn == published_->version()) return;
+  auto item = std::find_if(items_.begin(), items_.end(), [&](const Item& i) { return i.id == id; });
+  if (item != items_.end()) search(*item);
 }
 
 void Model::publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking) {

@@ -38,7 +38,10 @@ void store(const char* key, bool on) {
 }  // namespace
 
 App::App(Platform& platform, std::optional<std::string> indexPath, QObject* parent)
-    : QObject(parent), platform_(platform), indexPath_(std::move(indexPath)), playing_(storedBool("splash").value_or(true)) {}
+    : QObject(parent),
+      platform_(platform),
+      indexPath_(std::move(indexPath)),
+      playing_(storedBool("splash").value_or(true)) {}
 
 App::~App() {
   delete help_;
@@ -120,8 +123,13 @@ int App::main(int argc, char** argv) {
   const QString name = Handover::defaultName();
   if (Handover::send(name, paths)) return 0;
 
+  // An instance that holds the socket but did not take the files is still
+  // the index's owner: a second one must not start beside it.
   Handover handover;
-  handover.listen(name);
+  if (!handover.listen(name)) {
+    std::fprintf(stderr, "tolvane: another Tolvane is running but did not answer\n");
+    return 1;
+  }
   AppPlatform platform;
   App app(platform);
   QObject::connect(&handover, &Handover::received, &app, [&app](const std::vector<std::string>& given) {

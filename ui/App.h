@@ -18,9 +18,6 @@ namespace tolvane {
 class Model;
 class Platform;
 
-
-
-
 // The application: the one model for the life of the process, the main
 // window and the help window, the opening's two settings ("splash" and
 // "jingle", stored at once, true until changed) and whether the opening is

@@ -13,7 +13,7 @@ namespace tolvane {
 
 namespace {
 
-constexpr int inset = 28;       // the column and its outline, from each edge
+constexpr int inset = 28;  // the column and its outline, from each edge
 constexpr qreal radius = 14;
 constexpr qreal stroke = 2;
 constexpr int symbolSize = 60;  // a 52-point light symbol's box
@@ -76,8 +76,8 @@ void DropPrompt::paintEvent(QPaintEvent*) {
   pen.setCapStyle(Qt::FlatCap);
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);
-  const QRectF edge = QRectF(rect()).adjusted(inset + stroke / 2, inset + stroke / 2, -inset - stroke / 2,
-                                              -inset - stroke / 2);
+  const QRectF edge =
+      QRectF(rect()).adjusted(inset + stroke / 2, inset + stroke / 2, -inset - stroke / 2, -inset - stroke / 2);
   painter.drawRoundedRect(edge, radius, radius);
 }
 

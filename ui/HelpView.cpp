@@ -28,7 +28,9 @@ QLabel* paragraph(const QString& text, int pixels, QFont::Weight weight, int ext
   label->setTextFormat(Qt::RichText);
   // The extra space between wrapped lines, as rich text has no other way.
   const int leading = QFontMetrics(font).lineSpacing() + extraLeading;
-  label->setText(QString("<div style=\"line-height: %1px; white-space: pre-wrap\">%2</div>").arg(leading).arg(text.toHtmlEscaped()));
+  label->setText(QString("<div style=\"line-height: %1px; white-space: pre-wrap\">%2</div>")
+                     .arg(leading)
+                     .arg(text.toHtmlEscaped()));
   label->setAccessibleName(text);
   return label;
 }
@@ -71,8 +73,7 @@ const std::vector<HelpView::Topic>& HelpView::topics() {
         "Connect works for a NAS the app has seen before. macOS handles the login."}},
       {"If a drive won't open",
        "lock",
-       {"macOS asks before it lets any app read your drives.",
-        "1. Click Drives, then Open Settings beside the drive.",
+       {"macOS asks before it lets any app read your drives.", "1. Click Drives, then Open Settings beside the drive.",
         "2. Find Tolvane and turn on Network Volumes, Removable Volumes or the folder it needs.",
         "3. Come back and click Look Again."}},
       {"Copying raws",
@@ -88,8 +89,8 @@ const std::vector<HelpView::Topic>& HelpView::topics() {
         "NAS passwords stay in your Mac's Keychain."}},
       {"Shortcuts",
        "keyboard",
-       {"⌘O   Open a JPEG, several, or a folder", "Return   Show the raw in Finder",
-        "⌘S   Copy the raws to a folder", "⌘R   Look through the drives again", "⌘?   This help"}},
+       {"⌘O   Open a JPEG, several, or a folder", "Return   Show the raw in Finder", "⌘S   Copy the raws to a folder",
+        "⌘R   Look through the drives again", "⌘?   This help"}},
       {"The opening",
        "lightbulb",
        {"Click it to skip it.",

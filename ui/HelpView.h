@@ -19,8 +19,8 @@ class HelpView : public QWidget {
 
  public:
   struct Topic {
-    QString id;     // the title, also what identifies it
-    QString icon;   // a symbol name
+    QString id;         // the title, also what identifies it
+    QString icon;       // a symbol name
     QStringList lines;  // the paragraphs, in order
   };
   static const std::vector<Topic>& topics();

@@ -43,7 +43,8 @@ class RowPainter : public QStyledItemDelegate {
       const int sure = index.data(ItemRows::SurenessRole).toInt();
       Mark::paint(*painter, box, sure ? std::optional(static_cast<Sureness>(sure)) : std::nullopt);
     }
-    const QRect text(static_cast<int>(box.right()) + gap, r.top(), r.right() - margin - (box.right() + gap), r.height());
+    const QRect text(static_cast<int>(box.right()) + gap, r.top(), r.right() - margin - (box.right() + gap),
+                     r.height());
     const QString name = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideMiddle, text.width());
     painter->setPen(option.palette.color(QPalette::Text));
     painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, name);
@@ -74,8 +75,7 @@ class RowPainter : public QStyledItemDelegate {
 
 }  // namespace
 
-ItemList::ItemList(Model& model, ItemRows& rows, QWidget* parent)
-    : QWidget(parent), model_(model), rows_(rows) {
+ItemList::ItemList(Model& model, ItemRows& rows, QWidget* parent) : QWidget(parent), model_(model), rows_(rows) {
   setAutoFillBackground(true);
   QPalette p = palette();
   p.setColor(QPalette::Window, Look::panel());

@@ -15,13 +15,18 @@ bool isFound(const std::optional<Sureness>& sure) { return sure && *sure >= Sure
 ItemRows::ItemRows(QObject* parent) : QAbstractListModel(parent) {}
 
 ItemRows::Row ItemRows::rowFor(const Item& item) {
-  Row row;
+  Row row = stateOf(item);
   row.id = item.id;
   // Shown only: the bytes of the path stay with the model.
   row.name = QFile::decodeName(QByteArray::fromStdString(item.name()));
+  return row;
+}
+
+ItemRows::Row ItemRows::stateOf(const Item& item) {
+  Row row;
   row.looking = item.state == Item::State::looking;
-  // The best match read in place: Answer::best() copies it, which a row
-  // check of every item on every answer cannot afford.
+  // The best match read in place: Answer::best() copies it, which a check
+  // of every row on every answer cannot afford.
   if (!item.answer.matches.empty()) row.sure = item.answer.matches.front().sureness;
   return row;
 }
@@ -55,7 +60,7 @@ void ItemRows::take(const std::vector<Item>& items) {
   for (std::size_t k = 0; same && k < items.size(); ++k) same = items[k].id == rows_[k].id;
   if (!same) return rebuild(items);
   bool changed = false;
-  for (std::size_t k = 0; k < items.size(); ++k) changed |= change(static_cast<int>(k), rowFor(items[k]));
+  for (std::size_t k = 0; k < items.size(); ++k) changed |= change(static_cast<int>(k), stateOf(items[k]));
   if (changed) count();
 }
 
@@ -74,7 +79,7 @@ void ItemRows::rebuild(const std::vector<Item>& items) {
 
 void ItemRows::update(const Item& item) {
   const int row = rowOf(item.id);
-  if (row >= 0 && change(row, rowFor(item))) count();
+  if (row >= 0 && change(row, stateOf(item))) count();
 }
 
 bool ItemRows::change(int row, const Row& now) {
@@ -89,9 +94,7 @@ bool ItemRows::change(int row, const Row& now) {
 
 int ItemRows::rowOf(const QUuid& id) const { return byId_.value(id, -1); }
 
-QUuid ItemRows::idAt(int row) const {
-  return row >= 0 && row < rowCount() ? rows_[row].id : QUuid();
-}
+QUuid ItemRows::idAt(int row) const { return row >= 0 && row < rowCount() ? rows_[row].id : QUuid(); }
 
 void ItemRows::count() {
   int found = 0, looking = 0;

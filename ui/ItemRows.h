@@ -58,6 +58,7 @@ class ItemRows : public QAbstractListModel {
     std::optional<Sureness> sure;
   };
   static Row rowFor(const Item& item);
+  static Row stateOf(const Item& item);  // what the row draws but its id and name
   void count();
   bool change(int row, const Row& now);
 

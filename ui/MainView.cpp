@@ -149,12 +149,12 @@ void MainView::showContent() {
 }
 
 void MainView::showMessage() {
-  const std::optional<std::string>& message = model_.message();
+  const std::optional<Message>& message = model_.message();
   if (!message) {
     if (alert_) alert_->close();
     return;
   }
-  const QString text = QString::fromStdString(*message);
+  const QString text = QString::fromStdString(message->text);
   if (alert_) {
     alert_->setText(text);
     return;

@@ -9,7 +9,6 @@
 
 class QHBoxLayout;
 
-
 namespace tolvane {
 
 class Model;

@@ -48,7 +48,10 @@ MainWindow::MainWindow(App& app, QWidget* parent) : QMainWindow(parent), app_(ap
 
   QMenu* help = menuBar()->addMenu("&Help");
   QAction* helpItem = help->addAction("Tolvane Help", this, [this] { app_.showHelp(); });
-  helpItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question), QKeySequence(Qt::Key_F1)});
+  // The question mark is a shifted key on most keyboards, and some desktops
+  // report the Shift with it.
+  helpItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question),
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Question), QKeySequence(Qt::Key_F1)});
 
   connect(&view_->rows(), &ItemRows::countsChanged, this, &MainWindow::showCounts);
   connect(&view_->rows(), &QAbstractItemModel::modelReset, this, &MainWindow::showCounts);

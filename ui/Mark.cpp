@@ -10,9 +10,12 @@ namespace tolvane {
 QString Mark::symbol(std::optional<Sureness> sure) {
   if (!sure) return "xmark.circle";
   switch (*sure) {
-    case Sureness::sure: return "checkmark.circle.fill";
-    case Sureness::likely: return "checkmark.circle";
-    case Sureness::name: return "questionmark.circle";
+    case Sureness::sure:
+      return "checkmark.circle.fill";
+    case Sureness::likely:
+      return "checkmark.circle";
+    case Sureness::name:
+      return "questionmark.circle";
   }
   return "xmark.circle";
 }
@@ -25,9 +28,12 @@ QColor Mark::colour(std::optional<Sureness> sure) {
 QString Mark::label(std::optional<Sureness> sure) {
   if (!sure) return "Not found";
   switch (*sure) {
-    case Sureness::sure: return "Found";
-    case Sureness::likely: return "Probably found";
-    case Sureness::name: return "Check by eye";
+    case Sureness::sure:
+      return "Found";
+    case Sureness::likely:
+      return "Probably found";
+    case Sureness::name:
+      return "Check by eye";
   }
   return "Not found";
 }

@@ -2,14 +2,14 @@
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
-#include <QGridLayout>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <set>
 
-#include "match/FrameKey.h"
+#include "base/FrameKey.h"
 
 namespace tolvane {
 
@@ -19,7 +19,8 @@ namespace {
 QString imageFilter() {
   std::set<QString> extensions;
   for (const QByteArray& format : QImageReader::supportedImageFormats()) extensions.insert(QString(format));
-  for (const char* extra : {"jpg", "jpeg", "heic", "heif", "psd", "webp", "tif", "tiff", "png"}) extensions.insert(extra);
+  for (const char* extra : {"jpg", "jpeg", "heic", "heif", "psd", "webp", "tif", "tiff", "png"})
+    extensions.insert(extra);
   for (const auto& raw : FrameKey::rawExts()) extensions.insert(QString::fromStdString(std::string(raw)));
   QStringList patterns;
   for (const QString& ext : extensions) patterns << "*." + ext << "*." + ext.toUpper();

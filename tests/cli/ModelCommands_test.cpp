@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/Mounted.h"
 #include "support/PhotoDrive.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
@@ -129,6 +134,75 @@ TEST_F(ModelCommands, ScanOfANamedDriveReadsNothingElse) {
   auto drives = cli({"drives"});
   EXPECT_TRUE(has(drives.out, R"("name":"This Mac",)")) << drives.out;
   EXPECT_TRUE(has(drives.out, R"("scanned":null,"unread":0,"raws":0,)")) << drives.out;  // nothing was read
+}
+
+// A second drive for the command line to find: an ext4 image mounted where
+// plugged-in drives are, when the tests run as root.
+class SecondDrive {
+ public:
+  SecondDrive() {
+    if (geteuid() != 0) return;
+    char folder[] = "/mnt/tolvane-test-XXXXXX";
+    if (!mkdtemp(folder)) return;
+    at = folder;
+    image = std::make_unique<test::Mounted>(at);
+    if (!image->ext4(images / "drive.img", 64, 4096)) image.reset();
+  }
+  ~SecondDrive() {
+    image.reset();
+    if (!at.empty()) rmdir(at.c_str());
+  }
+  // Its mount point, or empty when it could not be mounted.
+  std::string path() const { return image ? at : ""; }
+
+ private:
+  test::TempDir images;
+  std::string at;
+  std::unique_ptr<test::Mounted> image;
+};
+
+TEST_F(ModelCommands, OneFindOfManyJpegsRightAfterStartUpAnswersEachOnItsDrive) {
+  SecondDrive second;
+  const bool twoDrives = !second.path().empty();
+  if (!twoDrives) std::fprintf(stderr, "no second drive (mounting needs root): the home folder alone\n");
+  std::vector<std::string> jpegs;
+  for (int i = 0; i < 24; ++i) {
+    const std::string frame = "DSCF" + std::to_string(3000 + i);
+    const std::string when = "2024:07:0" + std::to_string(1 + i % 9) + " 10:11:" + std::to_string(10 + i);
+    const std::string folder = twoDrives && i % 2 ? second.path() + "/DCIM/100_FUJI" : home / "Pictures/2024/july";
+    test::writeFile(folder + "/" + frame + ".RAF", test::raw(when));
+    jpegs.push_back(dir / ("export/2024_" + frame + "-edit.jpg"));
+    test::writeFile(jpegs.back(), test::exported(when));
+  }
+  auto scan = cli({"scan", "--force"});
+  ASSERT_EQ(scan.status, 0) << scan.err;
+  EXPECT_TRUE(has(scan.out, R"("name":"This Mac","outcome":"done")")) << scan.out;
+  if (twoDrives) {
+    // A drive without a label is named after its mount point.
+    const std::string name = std::filesystem::path(second.path()).filename();
+    EXPECT_TRUE(has(scan.out, R"("name":")" + name + R"(","outcome":"done")")) << scan.out;
+  }
+
+  std::vector<std::string> args{"find"};
+  args.insert(args.end(), jpegs.begin(), jpegs.end());
+  auto find = cli(args);
+  ASSERT_EQ(find.status, 0) << find.err;
+  const auto answers = test::lines(find.out);
+  ASSERT_EQ(answers.size(), jpegs.size()) << find.out;
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    EXPECT_FALSE(has(answers[i], "Unknown drive")) << answers[i];
+    EXPECT_TRUE(has(answers[i], R"("matches":[{"name":"DSCF)" + std::to_string(3000 + i) + R"(.RAF",)")) << answers[i];
+    EXPECT_TRUE(has(answers[i], R"("sureness":"sure")")) << answers[i];
+  }
+
+  std::filesystem::create_directories(dir / "out");
+  args[0] = "copy";
+  args.insert(args.begin() + 1, {"--to", dir / "out"});
+  auto copy = cli(args);
+  ASSERT_EQ(copy.status, 0) << copy.err;
+  EXPECT_EQ(copy.out, "24 copied and checked.\n");
+  for (int i = 0; i < 24; ++i)
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / ("out/DSCF" + std::to_string(3000 + i) + ".RAF"))) << i;
 }
 
 TEST_F(ModelCommands, UsageErrors) {

@@ -2,7 +2,6 @@
 // goes away while it is read. Both need to mount, so they run as root and
 // skip elsewhere.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +11,8 @@
 
 #include "drives/Scanner.h"
 #include "support/Commits.h"
+#include "support/IndexSql.h"
+#include "support/Mounted.h"
 #include "support/Run.h"
 #include "support/ScanOutcome.h"
 #include "support/TempDir.h"
@@ -21,35 +22,7 @@ namespace tolvane {
 namespace {
 
 using Outcome = Scanner::Outcome;
-
-// A file system mounted at a folder for as long as the object lives.
-class Mounted {
- public:
-  explicit Mounted(std::string at) : at(std::move(at)) {}
-  ~Mounted() {
-    if (mounted) umount2(at.c_str(), MNT_DETACH);
-  }
-  Mounted(const Mounted&) = delete;
-  Mounted& operator=(const Mounted&) = delete;
-
-  bool tmpfs() { return mounted = mount("tolvane-test", at.c_str(), "tmpfs", 0, "size=4m") == 0; }
-
-  // An ext4 image of `megabytes` in the file `image`, mounted through a loop device.
-  bool ext4(const std::string& image, int megabytes, int inodes) {
-    test::sparseFile(image, std::int64_t{megabytes} << 20);
-    if (test::run({"/usr/sbin/mkfs.ext4", "-q", "-F", "-N", std::to_string(inodes), image}).status != 0) return false;
-    return mounted = test::run({"/usr/bin/mount", "-o", "loop", image, at}).status == 0;
-  }
-
-  // Takes it away at once, even while it is being read.
-  void detach() {
-    if (mounted && umount2(at.c_str(), MNT_DETACH) == 0) mounted = false;
-  }
-
- private:
-  std::string at;
-  bool mounted = false;
-};
+using test::Mounted;
 
 class ScannerMounts : public testing::Test {
  protected:
@@ -77,9 +50,9 @@ TEST_F(ScannerMounts, AFileSystemMountedInsideTheDriveIsNotRead) {
 
   EXPECT_EQ(Scanner().scan(drive, index), Outcome::done(0));
   const std::string db = store / "index.db";
-  EXPECT_EQ(test::query(db, "SELECT name FROM files"), "DSCF0001.RAF");
+  EXPECT_EQ(test::query(db, test::IndexSql::fileNames), "DSCF0001.RAF");
   // Known as a sub-folder of its parent, never listed itself.
-  EXPECT_EQ(test::query(db, "SELECT path,mtime FROM dirs WHERE path LIKE '2024/%'"), "2024/Mounted|0.0");
+  EXPECT_EQ(test::query(db, test::IndexSql::foldersUnderWithTimes("2024")), "2024/Mounted|0.0");
 }
 
 TEST_F(ScannerMounts, ADriveUnmountedDuringTheReadIsUnplugged) {
@@ -141,8 +114,8 @@ TEST_F(ScannerMounts, AListingFinishedAfterTheDriveWentAwayIsNotSaved) {
   if (!midway) GTEST_SKIP() << "the folder was read before the drive could be taken away";
   EXPECT_EQ(outcome, Outcome::unplugged());
   const std::string db = store / "index.db";
-  EXPECT_EQ(test::query(db, "SELECT path,mtime FROM dirs WHERE path='big'"), "big|0.0");  // known, never listed
-  EXPECT_EQ(test::query(db, "SELECT count(*) FROM files"), "0");
+  EXPECT_EQ(test::query(db, test::IndexSql::folderAndTime("big")), "big|0.0");  // known, never listed
+  EXPECT_EQ(test::query(db, test::IndexSql::fileCount), "0");
 }
 
 }  // namespace

@@ -35,12 +35,12 @@ TEST_F(SearchTest, OnlyRawsSayTheyAreRawsAndLeaveTheItemsAsTheyWere) {
   ASSERT_EQ(paths(), std::vector<std::string>{dir / "a/IMG_0001.JPG"});
 
   drop({dir / "a/DSCF0001.RAF"});
-  EXPECT_EQ(model->message(), "That's already a raw. Drop the JPEG instead.");
+  EXPECT_EQ(model->message(), Message::error("That's already a raw. Drop the JPEG instead."));
   EXPECT_EQ(paths(), std::vector<std::string>{dir / "a/IMG_0001.JPG"});
 
   // Raws inside a folder are not counted.
   drop({dir / "raws"});
-  EXPECT_EQ(model->message(), "No pictures in there. Drop a JPEG.");
+  EXPECT_EQ(model->message(), Message::error("No pictures in there. Drop a JPEG."));
   EXPECT_EQ(paths(), std::vector<std::string>{dir / "a/IMG_0001.JPG"});
 }
 
@@ -212,6 +212,98 @@ TEST_F(AnswerTest, ANewDropWhileTheOldOneIsStillSearchedLeavesOnlyTheNewItems) {
   ASSERT_EQ(model->items().size(), 1u);
   EXPECT_EQ(only().path, dir / "export/DSCF9999.jpg");
   EXPECT_EQ(only().state, Item::State::done);
+}
+
+}  // namespace
+}  // namespace tolvane::test
+
+namespace tolvane::test {
+namespace {
+
+// Searches of drops made while the drive list is still to come or changing:
+// right after start-up, while a drive is plugged in and while one is read.
+class DriveChangeTest : public ModelTest {
+ protected:
+  // A card holding `count` raws, DSCF1000.RAF onwards, each taken a second
+  // after the one before, read into the index by a first run of the model
+  // that has ended; and beside it the exports of those raws.
+  std::vector<std::string> readCardThenStop(int count) {
+    const Volume card = local("card");
+    std::vector<std::string> exports;
+    for (int i = 0; i < count; ++i) {
+      const std::string frame = "DSCF" + std::to_string(1000 + i);
+      writeFile(drivePath("card") + "/DCIM/" + frame + ".RAF", raw(taken(i)));
+      writeFile(dir / ("export/" + frame + ".jpg"), exported(taken(i)));
+      exports.push_back(dir / ("export/" + frame + ".jpg"));
+    }
+    platform.setVolumes({card});
+    start();
+    EXPECT_TRUE(waitIdle());
+    model.reset();
+    return exports;
+  }
+
+  static std::string taken(int i) {
+    char text[32];
+    std::snprintf(text, sizeof text, "2024:05:06 %02d:%02d:%02d", 8 + i / 3600, i / 60 % 60, i % 60);
+    return text;
+  }
+
+  // Every item is answered sure, with the raw's path on the card.
+  void expectAllFoundOnTheCard() {
+    for (const Item& item : model->items()) {
+      ASSERT_EQ(item.state, Item::State::done) << item.path;
+      const auto best = item.answer.best();
+      ASSERT_TRUE(best) << item.path;
+      EXPECT_EQ(best->sureness, Sureness::sure) << item.path;
+      ASSERT_FALSE(best->copies.empty()) << item.path;
+      EXPECT_EQ(best->copies.front().drive, "card") << item.path;
+      EXPECT_EQ(best->path(), drivePath("card") + "/DCIM/" + Path::last(item.path).substr(0, 8) + ".RAF") << item.path;
+    }
+  }
+};
+
+TEST_F(DriveChangeTest, ADropBeforeTheFirstDiscoveryWaitsForItAndIsAnsweredOnItsDrives) {
+  const std::vector<std::string> exports = readCardThenStop(25);
+  platform.closeGate();  // the new run's first volume listing is held back
+  start();
+  model->open(exports);
+  ASSERT_TRUE(waitFor([&] { return model->items().size() == exports.size(); }));
+  // Nothing is searched without the drives: the items stay looking.
+  QTest::qWait(50);
+  for (const Item& item : model->items()) EXPECT_EQ(item.state, Item::State::looking);
+  EXPECT_FALSE(model->idle());
+
+  platform.openGate();
+  ASSERT_TRUE(waitIdle());
+  expectAllFoundOnTheCard();
+}
+
+TEST_F(DriveChangeTest, ADropOfTwoThousandWhileDrivesComeAndReadsEndIsAnsweredOnTheFinalDrives) {
+  const std::vector<std::string> exports = readCardThenStop(2000);
+  // A new run with the card unplugged and another drive whose read is held.
+  const Volume other = local("other");
+  platform.setVolumes({other});
+  reads.hold();
+  start();
+  ASSERT_TRUE(waitFor([&] { return reads.running() == 1; }));
+
+  std::vector<QUuid> changed;
+  QObject::connect(model.get(), &Model::itemChanged, [&](const QUuid& id) { changed.push_back(id); });
+  model->open(exports);
+  ASSERT_TRUE(waitFor([&] { return model->items().size() == exports.size(); }));
+  // While most of the drop is still queued, the card comes back and the read ends.
+  platform.setVolumes({other, local("card")});
+  platform.sendEvent({VolumeEvent::mounted, ""});
+  ASSERT_TRUE(waitFor([&] { return drive("card") && drive("card")->connected; }));
+  reads.release();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->idle(); }, 120000));
+
+  expectAllFoundOnTheCard();
+  // Each answer was published as the change of its own item.
+  EXPECT_GE(changed.size(), exports.size());
+  for (const Item& item : model->items())
+    EXPECT_NE(std::find(changed.begin(), changed.end(), item.id), changed.end()) << item.path;
 }
 
 }  // namespace

@@ -30,11 +30,24 @@ class HelpTest : public QObject {
 
  private slots:
   void theNineTopicsAreInOrderWithTheirSymbols() {
-    const QStringList ids{"Find a raw", "What the answers mean", "When nothing is found", "Drives and NAS",
-                          "If a drive won't open", "Copying raws", "Your photographs are safe", "Shortcuts",
+    const QStringList ids{"Find a raw",
+                          "What the answers mean",
+                          "When nothing is found",
+                          "Drives and NAS",
+                          "If a drive won't open",
+                          "Copying raws",
+                          "Your photographs are safe",
+                          "Shortcuts",
                           "The opening"};
-    const QStringList icons{"photo.on.rectangle.angled", "checkmark.circle", "magnifyingglass", "externaldrive",
-                            "lock", "doc.on.doc", "hand.raised", "keyboard", "lightbulb"};
+    const QStringList icons{"photo.on.rectangle.angled",
+                            "checkmark.circle",
+                            "magnifyingglass",
+                            "externaldrive",
+                            "lock",
+                            "doc.on.doc",
+                            "hand.raised",
+                            "keyboard",
+                            "lightbulb"};
     const auto& topics = HelpView::topics();
     QCOMPARE(topics.size(), std::size_t(9));
     HelpView view;
@@ -51,8 +64,7 @@ class HelpTest : public QObject {
     HelpView view;
     view.setPick("Shortcuts");
     const QStringList lines{"⌘O   Open a JPEG, several, or a folder", "Return   Show the raw in Finder",
-                            "⌘S   Copy the raws to a folder", "⌘R   Look through the drives again",
-                            "⌘?   This help"};
+                            "⌘S   Copy the raws to a folder", "⌘R   Look through the drives again", "⌘?   This help"};
     QCOMPARE(shown(view), QStringList{"Shortcuts"} + lines);
     for (const QString& line : lines) {
       const QStringList parts = line.split("   ");
@@ -74,8 +86,9 @@ class HelpTest : public QObject {
                               "raw straight from the window into another app.",
                           }));
     view.setPick("Copying raws");
-    QCOMPARE(shown(view).at(2),
-             QString("Nothing is overwritten. If a different file has the same name, the new copy gets _b2 on the end."));
+    QCOMPARE(
+        shown(view).at(2),
+        QString("Nothing is overwritten. If a different file has the same name, the new copy gets _b2 on the end."));
     QCOMPARE(view.topics()[1].lines.size(), 5);
     QCOMPARE(view.topics()[2].lines.size(), 4);
     QCOMPARE(view.topics()[3].lines.size(), 5);

@@ -1,7 +1,8 @@
+#include "ui/ItemRows.h"
+
 #include <QSignalSpy>
 
 #include "UiTest.h"
-#include "ui/ItemRows.h"
 #include "ui/Mark.h"
 #include "ui/Symbols.h"
 
@@ -69,11 +70,10 @@ class ItemRowsTest : public QObject {
   }
 
   void everySymbolOfTheInterfaceIsCarriedAndDraws() {
-    for (const char* name :
-         {"photo.on.rectangle.angled", "checkmark.circle", "checkmark.circle.fill", "questionmark.circle",
-          "questionmark", "xmark.circle", "magnifyingglass", "externaldrive", "externaldrive.badge.xmark",
-          "network", "desktopcomputer", "exclamationmark.triangle", "lock", "doc.on.doc", "hand.raised",
-          "keyboard", "lightbulb"}) {
+    for (const char* name : {"photo.on.rectangle.angled", "checkmark.circle", "checkmark.circle.fill",
+                             "questionmark.circle", "questionmark", "xmark.circle", "magnifyingglass", "externaldrive",
+                             "externaldrive.badge.xmark", "network", "desktopcomputer", "exclamationmark.triangle",
+                             "lock", "doc.on.doc", "hand.raised", "keyboard", "lightbulb"}) {
       const QPixmap drawn = Symbols::pixmap(name, 24, Look::good());
       QVERIFY2(!drawn.isNull(), name);
       // Drawn in the colour asked for, on a clear ground.

@@ -1,3 +1,5 @@
+#include "ui/MainView.h"
+
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
@@ -14,7 +16,6 @@
 #include "ui/HelpButton.h"
 #include "ui/ItemList.h"
 #include "ui/ItemRows.h"
-#include "ui/MainView.h"
 #include "ui/ResultView.h"
 
 using namespace tolvane;
@@ -134,7 +135,7 @@ class MainViewTest : public QObject {
   void twoItemsShowTheListWithTheFirstSelected() {
     Window w;
     MainWindow* main = w.show();
-    QVERIFY(w.drop({w.picture("b/IMG_0002.jpg"), w.picture("a/IMG_0001.jpg")}));
+    QVERIFY(w.drop({w.picture("b/IMG_0002 exported for the family album from the holiday.jpg"), w.picture("a/IMG_0001.jpg")}));
     MainView* view = main->view();
     ItemList* list = view->itemList();
     QVERIFY(list->isVisible());
@@ -161,13 +162,13 @@ class MainViewTest : public QObject {
 
   void marksCountsAndTheCopyButtonFollowTheAnswers() {
     TempDir drives;
-    const Volume sd = card(drives / "card", "card");
+    const Volume sd = localVolume(drives / "card", "card");
     writeFile(sd.path + "/DCIM/DSCF0001.RAF", raw(taken));
     writeFile(sd.path + "/DCIM/DSCF0002.RAF", raw("2024:05:06 07:08:10"));
     Window w({sd});
     MainWindow* main = w.show();
-    writeFile(w.dir / "export/DSCF0001.jpg", exported(taken));                   // sure
-    writeFile(w.dir / "export/DSCF0002.jpg", jpeg("", "Adobe Photoshop"));       // the key alone
+    writeFile(w.dir / "export/DSCF0001.jpg", exported(taken));                  // sure
+    writeFile(w.dir / "export/DSCF0002.jpg", jpeg("", "Adobe Photoshop"));      // the key alone
     writeFile(w.dir / "export/DSCF0003.jpg", exported("2023:01:01 10:00:00"));  // nothing
     QVERIFY(w.drop({w.dir / "export"}));
     ItemList* list = main->view()->itemList();
@@ -244,13 +245,13 @@ class MainViewTest : public QObject {
     QCOMPARE(alert->text(), QString("That's already a raw. Drop the JPEG instead."));
     QCOMPARE(alert->buttons().size(), 1);
     QCOMPARE(alert->buttons().front()->text(), QString("OK"));
-    screenshot(main, "alert");
+    screenshot(alert, "alert");
     QTest::keyClick(alert, Qt::Key_Escape);
     QTRY_VERIFY(!w.model().message());
     QTRY_VERIFY(!main->view()->alert());
 
     // Return on the default button dismisses it too.
-    w.model().setMessage("No pictures in there. Drop a JPEG.");
+    w.model().setMessage(Message::error("No pictures in there. Drop a JPEG."));
     QTRY_VERIFY(main->view()->alert() && main->view()->alert()->isVisible());
     QTest::keyClick(main->view()->alert(), Qt::Key_Return);
     QTRY_VERIFY(!w.model().message());

@@ -1,20 +1,25 @@
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <future>
+#include <set>
 
 #include "UiTest.h"
 #include "model/Model.h"
 #include "ui/Delegate.h"
-#include "ui/Handover.h"
+#include "ui/DriveBar.h"
 #include "ui/DropPrompt.h"
+#include "ui/Handover.h"
+#include "ui/HelpButton.h"
+#include "ui/ItemList.h"
 #include "ui/MainView.h"
 
 using namespace tolvane;
@@ -150,7 +155,7 @@ class ShellTest : public QObject {
 
   void lookThroughTheDrivesAgainReadsEveryDrive() {
     TempDir drives;
-    Window w({card(drives / "card", "card")});
+    Window w({localVolume(drives / "card", "card")});
     MainWindow* main = w.show();
     QTRY_VERIFY_WITH_TIMEOUT(!w.model().drives().empty(), 10000);
     QVERIFY(w.waitIdle());
@@ -158,6 +163,41 @@ class ShellTest : public QObject {
     QTest::keyClick(main, Qt::Key_R, Qt::ControlModifier);
     QVERIFY(w.platform.discoveries() > before || w.model().refreshing());
     QVERIFY(w.waitIdle());
+  }
+
+  void helpOpensOnItsKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Ctrl+?") << int(Qt::Key_Question) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Shift+?") << int(Qt::Key_Question) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier);
+  }
+  void helpOpensOnItsKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Window w;
+    MainWindow* main = w.show();
+    QApplication::setActiveWindow(main);
+    QTest::keyClick(main, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(w.app->helpWindow());
+  }
+
+  void everyControlIsReachedWithTab() {
+    Window w;
+    MainWindow* main = w.show();
+    QVERIFY(w.drop({w.picture("IMG_0001.jpg"), w.picture("IMG_0002.jpg")}));
+    QApplication::setActiveWindow(main);
+    QTRY_VERIFY(main->isActiveWindow());
+    const MainView* view = main->view();
+    std::set<QWidget*> reached;
+    for (int k = 0; k < 20; ++k) {
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main, Qt::Key_Tab);
+      reached.insert(QApplication::focusWidget());
+    }
+    QVERIFY(reached.count(view->itemList()->view()));
+    QVERIFY(reached.count(view->driveBar()->helpButton()));
+    // The copy button takes focus once there is something to copy; with none it is off.
+    QVERIFY(!view->itemList()->copyButton()->isEnabled());
   }
 
   void helpOpensOneWindowAndBringsItForward() {
@@ -233,6 +273,21 @@ class ShellTest : public QObject {
     QTRY_VERIFY(!w.app->openPanel());
     QVERIFY(w.model().items().empty());
     QVERIFY(!w.model().message());
+  }
+
+  void theDesktopEntryOffersToOpenPicturesRawsAndFolders() {
+    QFile entry(TOLVANE_DESKTOP_ENTRY);
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split('\n');
+    QVERIFY(lines.contains("Name=Tolvane"));
+    QVERIFY(lines.contains("Exec=tolvane %F"));
+    QVERIFY(lines.contains("Icon=tolvane"));
+    QStringList types;
+    for (const QString& line : lines)
+      if (line.startsWith("MimeType=")) types = line.mid(9).split(';', Qt::SkipEmptyParts);
+    for (const char* type : {"image/jpeg", "image/heic", "image/png", "image/tiff", "image/x-fuji-raf",
+                             "image/x-canon-cr3", "image/x-adobe-dng", "inode/directory"})
+      QVERIFY2(types.contains(type), type);
   }
 
   void theSmokeSwitchSaysItRunsNoChecksAndFails() {

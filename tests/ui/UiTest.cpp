@@ -13,27 +13,12 @@ void screenshot(QWidget* widget, const QString& name) {
   QVERIFY(widget->grab().save(QString(TOLVANE_SCREENSHOTS) + "/" + name + ".png"));
 }
 
-Volume card(const std::string& path, const std::string& uuid) {
-  std::filesystem::create_directories(path);
-  Volume v;
-  v.path = path;
-  v.uuid = uuid;
-  v.name = uuid;
-  v.local = true;
-  v.browsable = true;
-  v.rootFileSystem = false;
-  v.capacity = 1'000'000'000;
-  return v;
-}
-
 Window::Window(std::vector<Volume> volumes) {
   platform.setVolumes(std::move(volumes));
   app = std::make_unique<App>(platform, dir / "index.db");
 }
 
-Window::~Window() {
-  app.reset();
-}
+Window::~Window() { app.reset(); }
 
 MainWindow* Window::show() {
   // The opening would cover the window; the tests of the opening play it.
@@ -44,7 +29,9 @@ MainWindow* Window::show() {
   return main;
 }
 
-bool Window::waitIdle() { return QTest::qWaitFor([&] { return model().idle(); }, 20000); }
+bool Window::waitIdle() {
+  return QTest::qWaitFor([&] { return model().idle(); }, 20000);
+}
 
 bool Window::drop(const std::vector<std::string>& paths) {
   model().open(paths);

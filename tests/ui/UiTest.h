@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TempDir.h"
+#include "support/Volumes.h"
 #include "ui/App.h"
 #include "ui/Look.h"
 
@@ -20,10 +21,6 @@ namespace tolvane::test {
 // Saves what the widget shows into the build folder's screenshots/, for a
 // reviewer to look at.
 void screenshot(QWidget* widget, const QString& name);
-
-// A local drive at `path` named and identified by `uuid`, as the desktop
-// would list a plugged-in card.
-Volume card(const std::string& path, const std::string& uuid);
 
 // The application on an index in a temporary folder and a scripted desktop
 // without drives unless a test plugs some in. Main thread only.
@@ -50,16 +47,15 @@ struct Window {
 
 // A QTest main on the offscreen platform, with settings in a folder of the
 // test's own and the window's dark look.
-#define TOLVANE_UI_TEST_MAIN(TestClass)                                      \
-  int main(int argc, char** argv) {                                          \
-    QTemporaryDir config;                                                    \
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));            \
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                      \
-      qputenv("QT_QPA_PLATFORM", "offscreen");                               \
-    QApplication app(argc, argv);                                            \
-    QApplication::setOrganizationName("Tolvane");                            \
-    QApplication::setApplicationName("Tolvane");                             \
-    tolvane::Look::apply(app);                                               \
-    TestClass test;                                                          \
-    return QTest::qExec(&test, argc, argv);                                  \
+#define TOLVANE_UI_TEST_MAIN(TestClass)                                                          \
+  int main(int argc, char** argv) {                                                              \
+    QTemporaryDir config;                                                                        \
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));                                \
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
+    QApplication app(argc, argv);                                                                \
+    QApplication::setOrganizationName("Tolvane");                                                \
+    QApplication::setApplicationName("Tolvane");                                                 \
+    tolvane::Look::apply(app);                                                                   \
+    TestClass test;                                                                              \
+    return QTest::qExec(&test, argc, argv);                                                      \
   }
