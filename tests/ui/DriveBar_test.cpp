@@ -24,26 +24,10 @@ namespace {
 
 const double now = static_cast<double>(QDateTime::currentSecsSinceEpoch());
 
-Drive driveOf(const std::string& name, bool connected, bool network = false) {
-  Drive d;
-  d.id = network ? "net:nas/" + name : name;
-  d.name = name;
-  d.connected = connected;
-  d.network = network;
-  d.scanned = now - 3 * 3600;
-  d.raws = 1234;
-  if (network) d.remote = "smb://nas/" + name;
-  return d;
-}
-
 }  // namespace
 
-class DriveBarTest : public QObject {
+class DriveBarTest : public QObject, StagedWindow {
   Q_OBJECT
-
-  std::unique_ptr<Window> w;
-  MainWindow* main = nullptr;
-  std::unique_ptr<ModelStage> stage;
 
   DriveBar* bar() { return main->view()->driveBar(); }
   bool shows(QWidget* widget) { return widget->isVisibleTo(bar()); }
@@ -58,17 +42,8 @@ class DriveBarTest : public QObject {
  private slots:
   void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-  void init() {
-    w = std::make_unique<Window>();
-    main = w->show();
-    QVERIFY(main);
-    stage = std::make_unique<ModelStage>(w->model());
-  }
-
-  void cleanup() {
-    stage.reset();
-    w.reset();
-  }
+  void init() { QVERIFY(open()); }
+  void cleanup() { close(); }
 
   void withNoDrivesBothCountsAreNoughtAndTheListIsEmpty() {
     stage->drives({});
@@ -87,15 +62,15 @@ class DriveBarTest : public QObject {
   }
 
   void theStatusCountsRawsOnDrivesInUseWithDigitGrouping() {
-    Drive left = driveOf("Left", true);
+    Drive left = stagedDrive("Left", true);
     left.skip = true;
-    stage->drives({driveOf("Card", true), driveOf("Home", true), left});
+    stage->drives({stagedDrive("Card", true), stagedDrive("Home", true), left});
     QCOMPARE(bar()->status()->fullText(), QString("2,468 raws known. 2 drives connected."));
     screenshot(main, "drivebar-idle");
   }
 
   void sharesAwayOfferToConnect() {
-    stage->drives({driveOf("Card", true), driveOf("Photos", false, true)});
+    stage->drives({stagedDrive("Card", true), stagedDrive("Photos", false, true)});
     QVERIFY(shows(bar()->awayText()));
     QCOMPARE(bar()->awayText()->text(), QString("Photos isn't connected"));
     QCOMPARE(bar()->connectButton()->text(), QString("Connect"));
@@ -103,14 +78,14 @@ class DriveBarTest : public QObject {
     bar()->connectButton()->click();
     QTRY_COMPARE(w->platform.connected(), std::vector<std::string>{"smb://nas/Photos"});
 
-    stage->drives({driveOf("Photos", false, true), driveOf("Music", false, true)});
+    stage->drives({stagedDrive("Photos", false, true), stagedDrive("Music", false, true)});
     QCOMPARE(bar()->awayText()->text(), QString("2 NAS drives aren't connected"));
     QCOMPARE(bar()->connectButton()->text(), QString("Connect All"));
 
-    stage->connecting({"net:nas/Photos"});
+    stage->connecting({"Photos"});
     QCOMPARE(bar()->connectButton()->text(), QString("Connect All"));
     QVERIFY(bar()->connectButton()->isEnabled());
-    stage->connecting({"net:nas/Photos", "net:nas/Music"});
+    stage->connecting({"Photos", "Music"});
     QCOMPARE(bar()->connectButton()->text(), QString("Connecting…"));
     QVERIFY(!bar()->connectButton()->isEnabled());
     screenshot(main, "drivebar-connecting");
@@ -118,7 +93,7 @@ class DriveBarTest : public QObject {
   }
 
   void whileTwoDrivesAreReadTheStatusNamesThemAndAddsTheirCounts() {
-    stage->drives({driveOf("Card", true), driveOf("Home", true), driveOf("Other", true)});
+    stage->drives({stagedDrive("Card", true), stagedDrive("Home", true), stagedDrive("Other", true)});
     stage->scans({{"Home", {1200, 0, 0, "Pictures"}}, {"Card", {300, 5, 0, ""}}});
     QCOMPARE(bar()->status()->fullText(), QString("Reading Card, Home: 1,500 folders, 5 new raws"));
     QVERIFY(shows(bar()->spinner()));
@@ -136,11 +111,11 @@ class DriveBarTest : public QObject {
   }
 
   void troublesAreCountedAndTheirNotesAreMarked() {
-    stage->drives({driveOf("Card", true), driveOf("Photos", true, true), driveOf("Stick", true)});
+    stage->drives({stagedDrive("Card", true), stagedDrive("Photos", true, true), stagedDrive("Stick", true)});
     stage->troubles({{"Card", Scanner::blocked}});
     QVERIFY(shows(bar()->troubles()));
     QCOMPARE(bar()->troubles()->text(), QString("1 needs a look"));
-    stage->troubles({{"Card", Scanner::blocked}, {"net:nas/Photos", Scanner::blocked}, {"Stick", "The drive went away"}});
+    stage->troubles({{"Card", Scanner::blocked}, {"Photos", Scanner::blocked}, {"Stick", "The drive went away"}});
     QCOMPARE(bar()->troubles()->text(), QString("3 need a look"));
     screenshot(main, "drivebar-troubles");
 
@@ -160,19 +135,19 @@ class DriveBarTest : public QObject {
   }
 
   void theDriveListsNotesRows() {
-    Drive yesterday = driveOf("Card", true);
+    Drive yesterday = stagedDrive("Card", true);
     yesterday.scanned = now - 86400;
     yesterday.unread = 2;
-    Drive one = driveOf("Stick", false);
+    Drive one = stagedDrive("Stick", false);
     one.unread = 1;
-    Drive left = driveOf("Left", true);
+    Drive left = stagedDrive("Left", true);
     left.skip = true;
     left.scanned.reset();
-    Drive fresh = driveOf("Fresh", true);
+    Drive fresh = stagedDrive("Fresh", true);
     fresh.scanned.reset();
-    Drive home = driveOf("Home", true);
+    Drive home = stagedDrive("Home", true);
     home.startup = true;
-    const Drive nas = driveOf("Photos", false, true);
+    const Drive nas = stagedDrive("Photos", false, true);
     const std::vector<Drive> drives = {yesterday, one, left, fresh, home, nas};
     stage->drives(drives);
 

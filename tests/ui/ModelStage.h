@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QDateTime>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "UiTest.h"
 #include "model/Model.h"
+#include "ui/MainWindow.h"
 
 namespace tolvane::test {
 
@@ -64,6 +68,40 @@ class ModelStage {
 
  private:
   Model& model_;
+};
+
+// A drive as discovery lists it: `name` is its id too; a network share has an
+// address to connect it again from; it was read three hours ago and holds
+// 1,234 raws.
+inline Drive stagedDrive(const std::string& name, bool connected, bool network = false) {
+  Drive d;
+  d.id = name;
+  d.name = name;
+  d.connected = connected;
+  d.network = network;
+  d.scanned = static_cast<double>(QDateTime::currentSecsSinceEpoch() - 3 * 3600);
+  d.raws = 1234;
+  if (network) d.remote = "smb://nas/" + name;
+  return d;
+}
+
+// The main window on a model that tests stage, made afresh for every test.
+struct StagedWindow {
+  bool open() {
+    w = std::make_unique<Window>();
+    main = w->show();
+    if (!main) return false;
+    stage = std::make_unique<ModelStage>(w->model());
+    return true;
+  }
+  void close() {
+    stage.reset();
+    w.reset();
+  }
+
+  std::unique_ptr<Window> w;
+  MainWindow* main = nullptr;
+  std::unique_ptr<ModelStage> stage;
 };
 
 }  // namespace tolvane::test

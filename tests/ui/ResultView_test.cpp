@@ -64,25 +64,10 @@ Shot shotAt(const std::string& captured, const std::string& model = "") {
   return s;
 }
 
-Drive driveOf(const std::string& id, bool connected, bool network = false, std::optional<double> scanned = 1.7e9) {
-  Drive d;
-  d.id = id;
-  d.name = id;
-  d.connected = connected;
-  d.network = network;
-  d.scanned = scanned;
-  if (network) d.remote = "smb://nas/" + id;
-  return d;
-}
-
 }  // namespace
 
-class ResultViewTest : public QObject {
+class ResultViewTest : public QObject, StagedWindow {
   Q_OBJECT
-
-  std::unique_ptr<Window> w;
-  MainWindow* main = nullptr;
-  std::unique_ptr<ModelStage> stage;
 
   ResultView* view() { return main->view()->resultView(); }
   // Shown within the result view (which itself shows on the next turn of
@@ -116,17 +101,10 @@ class ResultViewTest : public QObject {
   void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
   void init() {
-    w = std::make_unique<Window>();
-    main = w->show();
-    QVERIFY(main);
-    stage = std::make_unique<ModelStage>(w->model());
-    stage->drives({driveOf("Card", true)});
+    QVERIFY(open());
+    stage->drives({stagedDrive("Card", true)});
   }
-
-  void cleanup() {
-    stage.reset();
-    w.reset();
-  }
+  void cleanup() { close(); }
 
   void theHeadlineFollowsTheAnswerInOrderOfItsTests() {
     const std::string raw = file("card/DSCF7522.jpg");
@@ -281,7 +259,7 @@ class ResultViewTest : public QObject {
 
   void copyRowsEndInShowConnectOrNotConnected() {
     const std::string raw = file("card/A.jpg");
-    stage->drives({driveOf("Card", true), driveOf("NAS", false, true), driveOf("Old", false)});
+    stage->drives({stagedDrive("Card", true), stagedDrive("NAS", false, true), stagedDrive("Old", false)});
     show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure,
                                         {copyAt(1, "NAS", std::nullopt, true), copyAt(2, "Old", std::nullopt)})}));
     QCOMPARE(view()->headline()->text(), QString("Found it, but the drive isn't connected"));
@@ -337,7 +315,9 @@ class ResultViewTest : public QObject {
   }
 
   void theMissingPanelSaysWhatWasSearchedAndOffersLookHarder() {
-    stage->drives({driveOf("Card", true), driveOf("NAS", false, true), driveOf("New", true, false, std::nullopt)});
+    Drive unread = stagedDrive("New", true);
+    unread.scanned.reset();
+    stage->drives({stagedDrive("Card", true), stagedDrive("NAS", false, true), unread});
     show(Answer(shotAt(taken)));
     auto texts = [&] { return qobject_cast<Missing*>(view()->panel())->texts(); };
     QVERIFY(qobject_cast<Missing*>(view()->panel()));
