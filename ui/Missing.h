@@ -1,6 +1,6 @@
 #pragma once
 
-#include "headers/Shot.h"
+#include "capture/Shot.h"
 #include "ui/Box.h"
 
 class QLabel;

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <atomic>
 
-#include "model/Picture.h"
+#include "pictures/Picture.h"
 #include "model/Pools.h"
 #include "ui/FileUrls.h"
 #include "ui/Look.h"
