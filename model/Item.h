@@ -21,7 +21,7 @@ struct Item {
   Answer answer;
   // Files found by look by picture alone, closest first, all of sureness
   // name; kept so that later searches show them too.
-  std::vector<Match> lookalikes;
+  std::vector<Match> lookalikes{};
 
   std::string name() const { return Path::last(path); }
 

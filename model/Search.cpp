@@ -143,7 +143,7 @@ void Model::open(const std::vector<std::string>& paths) {
       m.asking_.clear();
       m.replaceStale();
       std::vector<Item> items;
-      for (const std::string& path : dropped.paths) items.push_back(Item{QUuid::createUuid(), path, Item::State::looking, Answer(), {}});
+      for (const std::string& path : dropped.paths) items.push_back(Item{QUuid::createUuid(), path, Item::State::looking, Answer()});
       m.setItems(std::move(items));
       m.setSelected(m.items_.front().id);
       for (const Item& item : std::vector<Item>(m.items_)) m.search(item);

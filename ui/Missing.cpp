@@ -53,12 +53,38 @@ Missing::Missing(Model& model, const Shot& shot, QWidget* parent) : Box(parent) 
     row->addWidget(Type::label(Type::body, Look::dim(), this,
                                "Reads the capture time inside every raw. Finds renamed files, but can take a long "
                                "time on a NAS."));
+  }
+  if (button_) {
+    row->addStretch(1);
+    column->addLayout(row);
   } else {
     delete row;
-    return;
   }
-  row->addStretch(1);
-  column->addLayout(row);
+
+  // For a picture with nothing else to go on, such as one sent back by a
+  // messenger, only the picture itself is left.
+  auto* picture = new QHBoxLayout;
+  picture->setSpacing(8);
+  if (const auto& byPicture = model.byPicture()) {
+    picture->addWidget(new Spinner(14, this));
+    const QString progress =
+        byPicture->second < 1
+            ? QString("Reading previews")
+            : QString("Reading previews: %1 of %2").arg(Wording::count(byPicture->first), Wording::count(byPicture->second));
+    picture->addWidget(Type::label(Type::body, QColor(), this, progress));
+    pictureButton_ = new QPushButton("Stop", this);
+    connect(pictureButton_, &QPushButton::clicked, &model, &Model::stopLookingByPicture);
+    picture->addWidget(pictureButton_);
+  } else {
+    pictureButton_ = new QPushButton("Look by Picture", this);
+    connect(pictureButton_, &QPushButton::clicked, &model, &Model::lookByPicture);
+    picture->addWidget(pictureButton_);
+    picture->addWidget(Type::label(Type::body, Look::dim(), this,
+                                   "Compares it with the preview inside every raw. Finds pictures that lost their "
+                                   "name and tags."));
+  }
+  picture->addStretch(1);
+  column->addLayout(picture);
 }
 
 QLabel* Missing::add(const QString& text, const QColor& colour) {

@@ -13,7 +13,9 @@ class Model;
 // What was searched when nothing was found, and what can still be done:
 // the drives looked on and those not looked at, then either the progress of
 // a look-harder run with "Stop", or "Look Harder" for a JPEG with a capture
-// time. While drives are read, only a note that the view will update. Built
+// time; under it the progress of a look-by-picture run with "Stop", or
+// "Look by Picture". While drives are read, only a note that the view will
+// update. Built
 // from the model's state of the moment; the result view makes a new one when
 // that changes. Main thread only.
 class Missing : public Box {
@@ -25,11 +27,13 @@ class Missing : public Box {
   // Every text the panel shows, top to bottom.
   QStringList texts() const;
   QPushButton* button() const { return button_; }
+  QPushButton* pictureButton() const { return pictureButton_; }
 
  private:
   QLabel* add(const QString& text, const QColor& colour);
 
   QPushButton* button_ = nullptr;
+  QPushButton* pictureButton_ = nullptr;
 };
 
 }  // namespace tolvane

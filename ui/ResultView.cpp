@@ -95,7 +95,7 @@ ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent)
   column->addLayout(bottomSlot_);
 
   for (auto signal : {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::harderChanged,
-                      &Model::copyingChanged})
+                      &Model::byPictureChanged, &Model::copyingChanged})
     connect(&model_, signal, this, &ResultView::schedule);
   refresh();
 }
@@ -237,6 +237,7 @@ void ResultView::showBottom(const Item& item, const std::optional<Match>& match)
     wanted.drives = model_.drives();
     wanted.scanning = model_.scanning();
     wanted.harder = model_.harder();
+    wanted.byPicture = model_.byPicture();
     wanted.shot = answer.shot;
   }
   if (wanted == bottom_ && (panel_ || wanted.kind == Bottom::none)) return;

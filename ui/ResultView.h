@@ -72,6 +72,7 @@ class ResultView : public QWidget {
     std::vector<Drive> drives;
     bool scanning = false;
     std::optional<std::pair<std::int64_t, std::int64_t>> harder;
+    std::optional<std::pair<std::int64_t, std::int64_t>> byPicture;
     Shot shot;
     bool operator==(const Bottom&) const = default;
   };

@@ -36,6 +36,10 @@ class ModelStage {
     model_.harder_ = harder;
     emit model_.harderChanged();
   }
+  void byPicture(std::optional<std::pair<std::int64_t, std::int64_t>> progress) {
+    model_.byPicture_ = progress;
+    emit model_.byPictureChanged();
+  }
   void connecting(std::set<std::string> ids) {
     model_.connecting_ = std::move(ids);
     emit model_.connectingChanged();

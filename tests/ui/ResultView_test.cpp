@@ -315,6 +315,8 @@ class ResultViewTest : public QObject, StagedWindow {
   }
 
   void theMissingPanelSaysWhatWasSearchedAndOffersLookHarder() {
+    const QString picturesNote =
+        "Compares it with the preview inside every raw. Finds pictures that lost their name and tags.";
     Drive unread = stagedDrive("New", true);
     unread.scanned.reset();
     stage->drives({stagedDrive("Card", true), stagedDrive("NAS", false, true), unread});
@@ -323,7 +325,7 @@ class ResultViewTest : public QObject, StagedWindow {
     QVERIFY(qobject_cast<Missing*>(view()->panel()));
     QCOMPARE(texts(), QStringList({"Looked on 1 connected drives.", "Not looked at now: NAS, New",
                                    "Reads the capture time inside every raw. Finds renamed files, but can take a long time on a NAS.",
-                                   "Look Harder"}));
+                                   picturesNote, "Look Harder", "Look by Picture"}));
     snap( "result-missing");
 
     stage->harder(std::pair<std::int64_t, std::int64_t>(0, 0));
@@ -334,6 +336,20 @@ class ResultViewTest : public QObject, StagedWindow {
     snap( "result-looking-harder");
     stage->harder(std::nullopt);
 
+    stage->byPicture(std::pair<std::int64_t, std::int64_t>(0, 0));
+    QTRY_VERIFY(texts().contains("Reading previews"));
+    QVERIFY(texts().contains("Stop"));
+    QVERIFY(texts().contains("Look Harder"));
+    stage->byPicture(std::pair<std::int64_t, std::int64_t>(300, 1000));
+    QTRY_VERIFY(texts().contains("Reading previews: 300 of 1,000"));
+    snap("result-looking-by-picture");
+    stage->byPicture(std::nullopt);
+    QTRY_VERIFY(texts().contains("Look by Picture"));
+    QSignalSpy started(&w->model(), &Model::byPictureChanged);
+    qobject_cast<Missing*>(view()->panel())->pictureButton()->click();
+    QVERIFY(started.count() >= 1);
+    QTRY_VERIFY(!w->model().byPicture());
+
     stage->scans({{"Card", {}}});
     QTRY_COMPARE(texts(), QStringList({"The drives are still being read. This will update by itself."}));
     QVERIFY(view()->empty()->looking());
@@ -342,6 +358,7 @@ class ResultViewTest : public QObject, StagedWindow {
     // Without a capture time looking harder cannot help.
     show(Answer(shotAt("")));
     QVERIFY(!texts().contains("Look Harder"));
+    QVERIFY(texts().contains("Look by Picture"));
     QVERIFY(!view()->empty()->looking());
   }
 
