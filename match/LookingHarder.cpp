@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <limits>
 #include <span>
-#include <unordered_set>
 #include <utility>
 
 #include "match/PictureFinder.h"
@@ -58,6 +57,9 @@ void RawFinder::lookHarder(const std::vector<std::string>& captured, const std::
                        [&](const std::string& text) { return !index.byCaptured(text, text).empty(); });
   };
 
+  // The files are being read anyway: their pictures' prints come along.
+  PictureFinder pictures(index);
+
   // Sorting pass: the first and last file of each folder tell whether it is
   // likely to hold the raws looked for.
   std::vector<Folder> likely, other;
@@ -72,8 +74,11 @@ void RawFinder::lookHarder(const std::vector<std::string>& captured, const std::
       std::vector<FileRow> ends;
       for (std::size_t i = start; i < end; ++i)
         ends.insert(ends.end(), folders[i].ends.begin(), folders[i].ends.end());
+      std::vector<FileRow> undatedEnds = ends;
+      std::erase_if(undatedEnds, [](const FileRow& row) { return row.captured.has_value(); });
       // `date` keeps the order, so each folder's ends stay together.
       ends = date(std::move(ends), map, cancelled);
+      pictures.print(index.withoutPrint(std::move(undatedEnds)), map, cancelled);
       std::span<const FileRow> rest(ends);
       for (std::size_t i = start; i < end; ++i) {
         const std::size_t n = folders[i].ends.size();
@@ -92,12 +97,7 @@ void RawFinder::lookHarder(const std::vector<std::string>& captured, const std::
       if (cancelled()) return;
       const std::vector<FileRow> undated = index.undated(folder.dir);
       date(undated, map, cancelled);
-      // The files are being read anyway: their pictures' prints come along.
-      std::unordered_set<std::int64_t> read;
-      for (const FileRow& row : undated) read.insert(row.id);
-      std::vector<FileRow> unprinted = index.unprinted(folder.dir);
-      std::erase_if(unprinted, [&](const FileRow& row) { return !read.count(row.id); });
-      PictureFinder(index).print(unprinted, map, cancelled);
+      pictures.print(index.withoutPrint(undated), map, cancelled);
       done += folder.count;
       progress(done, total);
       if (found()) return;

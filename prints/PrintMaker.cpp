@@ -19,6 +19,7 @@ namespace {
 // The shorter side a preview is decoded to at least, when a smaller scale
 // can be had: twice the print's grid, so each cell averages a few pixels.
 constexpr int decodedSide = 64;
+constexpr unsigned largestSide = 16384;
 
 struct Failed {
   jpeg_error_mgr manager;
@@ -43,7 +44,9 @@ bool decode(const unsigned char* data, unsigned long size, std::vector<std::uint
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, size);
-  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+  // A preview claiming a larger frame than any camera's is not decoded.
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width > largestSide ||
+      info.image_height > largestSide) {
     jpeg_destroy_decompress(&info);
     return false;
   }

@@ -108,6 +108,8 @@ class PhotoIndex {
   std::vector<StoredPrint> prints();
   std::vector<Unprinted> unprintedFolders(const std::string& vol);
   std::vector<FileRow> unprinted(std::int64_t dir);  // the folder's files without a print
+  // The rows of `rows` whose files have no print yet, in order.
+  std::vector<FileRow> withoutPrint(std::vector<FileRow> rows);
   std::vector<FileRow> byIds(const std::vector<std::int64_t>& ids);
 
  private:

@@ -44,6 +44,13 @@ std::vector<PhotoIndex::StoredPrint> PhotoIndex::prints() {
       });
 }
 
+std::vector<FileRow> PhotoIndex::withoutPrint(std::vector<FileRow> rows) {
+  std::erase_if(rows, [&](const FileRow& row) {
+    return !db.rows("SELECT 1 FROM prints WHERE file=?", {row.id}, [](const Database::Row&) { return 0; }).empty();
+  });
+  return rows;
+}
+
 std::vector<PhotoIndex::Unprinted> PhotoIndex::unprintedFolders(const std::string& vol) {
   return db.rows(
       "SELECT f.dir, count(*), max(f.day) FROM files f JOIN dirs d ON d.id=f.dir\n"
