@@ -19,6 +19,53 @@ void open(Session& session, const std::vector<std::string>& operands) {
   session.model().open(paths);
 }
 
+void print(const std::vector<Item>& items, bool text) {
+  for (const Item& item : items) std::printf("%s\n", (text ? itemText(item) : itemJson(item)).c_str());
+}
+
+// The drop is walked, then every drive read that the start of the model
+// began and every search it led to is waited for.
+std::vector<Item> answered(Session& session, const std::vector<std::string>& operands) {
+  open(session, operands);
+  session.waitIdle();
+  return session.model().items();
+}
+
+// One of the model's long looks for the pictures still without a likely
+// raw: `start` begins it; while it runs, `progress` (announced by
+// `changed`) is shown on a terminal's stderr as `format` with its two
+// numbers. Prints the items when it has ended.
+struct LongLook {
+  void (Model::*start)();
+  void (Model::*changed)();
+  const std::optional<std::pair<std::int64_t, std::int64_t>>& (Model::*progress)() const;
+  const char* format;
+};
+
+int lookFurther(const std::vector<std::string>& args, const LongLook& look) {
+  const Arguments parsed(args, {"--text"}, {"--index"});
+  if (parsed.operands.empty()) throw UsageError("give at least one picture or folder");
+  Session session(parsed.value("--index"));
+  Model& model = session.model();
+  answered(session, parsed.operands);
+  if (isatty(STDERR_FILENO)) {
+    QObject::connect(&model, look.changed, [&] {
+      if (const auto& progress = (model.*look.progress)())
+        std::fprintf(stderr, look.format, static_cast<long long>(progress->first),
+                     static_cast<long long>(progress->second));
+      else
+        std::fprintf(stderr, "\r\033[K");
+    });
+  }
+  if (!session.interrupted()) {
+    (model.*look.start)();
+    session.waitIdle();
+  }
+  print(model.items(), parsed.flag("--text"));
+  if (session.interrupted()) return 130;
+  return session.failed() || model.items().empty() ? 1 : 0;
+}
+
 // The quick search only: plugged-in local drives, as the index stands now,
 // without waiting for any drive to be read.
 std::vector<Item> quickly(Session& session, const std::string& indexPath, const std::vector<std::string>& operands) {
@@ -45,16 +92,6 @@ std::vector<Item> quickly(Session& session, const std::string& indexPath, const 
 
 }  // namespace
 
-void print(const std::vector<Item>& items, bool text) {
-  for (const Item& item : items) std::printf("%s\n", (text ? itemText(item) : itemJson(item)).c_str());
-}
-
-std::vector<Item> answered(Session& session, const std::vector<std::string>& operands) {
-  open(session, operands);
-  session.waitIdle();
-  return session.model().items();
-}
-
 int find(const std::vector<std::string>& args) {
   const Arguments parsed(args, {"--quick", "--text"}, {"--index"});
   if (parsed.operands.empty()) throw UsageError("give at least one picture or folder");
@@ -67,27 +104,13 @@ int find(const std::vector<std::string>& args) {
 }
 
 int lookHarder(const std::vector<std::string>& args) {
-  const Arguments parsed(args, {"--text"}, {"--index"});
-  if (parsed.operands.empty()) throw UsageError("give at least one picture or folder");
-  Session session(parsed.value("--index"));
-  Model& model = session.model();
-  answered(session, parsed.operands);
-  if (isatty(STDERR_FILENO)) {
-    QObject::connect(&model, &Model::harderChanged, [&] {
-      if (model.harder())
-        std::fprintf(stderr, "\r\033[KLooking harder: %lld of %lld raws read", static_cast<long long>(model.harder()->first),
-                     static_cast<long long>(model.harder()->second));
-      else
-        std::fprintf(stderr, "\r\033[K");
-    });
-  }
-  if (!session.interrupted()) {
-    model.lookHarder();
-    session.waitIdle();
-  }
-  print(model.items(), parsed.flag("--text"));
-  if (session.interrupted()) return 130;
-  return session.failed() || model.items().empty() ? 1 : 0;
+  return lookFurther(args, {&Model::lookHarder, &Model::harderChanged, &Model::harder,
+                            "\r\033[KLooking harder: %lld of %lld raws read"});
+}
+
+int lookByPicture(const std::vector<std::string>& args) {
+  return lookFurther(args, {&Model::lookByPicture, &Model::byPictureChanged, &Model::byPicture,
+                            "\r\033[KLooking by picture: %lld of %lld previews read"});
 }
 
 int copy(const std::vector<std::string>& args) {
