@@ -29,5 +29,6 @@ int scan(const std::vector<std::string>& args);
 int find(const std::vector<std::string>& args);
 int lookHarder(const std::vector<std::string>& args);
 int copy(const std::vector<std::string>& args);
+int connect(const std::vector<std::string>& args);
 
 }  // namespace tolvane::cli

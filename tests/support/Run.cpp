@@ -13,20 +13,26 @@ extern char** environ;
 
 namespace tolvane::test {
 
-Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-  Ran ran;
-  int out[2], err[2];
-  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return ran;
-
-  // The environment: ours, with `env` replacing or adding entries.
+std::vector<std::string> environmentWith(const std::vector<std::string>& env) {
   std::map<std::string, std::string> vars;
   for (char** e = environ; *e; ++e) {
     std::string entry(*e);
     vars[entry.substr(0, entry.find('='))] = entry;
   }
   for (const std::string& entry : env) vars[entry.substr(0, entry.find('='))] = entry;
+  std::vector<std::string> out;
+  for (auto& [name, entry] : vars) out.push_back(std::move(entry));
+  return out;
+}
+
+Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& input) {
+  Ran ran;
+  int out[2], err[2];
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return ran;
+
+  std::vector<std::string> vars = environmentWith(env);
   std::vector<char*> envp;
-  for (auto& [name, entry] : vars) envp.push_back(entry.data());
+  for (std::string& entry : vars) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
   std::vector<std::string> args(argv);
@@ -36,7 +42,7 @@ Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& en
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   pid_t pid;

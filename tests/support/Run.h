@@ -12,9 +12,14 @@ struct Ran {
 };
 
 // Runs a program with these arguments (no shell), with `env` added to the
-// environment as NAME=VALUE entries, stdin from /dev/null, and collects what
-// it writes.
-Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+// environment as NAME=VALUE entries, stdin from the file `input`, and
+// collects what it writes.
+Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+        const std::string& input = "/dev/null");
+
+// This process's environment with `env` (NAME=VALUE entries) replacing or
+// adding entries.
+std::vector<std::string> environmentWith(const std::vector<std::string>& env);
 
 // The lines of a text, without their line breaks.
 std::vector<std::string> lines(const std::string& text);
