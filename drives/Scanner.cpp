@@ -47,6 +47,13 @@ struct Scanner::Read {
     const std::optional<Info> top = info(drive.mount);
     return top && top->dev == device;
   }
+
+  // A share whose server has gone keeps its mount point, and the look of it,
+  // in its client (GVfs, a FUSE client): only reading its top folder tells.
+  bool stillAnswering() const {
+    if (!stillThere()) return false;
+    return !drive.network || entries(drive.mount, false).has_value();
+  }
 };
 
 namespace {
@@ -181,7 +188,7 @@ void Scanner::work(const Read& read) {
     } else {
       visit.unread = true;
     }
-    if (visit.unread && !visit.gone) visit.gone = !read.stillThere();
+    if (visit.unread && !visit.gone) visit.gone = !read.stillAnswering();
 
     std::vector<PhotoIndex::Listing> batch;
     {
