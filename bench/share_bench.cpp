@@ -1,0 +1,146 @@
+// The folder scanner over a real network share: a generated tree of 20,000
+// photographs in 1,000 folders with 5,000 other files, served by Samba on
+// 127.0.0.1 and mounted through GVfs as on a desktop (the share tests'
+// harness, tests/support/Shares.h). Its first read of the share the network
+// way into a new index and its second read of the unchanged share, beside
+// `find MOUNT -printf '%s %T@ %p\n'` over the same GVfs mount. Ends with the
+// ratios. Needs root, Samba and GVfs (scripts/setup installs them); says why
+// and ends otherwise.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "drives/Scanner.h"
+#include "support/Shares.h"
+#include "tools/PhotoTree.h"
+
+namespace tolvane {
+namespace {
+
+struct Setting {
+  std::string index;
+  Drive drive;
+};
+
+Setting setting;
+std::map<std::string, double> fastest;  // seconds of the fastest run of each
+
+double seconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void record(benchmark::State& state, const std::string& name, double took) {
+  state.SetIterationTime(took);
+  auto [at, added] = fastest.try_emplace(name, took);
+  if (!added) at->second = std::min(at->second, took);
+}
+
+std::unique_ptr<PhotoIndex> newIndex() {
+  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(setting.index + end);
+  auto index = std::make_unique<PhotoIndex>(setting.index);
+  index->saveDrive(setting.drive);
+  return index;
+}
+
+void check(benchmark::State& state, const Scanner::Outcome& outcome) {
+  if (!(outcome == Scanner::Outcome::done(0))) state.SkipWithError("the read did not end done(0)");
+}
+
+void ShareFirstRead(benchmark::State& state) {
+  for (auto _ : state) {
+    std::unique_ptr<PhotoIndex> index = newIndex();
+    Scanner scanner;
+    const double start = seconds();
+    const Scanner::Outcome outcome = scanner.scan(setting.drive, *index);
+    record(state, "share, first read", seconds() - start);
+    check(state, outcome);
+    state.counters["raws"] = static_cast<double>(scanner.progress().raws);
+    state.counters["folders"] = static_cast<double>(scanner.progress().folders);
+  }
+}
+
+void ShareSecondRead(benchmark::State& state) {
+  std::unique_ptr<PhotoIndex> index = newIndex();
+  check(state, Scanner().scan(setting.drive, *index));
+  for (auto _ : state) {
+    Scanner scanner;
+    const double start = seconds();
+    const Scanner::Outcome outcome = scanner.scan(setting.drive, *index);
+    record(state, "share, second read", seconds() - start);
+    check(state, outcome);
+  }
+}
+
+void FindOverTheShare(benchmark::State& state) {
+  for (auto _ : state) {
+    const double start = seconds();
+    const test::Ran ran = test::runWithin(600, {test::program("find"), setting.drive.mount, "-printf", "%s %T@ %p\n"});
+    record(state, "find over the share", seconds() - start);
+    if (ran.status != 0) state.SkipWithError("find failed");
+  }
+}
+
+void ratio(const char* what, const std::string& a, const std::string& b, const char* goal) {
+  if (!fastest.count(a) || !fastest.count(b)) return;
+  std::printf("  %-42s %8.4f  (%s)\n", what, fastest[a] / fastest[b], goal);
+}
+
+void summary() {
+  std::printf("\nfastest runs, seconds:\n");
+  for (const auto& [name, took] : fastest) std::printf("  %-24s %8.4f\n", name.c_str(), took);
+  std::printf("ratios:\n");
+  ratio("first read / find over the share", "share, first read", "find over the share", "goal: at most 1");
+  ratio("second read / first read", "share, second read", "share, first read", "goal: well under 1");
+}
+
+}  // namespace
+}  // namespace tolvane
+
+int main(int argc, char** argv) {
+  using namespace tolvane;
+  benchmark::Initialize(&argc, argv);
+  test::SambaServer samba;
+  if (!samba.skip.empty()) {
+    std::fprintf(stderr, "share_bench: %s\n", samba.skip.c_str());
+    return 1;
+  }
+  test::GvfsDesktop desktop;
+  if (!desktop.skip.empty()) {
+    std::fprintf(stderr, "share_bench: %s\n", desktop.skip.c_str());
+    return 1;
+  }
+  tools::TreeShape shape;
+  shape.photos = 20000;
+  shape.folders = 1000;
+  shape.others = 5000;
+  const tools::TreeReport made = tools::makePhotoTree(samba.photos, shape);
+  std::string error;
+  const std::optional<std::string> mount = desktop.mount(samba.url("photos"), "", &error);
+  if (!mount) {
+    std::fprintf(stderr, "share_bench: %s\n", error.c_str());
+    return 1;
+  }
+  test::TempDir work;
+  setting.index = work / "index.db";
+  setting.drive.id = "net:127.0.0.1/photos";
+  setting.drive.name = "photos";
+  setting.drive.mount = *mount;
+  setting.drive.network = true;
+  std::printf("tree: %zu files in %zu folders, served by smbd on port %d, mounted at %s\n", made.files.size(),
+              made.folders.size(), samba.port, mount->c_str());
+
+  benchmark::RegisterBenchmark("ShareFirstRead", ShareFirstRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+  benchmark::RegisterBenchmark("ShareSecondRead", ShareSecondRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+  benchmark::RegisterBenchmark("FindOverTheShare", FindOverTheShare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  summary();
+  return 0;
+}
