@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <map>
 
-#include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/Json.h"
 #include "cli/Session.h"
+#include "cmdline/Arguments.h"
+#include "cmdline/Json.h"
 
 namespace tolvane::cli {
 
@@ -33,9 +33,9 @@ int connect(const std::vector<std::string>& args) {
                   [](Scanner&, const Drive&, PhotoIndex&) { return Scanner::Outcome::cancelled(); });
   Model& model = session.model();
   std::vector<std::string> messages;
-  session.onMessage = [&](const std::string& text) {
-    messages.push_back(text);
-    std::fprintf(stderr, "%s\n", text.c_str());
+  session.onMessage = [&](const Message& message) {
+    messages.push_back(message.text);
+    std::fprintf(stderr, "%s\n", message.text.c_str());
   };
   session.waitUntil([&] { return !model.refreshing(); });
 

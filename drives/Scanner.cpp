@@ -12,9 +12,9 @@
 #include <thread>
 #include <unordered_map>
 
-#include "match/Path.h"
+#include "base/Clock.h"
+#include "base/Path.h"
 #include "platform/core/MountInfo.h"
-#include "store/Clock.h"
 
 namespace tolvane {
 
@@ -83,7 +83,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
     if (!path.empty()) read.children[Path::parent(path)].push_back(path);
 
   {
-    std::lock_guard held(lock);
+    Held held(lock);
     queue = {""};
     seen.clear();
     unread.clear();
@@ -103,7 +103,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   const bool there = read.stillThere();
   std::vector<PhotoIndex::Listing> rest;
   {
-    std::lock_guard held(lock);
+    Held held(lock);
     if (!there) gone = true;
     rest.swap(pending);
   }
@@ -113,7 +113,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   // `progress` never waits for the index below.
   std::unordered_set<std::string> met, missed;
   {
-    std::lock_guard held(lock);
+    Held held(lock);
     if (problem) return Outcome::failed(*problem);
     if (gone) return Outcome::unplugged();
     if (stop) return Outcome::cancelled();
@@ -147,10 +147,10 @@ void Scanner::work(const Read& read) {
   for (;;) {
     std::string rel;
     {
-      std::unique_lock held(lock);
-      cond.wait(held, [this] { return !queue.empty() || busy == 0 || halted(); });
+      Held held(lock);
+      while (queue.empty() && busy != 0 && !halted()) cond.wait(lock);
       if (queue.empty() || halted()) {
-        cond.notify_all();
+        cond.notifyAll();
         return;
       }
       rel = std::move(queue.back());
@@ -192,7 +192,7 @@ void Scanner::work(const Read& read) {
 
     std::vector<PhotoIndex::Listing> batch;
     {
-      std::lock_guard held(lock);
+      Held held(lock);
       --busy;
       ++prog.folders;
       if (visit.gone) gone = true;
@@ -209,7 +209,7 @@ void Scanner::work(const Read& read) {
         if (pending.size() >= batchSize) batch.swap(pending);
       }
     }
-    cond.notify_all();
+    cond.notifyAll();
     if (!batch.empty()) save(read, batch);
   }
 }
@@ -218,20 +218,20 @@ void Scanner::save(const Read& read, const std::vector<PhotoIndex::Listing>& bat
   try {
     read.index.save(batch, read.drive.id);
   } catch (const DBError& e) {
-    std::lock_guard held(lock);
+    Held held(lock);
     if (!problem) problem = e.description;
-    cond.notify_all();
+    cond.notifyAll();
   }
 }
 
 void Scanner::cancel() {
-  std::lock_guard held(lock);
+  Held held(lock);
   stop = true;
-  cond.notify_all();
+  cond.notifyAll();
 }
 
 Scanner::Progress Scanner::progress() const {
-  std::lock_guard held(lock);
+  Held held(lock);
   return prog;
 }
 

@@ -1,7 +1,7 @@
 // Opening the index, its schema and migration, and the drive records.
 #include "store/PhotoIndex.h"
 
-#include "store/Clock.h"
+#include "base/Clock.h"
 
 namespace tolvane {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "headers/Shot.h"
+#include "capture/Shot.h"
 #include "store/Database.h"
 #include "store/Drive.h"
 #include "store/FileRow.h"

@@ -8,7 +8,7 @@
 
 #include "ShareFixture.h"
 #include "drives/Scanner.h"
-#include "match/Unicode.h"
+#include "base/Unicode.h"
 #include "support/PhotoDrive.h"
 #include "support/Shares.h"
 #include "tools/PhotoTree.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "ShareFixture.h"
-#include "match/Unicode.h"
+#include "base/Unicode.h"
 #include "support/PhotoDrive.h"
 #include "support/Shares.h"
 

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "store/Clock.h"
+#include "base/Clock.h"
 #include "support/TempDir.h"
 
 namespace tolvane {
