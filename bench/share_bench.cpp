@@ -8,14 +8,12 @@
 // and ends otherwise.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "Fastest.h"
 #include "drives/Scanner.h"
 #include "support/Shares.h"
 #include "tools/PhotoTree.h"
@@ -29,18 +27,7 @@ struct Setting {
 };
 
 Setting setting;
-std::map<std::string, double> fastest;  // seconds of the fastest run of each
-
-double seconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-void record(benchmark::State& state, const std::string& name, double took) {
-  state.SetIterationTime(took);
-  auto [at, added] = fastest.try_emplace(name, took);
-  if (!added) at->second = std::min(at->second, took);
-}
+bench::Fastest fastest;
 
 std::unique_ptr<PhotoIndex> newIndex() {
   for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(setting.index + end);
@@ -49,18 +36,14 @@ std::unique_ptr<PhotoIndex> newIndex() {
   return index;
 }
 
-void check(benchmark::State& state, const Scanner::Outcome& outcome) {
-  if (!(outcome == Scanner::Outcome::done(0))) state.SkipWithError("the read did not end done(0)");
-}
-
 void ShareFirstRead(benchmark::State& state) {
   for (auto _ : state) {
     std::unique_ptr<PhotoIndex> index = newIndex();
     Scanner scanner;
-    const double start = seconds();
+    const double start = bench::seconds();
     const Scanner::Outcome outcome = scanner.scan(setting.drive, *index);
-    record(state, "share, first read", seconds() - start);
-    check(state, outcome);
+    fastest.record(state, "share, first read", bench::seconds() - start);
+    bench::checkDone(state, outcome);
     state.counters["raws"] = static_cast<double>(scanner.progress().raws);
     state.counters["folders"] = static_cast<double>(scanner.progress().folders);
   }
@@ -68,36 +51,29 @@ void ShareFirstRead(benchmark::State& state) {
 
 void ShareSecondRead(benchmark::State& state) {
   std::unique_ptr<PhotoIndex> index = newIndex();
-  check(state, Scanner().scan(setting.drive, *index));
+  bench::checkDone(state, Scanner().scan(setting.drive, *index));
   for (auto _ : state) {
     Scanner scanner;
-    const double start = seconds();
+    const double start = bench::seconds();
     const Scanner::Outcome outcome = scanner.scan(setting.drive, *index);
-    record(state, "share, second read", seconds() - start);
-    check(state, outcome);
+    fastest.record(state, "share, second read", bench::seconds() - start);
+    bench::checkDone(state, outcome);
   }
 }
 
 void FindOverTheShare(benchmark::State& state) {
   for (auto _ : state) {
-    const double start = seconds();
+    const double start = bench::seconds();
     const test::Ran ran = test::runWithin(600, {test::program("find"), setting.drive.mount, "-printf", "%s %T@ %p\n"});
-    record(state, "find over the share", seconds() - start);
+    fastest.record(state, "find over the share", bench::seconds() - start);
     if (ran.status != 0) state.SkipWithError("find failed");
   }
 }
 
-void ratio(const char* what, const std::string& a, const std::string& b, const char* goal) {
-  if (!fastest.count(a) || !fastest.count(b)) return;
-  std::printf("  %-42s %8.4f  (%s)\n", what, fastest[a] / fastest[b], goal);
-}
-
 void summary() {
-  std::printf("\nfastest runs, seconds:\n");
-  for (const auto& [name, took] : fastest) std::printf("  %-24s %8.4f\n", name.c_str(), took);
-  std::printf("ratios:\n");
-  ratio("first read / find over the share", "share, first read", "find over the share", "goal: at most 1");
-  ratio("second read / first read", "share, second read", "share, first read", "goal: well under 1");
+  fastest.print();
+  fastest.ratio("first read / find over the share", "share, first read", "find over the share", "goal: at most 1");
+  fastest.ratio("second read / first read", "share, second read", "share, first read", "goal: well under 1");
 }
 
 }  // namespace

@@ -16,14 +16,8 @@ namespace tolvane::test {
 bool Daemon::start(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& out,
                    const std::string& err) {
   stop();
-  std::vector<std::string> vars = environmentWith(env);
-  std::vector<char*> envp;
-  for (std::string& entry : vars) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> args(argv);
-  std::vector<char*> argp;
-  for (std::string& a : args) argp.push_back(a.data());
-  argp.push_back(nullptr);
+  CStrings envp(environmentWith(env));
+  CStrings argp(argv);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -34,7 +28,7 @@ bool Daemon::start(const std::vector<std::string>& argv, const std::vector<std::
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
-  const int spawned = posix_spawn(&pid, argp[0], &actions, &attributes, argp.data(), envp.data());
+  const int spawned = posix_spawn(&pid, argp.data()[0], &actions, &attributes, argp.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) pid = -1;

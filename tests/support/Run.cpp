@@ -30,15 +30,8 @@ Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& en
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return ran;
 
-  std::vector<std::string> vars = environmentWith(env);
-  std::vector<char*> envp;
-  for (std::string& entry : vars) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  std::vector<std::string> args(argv);
-  std::vector<char*> argp;
-  for (std::string& a : args) argp.push_back(a.data());
-  argp.push_back(nullptr);
+  CStrings envp(environmentWith(env));
+  CStrings argp(argv);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -46,7 +39,7 @@ Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& en
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   pid_t pid;
-  const int spawned = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+  const int spawned = posix_spawn(&pid, argp.data()[0], &actions, nullptr, argp.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);

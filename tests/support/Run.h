@@ -21,6 +21,24 @@ Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& en
 // adding entries.
 std::vector<std::string> environmentWith(const std::vector<std::string>& env);
 
+// Texts as the array of C strings, ended by a null pointer, that
+// posix_spawn takes for its arguments and environment; valid while the
+// object lives.
+class CStrings {
+ public:
+  explicit CStrings(std::vector<std::string> texts) : texts(std::move(texts)) {
+    for (std::string& text : this->texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+  }
+  CStrings(const CStrings&) = delete;
+  CStrings& operator=(const CStrings&) = delete;
+  char** data() { return pointers.data(); }
+
+ private:
+  std::vector<std::string> texts;
+  std::vector<char*> pointers;
+};
+
 // The lines of a text, without their line breaks.
 std::vector<std::string> lines(const std::string& text);
 
