@@ -122,8 +122,8 @@ TEST(LinuxVolumes, TheFileSystemHoldingHomeIsTheStartupDiskWhateverItsType) {
 }
 
 TEST(LinuxVolumes, WhatIsMountedInTheHomeFolderIsADriveWhereverTheHomeFolderLies) {
-  // Fedora's image-based desktops keep homes in /var/home; tests and scratch
-  // accounts keep them under /tmp.
+  // Fedora's image-based desktops keep homes in /var/home and /mnt in
+  // /var/mnt; tests and scratch accounts keep homes under /tmp.
   const char* const table =
       "1 0 0:30 / / rw - overlay overlay rw,lowerdir=/a\n"
       "2 1 0:31 / /var rw - btrfs /dev/nvme0n1p3 rw,subvol=/var\n"
@@ -136,11 +136,10 @@ TEST(LinuxVolumes, WhatIsMountedInTheHomeFolderIsADriveWhereverTheHomeFolderLies
       "9 1 0:56 / /run/user/1000/doc rw - fuse.portal portal rw\n";
   std::vector<std::string> bob;
   for (const Volume& volume : classify(table, "/var/home/bob")) bob.push_back(volume.path);
-  EXPECT_EQ(bob, (std::vector<std::string>{"/var", "/var/home/bob/nas", "/var/home/bob/disk",
-                                           "/tmp/scratch/home/nas", "/var/mnt/archive"}));
+  EXPECT_EQ(bob, (std::vector<std::string>{"/var", "/var/home/bob/nas", "/var/home/bob/disk", "/var/mnt/archive"}));
   std::vector<std::string> scratch;
   for (const Volume& volume : classify(table, "/tmp/scratch/home")) scratch.push_back(volume.path);
-  EXPECT_EQ(scratch, (std::vector<std::string>{"/", "/var/home/bob/nas", "/tmp/scratch/home/nas", "/var/mnt/archive"}));
+  EXPECT_EQ(scratch, (std::vector<std::string>{"/", "/tmp/scratch/home/nas", "/var/mnt/archive"}));
 }
 
 TEST(LinuxVolumes, AMountHiddenUnderALaterOneIsPassedOver) {

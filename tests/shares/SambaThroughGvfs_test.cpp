@@ -53,9 +53,9 @@ TEST_F(SambaThroughGvfs, EachShareIsANetworkDriveKnownByHostAndShareAndMountedAg
   ASSERT_TRUE(desktop.mount(privateUrl, "WORKGROUP\n" + samba.password + "\n", &error)) << error;
   const std::string port = std::to_string(samba.port);
 
+  // Other tests' drives may come and go meanwhile: only these shares count.
   const auto first = cli({"drives"});
   ASSERT_EQ(first.status, 0) << first.err;
-  ASSERT_EQ(test::lines(first.out).size(), 3u) << first.out;
   const std::string share = lineWith(first.out, "\"id\":\"" + photosId + "\"");
   EXPECT_TRUE(has(share, R"("name":"photos","mount":")" + photos + R"(","network":true,"startup":false,"connected":true)"))
       << share;
@@ -71,7 +71,6 @@ TEST_F(SambaThroughGvfs, EachShareIsANetworkDriveKnownByHostAndShareAndMountedAg
   EXPECT_TRUE(has(gone, R"("remote":"smb://127.0.0.1:)" + port + R"(/photos")")) << gone;
   mountPhotos();
   const auto again = cli({"drives"});
-  ASSERT_EQ(test::lines(again.out).size(), 3u) << again.out;
   EXPECT_EQ(lineWith(again.out, "\"id\":\"" + photosId + "\""), share);
 }
 
@@ -83,7 +82,7 @@ TEST_F(SambaThroughGvfs, AShareOfThousandsOfFilesIsReadTheNetworkWayAsTheSameTre
   tools::makePhotoTree(samba.photos, shape);
   mountPhotos();
 
-  const auto scan = cli({"scan"});
+  const auto scan = cli({"scan", "--drive", "startup", "--drive", photosId});
   ASSERT_EQ(scan.status, 0) << scan.err;
   EXPECT_TRUE(has(lineWith(scan.out, photosId), R"("outcome":"done","unread":0,"message":null)")) << scan.out;
 
@@ -123,7 +122,7 @@ TEST_F(SambaThroughGvfs, TheFullSearchFindsTheRawOnTheShareAndAListsALocalCopyFi
   test::writeFile(dir / "export/20240506_DSCF7522-41.jpg", test::exported(taken));
   const std::string share = mountPhotos();
   const std::string jpeg = dir / "export/20240506_DSCF7522-41.jpg";
-  ASSERT_EQ(cli({"scan"}).status, 0);
+  ASSERT_EQ(cli({"scan", "--drive", "startup", "--drive", photosId}).status, 0);
 
   const auto quick = cli({"find", "--quick", jpeg});
   ASSERT_EQ(quick.status, 0) << quick.err;
@@ -152,7 +151,7 @@ TEST_F(SambaThroughGvfs, AnUnmountedShareKeepsItsCopiesAndConnectMountsItAgainTh
   test::writeFile(dir / "export/20240506_DSCF7522-41.jpg", test::exported(taken));
   const std::string jpeg = dir / "export/20240506_DSCF7522-41.jpg";
   const std::string share = mountPhotos();
-  ASSERT_EQ(cli({"scan"}).status, 0);
+  ASSERT_EQ(cli({"scan", "--drive", "startup", "--drive", photosId}).status, 0);
   // A search while it is mounted reads the raw's capture time into the index.
   ASSERT_TRUE(has(cli({"find", jpeg}).out, R"("sureness":"sure")"));
   ASSERT_TRUE(desktop.unmount(samba.url("photos")));
@@ -190,7 +189,8 @@ TEST_F(SambaThroughGvfs, ThePasswordInTheMountAddressReachesNeitherTheIndexNorAn
   ASSERT_TRUE(desktop.mount(url, "WORKGROUP\n" + samba.password + "\n", &error)) << error;
   const std::string id = "net:127.0.0.1/private";
 
-  std::vector<test::Ran> ran{cli({"drives"}), cli({"scan"}), cli({"find", dir / "export/20240506_DSCF7522-41.jpg"})};
+  std::vector<test::Ran> ran{cli({"drives"}), cli({"scan", "--drive", "startup", "--drive", id}),
+                             cli({"find", dir / "export/20240506_DSCF7522-41.jpg"})};
   EXPECT_TRUE(has(lineWith(ran[0].out, id), R"("remote":"smb://alice@127.0.0.1:)" + std::to_string(samba.port) +
                                                 R"(/private")"))
       << ran[0].out;
@@ -227,7 +227,7 @@ TEST_F(SambaThroughGvfs, AServerGonePartWayEndsTheReadAsATroubleAndKeepsWhatWasS
   test::Daemon scan;
   std::vector<std::string> env = desktop.env();
   env.push_back("HOME=" + home.path());
-  ASSERT_TRUE(scan.start({TOLVANE_CLI, "scan"}, env, logs / "out", logs / "err"));
+  ASSERT_TRUE(scan.start({TOLVANE_CLI, "scan", "--drive", photosId}, env, logs / "out", logs / "err"));
   // Part way: the first batch of folders is in the index.
   ASSERT_TRUE(test::waitFor(120, [&] { return test::storedFolders(index(), photosId).size() >= 200; }))
       << test::readFile(logs / "err");

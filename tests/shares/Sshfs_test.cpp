@@ -49,7 +49,7 @@ TEST_F(SshfsShare, AShareInTheHomeFolderIsADriveOfItsOwnAndTheHomeReadLeavesItOu
       << drives.out;
   EXPECT_TRUE(has(share, R"("remote":"")")) << share;  // sshfs gives no address to mount it again from
 
-  const auto scan = cli({"scan"});
+  const auto scan = cli({"scan", "--drive", "startup", "--drive", id});
   ASSERT_EQ(scan.status, 0) << scan.err;
   EXPECT_TRUE(has(lineWith(scan.out, "\"drive\":\"startup\""), R"("outcome":"done","unread":0)")) << scan.out;
   EXPECT_TRUE(has(lineWith(scan.out, id), R"("outcome":"done","unread":0)")) << scan.out;
