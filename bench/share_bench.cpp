@@ -3,9 +3,9 @@
 // 127.0.0.1 and mounted through GVfs as on a desktop (the share tests'
 // harness, tests/support/Shares.h). Its first read of the share the network
 // way into a new index and its second read of the unchanged share, beside
-// `find MOUNT -printf '%s %T@ %p\n'` over the same GVfs mount. Ends with the
-// ratios. Needs root, Samba and GVfs (scripts/setup installs them); says why
-// and ends otherwise.
+// `find MOUNT -printf '%s %T@ %p\n'` over the same GVfs mount, each run on
+// the share mounted afresh. Ends with the ratios. Needs root, Samba and GVfs
+// (scripts/setup installs them); says why and ends otherwise.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -24,6 +24,8 @@ namespace {
 struct Setting {
   std::string index;
   Drive drive;
+  test::GvfsDesktop* desktop = nullptr;
+  std::string url;  // of the share
 };
 
 Setting setting;
@@ -36,9 +38,22 @@ std::unique_ptr<PhotoIndex> newIndex() {
   return index;
 }
 
+// Mounts the share again before a timed run, so that no run finds what GVfs
+// and the kernel remember of the one before (a read once a day finds
+// nothing either); the server's own caches stay warm, as on a NAS.
+bool remount(benchmark::State& state) {
+  state.PauseTiming();
+  const bool done = setting.desktop->unmount(setting.url) &&
+                    setting.desktop->mount(setting.url) == std::optional<std::string>(setting.drive.mount);
+  state.ResumeTiming();
+  if (!done) state.SkipWithError("the share could not be mounted again");
+  return done;
+}
+
 void ShareFirstRead(benchmark::State& state) {
   for (auto _ : state) {
     std::unique_ptr<PhotoIndex> index = newIndex();
+    if (!remount(state)) break;
     Scanner scanner;
     const double start = bench::seconds();
     const Scanner::Outcome outcome = scanner.scan(setting.drive, *index);
@@ -53,6 +68,7 @@ void ShareSecondRead(benchmark::State& state) {
   std::unique_ptr<PhotoIndex> index = newIndex();
   bench::checkDone(state, Scanner().scan(setting.drive, *index));
   for (auto _ : state) {
+    if (!remount(state)) break;
     Scanner scanner;
     const double start = bench::seconds();
     const Scanner::Outcome outcome = scanner.scan(setting.drive, *index);
@@ -63,6 +79,7 @@ void ShareSecondRead(benchmark::State& state) {
 
 void FindOverTheShare(benchmark::State& state) {
   for (auto _ : state) {
+    if (!remount(state)) break;
     const double start = bench::seconds();
     const test::Ran ran = test::runWithin(600, {test::program("find"), setting.drive.mount, "-printf", "%s %T@ %p\n"});
     fastest.record(state, "find over the share", bench::seconds() - start);
@@ -109,6 +126,8 @@ int main(int argc, char** argv) {
   setting.drive.name = "photos";
   setting.drive.mount = *mount;
   setting.drive.network = true;
+  setting.desktop = &desktop;
+  setting.url = samba.url("photos");
   std::printf("tree: %zu files in %zu folders, served by smbd on port %d, mounted at %s\n", made.files.size(),
               made.folders.size(), samba.port, mount->c_str());
 
