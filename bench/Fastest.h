@@ -48,7 +48,10 @@ class Fastest {
 
 // Fails the run unless the read ended done with every folder read.
 inline void checkDone(benchmark::State& state, const Scanner::Outcome& outcome) {
-  if (!(outcome == Scanner::Outcome::done(0))) state.SkipWithError("the read did not end done(0)");
+  if (outcome == Scanner::Outcome::done(0)) return;
+  const std::string why = "the read did not end done(0): case " + std::to_string(static_cast<int>(outcome.is())) +
+                          ", " + std::to_string(outcome.unread()) + " unread " + outcome.text();
+  state.SkipWithError(why.c_str());
 }
 
 }  // namespace tolvane::bench

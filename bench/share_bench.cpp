@@ -24,8 +24,8 @@ namespace {
 struct Setting {
   std::string index;
   Drive drive;
-  test::GvfsDesktop* desktop = nullptr;
   std::string url;  // of the share
+  std::unique_ptr<test::GvfsDesktop> desktop;
 };
 
 Setting setting;
@@ -38,13 +38,27 @@ std::unique_ptr<PhotoIndex> newIndex() {
   return index;
 }
 
-// Mounts the share again before a timed run, so that no run finds what GVfs
-// and the kernel remember of the one before (a read once a day finds
-// nothing either); the server's own caches stay warm, as on a NAS.
+// Mounts the share in a desktop session of its own before each timed run,
+// so that no run finds what GVfs and the kernel remember of the one before
+// (a read once a day finds nothing either); the server's own caches stay
+// warm, as on a NAS. (Mounted again in the same session, GVfs's FUSE folder
+// answers with errors for a few seconds.)
+bool mountAfresh(std::string* error = nullptr) {
+  setting.desktop.reset();
+  setting.desktop = std::make_unique<test::GvfsDesktop>();
+  if (!setting.desktop->skip.empty()) {
+    if (error) *error = setting.desktop->skip;
+    return false;
+  }
+  const std::optional<std::string> mount = setting.desktop->mount(setting.url, "", error);
+  if (mount) setting.drive.mount = *mount;
+  return mount.has_value();
+}
+
 bool remount(benchmark::State& state) {
+  if (state.error_occurred()) return false;
   state.PauseTiming();
-  const bool done = setting.desktop->unmount(setting.url) &&
-                    setting.desktop->mount(setting.url) == std::optional<std::string>(setting.drive.mount);
+  const bool done = mountAfresh();
   state.ResumeTiming();
   if (!done) state.SkipWithError("the share could not be mounted again");
   return done;
@@ -104,32 +118,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "share_bench: %s\n", samba.skip.c_str());
     return 1;
   }
-  test::GvfsDesktop desktop;
-  if (!desktop.skip.empty()) {
-    std::fprintf(stderr, "share_bench: %s\n", desktop.skip.c_str());
-    return 1;
-  }
   tools::TreeShape shape;
   shape.photos = 20000;
   shape.folders = 1000;
   shape.others = 5000;
   const tools::TreeReport made = tools::makePhotoTree(samba.photos, shape);
+  setting.url = samba.url("photos");
   std::string error;
-  const std::optional<std::string> mount = desktop.mount(samba.url("photos"), "", &error);
-  if (!mount) {
+  if (!mountAfresh(&error)) {
     std::fprintf(stderr, "share_bench: %s\n", error.c_str());
+    setting.desktop.reset();
     return 1;
   }
   test::TempDir work;
   setting.index = work / "index.db";
   setting.drive.id = "net:127.0.0.1/photos";
   setting.drive.name = "photos";
-  setting.drive.mount = *mount;
   setting.drive.network = true;
-  setting.desktop = &desktop;
-  setting.url = samba.url("photos");
   std::printf("tree: %zu files in %zu folders, served by smbd on port %d, mounted at %s\n", made.files.size(),
-              made.folders.size(), samba.port, mount->c_str());
+              made.folders.size(), samba.port, setting.drive.mount.c_str());
 
   benchmark::RegisterBenchmark("ShareFirstRead", ShareFirstRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
   benchmark::RegisterBenchmark("ShareSecondRead", ShareSecondRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -137,5 +144,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   summary();
+  setting.desktop.reset();
   return 0;
 }

@@ -312,7 +312,10 @@ std::optional<std::string> GvfsDesktop::mount(const std::string& url, const std:
     }
     return !found.empty();
   });
-  if (found.empty()) {
+  // Listed is not yet there: a share mounted again in the same session
+  // answers with errors through the FUSE folder for a few seconds.
+  struct stat st;
+  if (found.empty() || !waitFor(startUp, [&] { return stat(found.c_str(), &st) == 0 && S_ISDIR(st.st_mode); })) {
     if (error) *error = "the share " + url + " did not appear in " + fuse();
     return std::nullopt;
   }
