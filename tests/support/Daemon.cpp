@@ -17,7 +17,12 @@ bool Daemon::start(const std::vector<std::string>& argv, const std::vector<std::
                    const std::string& err) {
   stop();
   CStrings envp(environmentWith(env));
-  CStrings argp(argv);
+  // Should this process die without its destructors (a crash, a test
+  // runner's kill), the program dies with it rather than serve on.
+  std::vector<std::string> args = argv;
+  if (access("/usr/bin/setpriv", X_OK) == 0)
+    args.insert(args.begin(), {"/usr/bin/setpriv", "--pdeathsig", "KILL", "--"});
+  CStrings argp(std::move(args));
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

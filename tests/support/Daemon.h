@@ -10,8 +10,9 @@ namespace tolvane::test {
 
 // A program running in the background in a process group of its own, so that
 // it and everything it starts end together: killed with the whole group, and
-// waited for, when the object goes (or on `stop`), however the test ends. Use
-// from one thread.
+// waited for, when the object goes (or on `stop`), however the test ends; and
+// killed when the thread that started it ends, should this process die
+// without its destructors. Use from the thread that started it.
 class Daemon {
  public:
   Daemon() = default;
