@@ -27,6 +27,10 @@ namespace tolvane {
 class Platform;
 class Mailbox;
 
+namespace test {
+class ModelStage;
+}
+
 // The one application object behind the window: the photo index and the raw
 // finder on it, one scanner per drive being read, three serial work queues,
 // and the observable state the interface draws from.
@@ -82,6 +86,8 @@ class Model : public QObject {
   std::vector<Drive> away() const;      // remembered shares that can be reconnected
 
   // What the user dropped or chose: files and folders, as absolute paths.
+  // Folders give at most 2,000 pictures; `message` then says how many more
+  // were left out.
   void open(const std::vector<std::string>& paths);
   // Forget the current drop.
   void clear();
@@ -98,6 +104,9 @@ class Model : public QObject {
 
   // Copy the found raws of every item to a folder the user chooses.
   void copyOut();
+  // Stop a running copy-out after the file being copied (a big file at its
+  // next block); what was copied and checked stays and is reported.
+  void stopCopying();
   // Show one file in the file manager, or look again if it has gone.
   void reveal(const std::string& path);
   void openPrivacy();
@@ -135,6 +144,9 @@ class Model : public QObject {
   void customEvent(QEvent* event) override;
 
  private:
+  // Window tests put scripted drives, reads and answers in place.
+  friend class test::ModelStage;
+
   void search(const Item& item);
   void searchAgain();
   void passEnded(const QUuid& id, std::optional<std::uint64_t> answeredOn);
@@ -176,6 +188,7 @@ class Model : public QObject {
   WorkerPool discovery_{"drives", 1, WorkerPool::Priority::utility};
   std::shared_ptr<Flag> stopHarder_ = std::make_shared<Flag>();
   std::shared_ptr<Flag> stale_ = std::make_shared<Flag>();
+  std::shared_ptr<Flag> stopCopying_ = std::make_shared<Flag>();  // of the running copy-out
   std::unique_ptr<QTimer> timer_;
   std::chrono::system_clock::time_point started_ = std::chrono::system_clock::now();
   std::int64_t ticks_ = 0;
