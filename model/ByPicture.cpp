@@ -2,7 +2,6 @@
 // embedded previews look like the item's picture, found through the compact
 // prints in the index and put in order by eye.
 #include <QImage>
-#include <chrono>
 #include <optional>
 #include <unordered_set>
 
@@ -11,6 +10,7 @@
 #include "model/Mailbox.h"
 #include "model/Model.h"
 #include "model/Pools.h"
+#include "model/Throttled.h"
 #include "pictures/ByEye.h"
 #include "pictures/Picture.h"
 #include "prints/CompactPrint.h"
@@ -19,8 +19,6 @@ namespace tolvane {
 
 namespace {
 
-// Progress reaches the window at most this often, however often it comes.
-constexpr std::chrono::milliseconds reportEvery{300};
 // The closest files by print, which are put in order by eye, and how many
 // of them an item is given.
 constexpr std::size_t candidates = 48;
@@ -68,22 +66,14 @@ void Model::lookByPicture() {
     std::vector<PictureFinder::Wanted> prints;
     for (const Looked& one : looked) prints.push_back(one.wanted);
 
-    // None until the first report, which is always shown.
-    std::optional<std::chrono::steady_clock::time_point> last;
     bool failed = false, anything = false;
     try {
-      finder.printMissing(
-          prints, drives, [&] { return stop->on(); },
-          [&](std::int64_t done, std::int64_t total) {
-            const auto now = std::chrono::steady_clock::now();
-            if (last && now - *last <= reportEvery) return;
-            last = now;
-            mailbox->post([done, total](Model& m) {
-              if (!m.byPicture_) return;
-              m.byPicture_ = std::pair(done, total);
-              emit m.byPictureChanged();
-            });
-          });
+      finder.printMissing(prints, drives, [&] { return stop->on(); },
+                          Throttled(mailbox, [](Model& m, std::int64_t done, std::int64_t total) {
+                            if (!m.byPicture_) return;
+                            m.byPicture_ = std::pair(done, total);
+                            emit m.byPictureChanged();
+                          }));
       if (!stop->on()) {
         std::vector<CompactPrint> compared;
         for (const PictureFinder::Wanted& w : prints) compared.push_back(w.print);

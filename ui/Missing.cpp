@@ -35,56 +35,51 @@ Missing::Missing(Model& model, const Shot& shot, QWidget* parent) : Box(parent) 
   add(QString("Looked on %1 connected drives.").arg(looked), QColor());
   if (!notLooked.isEmpty()) add("Not looked at now: " + notLooked.join(", "), Look::dim());
 
-  auto* row = new QHBoxLayout;
-  row->setSpacing(8);
-  if (const auto& harder = model.harder()) {
-    row->addWidget(new Spinner(14, this));
-    const QString progress = harder->second < 1 ? QString("Reading capture times")
-                                                : QString("Reading capture times: %1 of %2")
-                                                      .arg(Wording::count(harder->first), Wording::count(harder->second));
-    row->addWidget(Type::label(Type::body, QColor(), this, progress));
-    button_ = new QPushButton("Stop", this);
-    connect(button_, &QPushButton::clicked, &model, &Model::stopLookingHarder);
-    row->addWidget(button_);
-  } else if (shot.valid()) {
-    button_ = new QPushButton("Look Harder", this);
-    connect(button_, &QPushButton::clicked, &model, &Model::lookHarder);
-    row->addWidget(button_);
-    row->addWidget(Type::label(Type::body, Look::dim(), this,
-                               "Reads the capture time inside every raw. Finds renamed files, but can take a long "
-                               "time on a NAS."));
-  }
-  if (button_) {
-    row->addStretch(1);
-    column->addLayout(row);
-  } else {
-    delete row;
-  }
+  // "Reading ...: N of M" from a run's progress.
+  const auto reading = [](const QString& what, const std::pair<std::int64_t, std::int64_t>& progress) {
+    return progress.second < 1 ? "Reading " + what
+                               : QString("Reading %1: %2 of %3")
+                                     .arg(what, Wording::count(progress.first), Wording::count(progress.second));
+  };
+  if (const auto& harder = model.harder())
+    button_ = running(reading("capture times", *harder), model, &Model::stopLookingHarder);
+  else if (shot.valid())
+    button_ = offer("Look Harder", model, &Model::lookHarder,
+                    "Reads the capture time inside every raw. Finds renamed files, but can take a long time on a NAS.");
 
   // For a picture with nothing else to go on, such as one sent back by a
   // messenger, only the picture itself is left.
-  auto* picture = new QHBoxLayout;
-  picture->setSpacing(8);
-  if (const auto& byPicture = model.byPicture()) {
-    picture->addWidget(new Spinner(14, this));
-    const QString progress =
-        byPicture->second < 1
-            ? QString("Reading previews")
-            : QString("Reading previews: %1 of %2").arg(Wording::count(byPicture->first), Wording::count(byPicture->second));
-    picture->addWidget(Type::label(Type::body, QColor(), this, progress));
-    pictureButton_ = new QPushButton("Stop", this);
-    connect(pictureButton_, &QPushButton::clicked, &model, &Model::stopLookingByPicture);
-    picture->addWidget(pictureButton_);
-  } else {
-    pictureButton_ = new QPushButton("Look by Picture", this);
-    connect(pictureButton_, &QPushButton::clicked, &model, &Model::lookByPicture);
-    picture->addWidget(pictureButton_);
-    picture->addWidget(Type::label(Type::body, Look::dim(), this,
-                                   "Compares it with the preview inside every raw. Finds pictures that lost their "
-                                   "name and tags."));
-  }
-  picture->addStretch(1);
-  column->addLayout(picture);
+  if (const auto& byPicture = model.byPicture())
+    pictureButton_ = running(reading("previews", *byPicture), model, &Model::stopLookingByPicture);
+  else
+    pictureButton_ = offer("Look by Picture", model, &Model::lookByPicture,
+                           "Compares it with the preview inside every raw. Finds pictures that lost their name and "
+                           "tags.");
+}
+
+QPushButton* Missing::running(const QString& progress, Model& model, void (Model::*stop)()) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(8);
+  row->addWidget(new Spinner(14, this));
+  row->addWidget(Type::label(Type::body, QColor(), this, progress));
+  auto* button = new QPushButton("Stop", this);
+  connect(button, &QPushButton::clicked, &model, stop);
+  row->addWidget(button);
+  row->addStretch(1);
+  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+  return button;
+}
+
+QPushButton* Missing::offer(const QString& action, Model& model, void (Model::*start)(), const QString& note) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(8);
+  auto* button = new QPushButton(action, this);
+  connect(button, &QPushButton::clicked, &model, start);
+  row->addWidget(button);
+  row->addWidget(Type::label(Type::body, Look::dim(), this, note));
+  row->addStretch(1);
+  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+  return button;
 }
 
 QLabel* Missing::add(const QString& text, const QColor& colour) {

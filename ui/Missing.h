@@ -31,6 +31,10 @@ class Missing : public Box {
 
  private:
   QLabel* add(const QString& text, const QColor& colour);
+  // A row of a run going on: a spinner, its progress and "Stop".
+  QPushButton* running(const QString& progress, Model& model, void (Model::*stop)());
+  // A row that offers a run: its button and a note on what it does.
+  QPushButton* offer(const QString& action, Model& model, void (Model::*start)(), const QString& note);
 
   QPushButton* button_ = nullptr;
   QPushButton* pictureButton_ = nullptr;
