@@ -78,13 +78,25 @@ void PictureFinder::printMissing(const std::vector<Wanted>& wanted, const std::v
                                  const RawFinder::Cancelled& cancelled, const RawFinder::Progress& progress) {
   if (wanted.empty()) return;
   const DriveMap map = RawFinder::driveMap(drives);
-  // The closest stored print of each wanted picture so far.
+  // The closest stored print of each wanted picture so far, but its own
+  // file's when the picture itself lies on an indexed drive.
   std::vector<int> best(wanted.size(), CompactPrint::bits + 1);
-  const auto take = [&](const CompactPrint& print) {
-    for (std::size_t i = 0; i < wanted.size(); ++i) best[i] = std::min(best[i], wanted[i].print.distance(print));
+  const auto take = [&](const FileRow& row, const CompactPrint& print) {
+    const std::optional<std::string> full = RawFinder::path(row, map);
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+      if (!full || *full != wanted[i].path) best[i] = std::min(best[i], wanted[i].print.distance(print));
   };
   const auto found = [&] { return std::all_of(best.begin(), best.end(), [](int d) { return d <= closeEnough; }); };
-  for (const PhotoIndex::StoredPrint& stored : index.prints()) take(CompactPrint{stored.bits});
+  // Of the prints stored before, only those close enough can end the run.
+  std::unordered_map<std::int64_t, CompactPrint> close;
+  for (const PhotoIndex::StoredPrint& stored : index.prints()) {
+    const CompactPrint print{stored.bits};
+    if (std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& w) { return w.print.distance(print) <= closeEnough; }))
+      close.emplace(stored.file, print);
+  }
+  std::vector<std::int64_t> ids;
+  for (const auto& [id, print] : close) ids.push_back(id);
+  for (const FileRow& row : index.byIds(ids)) take(row, close.at(row.id));
   if (found()) return;
 
   std::vector<PhotoIndex::Unprinted> likelier, others;
@@ -106,7 +118,10 @@ void PictureFinder::printMissing(const std::vector<Wanted>& wanted, const std::v
   for (const std::vector<PhotoIndex::Unprinted>* list : {&likelier, &others}) {
     for (const PhotoIndex::Unprinted& folder : *list) {
       if (cancelled()) return;
-      for (const auto& [id, print] : print(index.unprinted(folder.dir), map, cancelled)) take(print);
+      const std::vector<FileRow> rows = index.unprinted(folder.dir);
+      std::unordered_map<std::int64_t, const FileRow*> byId;
+      for (const FileRow& row : rows) byId[row.id] = &row;
+      for (const auto& [id, print] : print(rows, map, cancelled)) take(*byId.at(id), print);
       done += folder.count;
       progress(done, total);
       if (found()) return;

@@ -32,11 +32,14 @@ class PictureFinder {
   // Files farther than this from a picture are never given as its match.
   static constexpr int farthest = 100;
 
-  // One picture looked for: its print and the day written in its name (0
-  // for none), which makes folders of the weeks before it likelier.
+  // One picture looked for: its print, the day written in its name (0 for
+  // none), which makes folders of the weeks before it likelier, and its
+  // path, so that the picture itself, when it lies on an indexed drive, is
+  // not taken for its own raw.
   struct Wanted {
     CompactPrint print;
     std::int64_t day = 0;
+    std::string path;
   };
 
   explicit PictureFinder(PhotoIndex& index) : index(index) {}

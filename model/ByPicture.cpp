@@ -2,6 +2,7 @@
 // embedded previews look like the item's picture, found through the compact
 // prints in the index and put in order by eye.
 #include <QImage>
+#include <algorithm>
 #include <optional>
 #include <unordered_set>
 
@@ -41,7 +42,7 @@ std::optional<Looked> look(const Wanted& item) {
   const QImage picture = Picture::load(item.path, ByEye::printSize);
   const std::optional<CompactPrint> print = ByEye::compact(picture);
   if (!print) return std::nullopt;
-  return Looked{item.id, {*print, FrameKey::day(Path::last(item.path))}, FeaturePrint::of(picture)};
+  return Looked{item.id, {*print, FrameKey::day(Path::last(item.path)), item.path}, FeaturePrint::of(picture)};
 }
 
 }  // namespace
@@ -80,6 +81,11 @@ void Model::lookByPicture() {
         std::vector<std::vector<Match>> found = finder.closest(compared, drives, candidates);
         for (std::size_t i = 0; i < looked.size() && !stop->on(); ++i) {
           std::vector<Match> matches = std::move(found[i]);
+          // A camera JPEG dropped from an indexed drive looks most like itself.
+          std::erase_if(matches, [&](const Match& match) {
+            return std::any_of(match.copies.begin(), match.copies.end(),
+                               [&](const Copy& copy) { return copy.path == looked[i].wanted.path; });
+          });
           if (looked[i].eye) ByEye::orderByLooks(matches, *looked[i].eye);
           if (matches.size() > given) matches.resize(given);
           anything = anything || !matches.empty();

@@ -78,6 +78,24 @@ TEST_F(ByPictureTest, AStoppedRunEndsQuietlyAndAnotherRunGoesOnFromWhatWasPrinte
   EXPECT_EQ(best->name, "DSCF1017.DNG");
 }
 
+TEST_F(ByPictureTest, ACameraJpegDroppedFromTheCardIsNotItsOwnLookalike) {
+  // In the newest folder, so that it is printed first.
+  const std::string jpeg = drivePath("card") + "/2023-12-31/DSCF1200.JPG";
+  // Camera JPEGs of under a megabyte are not indexed.
+  writeFile(jpeg, sharedScene(17) + std::string(1'100'000, '\0'));
+  model->refresh(true);
+  ASSERT_TRUE(waitIdle());
+  model->open({jpeg});
+  ASSERT_TRUE(waitIdle());
+  ASSERT_FALSE(model->items().at(0).found());
+  model->lookByPicture();
+  ASSERT_TRUE(waitIdle());
+  const auto best = model->items().at(0).answer.best();
+  ASSERT_TRUE(best);
+  EXPECT_EQ(best->name, "DSCF1017.DNG");
+  for (const Match& match : model->items()[0].answer.matches) EXPECT_NE(match.path(), jpeg);
+}
+
 TEST_F(ByPictureTest, ANewDropStopsARun) {
   writeFile(dir / "other/IMG-1.jpg", sharedScene(9));
   model->lookByPicture();

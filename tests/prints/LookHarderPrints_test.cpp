@@ -27,7 +27,7 @@ TEST(LookHarderPrints, TheRawsLookHarderReadsArePrintedToo) {
     EXPECT_TRUE(index.unprinted(index.dirs("card").at(folder).id).empty()) << folder;
 
   std::vector<std::int64_t> totals;
-  PictureFinder(index).printMissing({{*CompactPrint::fromStored(std::string(32, '\0')), 0}}, {card.drive()},
+  PictureFinder(index).printMissing({{*CompactPrint::fromStored(std::string(32, '\0')), 0, ""}}, {card.drive()},
                                     [] { return false; }, [&](std::int64_t, std::int64_t total) { totals.push_back(total); });
   ASSERT_FALSE(totals.empty());
   EXPECT_EQ(totals.back(), 0);
