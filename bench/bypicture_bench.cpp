@@ -3,7 +3,9 @@
 //   varied scenes) against exports of some of them, resized to 1080 and 320
 //   pixels, brightened, cropped by 5 percent, all recompressed at quality 60
 //   with no tags: where the right raw comes among the matches, by compact
-//   print alone and after the order by eye;
+//   print alone and after the order by eye; half of the exported scenes
+//   have two more raws of the same burst, taken with the camera turned a
+//   little;
 // - cost: prints made per second against look harder's header reads of the
 //   same files;
 // - one comparison against a million stored prints, and the bytes the
@@ -85,20 +87,32 @@ int run(int raws, int queries) {
   const Clock::time_point made = Clock::now();
   PhotoIndex::Listing listing{"", 1, {}, {}};
   std::vector<QImage> originals;  // the queried scenes at 1620 x 1080
-  for (int i = 0; i < raws; ++i) {
-    const bool queried = i % step == 0 && static_cast<int>(originals.size()) < queries;
-    QImage preview;
-    if (queried) {
-      originals.push_back(test::scene(1620, 1080, 1000 + i));
-      preview = longSide(originals.back(), 640);
-    } else {
-      preview = test::scene(640, 427, 1000 + i);
-    }
+  std::vector<std::string> rights;  // the name of each one's raw
+  const auto put = [&](const std::string& name, const QImage& preview) {
     const std::string bytes =
         test::dngWithPreview(test::encoded(preview, "JPG", 85), preview.width(), preview.height(), 64, 48);
-    test::writeFile(mount + "/" + rawName(i), bytes);
-    listing.files.push_back({rawName(i), "DSC" + std::to_string(i), Kind::raw, static_cast<std::int64_t>(bytes.size()),
-                             1700000000 + i, 0});
+    test::writeFile(mount + "/" + name, bytes);
+    listing.files.push_back({name, name.substr(0, name.size() - 4), Kind::raw, static_cast<std::int64_t>(bytes.size()),
+                             1700000000 + static_cast<std::int64_t>(listing.files.size()), 0});
+  };
+  for (int i = 0; i < raws; ++i) {
+    const bool queried = i % step == 0 && static_cast<int>(originals.size()) < queries;
+    if (!queried) {
+      put(rawName(i), test::scene(640, 427, 1000 + i));
+      continue;
+    }
+    originals.push_back(test::scene(1620, 1080, 1000 + i));
+    rights.push_back(rawName(i));
+    put(rawName(i), longSide(originals.back(), 640));
+    // Half of the queried scenes have neighbours from the same burst: the
+    // camera turned by 2 and 4 percent of the frame between the shots.
+    if (originals.size() % 2 == 0)
+      for (int shift : {2, 4}) {
+        const QImage& o = originals.back();
+        const int dx = o.width() * shift / 100;
+        put(rawName(i).substr(0, rawName(i).size() - 4) + "-burst" + std::to_string(shift) + ".DNG",
+            longSide(o.copy(dx, 0, o.width() - dx, o.height()).scaled(o.size()), 640));
+      }
   }
   std::printf("  made in %.1f s\n", seconds(made));
 
@@ -122,16 +136,23 @@ int run(int raws, int queries) {
   start = Clock::now();
   pictures.print(index.unprinted(index.dirs(drive.id).at("").id), RawFinder::driveMap(drives), [] { return false; });
   const double printing = seconds(start);
-  std::printf("\nCost on %d raws (files in the page cache):\n", raws);
-  std::printf("  header reads (look harder): %8.0f files/s\n", raws / headers);
-  std::printf("  compact prints made:        %8.0f files/s\n", raws / printing);
+  const double files = static_cast<double>(listing.files.size());
+  std::printf("\nCost on %.0f raws (files in the page cache):\n", files);
+  std::printf("  header reads (look harder): %8.0f files/s\n", files / headers);
+  std::printf("  compact prints made:        %8.0f files/s\n", files / printing);
 
   // Accuracy.
-  std::printf("\nAccuracy, %zu exports per variant against %d raws (by print alone / after the order by eye):\n",
-              originals.size(), raws);
+  std::printf("\nAccuracy, %zu exports per variant against %zu raws (by print alone / after the order by eye):\n",
+              originals.size(), listing.files.size());
+  std::printf("(scenes with burst neighbours, which lie a few percent of a turn from the shot, counted apart)\n");
   for (const Variant& variant : variants) {
-    int first = 0, five = 0, firstPrint = 0, fivePrint = 0, missed = 0;
-    int rightFarthest = 0, otherNearest = CompactPrint::bits;
+    // Counts of the right raw first and in the first five, by print alone
+    // and after the order by eye, for the scenes without burst neighbours
+    // [0] and with them [1].
+    struct Counts {
+      int n = 0, firstPrint = 0, fivePrint = 0, first = 0, five = 0;
+    } counts[2];
+    int rightFarthest = 0, otherNearest = CompactPrint::bits, missed = 0;
     const std::vector<PhotoIndex::StoredPrint> stored = index.prints();
     double looking = 0;
     for (std::size_t q = 0; q < originals.size(); ++q) {
@@ -146,29 +167,37 @@ int run(int raws, int queries) {
         continue;
       }
       std::vector<Match> matches = pictures.closest({*print}, drives, 48).front();
-      const std::string right = rawName(static_cast<int>(q) * step);
+      const std::string& right = rights[q];
+      const std::string burst = right.substr(0, right.size() - 4) + "-burst";
       for (const PhotoIndex::StoredPrint& s : stored) {
         const int d = print->distance(CompactPrint{s.bits});
-        if (s.file == static_cast<std::int64_t>(q) * step + 1) rightFarthest = std::max(rightFarthest, d);
-        else otherNearest = std::min(otherNearest, d);
+        const std::string& name = listing.files[s.file - 1].name;
+        if (name == right) rightFarthest = std::max(rightFarthest, d);
+        else if (!name.starts_with(burst)) otherNearest = std::min(otherNearest, d);
       }
       const auto rank = [&] {
         for (std::size_t k = 0; k < matches.size(); ++k)
           if (matches[k].name == right) return static_cast<int>(k);
         return 1000;
       };
-      firstPrint += rank() == 0;
-      fivePrint += rank() < 5;
+      Counts& c = counts[q % 2];
+      ++c.n;
+      c.firstPrint += rank() == 0;
+      c.fivePrint += rank() < 5;
       ByEye::orderByLooks(matches, *eye);
       looking += seconds(asked);
-      first += rank() == 0;
-      five += rank() < 5;
+      c.first += rank() == 0;
+      c.five += rank() < 5;
     }
-    const double n = static_cast<double>(originals.size());
-    std::printf("  %-42s first %5.1f %% / %5.1f %%, in the first five %5.1f %% / %5.1f %%  (%.0f ms each)\n",
-                variant.name, 100 * firstPrint / n, 100 * first / n, 100 * fivePrint / n, 100 * five / n,
-                1000 * looking / n);
-    std::printf("    bits apart: the right raw at most %d, any other raw at least %d\n", rightFarthest, otherNearest);
+    std::printf("  %s (%.0f ms each), bits apart: the right raw at most %d, another scene's raw at least %d\n",
+                variant.name, 1000 * looking / static_cast<double>(originals.size()), rightFarthest, otherNearest);
+    for (int b = 0; b < 2; ++b) {
+      const Counts& c = counts[b];
+      const double n = std::max(1, c.n);
+      std::printf("    %-24s first %5.1f %% / %5.1f %%, in the first five %5.1f %% / %5.1f %%\n",
+                  b ? "with burst neighbours:" : "without:", 100 * c.firstPrint / n, 100 * c.first / n,
+                  100 * c.fivePrint / n, 100 * c.five / n);
+    }
     if (missed) std::printf("    %d exports gave no print\n", missed);
   }
   return 0;
