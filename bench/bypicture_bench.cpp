@@ -110,7 +110,9 @@ int run(int raws, int queries) {
       for (int shift : {2, 4}) {
         const QImage& o = originals.back();
         const int dx = o.width() * shift / 100;
-        put(rawName(i).substr(0, rawName(i).size() - 4) + "-burst" + std::to_string(shift) + ".DNG",
+        char name[48];
+        std::snprintf(name, sizeof name, "DSC%05d-burst%d.DNG", i, shift);
+        put(name,
             longSide(o.copy(dx, 0, o.width() - dx, o.height()).scaled(o.size()), 640));
       }
   }
@@ -168,7 +170,8 @@ int run(int raws, int queries) {
       }
       std::vector<Match> matches = pictures.closest({*print}, drives, 48).front();
       const std::string& right = rights[q];
-      const std::string burst = right.substr(0, right.size() - 4) + "-burst";
+      std::string burst = right;
+      burst.replace(burst.size() - 4, 4, "-burst");
       for (const PhotoIndex::StoredPrint& s : stored) {
         const int d = print->distance(CompactPrint{s.bits});
         const std::string& name = listing.files[s.file - 1].name;
@@ -213,10 +216,12 @@ void million() {
   index.saveDrive(drive);
   std::vector<PhotoIndex::Listing> listings;
   for (int folder = 0; folder < 1000; ++folder) {
-    PhotoIndex::Listing l{"f" + std::to_string(folder), 1, {}, {}};
-    for (int i = 0; i < 1000; ++i)
-      l.files.push_back({"DSC" + std::to_string(folder * 1000 + i) + ".ARW", "DSC" + std::to_string(folder * 1000 + i),
-                         Kind::raw, 25000000, 1700000000, 20240101});
+    PhotoIndex::Listing l{std::to_string(folder), 1, {}, {}};
+    for (int i = 0; i < 1000; ++i) {
+      char key[16];
+      std::snprintf(key, sizeof key, "DSC%07d", folder * 1000 + i);
+      l.files.push_back({std::string(key) + ".ARW", key, Kind::raw, 25000000, 1700000000, 20240101});
+    }
     listings.push_back(std::move(l));
   }
   index.save(listings, drive.id);
