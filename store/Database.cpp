@@ -45,14 +45,14 @@ Database::Database(const std::string& path) {
     run("PRAGMA cache_size=-65536");
   } catch (...) {
     // The destructor does not run for a constructor that throws.
-    for (auto& [text, st] : cache) sqlite3_finalize(st);
+    for (auto& [text, cached] : cache) sqlite3_finalize(cached.st);
     sqlite3_close(h);
     throw;
   }
 }
 
 Database::~Database() {
-  for (auto& [text, st] : cache) sqlite3_finalize(st);
+  for (auto& [text, cached] : cache) sqlite3_finalize(cached.st);
   sqlite3_close(h);
 }
 
@@ -64,12 +64,14 @@ void Database::step(const std::string& sql, const std::vector<Val>& args,
                     const std::function<void(const Row&)>& each) {
   std::lock_guard<std::recursive_mutex> held(lock);
 
-  // The statement belongs to this call while it runs; a reader that runs the
-  // same text again on this thread prepares a second one.
+  // The cached statement belongs to this call while it runs; a reader that
+  // runs the same text again on this thread gets a statement of its own,
+  // which is finalized when that inner call ends.
+  Cached* cached = nullptr;
   sqlite3_stmt* st = nullptr;
-  if (auto found = cache.find(sql); found != cache.end()) {
-    st = found->second;
-    cache.erase(found);
+  if (auto found = cache.find(sql); found != cache.end() && !found->second.busy) {
+    cached = &found->second;
+    st = cached->st;
   } else {
     if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
       DBError error = failure(sql);
@@ -77,22 +79,20 @@ void Database::step(const std::string& sql, const std::vector<Val>& args,
       throw error;
     }
     if (!st) return;  // only white space or a comment
+    if (found == cache.end()) cached = &cache.emplace(sql, Cached{st}).first->second;
   }
 
   struct PutBack {
-    Database& db;
-    const std::string& sql;
+    Cached* cached;
     sqlite3_stmt* st;
     ~PutBack() {
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
-      auto [at, inserted] = db.cache.try_emplace(sql, st);
-      if (!inserted) {
-        sqlite3_finalize(at->second);
-        at->second = st;
-      }
+      if (cached) cached->busy = false;
+      else sqlite3_finalize(st);
     }
-  } putBack{*this, sql, st};
+  } putBack{cached, st};
+  if (cached) cached->busy = true;
 
   int n = 1;
   for (const Val& arg : args) {

@@ -95,7 +95,12 @@ class Database {
 
   sqlite3* h = nullptr;
   std::recursive_mutex lock;
-  std::unordered_map<std::string, sqlite3_stmt*> cache;
+  // A prepared statement and whether a call is running it right now.
+  struct Cached {
+    sqlite3_stmt* st;
+    bool busy = false;
+  };
+  std::unordered_map<std::string, Cached> cache;  // guarded by `lock`
 };
 
 }  // namespace tolvane

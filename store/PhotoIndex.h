@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,12 +53,34 @@ class PhotoIndex {
     std::vector<FileRow> ends;
   };
 
+  // A first read into an index that holds no file yet, from construction to
+  // destruction. While any FirstFill that found the index empty lives (later
+  // ones join it, so several drives can be read at once), the indexes of the
+  // lookups are left out and rows go in with the folder index alone; the last
+  // one to end builds them in one pass each, which costs much less than
+  // keeping them up to date row by row. Lookups meanwhile answer the same,
+  // only slower. A crash in between leaves a sound file without those
+  // indexes, which the next open builds again. Never raises: on a failure the
+  // indexes simply stay. Any thread.
+  class FirstFill {
+   public:
+    explicit FirstFill(PhotoIndex& index);
+    ~FirstFill();
+    FirstFill(const FirstFill&) = delete;
+    FirstFill& operator=(const FirstFill&) = delete;
+
+   private:
+    PhotoIndex& index;
+    bool joined = false;
+  };
+
   // Opens the file at `path` (its folder must exist), creates the schema and
   // brings an older file up to date.
   explicit PhotoIndex(const std::string& path);
 
   // Drive records.
   std::vector<Drive> drives();                       // never raises: empty on failure
+  // Raws on each drive that has any; kept by every write, so no file row is read.
   std::map<std::string, std::int64_t> rawCounts();   // never raises: empty on failure
   void saveDrive(const Drive& drive);  // keeps skip, scanned, unread, and a stored remote when the new one is empty
   void setSkip(const std::string& id, bool skip);
@@ -85,6 +108,8 @@ class PhotoIndex {
   std::vector<FileRow> lookup(const std::string& condition, const std::vector<Val>& args);
 
   Database db;
+  std::mutex fillLock;  // taken before any lock of `db`
+  int filling = 0;      // FirstFills alive; guarded by fillLock
 };
 
 }  // namespace tolvane

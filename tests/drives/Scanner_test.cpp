@@ -1,7 +1,10 @@
 #include "drives/Scanner.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -107,6 +110,52 @@ TEST_F(ScannerTest, AFirstReadStoresEveryPhotographAndFolderATreeHolds) {
   ASSERT_EQ(drives.size(), 1u);
   EXPECT_TRUE(drives[0].scanned.has_value());
   EXPECT_EQ(drives[0].unread, 0);
+}
+
+
+// A first read into an empty index leaves the lookups' indexes out until its
+// end. Killed part way, it must leave a file that opens, checks clean, has
+// every index again, and that the next read completes exactly.
+TEST_F(ScannerTest, AFirstReadKilledPartWayLeavesASoundIndexThatTheNextReadCompletes) {
+  const tools::TreeReport made = generate(4000, 900, 0);
+  std::vector<std::string> files;
+  std::int64_t raws = 0;
+  for (const tools::MadeFile& f : made.indexed()) {
+    files.push_back(Path::parent(f.rel) + "|" + Path::last(f.rel) + "|" + f.key + "|" +
+                    std::to_string(static_cast<int>(f.kind)) + "|" + std::to_string(f.size) + "|" +
+                    std::to_string(f.mtime) + "|" + std::to_string(f.day));
+    raws += f.kind == Kind::raw;
+  }
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PhotoIndex own(store / "index.db");
+    Scanner().scan(drive, own);
+    _exit(0);
+  }
+  // Killed as soon as a first batch is in, which is long before the end.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (query("SELECT count(*) FROM files") == "0" && std::chrono::steady_clock::now() < deadline) {
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  const std::string stored = query("SELECT count(*) FROM files");
+  EXPECT_NE(stored, "0");
+  EXPECT_NE(stored, std::to_string(files.size())) << "the read ended before it was killed";
+
+  PhotoIndex reopened(store / "index.db");
+  EXPECT_EQ(query("PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'f_%'"),
+            (std::vector<std::string>{"f_cap", "f_day", "f_dir", "f_key", "f_mtime"}));
+  EXPECT_EQ(Scanner().scan(drive, reopened), Outcome::done(0));
+  EXPECT_EQ(storedFiles(), sorted(files));
+  EXPECT_EQ(reopened.rawCounts(), (std::map<std::string, std::int64_t>{{drive.id, raws}}));
+
+  const std::vector<std::string> before = rows("SELECT * FROM files");
+  EXPECT_EQ(Scanner().scan(drive, reopened), Outcome::done(0));
+  EXPECT_EQ(rows("SELECT * FROM files"), before);
 }
 
 TEST_F(ScannerTest, ASecondReadOfAnUnchangedTreeListsNoFolderAndWritesOnlyTheFinishTime) {
