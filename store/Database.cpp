@@ -6,9 +6,10 @@ namespace tolvane {
 
 namespace {
 
-// SQLite's "transient" destructor marker: SQLite takes its own copy of bound
-// text, so the caller's strings need not outlive the call.
-const sqlite3_destructor_type transient = SQLITE_TRANSIENT;
+// SQLite's "static" destructor marker: bound text is used where it lies,
+// without a copy. The arguments outlive every use, since a statement's
+// bindings are cleared before the call that bound them returns.
+const sqlite3_destructor_type unowned = SQLITE_STATIC;
 
 // The first `count` characters of a UTF-8 text, never cutting a character.
 std::string firstCharacters(const std::string& text, std::size_t count) {
@@ -33,7 +34,10 @@ std::string Database::Row::str(int column) const {
 bool Database::Row::isNull(int column) const { return sqlite3_column_type(st, column) == SQLITE_NULL; }
 
 Database::Database(const std::string& path) {
-  if (sqlite3_open(path.c_str(), &h) != SQLITE_OK) {
+  // Every use of the connection is under `lock`, so SQLite's own mutexes
+  // would only be taken for nothing.
+  if (sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
     sqlite3_close(h);
     h = nullptr;
     throw DBError("Can't open the index at " + path);
@@ -101,7 +105,7 @@ void Database::step(const std::string& sql, const std::vector<Val>& args,
           using T = std::decay_t<decltype(v)>;
           if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_bind_int64(st, n, v);
           else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(st, n, v);
-          else if constexpr (std::is_same_v<T, std::string>) sqlite3_bind_text(st, n, v.c_str(), -1, transient);
+          else if constexpr (std::is_same_v<T, std::string>) sqlite3_bind_text(st, n, v.c_str(), static_cast<int>(v.size()), unowned);
           else sqlite3_bind_null(st, n);
         },
         arg.value());

@@ -14,16 +14,17 @@ const char* const schema[] = {
     "CREATE TABLE IF NOT EXISTS files (id INTEGER PRIMARY KEY, dir INTEGER, name TEXT, key TEXT, kind INTEGER, "
     "size INTEGER, mtime INTEGER, day INTEGER, captured TEXT, subsec TEXT, model TEXT)",
     "CREATE INDEX IF NOT EXISTS f_dir ON files(dir)",
+    // Holds only capture times, which a read never writes.
+    "CREATE INDEX IF NOT EXISTS f_cap ON files(captured) WHERE kind < 3 AND captured > ''",
 };
 
-// The indexes of the raw finder's lookups. A first fill of an empty index
-// builds them once at its end (FirstFill); an index left without them by a
-// crash in the middle gets them back here, on its next open.
+// The lookup indexes a first fill of an empty index leaves out and builds
+// once at its end (FirstFill); an index left without them by a crash in the
+// middle gets them back here, on its next open.
 const char* const lookupIndexes[] = {
     "CREATE INDEX IF NOT EXISTS f_key ON files(key)",
     "CREATE INDEX IF NOT EXISTS f_day ON files(day) WHERE kind < 3",
     "CREATE INDEX IF NOT EXISTS f_mtime ON files(mtime) WHERE kind < 3",
-    "CREATE INDEX IF NOT EXISTS f_cap ON files(captured) WHERE kind < 3 AND captured > ''",
 };
 
 }  // namespace
@@ -134,7 +135,7 @@ PhotoIndex::FirstFill::FirstFill(PhotoIndex& index) : index(index) {
     Database& db = index.db;
     db.transaction([&] {
       if (!db.rows("SELECT 1 FROM files LIMIT 1", {}, [](const Database::Row&) { return 0; }).empty()) return;
-      for (const char* name : {"f_key", "f_day", "f_mtime", "f_cap"})
+      for (const char* name : {"f_key", "f_day", "f_mtime"})
         db.run(std::string("DROP INDEX IF EXISTS ") + name);
       joined = true;
     });

@@ -55,8 +55,9 @@ class PhotoIndex {
 
   // A first read into an index that holds no file yet, from construction to
   // destruction. While any FirstFill that found the index empty lives (later
-  // ones join it, so several drives can be read at once), the indexes of the
-  // lookups are left out and rows go in with the folder index alone; the last
+  // ones join it, so several drives can be read at once), the lookup indexes
+  // by key, day and modification time are left out (the folder index and the
+  // capture-time index, which a read never fills, stay); the last
   // one to end builds them in one pass each, which costs much less than
   // keeping them up to date row by row. Lookups meanwhile answer the same,
   // only slower. A crash in between leaves a sound file without those
