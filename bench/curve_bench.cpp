@@ -3,7 +3,8 @@
 // sparse files, page cache warm. Each row gives the first read of every drive
 // into a new index (up to four drives at once, as the application reads
 // them) and an unchanged re-read, both beside `find -printf '%s %T@ %p\n'`
-// over the same trees; the peak resident memory of the first read; the index
+// over the same trees; how far the first read raises the peak resident memory
+// above what was resident before it; the index
 // file's bytes per indexed file; the median and 99th percentile of `find` for
 // exported JPEGs; and reading the capture times of up to 100,000 undated raws
 // as look harder does (the raws are sparse, so each read finds no time).
@@ -15,6 +16,7 @@
 // where the trees are made (default /var/tmp). Each size's trees are removed
 // before the next is made.
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -136,9 +138,13 @@ Point measure(const std::string& work, long files, long driveCount) {
   const std::string path = work + "/index.db";
   auto index = std::make_unique<PhotoIndex>(path);
   for (const Drive& d : drives) index->saveDrive(d);
-  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from now
+  // The peak starts again from what is resident now, without the memory the
+  // trees' plans held.
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long before = statusKiB("VmRSS");
   p.first = readAll(drives, *index);
-  p.peakMiB = statusKiB("VmHWM") / 1024.0;
+  p.peakMiB = static_cast<double>(statusKiB("VmHWM") - before) / 1024.0;
   p.again = readAll(drives, *index);
   index.reset();  // closing checkpoints the log into the file
   p.bytesPerFile = static_cast<double>(fs::file_size(path)) / static_cast<double>(std::max<std::size_t>(1, p.indexed));
@@ -183,9 +189,9 @@ int main() {
 
   std::ofstream table(out ? out : "curve.tsv");
   table << "files\tdrives\tindexed\tfind_s\tfirst_read_s\tfirst_read_per_find\tre_read_s\tre_read_per_find\t"
-           "peak_mib\tindex_bytes_per_file\tfind_p50_ms\tfind_p99_ms\tundated_raws\tundated_s\n";
+           "peak_growth_mib\tindex_bytes_per_file\tfind_p50_ms\tfind_p99_ms\tundated_raws\tundated_s\n";
   std::printf("%9s %6s %9s %8s %8s %6s %8s %6s %8s %8s %8s %8s %8s %8s\n", "files", "drives", "indexed", "find s",
-              "1st s", "/find", "again s", "/find", "peak MiB", "B/file", "p50 ms", "p99 ms", "undated", "read s");
+              "1st s", "/find", "again s", "/find", "+peak MiB", "B/file", "p50 ms", "p99 ms", "undated", "read s");
   for (long files : sizes)
     for (long drives : driveCounts) {
       std::string pattern = std::string(base ? base : "/var/tmp") + "/tolvane-curve-XXXXXX";
