@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/WorkerPool.h"
+#include "capture/PhotoHeader.h"
 #include "drives/Scanner.h"
-#include "headers/PhotoHeader.h"
 #include "match/RawFinder.h"
-#include "match/WorkerPool.h"
 #include "tools/PhotoBytes.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "headers/FallbackReader.h"
-#include "headers/PhotoHeader.h"
+#include "capture/FallbackReader.h"
+#include "capture/PhotoHeader.h"
 #include "tools/PhotoBytes.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "model/Copier.h"
-#include "model/Picture.h"
+#include "copying/Copier.h"
+#include "pictures/Picture.h"
 #include "support/Dng.h"
 #include "support/Run.h"
 #include "support/TempDir.h"

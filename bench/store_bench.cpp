@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "headers/Shot.h"
-#include "match/FrameKey.h"
+#include "base/FrameKey.h"
+#include "capture/Shot.h"
 #include "store/PhotoIndex.h"
 #include "tools/PhotoBytes.h"
 

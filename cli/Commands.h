@@ -1,16 +1,11 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace tolvane::cli {
+#include "cmdline/Arguments.h"
 
-// Thrown by a command whose arguments are wrong; the front end prints the
-// sentence and the usage on stderr and exits with status 2.
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+namespace tolvane::cli {
 
 // One command of tolvane-cli: its name, a line of usage for the help text,
 // and what it does with the arguments after its name. Returns the exit status.

@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Records.h"
+#include "cmdline/Arguments.h"
 #include "drives/Drives.h"
 #include "platform/core/HeadlessPlatform.h"
 #include "store/IndexFile.h"
@@ -26,7 +26,7 @@ int drives(const std::vector<std::string>& args) {
     for (const Drive& drive : Drives::merge(Drives::connected(platform), index)) {
       std::printf("%s\n", driveJson(drive).c_str());
     }
-  } catch (const DBError& e) {
+  } catch (const Failure& e) {
     std::fprintf(stderr, "tolvane-cli drives: %s\n", e.description.c_str());
     return 1;
   }

@@ -2,18 +2,16 @@
 
 #include <cstdio>
 
-#include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Records.h"
 #include "cli/Session.h"
+#include "cmdline/Arguments.h"
 #include "match/RawFinder.h"
 #include "store/IndexFile.h"
 
 namespace tolvane::cli {
 
 namespace {
-
-const char* const checkedEverything = "Every raw on the connected drives has been checked, or everything was found.";
 
 void open(Session& session, const std::vector<std::string>& operands) {
   std::vector<std::string> paths;
@@ -49,7 +47,7 @@ std::vector<Item> quickly(Session& session, const std::string& indexPath, const 
       item.state = Item::State::done;
     }
   } catch (const std::exception& e) {
-    session.onMessage(e.what());
+    session.onMessage(Message::error(e.what()));
     return {};
   }
   model.stopScanning();
@@ -74,7 +72,6 @@ int lookHarder(const std::vector<std::string>& args) {
   const Arguments parsed(args, {"--text"}, {"--index"});
   if (parsed.operands.empty()) throw UsageError("give at least one picture or folder");
   Session session(parsed.value("--index"));
-  session.informational.push_back(checkedEverything);
   Model& model = session.model();
   answered(session, parsed.operands);
   if (isatty(STDERR_FILENO)) {
@@ -102,14 +99,14 @@ int copy(const std::vector<std::string>& args) {
   if (parsed.operands.empty()) throw UsageError("give at least one picture or folder");
   Session session(parsed.value("--index"));
   Model& model = session.model();
-  std::optional<std::string> report;
+  std::optional<Message> report;
   bool started = false;
   // The report is the message that ends the copy-out; others go to stderr.
-  session.onMessage = [&](const std::string& text) {
-    if (started && !report && !model.copying())
-      report = text;
+  session.onMessage = [&](const Message& message) {
+    if (started && !report && message.report)
+      report = message;
     else
-      std::fprintf(stderr, "%s\n", text.c_str());
+      std::fprintf(stderr, "%s\n", message.text.c_str());
   };
   session.platform().chosen = Session::absolute(folder);
   answered(session, parsed.operands);
@@ -123,8 +120,8 @@ int copy(const std::vector<std::string>& args) {
     std::fprintf(stderr, "Nothing to copy: no likely or sure raw on a connected drive was found.\n");
     return 1;
   }
-  std::printf("%s\n", report.value_or("").c_str());
-  return report && report->find(" failed:") == std::string::npos ? 0 : 1;
+  std::printf("%s\n", report ? report->text.c_str() : "");
+  return report && report->report->failures.empty() ? 0 : 1;
 }
 
 }  // namespace tolvane::cli

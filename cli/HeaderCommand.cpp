@@ -1,10 +1,10 @@
 #include <cstdio>
 
-#include "cli/Arguments.h"
+#include "capture/PhotoHeader.h"
 #include "cli/Commands.h"
-#include "cli/Json.h"
 #include "cli/Records.h"
-#include "headers/PhotoHeader.h"
+#include "cmdline/Arguments.h"
+#include "cmdline/Json.h"
 
 namespace tolvane::cli {
 

@@ -1,9 +1,9 @@
 #include <cstdio>
 
-#include "cli/Arguments.h"
+#include "base/FrameKey.h"
 #include "cli/Commands.h"
-#include "cli/Json.h"
-#include "match/FrameKey.h"
+#include "cmdline/Arguments.h"
+#include "cmdline/Json.h"
 
 namespace tolvane::cli {
 

@@ -1,6 +1,6 @@
 #include "cli/Records.h"
 
-#include "cli/Json.h"
+#include "cmdline/Json.h"
 
 namespace tolvane::cli {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "headers/Shot.h"
-#include "store/Drive.h"
+#include "capture/Shot.h"
 #include "match/Match.h"
 #include "model/Item.h"
+#include "store/Drive.h"
 
 namespace tolvane::cli {
 

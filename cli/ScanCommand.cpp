@@ -4,10 +4,10 @@
 #include <mutex>
 #include <set>
 
-#include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/Json.h"
 #include "cli/Session.h"
+#include "cmdline/Arguments.h"
+#include "cmdline/Json.h"
 
 namespace tolvane::cli {
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
-#include <algorithm>
 #include <cstdio>
 
 namespace tolvane::cli {
@@ -30,15 +29,15 @@ void onInterrupt(int) {
 
 Session::Session(const std::string& indexPath, Model::ReadDrive readDrive)
     : app_(std::make_unique<QCoreApplication>(argc, argv)) {
-  onMessage = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+  onMessage = [](const Message& message) { std::fprintf(stderr, "%s\n", message.text.c_str()); };
   model_ = std::make_unique<Model>(platform_, indexPath.empty() ? std::nullopt : std::optional(indexPath),
                                    std::move(readDrive));
   auto relay = [this] {
     if (!model_->message()) return;
-    const std::string text = *model_->message();
+    const Message message = *model_->message();
     model_->setMessage(std::nullopt);
-    if (std::find(informational.begin(), informational.end(), text) == informational.end()) failed_ = true;
-    onMessage(text);
+    if (message.kind == Message::Kind::error) failed_ = true;
+    onMessage(message);
   };
   QObject::connect(model_.get(), &Model::messageChanged, relay);
   relay();  // the index may have failed to open already

@@ -38,11 +38,10 @@ class Session {
   void waitIdle() { waitUntil([this] { return model_->idle(); }); }
 
   bool interrupted() const { return interrupted_; }
-  // Whether any message reported an error (every message but `informational`).
+  // Whether any message the model gave was an error.
   bool failed() const { return failed_; }
 
-  std::function<void(const std::string&)> onMessage;
-  std::vector<std::string> informational;
+  std::function<void(const Message&)> onMessage;
 
   // The absolute form of a path given on the command line, bytes unchanged.
   static std::string absolute(const std::string& path);

@@ -5,9 +5,10 @@
 #include <string_view>
 #include <tuple>
 
-#include "match/Path.h"
-#include "match/Unicode.h"
-#include "platform/core/HomeFolder.h"
+#include "base/HomeFolder.h"
+#include "base/Path.h"
+#include "base/Unicode.h"
+#include "platform/core/NetworkShares.h"
 #include "platform/core/Url.h"
 
 namespace tolvane {
@@ -43,7 +44,7 @@ std::string filePath(const Url& url) {
 void identifyShare(const Platform& platform, const Volume& volume, Drive& drive) {
   if (volume.remountUrl) {
     if (const std::optional<Url> url = Url::parse(*volume.remountUrl)) {
-      drive.remote = Drives::withoutPassword(*volume.remountUrl);
+      drive.remote = NetworkShares::withoutPassword(*volume.remountUrl);
       drive.id = "net:" + Unicode::lower(Url::decode(url->host.value_or(""))) + Unicode::lower(filePath(*url));
       return;
     }
@@ -118,16 +119,5 @@ std::vector<Drive> Drives::merge(const std::vector<Drive>& connected, PhotoIndex
   return drives;
 }
 
-std::string Drives::withoutPassword(const std::string& url) {
-  std::optional<Url> parsed = Url::parse(url);
-  if (!parsed) return "";
-  const std::string scheme = Unicode::lower(parsed->scheme);
-  if (scheme != "smb" && scheme != "afp" && scheme != "nfs") return "";
-  parsed->password.reset();
-  parsed->query.reset();
-  parsed->fragment.reset();
-  if (parsed->user && parsed->user->empty()) parsed->user.reset();
-  return parsed->str();
-}
 
 }  // namespace tolvane

@@ -30,10 +30,6 @@ std::vector<Drive> connected(const Platform& platform);
 // failed read of the index gives an empty list.
 std::vector<Drive> merge(const std::vector<Drive>& connected, PhotoIndex& index);
 
-// `url` without its password, query and fragment when it is an smb, afp or
-// nfs address; empty for any other address or a text that is not a URL.
-std::string withoutPassword(const std::string& url);
-
 }  // namespace Drives
 
 }  // namespace tolvane

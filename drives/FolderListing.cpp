@@ -6,9 +6,9 @@
 
 #include <cerrno>
 
+#include "base/FrameKey.h"
+#include "base/Unicode.h"
 #include "drives/Scanner.h"
-#include "match/FrameKey.h"
-#include "match/Unicode.h"
 
 namespace tolvane {
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <unordered_map>
 
-#include "match/Path.h"
-#include "store/Clock.h"
+#include "base/Clock.h"
+#include "base/Path.h"
 
 namespace tolvane {
 
@@ -75,7 +75,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   const PhotoIndex::FirstFill fill(index);
 
   {
-    std::lock_guard held(lock);
+    Held held(lock);
     queue = {""};
     seen.clear();
     unread.clear();
@@ -95,7 +95,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   const bool there = read.stillThere();
   std::vector<PhotoIndex::Listing> rest;
   {
-    std::lock_guard held(lock);
+    Held held(lock);
     if (!there) gone = true;
     rest.swap(pending);
   }
@@ -105,7 +105,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   // `progress` never waits for the index below.
   std::unordered_set<std::string> met, missed;
   {
-    std::lock_guard held(lock);
+    Held held(lock);
     if (problem) return Outcome::failed(*problem);
     if (gone) return Outcome::unplugged();
     if (stop) return Outcome::cancelled();
@@ -139,10 +139,10 @@ void Scanner::work(const Read& read) {
   for (;;) {
     std::string rel;
     {
-      std::unique_lock held(lock);
-      cond.wait(held, [this] { return !queue.empty() || busy == 0 || halted(); });
+      Held held(lock);
+      while (queue.empty() && busy != 0 && !halted()) cond.wait(lock);
       if (queue.empty() || halted()) {
-        cond.notify_all();
+        cond.notifyAll();
         return;
       }
       rel = std::move(queue.back());
@@ -178,7 +178,7 @@ void Scanner::work(const Read& read) {
 
     std::vector<PhotoIndex::Listing> batch;
     {
-      std::lock_guard held(lock);
+      Held held(lock);
       --busy;
       ++prog.folders;
       if (visit.gone) gone = true;
@@ -195,7 +195,7 @@ void Scanner::work(const Read& read) {
         if (pending.size() >= batchSize) batch.swap(pending);
       }
     }
-    cond.notify_all();
+    cond.notifyAll();
     if (!batch.empty()) save(read, batch);
   }
 }
@@ -204,20 +204,20 @@ void Scanner::save(const Read& read, const std::vector<PhotoIndex::Listing>& bat
   try {
     read.index.save(batch, read.drive.id);
   } catch (const DBError& e) {
-    std::lock_guard held(lock);
+    Held held(lock);
     if (!problem) problem = e.description;
-    cond.notify_all();
+    cond.notifyAll();
   }
 }
 
 void Scanner::cancel() {
-  std::lock_guard held(lock);
+  Held held(lock);
   stop = true;
-  cond.notify_all();
+  cond.notifyAll();
 }
 
 Scanner::Progress Scanner::progress() const {
-  std::lock_guard held(lock);
+  Held held(lock);
   return prog;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/ThreadSafety.h"
 #include "store/Drive.h"
 #include "store/PhotoIndex.h"
 
@@ -105,11 +105,11 @@ class Scanner {
 
   // Reads `drive` into `index` with `workers` threads (12 for a network drive
   // and 6 otherwise when absent).
-  Outcome scan(const Drive& drive, PhotoIndex& index, std::optional<int> workers = std::nullopt);
+  Outcome scan(const Drive& drive, PhotoIndex& index, std::optional<int> workers = std::nullopt) EXCLUDES(lock);
   // Stops the read: every worker leaves at its next turn; saved batches stay.
-  void cancel();
+  void cancel() EXCLUDES(lock);
   // A copy of the counters, taken under the lock.
-  Progress progress() const;
+  Progress progress() const EXCLUDES(lock);
 
   // The message for a drive whose top folder could not be read.
   static std::string whyShut(const std::string& path);
@@ -133,21 +133,24 @@ class Scanner {
  private:
   struct Read;  // what every worker of one scan shares without the lock
 
-  void work(const Read& read);
-  void save(const Read& read, const std::vector<PhotoIndex::Listing>& batch);
-  bool halted() const { return stop || gone || problem; }
+  void work(const Read& read) EXCLUDES(lock);
+  void save(const Read& read, const std::vector<PhotoIndex::Listing>& batch) EXCLUDES(lock);
+  bool halted() const REQUIRES(lock) { return stop || gone || problem; }
 
-  mutable std::mutex lock;
-  std::condition_variable cond;  // with `lock`, guards everything below
-  std::vector<std::string> queue;  // folders waiting, relative paths; a stack
-  int busy = 0;
-  bool stop = false;
-  bool gone = false;
-  std::optional<std::string> problem;
-  Progress prog;
-  std::vector<PhotoIndex::Listing> pending;
-  std::unordered_set<std::string> seen;
-  std::unordered_set<std::string> unread;
+  // Everything below is shared by the workers of a read and the threads that
+  // ask for progress or cancel, and guarded by `lock`; `cond` wakes workers
+  // waiting for a folder.
+  mutable Mutex lock;
+  CondVar cond;
+  std::vector<std::string> queue GUARDED_BY(lock);  // folders waiting, relative paths; a stack
+  int busy GUARDED_BY(lock) = 0;
+  bool stop GUARDED_BY(lock) = false;
+  bool gone GUARDED_BY(lock) = false;
+  std::optional<std::string> problem GUARDED_BY(lock);
+  Progress prog GUARDED_BY(lock);
+  std::vector<PhotoIndex::Listing> pending GUARDED_BY(lock);
+  std::unordered_set<std::string> seen GUARDED_BY(lock);
+  std::unordered_set<std::string> unread GUARDED_BY(lock);
 };
 
 }  // namespace tolvane

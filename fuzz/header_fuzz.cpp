@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "headers/PhotoHeader.h"
+#include "capture/PhotoHeader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tolvane::ByteReader reader(std::string(reinterpret_cast<const char*>(data), size));

@@ -1,4 +1,4 @@
-#include "match/RawFinder.h"
+#include "match/FinderSteps.h"
 
 #include <cstdio>
 
@@ -23,7 +23,7 @@ std::int64_t civilDay(std::int64_t days) {
 
 }  // namespace
 
-std::int64_t RawFinder::dayBefore(std::int64_t day) {
+std::int64_t FinderSteps::dayBefore(std::int64_t day) {
   if (day <= 0) return 0;
   // Noon of the day as a capture text, so that the arithmetic is the one
   // every capture time goes through.

@@ -3,9 +3,9 @@
 #include <mutex>
 #include <utility>
 
-#include "headers/PhotoHeader.h"
+#include "base/WorkerPool.h"
+#include "capture/PhotoHeader.h"
 #include "match/RawFinder.h"
-#include "match/WorkerPool.h"
 
 namespace tolvane {
 

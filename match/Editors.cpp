@@ -1,9 +1,9 @@
-#include "match/RawFinder.h"
+#include "match/FinderSteps.h"
 
 #include <algorithm>
 #include <array>
 
-#include "match/Unicode.h"
+#include "base/Unicode.h"
 
 namespace tolvane {
 
@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 12> editorWords{
 
 }  // namespace
 
-bool RawFinder::edited(std::string_view software) {
+bool FinderSteps::edited(std::string_view software) {
   const std::string text = Unicode::lower(software);
   return std::any_of(editorWords.begin(), editorWords.end(),
                      [&](std::string_view word) { return text.find(word) != std::string::npos; });

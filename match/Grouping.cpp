@@ -1,10 +1,10 @@
-#include "match/RawFinder.h"
+#include "match/FinderSteps.h"
 
 #include <algorithm>
 #include <unordered_set>
 
-#include "match/FrameKey.h"
-#include "match/Unicode.h"
+#include "base/FrameKey.h"
+#include "base/Unicode.h"
 
 namespace tolvane {
 
@@ -23,7 +23,7 @@ bool copyBefore(const Copy& a, const Copy& b) {
 
 }  // namespace
 
-std::vector<Match> RawFinder::group(const std::vector<Hit>& hits, const DriveMap& drives) {
+std::vector<Match> FinderSteps::group(const std::vector<Hit>& hits, const DriveMap& drives) {
   std::vector<Match> matches;
   std::unordered_map<std::string, std::size_t> byFile;  // key|ext|size to its match
   std::unordered_set<std::int64_t> seen;
@@ -34,7 +34,7 @@ std::vector<Match> RawFinder::group(const std::vector<Hit>& hits, const DriveMap
     const auto drive = drives.find(row.vol);
     const bool known = drive != drives.end();
     Copy copy{row.id, known ? drive->second.name : std::string(unknownDrive), row.vol, row.relative(),
-              path(row, drives), known && drive->second.network};
+              RawFinder::path(row, drives), known && drive->second.network};
     const std::string captured = row.captured.value_or("");
 
     const auto [at, added] = byFile.try_emplace(file, matches.size());

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "headers/Shot.h"
-#include "match/Path.h"
+#include "base/Path.h"
+#include "capture/Shot.h"
 #include "store/FileRow.h"
 
 namespace tolvane {

@@ -1,8 +1,8 @@
-#include "match/RawFinder.h"
+#include "match/FinderSteps.h"
 
 #include <algorithm>
 
-#include "match/Unicode.h"
+#include "base/Unicode.h"
 
 namespace tolvane {
 
@@ -36,11 +36,11 @@ bool modelsAgree(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool RawFinder::dng(std::string_view name) { return Unicode::lower(name).ends_with(".dng"); }
+bool FinderSteps::dng(std::string_view name) { return Unicode::lower(name).ends_with(".dng"); }
 
-bool RawFinder::small(const FileRow& row) { return row.size <= 3'999'999 && dng(row.name); }
+bool FinderSteps::small(const FileRow& row) { return row.size <= 3'999'999 && dng(row.name); }
 
-bool RawFinder::sameFraction(std::string_view a, std::string_view b) {
+bool FinderSteps::sameFraction(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
     const char x = i < a.size() ? a[i] : '0';
     const char y = i < b.size() ? b[i] : '0';
@@ -49,7 +49,7 @@ bool RawFinder::sameFraction(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::optional<Hit> RawFinder::weigh(const FileRow& row, const Shot& shot, std::int64_t nameDay,
+std::optional<Hit> FinderSteps::weigh(const FileRow& row, const Shot& shot, std::int64_t nameDay,
                                     const std::vector<std::string>& keys) {
   const bool sameKey = !row.key.empty() && std::find(keys.begin(), keys.end(), row.key) != keys.end();
   const std::string captured = row.captured.value_or("");
@@ -93,7 +93,7 @@ std::optional<Hit> RawFinder::weigh(const FileRow& row, const Shot& shot, std::i
   return std::nullopt;
 }
 
-std::optional<Hit> RawFinder::hit(const FileRow& row, const Shot& shot, std::int64_t nameDay,
+std::optional<Hit> FinderSteps::hit(const FileRow& row, const Shot& shot, std::int64_t nameDay,
                                   const std::vector<std::string>& keys) {
   std::optional<Hit> found = weigh(row, shot, nameDay, keys);
   if (found && small(row)) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "model/Copier.h"
+#include "copying/Copier.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
 #include "model/Pools.h"
@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::size_t listedFailures = 5;
 
-std::string report(int copied, int already, const std::vector<std::string>& failures) {
+}  // namespace
+
+std::string CopyReport::text() const {
   std::string text = std::to_string(copied) + " copied and checked.";
   if (already > 0) text += " " + std::to_string(already) + " already there.";
   if (!failures.empty()) {
@@ -25,8 +27,6 @@ std::string report(int copied, int already, const std::vector<std::string>& fail
   }
   return text;
 }
-
-}  // namespace
 
 void Model::copyOut() {
   std::vector<std::string> paths;
@@ -46,27 +46,27 @@ void Model::copyOut() {
   copying_ = "Copying 1 of " + total;
   emit copyingChanged();
 
-  Pools::userInitiated().async([paths, folder = *folder, total, mailbox = mailbox_, this] {
-    int copied = 0, already = 0;
-    std::vector<std::string> failures, shown;
+  Pools::userInitiated().async([paths, folder = *folder, total, mailbox = mailbox_] {
+    CopyReport report;
+    std::vector<std::string> shown;
     for (std::size_t k = 0; k < paths.size(); ++k) {
-      mailbox->post([this, line = "Copying " + std::to_string(k + 1) + " of " + total] {
-        copying_ = line;
-        emit copyingChanged();
+      mailbox->post([line = "Copying " + std::to_string(k + 1) + " of " + total](Model& m) {
+        m.copying_ = line;
+        emit m.copyingChanged();
       });
       try {
         const Copier::Result result = Copier::copy(paths[k], folder);
-        (result.is == Copier::Result::copied ? copied : already) += 1;
+        (result.is == Copier::Result::copied ? report.copied : report.already) += 1;
         shown.push_back(result.path);
       } catch (const std::exception& e) {
-        failures.push_back(e.what());  // already "NAME: why"
+        report.failures.push_back(e.what());  // already "NAME: why"
       }
     }
-    mailbox->post([this, text = report(copied, already, failures), shown] {
-      copying_.reset();
-      emit copyingChanged();
-      setMessage(text);
-      if (!shown.empty()) platform_.reveal(shown);
+    mailbox->post([report = std::move(report), shown](Model& m) {
+      m.copying_.reset();
+      emit m.copyingChanged();
+      m.setMessage(Message::copied(report));
+      if (!shown.empty()) m.platform_.reveal(shown);
     });
   });
 }
@@ -77,7 +77,7 @@ void Model::reveal(const std::string& path) {
     platform_.reveal({path});
     return;
   }
-  setMessage("It isn't there any more. Looking again.");
+  setMessage(Message::information("It isn't there any more. Looking again."));
   refresh(true);
 }
 

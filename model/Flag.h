@@ -1,26 +1,20 @@
 #pragma once
 
-#include <mutex>
+#include <atomic>
 
 namespace tolvane {
 
-// A boolean behind a lock, shared by reference between the main thread and
-// background work so that either side may ask the other to stop. A new Flag
-// is off. Safe from any thread.
+// A boolean shared by reference between the main thread and background work
+// so that either side may ask the other to stop. A new Flag is off. Safe from
+// any thread: the value is atomic, and a stop asked for is seen by the next
+// `on` of any thread.
 class Flag {
  public:
-  bool on() const {
-    std::lock_guard<std::mutex> held(l);
-    return v;
-  }
-  void setOn(bool value) {
-    std::lock_guard<std::mutex> held(l);
-    v = value;
-  }
+  bool on() const { return v_.load(); }
+  void setOn(bool value) { v_.store(value); }
 
  private:
-  mutable std::mutex l;
-  bool v = false;
+  std::atomic<bool> v_{false};
 };
 
 }  // namespace tolvane

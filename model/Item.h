@@ -3,8 +3,8 @@
 #include <QUuid>
 #include <string>
 
+#include "base/Path.h"
 #include "match/Match.h"
-#include "match/Path.h"
 
 namespace tolvane {
 

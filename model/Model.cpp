@@ -21,11 +21,11 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
     index_ = std::make_shared<PhotoIndex>(path);
     finder_ = std::make_shared<RawFinder>(*index_);
   } catch (const std::exception& e) {
-    message_ = std::string("The index wouldn't open: ") + e.what();
+    message_ = Message::error(std::string("The index wouldn't open: ") + e.what());
   }
 
   // Volume events may arrive on any thread; the refresh runs on this one.
-  platform_.watchVolumes([mailbox = mailbox_, this](const VolumeEvent&) { mailbox->post([this] { refresh(false); }); });
+  platform_.watchVolumes([mailbox = mailbox_](const VolumeEvent&) { mailbox->post([](Model& m) { m.refresh(false); }); });
   refresh(false);
 }
 
@@ -36,13 +36,17 @@ Model::~Model() {
   for (auto& [id, scanner] : scanners_) scanner->cancel();
 }
 
+void Model::customEvent(QEvent* event) {
+  mailbox_->deliver(event, *this);
+}
+
 void Model::setSelected(std::optional<QUuid> id) {
   selected_ = id;
   emit selectedChanged();
 }
 
-void Model::setMessage(std::optional<std::string> text) {
-  message_ = std::move(text);
+void Model::setMessage(std::optional<Message> message) {
+  message_ = std::move(message);
   emit messageChanged();
 }
 

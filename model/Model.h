@@ -12,11 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/WorkerPool.h"
 #include "drives/Scanner.h"
 #include "match/RawFinder.h"
-#include "match/WorkerPool.h"
 #include "model/Flag.h"
 #include "model/Item.h"
+#include "model/Message.h"
 #include "model/PublishedDrives.h"
 #include "store/Drive.h"
 #include "store/PhotoIndex.h"
@@ -33,8 +34,10 @@ class Mailbox;
 // A Model lives on the Qt main thread, and every property, derived value and
 // operation below is for that thread only. Operations return at once; the
 // work runs on the model's queues and the shared pools and comes back to the
-// main thread as queued calls. Every change of a property, an in-place change
-// of one element included, emits its signal on the main thread.
+// main thread as jobs posted through the mailbox (model/Mailbox.h); no
+// background job holds the model. Every change of a property, an in-place
+// change of one element included, emits its signal on the main thread. Every
+// thread and queue is listed in ARCHITECTURE.md.
 //
 // Construction cannot fail: an index that will not open becomes `message`
 // "The index wouldn't open: " and the model runs on without one, searching
@@ -63,13 +66,13 @@ class Model : public QObject {
   const std::optional<std::pair<std::int64_t, std::int64_t>>& harder() const { return harder_; }
   const std::set<std::string>& connecting() const { return connecting_; }
   const std::optional<std::string>& copying() const { return copying_; }
-  const std::optional<std::string>& message() const { return message_; }
+  const std::optional<Message>& message() const { return message_; }
   // The drives queued for a read, first to be read first.
   const std::vector<std::string>& waiting() const { return waiting_; }
 
   // The two properties the interface sets itself.
   void setSelected(std::optional<QUuid> id);
-  void setMessage(std::optional<std::string> text);
+  void setMessage(std::optional<Message> message);
 
   // Derived values.
   std::optional<Item> current() const;  // the selected item, else the first
@@ -127,6 +130,10 @@ class Model : public QObject {
   void copyingChanged();
   void messageChanged();
 
+ protected:
+  // Runs the jobs that background work posts through the mailbox.
+  void customEvent(QEvent* event) override;
+
  private:
   void search(const Item& item);
   void searchAgain();
@@ -134,6 +141,8 @@ class Model : public QObject {
   void enqueue(const std::string& id);
   void pump();
   void tick();
+  // A drive discovery came back with `merged`, every drive the model knows.
+  void drivesDiscovered(const std::vector<Drive>& merged, bool force);
   void ended(const std::string& id, const Scanner::Outcome& outcome);
   void reload();
   void startScanner(const Drive& drive);
@@ -156,7 +165,7 @@ class Model : public QObject {
   std::optional<std::pair<std::int64_t, std::int64_t>> harder_;
   std::set<std::string> connecting_;
   std::optional<std::string> copying_;
-  std::optional<std::string> message_;
+  std::optional<Message> message_;
 
   std::shared_ptr<PhotoIndex> index_;
   std::shared_ptr<RawFinder> finder_;
@@ -164,7 +173,7 @@ class Model : public QObject {
   std::vector<std::string> waiting_;
   WorkerPool searching_{"search", 1, WorkerPool::Priority::userInitiated};
   WorkerPool quickly_{"quick", 1, WorkerPool::Priority::userInitiated};
-  WorkerPool looking_{"drives", 1, WorkerPool::Priority::utility};
+  WorkerPool discovery_{"drives", 1, WorkerPool::Priority::utility};
   std::shared_ptr<Flag> stopHarder_ = std::make_shared<Flag>();
   std::shared_ptr<Flag> stale_ = std::make_shared<Flag>();
   std::unique_ptr<QTimer> timer_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "match/WorkerPool.h"
+#include "base/WorkerPool.h"
 
 namespace tolvane::Pools {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
+#include "base/ThreadSafety.h"
 #include "store/Drive.h"
 
 namespace tolvane {
@@ -28,21 +28,21 @@ class PublishedDrives {
 
   PublishedDrives() : now_(std::make_shared<const Snapshot>()) {}
 
-  void publish(std::vector<Drive> drives) {
-    std::lock_guard<std::mutex> held(lock_);
+  void publish(std::vector<Drive> drives) EXCLUDES(lock_) {
+    Held held(lock_);
     now_ = std::make_shared<const Snapshot>(Snapshot{now_->version + 1, std::move(drives)});
   }
 
-  std::shared_ptr<const Snapshot> now() const {
-    std::lock_guard<std::mutex> held(lock_);
+  std::shared_ptr<const Snapshot> now() const EXCLUDES(lock_) {
+    Held held(lock_);
     return now_;
   }
 
   std::uint64_t version() const { return now()->version; }
 
  private:
-  mutable std::mutex lock_;
-  std::shared_ptr<const Snapshot> now_;  // guarded by lock_; never null
+  mutable Mutex lock_;
+  std::shared_ptr<const Snapshot> now_ GUARDED_BY(lock_);  // never null
 };
 
 }  // namespace tolvane

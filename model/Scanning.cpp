@@ -2,13 +2,13 @@
 // once), their progress and troubles, and what the user does to drives.
 #include <algorithm>
 
+#include "base/Clock.h"
 #include "drives/Drives.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
 #include "model/Pools.h"
 #include "platform/Platform.h"
 #include "platform/core/Url.h"
-#include "store/Clock.h"
 
 namespace tolvane {
 
@@ -29,40 +29,42 @@ void Model::refresh(bool force) {
     return;
   }
   refreshing_ = true;
-  looking_.async([&platform = platform_, index = index_, mailbox = mailbox_, force, this] {
+  discovery_.async([&platform = platform_, index = index_, mailbox = mailbox_, force] {
     std::vector<Drive> merged = Drives::merge(Drives::connected(platform), *index);
-    mailbox->post([this, merged = std::move(merged), force] {
-      refreshing_ = false;
-      setDrives(merged);
-      bool reconnected = false;
-      for (const Drive& d : drives_)
-        if (d.connected) reconnected = connecting_.erase(d.id) > 0 || reconnected;
-      if (reconnected) emit connectingChanged();
-
-      const double now = secondsSince1970();
-      for (const Drive& d : drives_) {
-        if (!d.connected || d.skip) continue;
-        if (!force && d.scanned) {
-          // A share is read once a day, a local drive once a run.
-          const double threshold = d.network ? now - day : secondsSince1970(started_);
-          if (*d.scanned >= threshold) continue;
-        }
-        enqueue(d.id);
-      }
-      pump();
-      if (!discovered_) {
-        // Items dropped before the drives were known have waited for them.
-        discovered_ = true;
-        for (const Item& item : std::vector<Item>(items_))
-          if (item.state == Item::State::looking) search(item);
-      }
-      searchAgain();
-      if (refreshAgain_) {
-        refreshAgain_ = false;
-        refresh(false);
-      }
-    });
+    mailbox->post([merged = std::move(merged), force](Model& m) { m.drivesDiscovered(merged, force); });
   });
+}
+
+void Model::drivesDiscovered(const std::vector<Drive>& merged, bool force) {
+  refreshing_ = false;
+  setDrives(merged);
+  bool reconnected = false;
+  for (const Drive& d : drives_)
+    if (d.connected) reconnected = connecting_.erase(d.id) > 0 || reconnected;
+  if (reconnected) emit connectingChanged();
+
+  const double now = secondsSince1970();
+  for (const Drive& d : drives_) {
+    if (!d.connected || d.skip) continue;
+    if (!force && d.scanned) {
+      // A share is read once a day, a local drive once a run.
+      const double threshold = d.network ? now - day : secondsSince1970(started_);
+      if (*d.scanned >= threshold) continue;
+    }
+    enqueue(d.id);
+  }
+  pump();
+  if (!discovered_) {
+    // Items dropped before the drives were known have waited for them.
+    discovered_ = true;
+    for (const Item& item : std::vector<Item>(items_))
+      if (item.state == Item::State::looking) search(item);
+  }
+  searchAgain();
+  if (refreshAgain_) {
+    refreshAgain_ = false;
+    refresh(false);
+  }
 }
 
 void Model::enqueue(const std::string& id) {
@@ -92,9 +94,9 @@ void Model::startScanner(const Drive& drive) {
   scanners_[drive.id] = scanner;
   scans_[drive.id] = Scanner::Progress{};
   if (troubles_.erase(drive.id)) emit troublesChanged();
-  Pools::utility().async([read = read_, drive, index = index_, scanner, mailbox = mailbox_, this] {
+  Pools::utility().async([read = read_, drive, index = index_, scanner, mailbox = mailbox_] {
     const Scanner::Outcome outcome = read(*scanner, drive, *index);
-    mailbox->post([this, id = drive.id, outcome] { ended(id, outcome); });
+    mailbox->post([id = drive.id, outcome](Model& m) { m.ended(id, outcome); });
   });
 }
 
@@ -130,12 +132,12 @@ void Model::reload() {
   std::vector<Drive> connected;
   std::copy_if(drives_.begin(), drives_.end(), std::back_inserter(connected), [](const Drive& d) { return d.connected; });
   ++reloading_;
-  looking_.async([connected, index = index_, mailbox = mailbox_, this] {
+  discovery_.async([connected, index = index_, mailbox = mailbox_] {
     std::vector<Drive> merged = Drives::merge(connected, *index);
-    mailbox->post([this, merged = std::move(merged)] {
-      --reloading_;
-      setDrives(merged);
-      searchAgain();
+    mailbox->post([merged = std::move(merged)](Model& m) {
+      --m.reloading_;
+      m.setDrives(merged);
+      m.searchAgain();
     });
   });
 }
@@ -177,15 +179,15 @@ void Model::use(const Drive& drive, bool on) {
 void Model::forget(const Drive& drive) {
   if (!index_) return;
   ++reloading_;
-  looking_.async([id = drive.id, index = index_, mailbox = mailbox_, this] {
+  discovery_.async([id = drive.id, index = index_, mailbox = mailbox_] {
     try {
       index->forget(id);
     } catch (const DBError&) {
       // Nothing to tell: the reload below shows what the index holds.
     }
-    mailbox->post([this] {
-      --reloading_;
-      reload();
+    mailbox->post([](Model& m) {
+      --m.reloading_;
+      m.reload();
     });
   });
 }
@@ -195,11 +197,11 @@ void Model::connect(const std::vector<Drive>& drives) {
     if (!d.canConnect() || !Url::parse(d.remote)) continue;
     connecting_.insert(d.id);
     emit connectingChanged();
-    platform_.connect(d.remote, [mailbox = mailbox_, id = d.id, name = d.name, this](const std::optional<std::string>& error) {
+    platform_.connect(d.remote, [mailbox = mailbox_, id = d.id, name = d.name](const std::optional<std::string>& error) {
       if (!error) return;  // the mount's own event brings the refresh
-      mailbox->post([this, id, name, error] {
-        if (connecting_.erase(id)) emit connectingChanged();
-        setMessage(name + " wouldn't connect: " + *error);
+      mailbox->post([id, name, error](Model& m) {
+        if (m.connecting_.erase(id)) emit m.connectingChanged();
+        m.setMessage(Message::error(name + " wouldn't connect: " + *error));
       });
     });
     QTimer::singleShot(connectMilliseconds, this, [this, id = d.id] {

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <set>
 
-#include "match/FrameKey.h"
-#include "model/ByEye.h"
+#include "base/FrameKey.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
 #include "model/Pools.h"
+#include "pictures/ByEye.h"
 
 namespace tolvane {
 
@@ -86,22 +86,23 @@ Dropped pick(const std::vector<std::string>& given) {
 
 void Model::open(const std::vector<std::string>& paths) {
   ++walking_;
-  Pools::userInitiated().async([paths, mailbox = mailbox_, this] {
+  Pools::userInitiated().async([paths, mailbox = mailbox_] {
     Dropped dropped = pick(paths);
-    mailbox->post([this, dropped = std::move(dropped)] {
-      --walking_;
+    mailbox->post([dropped = std::move(dropped)](Model& m) {
+      --m.walking_;
       if (dropped.paths.empty()) {
-        setMessage(dropped.raws > 0 ? "That's already a raw. Drop the JPEG instead." : "No pictures in there. Drop a JPEG.");
+        m.setMessage(Message::error(dropped.raws > 0 ? "That's already a raw. Drop the JPEG instead."
+                                                       : "No pictures in there. Drop a JPEG."));
         return;
       }
-      stopHarder_->setOn(true);
-      asking_.clear();
-      replaceStale();
+      m.stopHarder_->setOn(true);
+      m.asking_.clear();
+      m.replaceStale();
       std::vector<Item> items;
       for (const std::string& path : dropped.paths) items.push_back(Item{QUuid::createUuid(), path, Item::State::looking, Answer()});
-      setItems(std::move(items));
-      setSelected(items_.front().id);
-      for (const Item& item : std::vector<Item>(items_)) search(item);
+      m.setItems(std::move(items));
+      m.setSelected(m.items_.front().id);
+      for (const Item& item : std::vector<Item>(m.items_)) m.search(item);
     });
   });
 }
@@ -129,7 +130,7 @@ void Model::search(const Item& item) {
 
   if (item.state == Item::State::looking && network) {
     ++quickRunning_;
-    quickly_.async([finder = finder_, mailbox = mailbox_, published = published_, stale, item, this] {
+    quickly_.async([finder = finder_, mailbox = mailbox_, published = published_, stale, item] {
       std::optional<Answer> answer;
       if (!stale->on()) {
         try {
@@ -138,15 +139,15 @@ void Model::search(const Item& item) {
           // A failed quick pass costs nothing: the full pass follows.
         }
       }
-      mailbox->post([this, id = item.id, answer = std::move(answer)] {
-        --quickRunning_;
+      mailbox->post([id = item.id, answer = std::move(answer)](Model& m) {
+        --m.quickRunning_;
         const auto best = answer ? answer->best() : std::nullopt;
-        if (best && best->sureness == Sureness::sure) publish(id, *answer, true);
+        if (best && best->sureness == Sureness::sure) m.publish(id, *answer, true);
       });
     });
   }
 
-  searching_.async([finder = finder_, mailbox = mailbox_, published = published_, stale, item, this] {
+  searching_.async([finder = finder_, mailbox = mailbox_, published = published_, stale, item] {
     std::optional<std::uint64_t> answeredOn;
     if (!stale->on()) {
       // The drives as they are now, not as they were when the pass was queued.
@@ -155,12 +156,12 @@ void Model::search(const Item& item) {
         Answer answer = finder->find(item.path, drives->drives, false);
         ByEye::rankByEye(answer, item.path);
         answeredOn = drives->version;
-        mailbox->post([this, id = item.id, answer = std::move(answer)] { publish(id, answer, false); });
+        mailbox->post([id = item.id, answer = std::move(answer)](Model& m) { m.publish(id, answer, false); });
       } catch (const std::exception& e) {
-        mailbox->post([this, text = std::string(e.what())] { setMessage(text); });
+        mailbox->post([text = std::string(e.what())](Model& m) { m.setMessage(Message::error(text)); });
       }
     }
-    mailbox->post([this, id = item.id, answeredOn] { passEnded(id, answeredOn); });
+    mailbox->post([id = item.id, answeredOn](Model& m) { m.passEnded(id, answeredOn); });
   });
 }
 

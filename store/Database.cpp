@@ -66,8 +66,6 @@ DBError Database::failure(const std::string& sql) const {
 
 void Database::step(const std::string& sql, const std::vector<Val>& args,
                     const std::function<void(const Row&)>& each) {
-  std::lock_guard<std::recursive_mutex> held(lock);
-
   // The cached statement belongs to this call while it runs; a reader that
   // runs the same text again on this thread gets a statement of its own,
   // which is finalized when that inner call ends.
@@ -89,7 +87,8 @@ void Database::step(const std::string& sql, const std::vector<Val>& args,
   struct PutBack {
     Cached* cached;
     sqlite3_stmt* st;
-    ~PutBack() {
+    // Runs at the end of `step`, which holds the lock.
+    ~PutBack() NO_THREAD_SAFETY_ANALYSIS {
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
       if (cached) cached->busy = false;
@@ -119,20 +118,24 @@ void Database::step(const std::string& sql, const std::vector<Val>& args,
 }
 
 std::int64_t Database::run(const std::string& sql, const std::vector<Val>& args) {
-  std::lock_guard<std::recursive_mutex> held(lock);
+  Held held(lock);
+  return runHeld(sql, args);
+}
+
+std::int64_t Database::runHeld(const std::string& sql, const std::vector<Val>& args) {
   step(sql, args, [](const Row&) {});
   return sqlite3_last_insert_rowid(h);
 }
 
 void Database::transaction(const std::function<void()>& body) {
-  std::lock_guard<std::recursive_mutex> held(lock);
-  run("BEGIN IMMEDIATE");
+  Held held(lock);
+  runHeld("BEGIN IMMEDIATE");
   try {
     body();
-    run("COMMIT");
+    runHeld("COMMIT");
   } catch (...) {
     try {
-      run("ROLLBACK");
+      runHeld("ROLLBACK");
     } catch (const DBError&) {
       // The error that caused the rollback is the one worth reporting.
     }

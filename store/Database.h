@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "base/Failure.h"
+#include "base/ThreadSafety.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,11 +18,9 @@ struct sqlite3_stmt;
 namespace tolvane {
 
 // The index store's only error: one readable sentence. Raised by every
-// Database call that fails, and by the verified copier.
-struct DBError : std::exception {
-  explicit DBError(std::string text) : description(std::move(text)) {}
-  const char* what() const noexcept override { return description.c_str(); }
-  std::string description;
+// Database call that fails.
+struct DBError : Failure {
+  using Failure::Failure;
 };
 
 // One bound parameter: a 64-bit integer, a double, UTF-8 text or NULL.
@@ -46,6 +46,10 @@ class Val {
 // connection under their exact SQL text, so callers pass fixed texts with "?"
 // parameters. Every SQLite failure is raised as a DBError; afterwards the
 // connection stays usable.
+//
+// Thread safety: the connection and the statement cache are guarded by
+// `lock`, recursive because `transaction`'s body runs statements on the
+// thread that holds it.
 class Database {
  public:
   // The statement that has just stepped onto a row; valid only inside the
@@ -75,6 +79,7 @@ class Database {
   template <class Reader>
   auto rows(const std::string& sql, const std::vector<Val>& args, Reader reader) {
     std::vector<std::invoke_result_t<Reader&, const Row&>> out;
+    Held held(lock);
     step(sql, args, [&](const Row& r) { out.push_back(reader(r)); });
     return out;
   }
@@ -90,17 +95,18 @@ class Database {
 
  private:
   void step(const std::string& sql, const std::vector<Val>& args,
-            const std::function<void(const Row&)>& each);
-  DBError failure(const std::string& sql) const;
+            const std::function<void(const Row&)>& each) REQUIRES(lock);
+  std::int64_t runHeld(const std::string& sql, const std::vector<Val>& args = {}) REQUIRES(lock);
+  DBError failure(const std::string& sql) const REQUIRES(lock);
 
-  sqlite3* h = nullptr;
-  std::recursive_mutex lock;
+  RecursiveMutex lock;
+  sqlite3* h GUARDED_BY(lock) = nullptr;
   // A prepared statement and whether a call is running it right now.
   struct Cached {
     sqlite3_stmt* st;
     bool busy = false;
   };
-  std::unordered_map<std::string, Cached> cache;  // guarded by `lock`
+  std::unordered_map<std::string, Cached> cache GUARDED_BY(lock);
 };
 
 }  // namespace tolvane

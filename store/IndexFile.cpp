@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/core/HomeFolder.h"
-#include "store/Database.h"
+#include "base/Failure.h"
+#include "base/HomeFolder.h"
 
 namespace tolvane {
 
@@ -20,7 +20,7 @@ void IndexFile::makeFolder() {
   const std::string where = folder();
   std::error_code error;
   std::filesystem::create_directories(where, error);
-  if (error) throw DBError("Can't create the folder " + where + ": " + error.message());
+  if (error) throw Failure("Can't create the folder " + where + ": " + error.message());
 }
 
 }  // namespace tolvane

@@ -13,7 +13,7 @@ std::string folder();
 std::string path();  // folder() + "/index.db"
 
 // Creates folder() with any missing folders above it; a folder that is
-// already there is success. Raises DBError "Can't create the folder PATH: "
+// already there is success. Raises Failure "Can't create the folder PATH: "
 // and the system's reason.
 void makeFolder();
 

@@ -1,7 +1,7 @@
 // Opening the index, its schema and migration, and the drive records.
 #include "store/PhotoIndex.h"
 
-#include "store/Clock.h"
+#include "base/Clock.h"
 
 namespace tolvane {
 
@@ -125,7 +125,7 @@ void PhotoIndex::forget(const std::string& id) {
 }
 
 PhotoIndex::FirstFill::FirstFill(PhotoIndex& index) : index(index) {
-  std::lock_guard<std::mutex> held(index.fillLock);
+  Held held(index.fillLock);
   if (index.filling > 0) {
     joined = true;
     ++index.filling;
@@ -146,7 +146,7 @@ PhotoIndex::FirstFill::FirstFill(PhotoIndex& index) : index(index) {
 }
 
 PhotoIndex::FirstFill::~FirstFill() {
-  std::lock_guard<std::mutex> held(index.fillLock);
+  Held held(index.fillLock);
   if (!joined || --index.filling > 0) return;
   try {
     index.db.transaction([&] {

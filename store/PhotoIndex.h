@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "headers/Shot.h"
+#include "base/ThreadSafety.h"
+#include "capture/Shot.h"
 #include "store/Database.h"
 #include "store/Drive.h"
 #include "store/FileRow.h"
@@ -109,8 +109,8 @@ class PhotoIndex {
   std::vector<FileRow> lookup(const std::string& condition, const std::vector<Val>& args);
 
   Database db;
-  std::mutex fillLock;  // taken before any lock of `db`
-  int filling = 0;      // FirstFills alive; guarded by fillLock
+  Mutex fillLock;  // taken before the lock of `db`
+  int filling GUARDED_BY(fillLock) = 0;  // FirstFills alive that found the index empty or joined one
 };
 
 }  // namespace tolvane

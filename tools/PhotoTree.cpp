@@ -18,8 +18,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "match/Path.h"
-#include "match/Unicode.h"
+#include "base/Path.h"
+#include "base/Unicode.h"
 #include "tools/PhotoBytes.h"
 
 namespace tolvane::tools {

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/Arguments.h"
-#include "cli/Commands.h"
-#include "cli/Json.h"
+#include "cmdline/Arguments.h"
+#include "cmdline/Json.h"
 #include "tools/PhotoTree.h"
 
 namespace {

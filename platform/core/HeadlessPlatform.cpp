@@ -14,7 +14,7 @@ std::optional<std::string> HeadlessPlatform::mountSource(const std::string& path
 }
 
 void HeadlessPlatform::watchVolumes(std::function<void(const VolumeEvent&)> onEvent) {
-  std::lock_guard<std::mutex> lock(subscribersLock);
+  Held held(subscribersLock);
   subscribers.push_back(std::move(onEvent));
   if (!watcher)
     watcher = std::make_unique<MountWatcher>(LinuxVolumes::live, [this](const VolumeEvent& event) { notify(event); });
@@ -31,10 +31,10 @@ void HeadlessPlatform::openPrivacy() {}
 void HeadlessPlatform::notify(const VolumeEvent& event) {
   std::vector<std::function<void(const VolumeEvent&)>> receivers;
   {
-    std::lock_guard<std::mutex> lock(subscribersLock);
+    Held held(subscribersLock);
     receivers = subscribers;
   }
-  std::lock_guard<std::mutex> one(deliveryLock);
+  Held one(deliveryLock);
   for (const auto& receiver : receivers) receiver(event);
 }
 

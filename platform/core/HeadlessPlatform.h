@@ -1,8 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
-
+#include "base/ThreadSafety.h"
 #include "platform/Platform.h"
 #include "platform/core/MountWatcher.h"
 
@@ -17,7 +16,7 @@ class HeadlessPlatform : public Platform {
   std::vector<Volume> volumes() const override;
   std::optional<std::string> mountSource(const std::string& path) const override;
   // Events come on the mount watcher's thread, started by the first call.
-  void watchVolumes(std::function<void(const VolumeEvent&)> onEvent) override;
+  void watchVolumes(std::function<void(const VolumeEvent&)> onEvent) override EXCLUDES(subscribersLock);
   void reveal(const std::vector<std::string>& paths) override;
   void connect(const std::string& address,
                std::function<void(const std::optional<std::string>& error)> done) override;
@@ -26,13 +25,16 @@ class HeadlessPlatform : public Platform {
  protected:
   // Hands `event` to every subscriber, one event at a time whichever thread
   // it comes from.
-  void notify(const VolumeEvent& event);
+  void notify(const VolumeEvent& event) EXCLUDES(subscribersLock, deliveryLock);
 
  private:
-  std::mutex subscribersLock;
-  std::vector<std::function<void(const VolumeEvent&)>> subscribers;
-  std::mutex deliveryLock;
-  std::unique_ptr<MountWatcher> watcher;  // last, so it stops before the rest goes
+  Mutex subscribersLock;
+  std::vector<std::function<void(const VolumeEvent&)>> subscribers GUARDED_BY(subscribersLock);
+  // Held while one event is handed out, so that receivers see events one at
+  // a time and in order.
+  Mutex deliveryLock;
+  // Last, so it stops before the rest goes.
+  std::unique_ptr<MountWatcher> watcher GUARDED_BY(subscribersLock);
 };
 
 }  // namespace tolvane

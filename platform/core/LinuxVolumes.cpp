@@ -9,7 +9,7 @@
 #include <set>
 #include <string_view>
 
-#include "platform/core/HomeFolder.h"
+#include "base/HomeFolder.h"
 #include "platform/core/NetworkShares.h"
 
 namespace tolvane {

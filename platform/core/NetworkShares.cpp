@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "base/Unicode.h"
 #include "platform/core/Url.h"
 
 namespace tolvane {
@@ -138,6 +139,18 @@ std::optional<Volume> NetworkShares::gvfsShare(const std::string& gvfs, const st
   volume.browsable = true;
   volume.rootFileSystem = false;
   return volume;
+}
+
+std::string NetworkShares::withoutPassword(const std::string& url) {
+  std::optional<Url> parsed = Url::parse(url);
+  if (!parsed) return "";
+  const std::string scheme = Unicode::lower(parsed->scheme);
+  if (scheme != "smb" && scheme != "afp" && scheme != "nfs") return "";
+  parsed->password.reset();
+  parsed->query.reset();
+  parsed->fragment.reset();
+  if (parsed->user && parsed->user->empty()) parsed->user.reset();
+  return parsed->str();
 }
 
 }  // namespace tolvane

@@ -30,6 +30,10 @@ std::optional<std::string> remountUrl(const Mount& mount);
 // "afp-volume:host=nas,volume=Photos"; none for other kinds of folder.
 std::optional<Volume> gvfsShare(const std::string& gvfs, const std::string& folder);
 
+// `url` without its password, query and fragment when it is an smb, afp or
+// nfs address; empty for any other address or a text that is not a URL.
+std::string withoutPassword(const std::string& url);
+
 }  // namespace NetworkShares
 
 }  // namespace tolvane

@@ -7,7 +7,7 @@
 #include <QtCore/QStringList>
 #include <set>
 
-#include "match/Path.h"
+#include "base/Path.h"
 
 namespace tolvane {
 

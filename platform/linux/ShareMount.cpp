@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "drives/Drives.h"
+#include "platform/core/NetworkShares.h"
 #include "platform/linux/GioLoop.h"
 
 namespace tolvane {
@@ -28,7 +28,7 @@ void finished(GObject* source, GAsyncResult* result, gpointer data) {
 }  // namespace
 
 void ShareMount::start(GioLoop& loop, const std::string& address, Done done) {
-  const std::string checked = Drives::withoutPassword(address);
+  const std::string checked = NetworkShares::withoutPassword(address);
   if (checked.empty()) {
     loop.post([done] { done("the address isn't an smb, afp or nfs share"); });
     return;

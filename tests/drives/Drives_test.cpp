@@ -7,7 +7,8 @@
 
 #include "drives/Scanner.h"
 
-#include "platform/core/HomeFolder.h"
+#include "base/HomeFolder.h"
+#include "platform/core/NetworkShares.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempDir.h"
 
@@ -171,7 +172,7 @@ TEST(DrivesWithoutPassword, KeepsOnlySmbAfpAndNfsWithoutTheSecrets) {
       {"nas/photos", ""},
       {"", ""},
   };
-  for (const auto& [url, expected] : cases) EXPECT_EQ(Drives::withoutPassword(url), expected) << url;
+  for (const auto& [url, expected] : cases) EXPECT_EQ(NetworkShares::withoutPassword(url), expected) << url;
 }
 
 class DrivesMerge : public testing::Test {

@@ -11,6 +11,7 @@
 
 #include "drives/Scanner.h"
 #include "support/Commits.h"
+#include "support/IndexSql.h"
 #include "support/Mounted.h"
 #include "support/Run.h"
 #include "support/ScanOutcome.h"
@@ -49,9 +50,9 @@ TEST_F(ScannerMounts, AFileSystemMountedInsideTheDriveIsNotRead) {
 
   EXPECT_EQ(Scanner().scan(drive, index), Outcome::done(0));
   const std::string db = store / "index.db";
-  EXPECT_EQ(test::query(db, "SELECT name FROM files"), "DSCF0001.RAF");
+  EXPECT_EQ(test::query(db, test::IndexSql::fileNames), "DSCF0001.RAF");
   // Known as a sub-folder of its parent, never listed itself.
-  EXPECT_EQ(test::query(db, "SELECT path,mtime FROM dirs WHERE path LIKE '2024/%'"), "2024/Mounted|0.0");
+  EXPECT_EQ(test::query(db, test::IndexSql::foldersUnderWithTimes("2024")), "2024/Mounted|0.0");
 }
 
 TEST_F(ScannerMounts, ADriveUnmountedDuringTheReadIsUnplugged) {
@@ -113,8 +114,8 @@ TEST_F(ScannerMounts, AListingFinishedAfterTheDriveWentAwayIsNotSaved) {
   if (!midway) GTEST_SKIP() << "the folder was read before the drive could be taken away";
   EXPECT_EQ(outcome, Outcome::unplugged());
   const std::string db = store / "index.db";
-  EXPECT_EQ(test::query(db, "SELECT path,mtime FROM dirs WHERE path='big'"), "big|0.0");  // known, never listed
-  EXPECT_EQ(test::query(db, "SELECT count(*) FROM files"), "0");
+  EXPECT_EQ(test::query(db, test::IndexSql::folderAndTime("big")), "big|0.0");  // known, never listed
+  EXPECT_EQ(test::query(db, test::IndexSql::fileCount), "0");
 }
 
 }  // namespace

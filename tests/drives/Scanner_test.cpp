@@ -12,8 +12,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "match/Path.h"
+#include "base/Path.h"
 #include "support/Commits.h"
+#include "support/IndexSql.h"
 #include "support/Nobody.h"
 #include "support/Run.h"
 #include "support/ScanOutcome.h"
@@ -46,10 +47,10 @@ class ScannerTest : public testing::Test {
   std::vector<std::string> rows(const std::string& sql) { return sorted(test::lines(query(sql))); }
 
   std::vector<std::string> storedFiles() {
-    return rows("SELECT d.path,f.name,f.key,f.kind,f.size,f.mtime,f.day FROM files f JOIN dirs d ON d.id=f.dir");
+    return rows(test::IndexSql::filesInFolders);
   }
   std::string storedTime(const std::string& folder) {
-    return query("SELECT mtime FROM dirs WHERE path='" + folder + "'");
+    return query(test::IndexSql::folderTime(folder));
   }
 
   // A tree of sparse files with every time in the past.
@@ -99,8 +100,8 @@ TEST_F(ScannerTest, AFirstReadStoresEveryPhotographAndFolderATreeHolds) {
   for (const tools::MadeFolder& f : made.folders)
     if (f.indexed) folders.push_back(f.rel);
   EXPECT_EQ(storedFiles(), sorted(files));
-  EXPECT_EQ(rows("SELECT path FROM dirs"), sorted(folders));
-  EXPECT_EQ(query("SELECT count(*) FROM dirs WHERE mtime=0"), "0");
+  EXPECT_EQ(rows(test::IndexSql::folderPaths), sorted(folders));
+  EXPECT_EQ(query(test::IndexSql::unlistedFolderCount), "0");
 
   const Scanner::Progress progress = scanner.progress();
   EXPECT_EQ(progress.folders, static_cast<std::int64_t>(folders.size()));
@@ -136,44 +137,44 @@ TEST_F(ScannerTest, AFirstReadKilledPartWayLeavesASoundIndexThatTheNextReadCompl
   }
   // Killed as soon as a first batch is in, which is long before the end.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (query("SELECT count(*) FROM files") == "0" && std::chrono::steady_clock::now() < deadline) {
+  while (query(test::IndexSql::fileCount) == "0" && std::chrono::steady_clock::now() < deadline) {
   }
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
-  const std::string stored = query("SELECT count(*) FROM files");
+  const std::string stored = query(test::IndexSql::fileCount);
   EXPECT_NE(stored, "0");
   EXPECT_NE(stored, std::to_string(files.size())) << "the read ended before it was killed";
 
   PhotoIndex reopened(store / "index.db");
-  EXPECT_EQ(query("PRAGMA integrity_check"), "ok");
-  EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'f_%'"),
+  EXPECT_EQ(query(test::IndexSql::integrityCheck), "ok");
+  EXPECT_EQ(rows(test::IndexSql::fileIndexes),
             (std::vector<std::string>{"f_cap", "f_day", "f_dir", "f_key", "f_mtime"}));
   EXPECT_EQ(Scanner().scan(drive, reopened), Outcome::done(0));
   EXPECT_EQ(storedFiles(), sorted(files));
   EXPECT_EQ(reopened.rawCounts(), (std::map<std::string, std::int64_t>{{drive.id, raws}}));
 
-  const std::vector<std::string> before = rows("SELECT * FROM files");
+  const std::vector<std::string> before = rows(test::IndexSql::files);
   EXPECT_EQ(Scanner().scan(drive, reopened), Outcome::done(0));
-  EXPECT_EQ(rows("SELECT * FROM files"), before);
+  EXPECT_EQ(rows(test::IndexSql::files), before);
 }
 
 TEST_F(ScannerTest, ASecondReadOfAnUnchangedTreeListsNoFolderAndWritesOnlyTheFinishTime) {
   generate(600, 20, 200);
   ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
-  const std::string dirs = query("SELECT id,vol,path,mtime FROM dirs ORDER BY id");
-  const std::string files = query("SELECT * FROM files ORDER BY id");
-  const std::string volume = query("SELECT id,name,mount,network,startup,skip,unread,remote FROM volumes");
-  const std::string finished = query("SELECT scanned FROM volumes");
+  const std::string dirs = query(test::IndexSql::folders);
+  const std::string files = query(test::IndexSql::files);
+  const std::string volume = query(test::IndexSql::driveRecords);
+  const std::string finished = query(test::IndexSql::driveScanned);
 
   test::Commits commits(store / "index.db");
   Scanner again;
   EXPECT_EQ(again.scan(drive, index), Outcome::done(0));
 
-  EXPECT_EQ(commits.after("SELECT id,vol,path,mtime FROM dirs ORDER BY id"), std::vector<std::string>{dirs});
-  EXPECT_EQ(query("SELECT * FROM files ORDER BY id"), files);
-  EXPECT_EQ(query("SELECT id,name,mount,network,startup,skip,unread,remote FROM volumes"), volume);
-  EXPECT_NE(query("SELECT scanned FROM volumes"), finished);
+  EXPECT_EQ(commits.after(test::IndexSql::folders), std::vector<std::string>{dirs});
+  EXPECT_EQ(query(test::IndexSql::files), files);
+  EXPECT_EQ(query(test::IndexSql::driveRecords), volume);
+  EXPECT_NE(query(test::IndexSql::driveScanned), finished);
   EXPECT_EQ(again.progress().raws, 0);
   EXPECT_EQ(again.progress().folders, static_cast<std::int64_t>(test::lines(dirs).size()));
 }
@@ -189,7 +190,7 @@ TEST_F(ScannerTest, AFolderChangedAsTheReadBeginsIsStoredWithTimeZeroAndListedAg
   test::setTime(tree / "f001", past);
   test::Commits commits(store / "index.db");
   ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
-  const std::vector<std::string> times = commits.after("SELECT path,mtime FROM dirs WHERE mtime>0 ORDER BY path");
+  const std::vector<std::string> times = commits.after(test::IndexSql::listedFolderTimes);
   ASSERT_EQ(times.size(), 2u);  // the one listing, then the finish time
   EXPECT_EQ(times[0], "|" + std::to_string(past) + ".0\nf000|1600000000.0\nf001|1600000000.0\nf002|1600000000.0");
 }
@@ -200,7 +201,7 @@ TEST_F(ScannerTest, ADeletedFolderGoesAtTheEndWhileOneThatCannotBeReadKeepsWhatI
   test::setTime(tree / "f001/Inner", past);
   test::setTime(tree / "f001", past);
   ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
-  const std::string before = query("SELECT count(*) FROM files");
+  const std::string before = query(test::IndexSql::fileCount);
   ASSERT_EQ(before, "4");
 
   std::filesystem::remove_all(tree / "f000");
@@ -214,15 +215,15 @@ TEST_F(ScannerTest, ADeletedFolderGoesAtTheEndWhileOneThatCannotBeReadKeepsWhatI
     outcome = Scanner().scan(drive, index);
   }
   EXPECT_EQ(outcome, Outcome::done(1));
-  EXPECT_EQ(rows("SELECT path FROM dirs"), (std::vector<std::string>{"", "f001", "f001/Inner", "f002"}));
-  EXPECT_EQ(rows("SELECT name FROM files"), (std::vector<std::string>{"DSCF1001.RAF", "DSCF1002.RAF", "DSCF3000.RAF"}));
+  EXPECT_EQ(rows(test::IndexSql::folderPaths), (std::vector<std::string>{"", "f001", "f001/Inner", "f002"}));
+  EXPECT_EQ(rows(test::IndexSql::fileNames), (std::vector<std::string>{"DSCF1001.RAF", "DSCF1002.RAF", "DSCF3000.RAF"}));
   EXPECT_EQ(index.drives().at(0).unread, 1);
 }
 
 TEST_F(ScannerTest, ACancelledReadKeepsTheSavedBatchesAndRemovesNothing) {
   const tools::TreeReport made = generate(6000, 3000, 0, false);
   ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
-  const std::string finished = query("SELECT scanned FROM volumes");
+  const std::string finished = query(test::IndexSql::driveScanned);
   const std::vector<tools::MadeFile> stored = made.indexed();
   std::filesystem::remove_all(tree / Path::parent(stored.back().rel));
   test::setTime(tree.path(), later);
@@ -241,12 +242,12 @@ TEST_F(ScannerTest, ACancelledReadKeepsTheSavedBatchesAndRemovesNothing) {
   reading.join();
 
   EXPECT_EQ(outcome, Outcome::cancelled());
-  const int saved = std::stoi(query("SELECT count(*) FROM dirs WHERE mtime=" + std::to_string(later)));
+  const int saved = std::stoi(query(test::IndexSql::foldersTimedCount(later)));
   EXPECT_GE(saved, 200);
   EXPECT_LT(saved, static_cast<int>(made.folders.size()) - 1);
-  EXPECT_EQ(query("SELECT count(*) FROM dirs"), std::to_string(made.folders.size()));
-  EXPECT_EQ(query("SELECT count(*) FROM files"), std::to_string(stored.size()));
-  EXPECT_EQ(query("SELECT scanned FROM volumes"), finished);
+  EXPECT_EQ(query(test::IndexSql::folderCount), std::to_string(made.folders.size()));
+  EXPECT_EQ(query(test::IndexSql::fileCount), std::to_string(stored.size()));
+  EXPECT_EQ(query(test::IndexSql::driveScanned), finished);
 }
 
 TEST_F(ScannerTest, ChangedFoldersAreSavedInBatchesOf200) {
@@ -261,30 +262,29 @@ TEST_F(ScannerTest, ChangedFoldersAreSavedInBatchesOf200) {
   test::Commits commits(store / "index.db");
   ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
   // Three batches, then the finish time.
-  EXPECT_EQ(commits.after("SELECT count(*) FROM dirs WHERE mtime=" + std::to_string(later)),
+  EXPECT_EQ(commits.after(test::IndexSql::foldersTimedCount(later)),
             (std::vector<std::string>{"200", "400", "450", "450"}));
 }
 
 TEST_F(ScannerTest, AFailedSaveEndsTheReadFailedWithTheStoresText) {
   flatTree(450);
   Database side(store / "index.db");
-  side.run("CREATE TRIGGER refuse BEFORE INSERT ON files WHEN NEW.name='DSCF1300.RAF' "
-           "BEGIN SELECT RAISE(ABORT,'disk says no'); END");
+  side.run(test::IndexSql::refuseSavingFile("DSCF1300.RAF"));
 
   const Outcome outcome = Scanner().scan(drive, index);
   ASSERT_EQ(outcome.is(), Outcome::Case::failed);
   EXPECT_NE(outcome.text().find("disk says no"), std::string::npos) << outcome.text();
-  EXPECT_EQ(query("SELECT count(*) FROM files WHERE name='DSCF1300.RAF'"), "0");
-  EXPECT_LT(std::stoi(query("SELECT count(*) FROM dirs WHERE mtime>0")), 451);  // its batch was rolled back
+  EXPECT_EQ(query(test::IndexSql::fileCountNamed("DSCF1300.RAF")), "0");
+  EXPECT_LT(std::stoi(query(test::IndexSql::listedFolderCount)), 451);  // its batch was rolled back
   EXPECT_FALSE(index.drives().at(0).scanned.has_value());
 }
 
 TEST_F(ScannerTest, AMissingDriveIsUnpluggedAndNothingIsTouched) {
   drive.mount = tree / "gone";
-  const std::string volume = query("SELECT * FROM volumes");
+  const std::string volume = query(test::IndexSql::drives);
   EXPECT_EQ(Scanner().scan(drive, index), Outcome::unplugged());
-  EXPECT_EQ(query("SELECT * FROM volumes"), volume);
-  EXPECT_EQ(query("SELECT count(*) FROM dirs"), "0");
+  EXPECT_EQ(query(test::IndexSql::drives), volume);
+  EXPECT_EQ(query(test::IndexSql::folderCount), "0");
 
   test::sparseFile(tree / "file", 10);
   drive.mount = tree / "file";

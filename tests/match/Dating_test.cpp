@@ -5,6 +5,7 @@
 
 #include "match/RawFinder.h"
 #include "support/Commits.h"
+#include "support/IndexSql.h"
 #include "support/PhotoDrive.h"
 #include "support/TempDir.h"
 #include "tools/PhotoBytes.h"
@@ -21,7 +22,7 @@ class DatingTest : public testing::Test {
  protected:
   std::string query(const std::string& sql) { return test::query(store / "index.db", sql); }
   std::string stored() {
-    return query("SELECT name||'='||ifnull(captured,'NULL') FROM files ORDER BY name");
+    return query(test::IndexSql::capturesByName);
   }
 
   // `count` raws taken a second apart from 10:10:00, in the day's folder of the card.
@@ -70,7 +71,7 @@ TEST_F(DatingTest, ReadsAndStoresRowsNeverReadOnConnectedDrivesLeavingTheRestAlo
   EXPECT_FALSE(dated[4].captured);
   EXPECT_EQ(stored(), std::string("DSCF0001.RAF=") + taken +
                           "\nDSCF0002.RAF=\nDSCF0003.RAF=NULL\nDSCF0004.RAF=\nDSCF0005.RAF=NULL");
-  EXPECT_EQ(query("SELECT subsec||'/'||model FROM files WHERE name='DSCF0001.RAF'"), "25/X-T3");
+  EXPECT_EQ(query(test::IndexSql::fractionAndModel("DSCF0001.RAF")), "25/X-T3");
 }
 
 TEST_F(DatingTest, ReadsBatchesOf96AsksBeforeEachWhetherToStopAndStoresWhatWasReadWhenStopped) {
@@ -85,26 +86,25 @@ TEST_F(DatingTest, ReadsBatchesOf96AsksBeforeEachWhetherToStopAndStoresWhatWasRe
   EXPECT_EQ(asked, 3);
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(dated[i].captured.has_value(), i < 192) << i;
   // Both batches go into the index together, before `date` returns.
-  EXPECT_EQ(commits.after("SELECT count(*) FROM files WHERE captured IS NOT NULL"),
-            (std::vector<std::string>{"192"}));
+  EXPECT_EQ(commits.after(test::IndexSql::datedCount), (std::vector<std::string>{"192"}));
 
   asked = 0;
   dated = finder.date(dated, drives, [&] { return ++asked > 100; });
   EXPECT_EQ(asked, 1);  // only eight rows were left to read
   for (const FileRow& row : dated) EXPECT_TRUE(row.captured);
-  EXPECT_EQ(query("SELECT count(*) FROM files WHERE captured IS NULL"), "0");
+  EXPECT_EQ(query(test::IndexSql::undatedCount), "0");
 }
 
 TEST_F(DatingTest, AFailureToStoreLeavesTheRowsWithWhatWasRead) {
   raws(3);
   Database side(store / "index.db");
-  side.run("CREATE TRIGGER refuse BEFORE UPDATE ON files BEGIN SELECT RAISE(ABORT,'disk says no'); END");
+  side.run(test::IndexSql::refuseUpdatingFiles);
 
   const std::vector<FileRow> dated = finder.date(index.byDay(day), RawFinder::driveMap({card.drive()}));
   ASSERT_EQ(dated.size(), 3u);
   EXPECT_EQ(dated[0].captured, "2020:03:12 10:10:00");
   EXPECT_EQ(dated[2].captured, "2020:03:12 10:10:02");
-  EXPECT_EQ(query("SELECT count(*) FROM files WHERE captured IS NULL"), "3");
+  EXPECT_EQ(query(test::IndexSql::undatedCount), "3");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "match/RawFinder.h"
 #include "support/Commits.h"
+#include "support/IndexSql.h"
 #include "support/PhotoDrive.h"
 #include "support/TempDir.h"
 
@@ -40,11 +41,11 @@ class FindingTest : public testing::Test {
 
   // The row id of the only file of that name.
   std::int64_t idOf(const std::string& name) {
-    return std::stoll(test::query(store / "index.db", "SELECT id FROM files WHERE name='" + name + "'"));
+    return std::stoll(test::query(store / "index.db", test::IndexSql::fileId(name)));
   }
   // A file's stored capture text, "NULL" when it was never read.
   std::string capturedOf(const std::string& name) {
-    return test::query(store / "index.db", "SELECT ifnull(captured,'NULL') FROM files WHERE name='" + name + "'");
+    return test::query(store / "index.db", test::IndexSql::captured(name));
   }
   // What an earlier search would have read from the file's header.
   void remembered(const std::string& name, const std::string& captured) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "match/FrameKey.h"
+#include "base/FrameKey.h"
+#include "match/FinderSteps.h"
 #include "match/RawFinder.h"
 
 namespace tolvane {
@@ -88,7 +89,7 @@ class Group : public testing::TestWithParam<GroupCase> {};
 
 TEST_P(Group, MatchesAndCopiesInOrder) {
   const GroupCase& c = GetParam();
-  const std::vector<Match> matches = RawFinder::group(c.hits, drives());
+  const std::vector<Match> matches = FinderSteps::group(c.hits, drives());
   ASSERT_EQ(matches.size(), c.matches.size()) << c.what;
   for (std::size_t i = 0; i < matches.size(); ++i) {
     const Match& got = matches[i];

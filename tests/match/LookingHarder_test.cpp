@@ -5,6 +5,7 @@
 
 #include "match/RawFinder.h"
 #include "support/Commits.h"
+#include "support/IndexSql.h"
 #include "support/PhotoDrive.h"
 #include "support/TempDir.h"
 
@@ -54,10 +55,10 @@ class LookingHarderTest : public testing::Test {
 
   std::string capturedOf(const std::string& name) {
     return test::query(store_ / "index.db",
-                       "SELECT ifnull(captured,'NULL') FROM files WHERE name='" + name + "'");
+                       test::IndexSql::captured(name));
   }
   std::string undatedCount() {
-    return test::query(store_ / "index.db", "SELECT count(*) FROM files WHERE captured IS NULL");
+    return test::query(store_ / "index.db", test::IndexSql::undatedCount);
   }
 
   test::TempDir store_;
@@ -100,7 +101,7 @@ TEST_F(LookingHarderTest, ReadsLikelyFoldersFirstThenTheOthersInFolderOrder) {
 TEST_F(LookingHarderTest, AFolderEndingInATimeAtTheEdgeOfTheClockIsStillJudgedByItsSpan) {
   // The index is a file on disk: a stored capture text may hold any numbers.
   store(card, {folder(card, "a", {"", earlier, ""}), folder(card, "b", {earlier, earlier})});
-  const std::string id = test::query(store_ / "index.db", "SELECT id FROM files WHERE name='DSCF0005.RAF'");
+  const std::string id = test::query(store_ / "index.db", test::IndexSql::fileId("DSCF0005.RAF"));
   index.remember({{std::stoll(id), Shot{"1970:01:01 00:00:9223372036854775807", "", "", "", "", ""}}});
 
   // b spans from a day's first hours to the end of time, so it is read first.
@@ -118,7 +119,7 @@ TEST_F(LookingHarderTest, StopsAfterTheFolderThatCompletesTheAnswers) {
 
 TEST_F(LookingHarderTest, ReadsNoFolderInFullWhenEveryTimeIsKnownAlready) {
   store(card, {folder(card, "p", {earlier, target, earlier}), folder(card, "q", {earlier, earlier, earlier})});
-  const std::string id = test::query(store_ / "index.db", "SELECT id FROM files WHERE name='DSCF0002.RAF'");
+  const std::string id = test::query(store_ / "index.db", test::IndexSql::fileId("DSCF0002.RAF"));
   index.remember({{std::stoll(id), Shot{target, "", "", "", "", ""}}});  // read by an earlier search
 
   EXPECT_EQ(look({target}, {card.drive()}), (Steps{{0, 6}}));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "match/FinderSteps.h"
+
 namespace tolvane {
 namespace {
 
@@ -10,7 +12,7 @@ TEST(RawFinderTest, DayBeforeAcrossMonthLeapDayAndYearEnds) {
       {20200312, 20200311}, {20200401, 20200331}, {20200301, 20200229}, {20190301, 20190228},
       {20000301, 20000229}, {19000301, 19000228}, {20200229, 20200228}, {20210101, 20201231},
       {20240101, 20231231}, {19700101, 19691231}, {0, 0},               {-20200312, 0}};
-  for (const auto& [day, before] : days) EXPECT_EQ(RawFinder::dayBefore(day), before) << day;
+  for (const auto& [day, before] : days) EXPECT_EQ(FinderSteps::dayBefore(day), before) << day;
 }
 
 TEST(RawFinderTest, EditedInAnyMixOfCase) {
@@ -30,7 +32,7 @@ TEST(RawFinderTest, EditedInAnyMixOfCase) {
       {"Digital Camera X-T3 Ver3.00", false},
       {"Capture", false},
       {"", false}};
-  for (const auto& [software, edited] : texts) EXPECT_EQ(RawFinder::edited(software), edited) << software;
+  for (const auto& [software, edited] : texts) EXPECT_EQ(FinderSteps::edited(software), edited) << software;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "match/FinderSteps.h"
 #include "match/RawFinder.h"
 
 namespace tolvane {
@@ -49,7 +50,7 @@ TEST_P(Weigh, Verdict) {
   const Shot shot{c.shotTime, c.shotSubsec, "FUJIFILM", c.shotModel, "", ""};
   const std::vector<std::string> keys{"DSCF7522"};
 
-  const std::optional<Hit> hit = RawFinder::hit(row, shot, c.nameDay, keys);
+  const std::optional<Hit> hit = FinderSteps::hit(row, shot, c.nameDay, keys);
   if (!c.sure) {
     EXPECT_EQ(hit, std::nullopt) << c.what;
   } else {
@@ -59,8 +60,8 @@ TEST_P(Weigh, Verdict) {
     EXPECT_EQ(hit->why, c.why) << c.what;
     EXPECT_EQ(hit->sameName, c.sameName) << c.what;
   }
-  if (!RawFinder::small(row)) {
-    EXPECT_EQ(RawFinder::weigh(row, shot, c.nameDay, keys), hit) << c.what;
+  if (!FinderSteps::small(row)) {
+    EXPECT_EQ(FinderSteps::weigh(row, shot, c.nameDay, keys), hit) << c.what;
   }
 }
 

@@ -43,7 +43,9 @@ TEST_F(CopyOutTest, TheSameRawForTwoItemsIsCopiedOnceWhileTheChooserCountsTwo) {
   EXPECT_EQ(platform.asked(), (std::vector<std::pair<std::string, std::string>>{
                                   {"Copy Here", "Choose a folder for 2 raws. Nothing is overwritten."}}));
   EXPECT_EQ(lines.front(), "Copying 1 of 1");
-  EXPECT_EQ(*model->message(), "1 copied and checked.");
+  EXPECT_EQ(model->message()->text, "1 copied and checked.");
+  EXPECT_EQ(model->message()->kind, Message::Kind::information);
+  EXPECT_EQ(model->message()->report, (CopyReport{1, 0, {}}));
   EXPECT_EQ(platform.revealed(), std::vector<std::vector<std::string>>{{dir / "out/DSCF0001.RAF"}});
 }
 
@@ -63,8 +65,12 @@ TEST_F(CopyOutTest, SevenFailuresAreCountedAndFiveListed) {
   platform.chooserAnswers(dir / "not a folder");
   model->copyOut();
   ASSERT_TRUE(copiedOut());
-  const std::vector<std::string> lines = test::lines(*model->message());
-  ASSERT_EQ(lines.size(), 6u) << *model->message();
+  const std::vector<std::string> lines = test::lines(model->message()->text);
+  ASSERT_EQ(lines.size(), 6u) << model->message()->text;
+  EXPECT_EQ(model->message()->kind, Message::Kind::error);
+  ASSERT_TRUE(model->message()->report);
+  EXPECT_EQ(model->message()->report->copied, 0);
+  EXPECT_EQ(model->message()->report->failures.size(), 7u);
   EXPECT_EQ(lines[0], "0 copied and checked. 7 failed:");
   EXPECT_EQ(lines[1].rfind("DSCF0001.RAF: ", 0), 0u) << lines[1];
   EXPECT_EQ(lines[5].rfind("DSCF0005.RAF: ", 0), 0u) << lines[5];
@@ -87,7 +93,7 @@ TEST_F(CopyOutTest, RevealShowsAFileThatIsThereAndLooksAgainWhenItIsNot) {
 
   const int before = platform.discoveries();
   model->reveal(drivePath("card") + "/gone.RAF");
-  EXPECT_EQ(model->message(), "It isn't there any more. Looking again.");
+  EXPECT_EQ(model->message(), Message::information("It isn't there any more. Looking again."));
   ASSERT_TRUE(waitFor([&] { return platform.discoveries() > before && model->idle(); }));
   EXPECT_EQ(platform.revealed().size(), 1u);
 }

@@ -38,7 +38,7 @@ TEST_F(LookHarderTest, ARunReadsTheRawsSearchesAgainAndSaysItIsDone) {
   model->lookHarder();  // one run at a time
   ASSERT_TRUE(waitIdle());
   EXPECT_FALSE(model->harder());
-  EXPECT_EQ(model->message(), closing);
+  EXPECT_EQ(model->message(), Message::information(closing));
   EXPECT_FALSE(seen.back());
   const auto best = model->items().at(0).answer.best();
   ASSERT_TRUE(best);
@@ -74,7 +74,7 @@ TEST_F(LookHarderTest, ANewDropStopsARun) {
   model->open({dir / "export/other.jpg"});
   ASSERT_TRUE(waitIdle());
   EXPECT_FALSE(model->harder());
-  EXPECT_NE(model->message(), closing);
+  EXPECT_TRUE(!model->message() || model->message()->text != closing);
 }
 
 TEST_F(LookHarderTest, NothingToLookForDoesNothing) {

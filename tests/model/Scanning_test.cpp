@@ -5,7 +5,8 @@
 
 #include <QTest>
 #include <filesystem>
-#include "store/Clock.h"
+#include "base/Clock.h"
+#include "support/IndexSql.h"
 #include "support/TempDir.h"
 
 namespace tolvane::test {
@@ -29,7 +30,7 @@ class ScanningTest : public ModelTest {
     if (skip) index.setSkip(id, true);
     if (scanned) {
       Database side(indexPath());
-      side.run("UPDATE volumes SET scanned=? WHERE id=?", {*scanned, id});
+      side.run(test::IndexSql::setDriveScanned, {*scanned, id});
     }
   }
 };
@@ -228,7 +229,7 @@ TEST_F(ScanningTest, ConnectAsksOnlyForSharesThatCanBeReconnectedAndReportsFailu
   model->connect(model->drives());
   EXPECT_EQ(platform.connected(), std::vector<std::string>{"smb://nas/away"});
   ASSERT_TRUE(waitFor([&] { return model->message().has_value(); }));
-  EXPECT_EQ(*model->message(), "net:nas/away wouldn't connect: The server refused the login");
+  EXPECT_EQ(model->message(), Message::error("net:nas/away wouldn't connect: The server refused the login"));
   EXPECT_TRUE(model->connecting().empty());
 }
 
@@ -275,7 +276,7 @@ TEST(ModelStart, AnIndexThatWillNotOpenLeavesTheModelRunningWithoutDrives) {
   const std::string path = dir / "no folder/index.db";
   Model model(platform, path);
   ASSERT_TRUE(model.message());
-  EXPECT_EQ(*model.message(), "The index wouldn't open: Can't open the index at " + path);
+  EXPECT_EQ(model.message(), Message::error("The index wouldn't open: Can't open the index at " + path));
   writeFile(dir / "IMG_0001.JPG", "x");
   model.open({dir / "IMG_0001.JPG"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return model.items().size() == 1; }, 10000));

@@ -35,12 +35,12 @@ TEST_F(SearchTest, OnlyRawsSayTheyAreRawsAndLeaveTheItemsAsTheyWere) {
   ASSERT_EQ(paths(), std::vector<std::string>{dir / "a/IMG_0001.JPG"});
 
   drop({dir / "a/DSCF0001.RAF"});
-  EXPECT_EQ(model->message(), "That's already a raw. Drop the JPEG instead.");
+  EXPECT_EQ(model->message(), Message::error("That's already a raw. Drop the JPEG instead."));
   EXPECT_EQ(paths(), std::vector<std::string>{dir / "a/IMG_0001.JPG"});
 
   // Raws inside a folder are not counted.
   drop({dir / "raws"});
-  EXPECT_EQ(model->message(), "No pictures in there. Drop a JPEG.");
+  EXPECT_EQ(model->message(), Message::error("No pictures in there. Drop a JPEG."));
   EXPECT_EQ(paths(), std::vector<std::string>{dir / "a/IMG_0001.JPG"});
 }
 

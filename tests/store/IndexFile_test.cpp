@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "store/Database.h"
+#include "base/Failure.h"
 #include "support/TempDir.h"
 
 namespace tolvane {
@@ -44,7 +44,7 @@ TEST_F(IndexFileTest, AFileInTheWayIsAnError) {
   try {
     IndexFile::makeFolder();
     FAIL() << "no error";
-  } catch (const DBError& e) {
+  } catch (const Failure& e) {
     EXPECT_EQ(e.description.rfind("Can't create the folder " + IndexFile::folder() + ": ", 0), 0u) << e.description;
   }
 }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "store/Clock.h"
+#include "base/Clock.h"
 #include "support/TempDir.h"
 
 namespace tolvane {

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "headers/Shot.h"
+#include "capture/Shot.h"
 
 namespace tolvane {
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <set>
 
-#include "match/Path.h"
+#include "base/Path.h"
 #include "support/TempDir.h"
 
 namespace tolvane::tools {

@@ -1,0 +1,72 @@
+#include "capture/ByteReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace tolvane {
+
+std::unique_ptr<ByteReader> ByteReader::open(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<ByteReader>(new ByteReader(fd));
+}
+
+ByteReader::ByteReader(std::string contents) : contents_(std::move(contents)) {}
+
+ByteReader::~ByteReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+// Fills `page` (sized to a whole page) from `offset`, and cuts it to what the
+// file held: short at the end of the file, empty past it or on an error.
+void ByteReader::fill(std::string& page, std::int64_t offset) const {
+  std::size_t got = 0;
+  if (fd_ < 0) {
+    if (offset < static_cast<std::int64_t>(contents_.size())) {
+      got = std::min(page.size(), contents_.size() - static_cast<std::size_t>(offset));
+      contents_.copy(page.data(), got, static_cast<std::size_t>(offset));
+    }
+  } else {
+    while (got < page.size()) {
+      const ssize_t n = pread(fd_, page.data() + got, page.size() - got, static_cast<off_t>(offset) + got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+  }
+  page.resize(got);
+}
+
+const std::string& ByteReader::load(std::int64_t n) {
+  auto cached = pages_.find(n);
+  if (cached != pages_.end()) return cached->second;
+  std::string page(pageSize, '\0');
+  fill(page, n * pageSize);
+  if (pages_.size() > 64) pages_.clear();
+  return pages_.emplace(n, std::move(page)).first->second;
+}
+
+std::optional<std::string> ByteReader::bytes(std::int64_t offset, std::int64_t count) {
+  if (offset < 0 || count < 0 || count > maxCount) return std::nullopt;
+  if (offset > INT64_MAX - count) return std::nullopt;
+  std::string out;
+  out.reserve(static_cast<std::size_t>(count));
+  while (static_cast<std::int64_t>(out.size()) < count) {
+    const std::int64_t at = offset + static_cast<std::int64_t>(out.size());
+    const std::string& page = load(at / pageSize);
+    const std::size_t within = static_cast<std::size_t>(at % pageSize);
+    if (within >= page.size()) return std::nullopt;
+    out.append(page, within, std::min(page.size() - within, static_cast<std::size_t>(count) - out.size()));
+  }
+  return out;
+}
+
+}  // namespace tolvane

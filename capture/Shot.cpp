@@ -1,0 +1,86 @@
+#include "capture/Shot.h"
+
+#include <charconv>
+#include <vector>
+
+namespace tolvane {
+
+namespace {
+
+// A decimal integer with an optional leading sign and nothing else.
+std::optional<std::int64_t> integer(std::string_view text) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  }
+  std::int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Days from 1970-01-01 of a proleptic Gregorian date, with the numbers taken
+// as they come (a month of 13 simply counts on), checked against overflow.
+std::optional<std::int64_t> daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
+  // Only January and February count as months 10 and 11 of the year before;
+  // any other number, 0 and negatives too, counts from March of its own year.
+  const bool early = m == 1 || m == 2;
+  std::int64_t year, month, days;
+  if (__builtin_sub_overflow(y, early ? 1 : 0, &year)) return std::nullopt;
+  if (__builtin_add_overflow(m, early ? 9 : -3, &month)) return std::nullopt;
+  const std::int64_t era = year / 400;
+  const std::int64_t yoe = year - era * 400;
+  std::int64_t monthDays;
+  if (__builtin_mul_overflow(month, 153, &monthDays) || __builtin_add_overflow(monthDays, 2, &monthDays))
+    return std::nullopt;
+  if (__builtin_mul_overflow(era, 146097, &days)) return std::nullopt;
+  if (__builtin_add_overflow(days, yoe * 365 + yoe / 4 - yoe / 100, &days)) return std::nullopt;
+  if (__builtin_add_overflow(days, monthDays / 5, &days)) return std::nullopt;
+  if (__builtin_add_overflow(days, d, &days)) return std::nullopt;
+  if (__builtin_sub_overflow(days, 719469, &days)) return std::nullopt;
+  return days;
+}
+
+}  // namespace
+
+std::int64_t Shot::day() const {
+  // The first ten characters (not bytes), without their colons.
+  std::string digits;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < captured.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(captured[i]);
+    if ((c & 0xC0) != 0x80 && ++characters > 10) break;
+    if (c != ':') digits.push_back(static_cast<char>(c));
+  }
+  return integer(digits).value_or(0);
+}
+
+bool Shot::valid() const {
+  return captured.size() == 19 && captured.compare(0, 4, "0000") != 0 && day() > 19700101;
+}
+
+std::optional<std::int64_t> Shot::seconds(std::string_view text) {
+  std::vector<std::int64_t> numbers;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of(": ", start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) {
+      if (auto n = integer(text.substr(start, end - start))) numbers.push_back(*n);
+    }
+    start = end + 1;
+  }
+  if (numbers.size() != 6) return std::nullopt;
+  auto days = daysFromCivil(numbers[0], numbers[1], numbers[2]);
+  if (!days) return std::nullopt;
+  std::int64_t total, part;
+  if (__builtin_mul_overflow(*days, 86400, &total)) return std::nullopt;
+  if (__builtin_mul_overflow(numbers[3], 3600, &part) || __builtin_add_overflow(total, part, &total))
+    return std::nullopt;
+  if (__builtin_mul_overflow(numbers[4], 60, &part) || __builtin_add_overflow(total, part, &total))
+    return std::nullopt;
+  if (__builtin_add_overflow(total, numbers[5], &total)) return std::nullopt;
+  return total;
+}
+
+}  // namespace tolvane

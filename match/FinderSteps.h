@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "capture/Shot.h"
+#include "match/Hit.h"
+#include "match/Match.h"
+#include "match/RawFinder.h"
+#include "store/FileRow.h"
+
+// The raw finder's inner steps, for the finder's own files and for the tests
+// that check each step on its own; nothing outside match/ calls them. Free
+// functions without state that touch neither the index nor the disk; any
+// thread.
+namespace tolvane::FinderSteps {
+
+// The lowercased name ends in ".dng".
+bool dng(std::string_view name);
+
+// A DNG of under 4,000,000 bytes: an editor's reduced copy, never the
+// full raw.
+bool small(const FileRow& row);
+
+// Whether two fractions of a second, as digit texts, are the same fraction:
+// the shorter is padded with "0" on the right (5 and 50 agree, 05 and 5 do
+// not).
+bool sameFraction(std::string_view a, std::string_view b);
+
+// The calendar day before a YYYYMMDD day, in the Gregorian calendar; 0
+// for a day of 0 or less.
+std::int64_t dayBefore(std::int64_t day);
+
+// Whether a header's software text names an editing application, in any
+// mix of case; false for a camera's own firmware and for an empty text.
+bool edited(std::string_view software);
+
+// The verdict on one index row for a JPEG with this shot, the day written
+// in its name (0 for none) and its frame-number keys: nothing when the row
+// is not its raw, otherwise how sure that is and the reason to show.
+std::optional<Hit> weigh(const FileRow& row, const Shot& shot, std::int64_t nameDay,
+                        const std::vector<std::string>& keys);
+
+// `weigh`, except that a small DNG is never more than `likely` and its
+// reason says that it is a small DNG.
+std::optional<Hit> hit(const FileRow& row, const Shot& shot, std::int64_t nameDay,
+                      const std::vector<std::string>& keys);
+
+// Folds hits that are the same file (same key, extension and size) into
+// one match per file with all its copies, reachable copies first, and
+// orders the matches best first. Only the first hit for a row id counts.
+std::vector<Match> group(const std::vector<Hit>& hits, const DriveMap& drives);
+
+}  // namespace tolvane::FinderSteps

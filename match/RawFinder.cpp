@@ -1,0 +1,160 @@
+#include <algorithm>
+#include <set>
+#include <unordered_set>
+
+#include "base/FrameKey.h"
+#include "capture/PhotoHeader.h"
+#include "drives/Scanner.h"
+#include "match/FinderSteps.h"
+#include "match/RawFinder.h"
+
+namespace tolvane {
+
+namespace {
+
+// Rows of one key weighed at most, those of the JPEG's days first.
+constexpr std::size_t keyRowLimit = 1500;
+// Files whose modification time may be the capture time seen through a
+// camera clock set to another time zone: up to 14 hours either way, in
+// whole hours, 3 seconds early to 5 seconds late.
+constexpr std::int64_t maxShift = 14 * 3600;
+constexpr std::int64_t early = 3;
+constexpr std::int64_t late = 5;
+
+void addKeys(std::vector<std::string>& keys, std::string_view name) {
+  for (std::string& key : FrameKey::parse(FrameKey::split(name).stem).keys)
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+}
+
+void append(std::vector<FileRow>& rows, std::vector<FileRow> more) {
+  rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+// Only rows on plugged-in local drives.
+void keepLocal(std::vector<FileRow>& rows, const DriveMap& drives) {
+  std::erase_if(rows, [&](const FileRow& row) {
+    const auto drive = drives.find(row.vol);
+    return drive == drives.end() || !drive->second.connected || drive->second.network;
+  });
+}
+
+// The distinct files (by name and size) among the rows that gave no hit.
+std::int64_t others(const std::vector<FileRow>& rows, const std::vector<Hit>& hits) {
+  std::unordered_set<std::int64_t> hitIds;
+  for (const Hit& hit : hits) hitIds.insert(hit.row.id);
+  std::unordered_set<std::string> files;
+  for (const FileRow& row : rows)
+    if (!hitIds.count(row.id)) files.insert(row.name + "|" + std::to_string(row.size));
+  return static_cast<std::int64_t>(files.size());
+}
+
+// A hit that settles the search without a wider look: likely or sure, and
+// not a small DNG, which is never the full raw.
+bool strong(const Hit& hit) { return hit.sure >= Sureness::likely && !FinderSteps::small(hit.row); }
+
+// The days on which a raw taken at the JPEG's moment may be filed: its day,
+// the day before (a camera clock behind), and the day with month and day of
+// the month exchanged when that is a date too.
+std::set<std::int64_t> nearDays(std::int64_t day) {
+  std::set<std::int64_t> days{day, FinderSteps::dayBefore(day)};
+  const std::int64_t month = day / 100 % 100;
+  const std::int64_t ofMonth = day % 100;
+  if (ofMonth <= 12) days.insert(day / 10000 * 10000 + ofMonth * 100 + month);
+  std::erase_if(days, [](std::int64_t d) { return d <= 0; });
+  return days;
+}
+
+}  // namespace
+
+// What the search knows of the dropped JPEG.
+struct RawFinder::Jpeg {
+  std::string path;
+  Shot shot;  // empty when the header cannot be read
+  std::vector<std::string> keys;  // from the preserved raw name, then from its own name
+  std::int64_t nameDay = 0;
+  std::set<std::int64_t> days;  // of its capture time and its name
+
+  explicit Jpeg(const std::string& at) : path(at), shot(PhotoHeader::read(at).value_or(Shot())) {
+    const std::string name = Path::last(path);
+    addKeys(keys, shot.rawName);
+    addKeys(keys, name);
+    nameDay = FrameKey::day(FrameKey::split(name).stem);
+    for (const std::int64_t day : {shot.day(), nameDay})
+      if (day > 0) days.insert(day);
+  }
+
+  std::optional<Hit> hit(const FileRow& row) const { return FinderSteps::hit(row, shot, nameDay, keys); }
+  std::vector<Hit> hits(const std::vector<FileRow>& rows) const {
+    std::vector<Hit> found;
+    for (const FileRow& row : rows)
+      if (std::optional<Hit> one = hit(row)) found.push_back(std::move(*one));
+    return found;
+  }
+};
+
+Answer RawFinder::find(const std::string& jpegPath, const std::vector<Drive>& driveList, bool quick) {
+  const DriveMap drives = driveMap(driveList);
+  const Jpeg jpeg(jpegPath);
+
+  std::vector<FileRow> rows;
+  for (const std::string& key : jpeg.keys) append(rows, index.byKey(key, false));
+  if (quick) keepLocal(rows, drives);
+  std::stable_partition(rows.begin(), rows.end(), [&](const FileRow& row) { return jpeg.days.count(row.day) > 0; });
+  if (rows.size() > keyRowLimit) rows.resize(keyRowLimit);
+  rows = date(std::move(rows), drives);
+  std::vector<Hit> hits = jpeg.hits(rows);
+  const std::int64_t otherCount = others(rows, hits);
+  if (quick) return Answer(jpeg.shot, FinderSteps::group(hits, drives), otherCount);
+
+  if (jpeg.shot.valid() && std::none_of(hits.begin(), hits.end(), strong)) {
+    const std::vector<Hit> renamed = jpeg.hits(byMoment(jpeg.shot, drives));
+    hits.insert(hits.end(), renamed.begin(), renamed.end());
+  }
+  std::vector<Match> matches = FinderSteps::group(hits, drives);
+  if (std::any_of(matches.begin(), matches.end(), [](const Match& m) { return m.sureness >= Sureness::likely; }))
+    return Answer(jpeg.shot, std::move(matches), otherCount);
+  return Answer(jpeg.shot, std::move(matches), otherCount, cameraJpeg(jpeg, drives));
+}
+
+std::vector<FileRow> RawFinder::byMoment(const Shot& shot, const DriveMap& drives) {
+  std::vector<FileRow> rows = index.byCaptured(shot.captured, shot.captured);
+  if (!rows.empty()) return rows;
+  const auto taken = [&](std::vector<FileRow> found) {
+    found = date(std::move(found), drives);
+    std::erase_if(found, [&](const FileRow& row) { return row.captured != shot.captured; });
+    return found;
+  };
+  if (const std::optional<std::int64_t> seconds = shot.seconds()) {
+    for (std::int64_t t = *seconds + maxShift; t >= *seconds - maxShift; t -= 3600)
+      append(rows, index.byMtime(t - early, t + late));
+    rows = taken(std::move(rows));
+    if (!rows.empty()) return rows;
+  }
+  for (const std::int64_t day : nearDays(shot.day())) append(rows, index.byDay(day));
+  return taken(std::move(rows));
+}
+
+std::optional<Match> RawFinder::cameraJpeg(const Jpeg& jpeg, const DriveMap& drives) {
+  const std::optional<Scanner::Info> dropped = Scanner::info(jpeg.path);
+  std::vector<Hit> candidates;
+  for (const std::string& key : jpeg.keys) {
+    for (const FileRow& row : date(index.byKey(key, true), drives)) {
+      std::optional<Hit> found = jpeg.hit(row);
+      if (!found || found->sure != Sureness::sure) continue;
+      // Only a connected drive gives a path.
+      const std::optional<std::string> full = path(row, drives);
+      if (!full || *full == jpeg.path) continue;
+      if (dropped ? row.size <= dropped->size : row.size <= 0) continue;
+      const std::optional<Shot> own = PhotoHeader::read(*full);
+      if (!own || FinderSteps::edited(own->software)) continue;
+      candidates.push_back(std::move(*found));
+    }
+  }
+  const std::vector<Match> grouped = FinderSteps::group(candidates, drives);
+  if (grouped.empty()) return std::nullopt;
+  // The largest, the first in match order among equals.
+  return *std::max_element(grouped.begin(), grouped.end(),
+                           [](const Match& a, const Match& b) { return a.size < b.size; });
+}
+
+}  // namespace tolvane

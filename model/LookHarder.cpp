@@ -1,0 +1,63 @@
+// Look harder: reading the capture time inside every undated raw on the
+// connected drives, for the items that are still without a good answer.
+#include <chrono>
+#include <optional>
+
+#include "model/Mailbox.h"
+#include "model/Model.h"
+#include "model/Pools.h"
+
+namespace tolvane {
+
+namespace {
+
+// Progress reaches the window at most this often, however often it comes.
+constexpr std::chrono::milliseconds reportEvery{300};
+
+}  // namespace
+
+void Model::lookHarder() {
+  if (!finder_ || harder_) return;
+  std::vector<std::string> times;
+  for (const Item& item : items_) {
+    if (item.answer.shot.valid() && !item.found()) times.push_back(item.answer.shot.captured);
+  }
+  if (times.empty()) return;
+
+  stopHarder_->setOn(false);
+  harder_ = std::pair<std::int64_t, std::int64_t>(0, 0);
+  emit harderChanged();
+  Pools::userInitiated().async([finder = finder_, times, drives = drives_, stop = stopHarder_, mailbox = mailbox_] {
+    // None until the first report, which is always shown.
+    std::optional<std::chrono::steady_clock::time_point> last;
+    bool failed = false;
+    try {
+      finder->lookHarder(
+          times, drives, [&] { return stop->on(); },
+          [&](std::int64_t done, std::int64_t total) {
+            const auto now = std::chrono::steady_clock::now();
+            if (last && now - *last <= reportEvery) return;
+            last = now;
+            mailbox->post([done, total](Model& m) {
+              if (!m.harder_) return;
+              m.harder_ = std::pair(done, total);
+              emit m.harderChanged();
+            });
+          });
+    } catch (const std::exception& e) {
+      failed = true;
+      mailbox->post([text = std::string(e.what())](Model& m) { m.setMessage(Message::error(text)); });
+    }
+    mailbox->post([stop, failed](Model& m) {
+      m.harder_.reset();
+      emit m.harderChanged();
+      m.searchAgain();
+      if (!stop->on() && !failed)
+        m.setMessage(Message::information("Every raw on the connected drives has been checked, or everything was found."));
+    });
+  });
+}
+
+void Model::stopLookingHarder() { stopHarder_->setOn(true); }
+
+}  // namespace tolvane

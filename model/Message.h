@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvane {
+
+// What one copy-out did: files newly copied and checked, files that were
+// already in the folder, and one line "NAME: why" per file that failed, in
+// the order the files were copied. Plain value; any thread.
+struct CopyReport {
+  int copied = 0;
+  int already = 0;
+  std::vector<std::string> failures;
+
+  // The report as the user reads it: "N copied and checked.", then
+  // " N already there." when any were, then " N failed:" and the first five
+  // failures on lines of their own.
+  std::string text() const;
+
+  bool operator==(const CopyReport&) const = default;
+};
+
+// One message for the user, which the window shows in an alert and a front
+// end without a window prints. `kind` says whether something went wrong (an
+// error: a file or folder that would not open, a share that would not
+// connect, a copy-out with failures) or the user is only told something.
+// A copy-out's message carries its report, so a front end can decide from
+// the counts rather than from the text. Plain value; any thread.
+struct Message {
+  enum class Kind { error, information };
+
+  Kind kind = Kind::error;
+  std::string text;
+  std::optional<CopyReport> report;  // present for the message that ends a copy-out
+
+  static Message error(std::string text) { return Message{Kind::error, std::move(text), std::nullopt}; }
+  static Message information(std::string text) { return Message{Kind::information, std::move(text), std::nullopt}; }
+  // An error when any file failed, information otherwise.
+  static Message copied(CopyReport report) {
+    const Kind kind = report.failures.empty() ? Kind::information : Kind::error;
+    std::string text = report.text();
+    return Message{kind, std::move(text), std::move(report)};
+  }
+
+  bool operator==(const Message&) const = default;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,51 @@
+#include "pictures/Picture.h"
+
+#include <fcntl.h>
+#include <libheif/heif.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+
+#include "base/FrameKey.h"
+#include "base/Path.h"
+#include "pictures/Decoders.h"
+#include "platform/core/FileFlags.h"
+
+namespace tolvane::Picture {
+
+namespace {
+
+// Whether the first bytes of a file are those of a HEIF image that libheif
+// reads (HEIC, AVIF...).
+bool heif(const QByteArray& head) {
+  return heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size())) ==
+         heif_filetype_yes_supported;
+}
+
+}  // namespace
+
+QImage load(const std::string& path, int size) {
+  if (size <= 0 || FileFlags::onlyInCloud(path)) return {};
+  // Only regular files: opening a pipe or a device could wait forever.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  if (FrameKey::rawExts().count(FrameKey::split(Path::last(path)).ext)) return Decoders::raw(path, size);
+
+  // Opened by its bytes: a file name need not be valid UTF-8.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return {};
+  }
+  // Told apart by content, as Qt's readers do, so that a misnamed file
+  // still shows.
+  const QByteArray head = file.peek(32);
+  if (head.startsWith("8BPS")) return Decoders::psd(file, size);
+  if (heif(head)) return Decoders::heic(path, size);
+  return Decoders::qt(file, size, true);
+}
+
+}  // namespace tolvane::Picture

@@ -1,0 +1,98 @@
+#include "capture/ByteReader.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "capture/PhotoHeader.h"
+#include "support/TempDir.h"
+
+namespace tolvane {
+namespace {
+
+// Bytes whose value tells their offset apart across pages.
+std::string patterned(std::size_t size) {
+  std::string out(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<char>((i * 7 + i / 65536) & 0xFF);
+  return out;
+}
+
+struct Range {
+  std::int64_t offset;
+  std::int64_t count;
+  bool given;
+};
+
+TEST(ByteReaderTest, GivesRangesAcrossPagesAndNothingPastTheEnd) {
+  test::TempDir dir;
+  const std::string contents = patterned(3 * 65536 + 100);
+  test::writeFile(dir / "f", contents);
+  const auto file = ByteReader::open(dir / "f");
+  ASSERT_TRUE(file);
+  ByteReader memory(contents);
+  const std::int64_t size = static_cast<std::int64_t>(contents.size());
+  for (const Range& r : std::vector<Range>{{0, 16, true},
+                                           {65530, 12, true},        // across one page boundary
+                                           {10, 3 * 65536, true},    // across three
+                                           {size - 4, 4, true},      // up to the last byte
+                                           {size - 4, 5, false},     // one byte short
+                                           {size, 0, true},          // nothing, at the end
+                                           {size + 70000, 1, false}, // a page past the end
+                                           {-1, 4, false},
+                                           {0, -1, false},
+                                           {0, 4000001, false},
+                                           {INT64_MAX - 2, 4, false}}) {
+    for (ByteReader* reader : {file.get(), &memory}) {
+      const auto got = reader->bytes(r.offset, r.count);
+      ASSERT_EQ(got.has_value(), r.given) << r.offset << " " << r.count;
+      if (got) {
+        EXPECT_EQ(*got, contents.substr(static_cast<std::size_t>(r.offset), static_cast<std::size_t>(r.count)));
+      }
+    }
+  }
+  EXPECT_EQ(file->bytes(0, 4000000), std::nullopt);  // the cap is allowed but this file is shorter
+  EXPECT_EQ(memory.bytes(0, 0), std::string());
+}
+
+TEST(ByteReaderTest, CacheIsEmptiedWhenItHoldsMoreThanSixtyFourPages) {
+  test::TempDir dir;
+  const std::string path = dir / "f";
+  test::writeFile(path, std::string(70 * 65536, 'a'));
+  const auto reader = ByteReader::open(path);
+  ASSERT_TRUE(reader);
+  ASSERT_EQ(reader->bytes(0, 1), "a");
+  // The file changes under the reader; page 0 stays as first read while cached.
+  test::writeFile(path, std::string(70 * 65536, 'b'));
+  for (int page = 1; page <= 64; ++page) ASSERT_EQ(reader->bytes(page * 65536, 1), "b");
+  EXPECT_EQ(reader->bytes(0, 1), "a") << "65 pages are kept";
+  ASSERT_EQ(reader->bytes(65 * 65536, 1), "b");  // the 66th page empties the cache
+  EXPECT_EQ(reader->bytes(0, 1), "b");
+}
+
+TEST(ByteReaderTest, OnlyRegularFilesGetAReaderAndNoneBlocks) {
+  test::TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir / "socket";
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  test::writeFile(dir / "folder/x", "");
+
+  // A plain open of the FIFO would wait for a writer forever; /dev/zero
+  // would give zeros without end.
+  for (const std::string& path : {dir / "fifo", socketPath, std::string("/dev/zero"), std::string("/dev/null"),
+                                  dir / "folder", dir / "missing"}) {
+    EXPECT_FALSE(ByteReader::open(path)) << path;
+    EXPECT_EQ(PhotoHeader::read(path), std::nullopt) << path;
+  }
+  close(listener);
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,60 @@
+#include "capture/Shot.h"
+
+#include <gtest/gtest.h>
+
+namespace tolvane {
+namespace {
+
+struct ShotCase {
+  const char* captured;
+  std::int64_t day;
+  bool valid;
+  std::optional<std::int64_t> seconds;
+  friend void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.captured; }
+};
+
+class ShotTimes : public testing::TestWithParam<ShotCase> {};
+
+TEST_P(ShotTimes, DayValidAndSeconds) {
+  const ShotCase& c = GetParam();
+  Shot shot;
+  shot.captured = c.captured;
+  EXPECT_EQ(shot.day(), c.day) << c.captured;
+  EXPECT_EQ(shot.valid(), c.valid) << c.captured;
+  EXPECT_EQ(shot.seconds(), c.seconds) << c.captured;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shot, ShotTimes,
+    testing::Values(ShotCase{"2024:05:06 07:08:09", 20240506, true, 1714979289},
+                    ShotCase{"1970:01:02 00:00:00", 19700102, true, 86400},
+                    ShotCase{"1970:01:01 00:00:00", 19700101, false, 0},
+                    ShotCase{"", 0, false, std::nullopt},
+                    // Month 0 counts back from March of year 0, not from the year before.
+                    ShotCase{"0000:00:00 00:00:00", 0, false, -62169984000},
+                    ShotCase{"2023:00:01 00:00:00", 20230001, true, 1669766400},
+                    // A fraction written into the time: wrong length, five numbers.
+                    ShotCase{"2024:05:06 07:08:09.25", 20240506, false, std::nullopt},
+                    ShotCase{"2024-05-06 07:08:09", 0, false, std::nullopt},
+                    // Numbers are not range-checked: a 13th month counts on.
+                    ShotCase{"2023:13:01 00:00:00", 20231301, true, 1704067200},
+                    ShotCase{"2024:02:29 23:59:59", 20240229, true, 1709251199},
+                    ShotCase{"1969:12:31 23:59:59", 19691231, false, -1},
+                    ShotCase{"+2024:05:06 07:08:0", 2024050, false, 1714979280},
+                    ShotCase{"2024:05:06  07:08:09", 20240506, false, 1714979289},
+                    // Overflowing numbers give no seconds and do not stop anything.
+                    ShotCase{"9999999999999999:01:01 00:00:00", 9999999999, false, std::nullopt},
+                    ShotCase{"2024:05:06 99999999999999999:00:00", 20240506, false, std::nullopt},
+                    ShotCase{"2024:05:06 07:08:99999999999999999999", 20240506, false, std::nullopt}));
+
+TEST(ShotTest, EqualOnlyWhenEveryFieldIs) {
+  const Shot a{"2024:05:06 07:08:09", "25", "FUJIFILM", "X-T3", "Digital Camera X-T3 Ver3.00", "DSCF7522.RAF"};
+  Shot b = a;
+  EXPECT_EQ(a, b);
+  b.software = "Adobe Lightroom";
+  EXPECT_NE(a, b);
+  EXPECT_EQ(Shot(), (Shot{"", "", "", "", "", ""}));
+}
+
+}  // namespace
+}  // namespace tolvane

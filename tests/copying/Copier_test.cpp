@@ -1,0 +1,225 @@
+#include "copying/Copier.h"
+
+#include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <system_error>
+#include <thread>
+
+#include "base/Failure.h"
+#include "support/TempDir.h"
+
+namespace tolvane {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+// The names in a folder, hidden ones too.
+std::set<std::string> names(const std::string& folder) {
+  std::set<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) out.insert(entry.path().filename().string());
+  return out;
+}
+
+struct Naming {
+  std::string name;
+  std::string second;  // the name of a copy when the name is taken
+  std::string third;   // ... when that is taken too
+};
+
+class CopierNaming : public testing::TestWithParam<Naming> {};
+
+TEST_P(CopierNaming, DifferentFilesUnderTheNameGiveB2ThenB3) {
+  const Naming& c = GetParam();
+  TempDir dir;
+  writeFile(dir / ("out/" + c.name), "someone else's file");
+  writeFile(dir / ("a/" + c.name), "the first raw");
+  writeFile(dir / ("b/" + c.name), "the second raw");
+
+  EXPECT_EQ(Copier::copy(dir / ("a/" + c.name), dir / "out"),
+            (Copier::Result{Copier::Result::copied, dir / ("out/" + c.second)}));
+  EXPECT_EQ(Copier::copy(dir / ("b/" + c.name), dir / "out"),
+            (Copier::Result{Copier::Result::copied, dir / ("out/" + c.third)}));
+
+  EXPECT_EQ(names(dir / "out"), (std::set<std::string>{c.name, c.second, c.third}));
+  EXPECT_EQ(readFile(dir / ("out/" + c.name)), "someone else's file");
+  EXPECT_EQ(readFile(dir / ("out/" + c.second)), "the first raw");
+  EXPECT_EQ(readFile(dir / ("out/" + c.third)), "the second raw");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CopierNaming,
+                         testing::Values(Naming{"DSCF7522.RAF", "DSCF7522_b2.RAF", "DSCF7522_b3.RAF"},
+                                         Naming{"DSCF7522", "DSCF7522_b2", "DSCF7522_b3"},
+                                         Naming{"2020.03.12.DSCF7522.raf", "2020.03.12.DSCF7522_b2.raf",
+                                                "2020.03.12.DSCF7522_b3.raf"},
+                                         Naming{"IMG_0001.Cr2", "IMG_0001_b2.Cr2", "IMG_0001_b3.Cr2"},
+                                         Naming{".hidden", ".hidden_b2", ".hidden_b3"}));
+
+TEST(CopierTest, CopyKeepsBytesPermissionsAndModificationTime) {
+  TempDir dir;
+  std::string bytes(3 * 1024 * 1024 + 17, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7919 % 251);
+  writeFile(dir / "card/DSCF7522.RAF", bytes);
+  ASSERT_EQ(::chmod((dir / "card/DSCF7522.RAF").c_str(), 0640), 0);
+  test::setTime(dir / "card/DSCF7522.RAF", 1584000000, 123456789);
+  std::filesystem::create_directory(dir / "out");
+
+  EXPECT_EQ(Copier::copy(dir / "card/DSCF7522.RAF", dir / "out"),
+            (Copier::Result{Copier::Result::copied, dir / "out/DSCF7522.RAF"}));
+
+  EXPECT_EQ(names(dir / "out"), std::set<std::string>{"DSCF7522.RAF"});
+  EXPECT_EQ(readFile(dir / "out/DSCF7522.RAF"), bytes);
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "out/DSCF7522.RAF").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1584000000);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+}
+
+TEST(CopierTest, IdenticalCopyUnderTheNameOrABNameMetOnTheWayWritesNothing) {
+  struct Case {
+    std::set<std::string> different;  // names holding other files
+    std::string same;                 // the name holding the same bytes
+  };
+  for (const Case& c : {Case{{}, "DSCF7522.RAF"}, Case{{"DSCF7522.RAF"}, "DSCF7522_b2.RAF"},
+                        Case{{"DSCF7522.RAF", "DSCF7522_b2.RAF"}, "DSCF7522_b3.RAF"}}) {
+    TempDir dir;
+    writeFile(dir / "card/DSCF7522.RAF", "the raw");
+    for (const std::string& name : c.different) writeFile(dir / ("out/" + name), "the raw, edited");
+    writeFile(dir / ("out/" + c.same), "the raw");
+    const auto before = names(dir / "out");
+    const auto written = std::filesystem::last_write_time(dir / ("out/" + c.same));
+
+    EXPECT_EQ(Copier::copy(dir / "card/DSCF7522.RAF", dir / "out"),
+              (Copier::Result{Copier::Result::already, dir / ("out/" + c.same)}));
+    EXPECT_EQ(names(dir / "out"), before);
+    EXPECT_EQ(std::filesystem::last_write_time(dir / ("out/" + c.same)), written);
+  }
+}
+
+TEST(CopierTest, ALinkToAnIdenticalFileIsNotACopy) {
+  TempDir dir;
+  writeFile(dir / "card/DSCF7522.RAF", "the raw");
+  std::filesystem::create_directory(dir / "out");
+  std::filesystem::create_symlink(dir / "card/DSCF7522.RAF", dir / "out/DSCF7522.RAF");
+
+  EXPECT_EQ(Copier::copy(dir / "card/DSCF7522.RAF", dir / "out"),
+            (Copier::Result{Copier::Result::copied, dir / "out/DSCF7522_b2.RAF"}));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "out/DSCF7522.RAF"));
+}
+
+TEST(CopierTest, ASourceThatChangesWhileCopiedLeavesNothingBehind) {
+  TempDir dir;
+  writeFile(dir / "card/DSCF7522.RAF", std::string(32 * 1024 * 1024, 'r'));
+  std::filesystem::create_directory(dir / "out");
+
+  // Another program goes on writing the raw all through the copy.
+  std::atomic<bool> copying = true, started = false;
+  std::thread writer([&] {
+    std::ofstream raw(dir / "card/DSCF7522.RAF", std::ios::binary | std::ios::app);
+    while (copying) {
+      raw << 'x' << std::flush;
+      started = true;
+    }
+  });
+  while (!started) std::this_thread::yield();
+  std::string error;
+  try {
+    Copier::copy(dir / "card/DSCF7522.RAF", dir / "out");
+  } catch (const Failure& e) {
+    error = e.description;
+  }
+  copying = false;
+  writer.join();
+
+  EXPECT_EQ(error, "DSCF7522.RAF: the copy didn't match, so it was thrown away");
+  EXPECT_TRUE(names(dir / "out").empty());
+}
+
+TEST(CopierTest, FailuresSayWhichFileAndWhy) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "out");
+  writeFile(dir / "card/DSCF7522.RAF", "the raw");
+  struct Case {
+    std::string source, folder, description;
+  };
+  for (const Case& c : {Case{dir / "card/GONE.RAF", dir / "out", "GONE.RAF: it couldn't be opened: No such file or directory"},
+                        Case{dir / "card/DSCF7522.RAF", dir / "nowhere",
+                             "DSCF7522.RAF: the copy couldn't be made in " + dir / "nowhere" +
+                                 ": No such file or directory"}}) {
+    try {
+      Copier::copy(c.source, c.folder);
+      ADD_FAILURE() << c.source << " was copied";
+    } catch (const Failure& e) {
+      EXPECT_EQ(e.description, c.description);
+    }
+  }
+  EXPECT_TRUE(names(dir / "out").empty());
+}
+
+// A file appears under the chosen name after it was chosen and before the
+// copy is moved there: the move fails and leaves that file as it is.
+void expectRaceLost(const TempDir& dir) {
+  writeFile(dir / "out/.COPY.part", "the verified copy");
+  writeFile(dir / "out/DSCF7522.RAF", "a file that appeared meanwhile");
+  try {
+    Copier::place(dir / "out/.COPY.part", dir / "out/DSCF7522.RAF");
+    ADD_FAILURE() << "the move replaced a file";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code().value(), EEXIST);
+  }
+  EXPECT_EQ(readFile(dir / "out/DSCF7522.RAF"), "a file that appeared meanwhile");
+}
+
+void expectPlaced(const TempDir& dir) {
+  writeFile(dir / "out/.COPY.part", "the verified copy");
+  Copier::place(dir / "out/.COPY.part", dir / "out/DSCF7522_b2.RAF");
+  EXPECT_EQ(readFile(dir / "out/DSCF7522_b2.RAF"), "the verified copy");
+  EXPECT_FALSE(std::filesystem::exists(dir / "out/.COPY.part"));
+}
+
+TEST(CopierTest, TheMoveNeverReplacesAFileThatAppearedAtTheName) {
+  TempDir dir;
+  expectRaceLost(dir);
+  expectPlaced(dir);
+}
+
+// Makes renameat2 fail with ENOSYS on the calling thread only, as it does on
+// kernels and file systems without it; false when filters are not allowed.
+bool withoutRenameat2() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+TEST(CopierTest, WithoutRenameat2TheMoveStillNeverReplaces) {
+  TempDir dir;
+  bool filtered = false;
+  // The filter stays with the thread that set it, so it ends with this one.
+  std::thread([&] {
+    if (!(filtered = withoutRenameat2())) return;
+    expectRaceLost(dir);
+    expectPlaced(dir);
+  }).join();
+  if (!filtered) GTEST_SKIP() << "seccomp filters are not allowed here";
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,232 @@
+#include "pictures/Picture.h"
+
+#include <gtest/gtest.h>
+#include <libheif/heif.h>
+#include <sys/stat.h>
+
+#include <QPainter>
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "support/Dng.h"
+#include "support/TempDir.h"
+#include "support/pictures/Pictures.h"
+
+namespace tolvane {
+namespace {
+
+using test::encoded;
+using test::TempDir;
+using test::writeFile;
+
+const QColor red(220, 30, 30), blue(30, 30, 220), green(30, 200, 30), yellow(230, 220, 20);
+
+// A picture in two colours: `first` on the top half (or the left half when
+// `across` is false), `second` on the other.
+QImage halves(int width, int height, QColor first, QColor second, bool across = true) {
+  QImage picture(width, height, QImage::Format_RGB32);
+  picture.fill(second);
+  QPainter(&picture).fillRect(across ? QRect(0, 0, width, height / 2) : QRect(0, 0, width / 2, height), first);
+  return picture;
+}
+
+void put16(std::string& out, std::uint32_t v) {
+  out.push_back(static_cast<char>(v >> 8));
+  out.push_back(static_cast<char>(v));
+}
+
+void put32(std::string& out, std::uint32_t v) {
+  put16(out, v >> 16);
+  put16(out, v & 0xffff);
+}
+
+// One row of `width` equal bytes, PackBits-compressed.
+std::string packedRow(int width, unsigned char value) {
+  std::string row;
+  for (int left = width; left > 0; left -= 128) {
+    row.push_back(static_cast<char>(1 - std::min(left, 128)));
+    row.push_back(static_cast<char>(value));
+  }
+  return row;
+}
+
+// An 8-bit RGB Photoshop document whose composite is `composite` (stored
+// PackBits-compressed) and whose thumbnail resource holds `thumbnail`.
+std::string psd(const QImage& composite, const QImage& thumbnail) {
+  const int w = composite.width(), h = composite.height();
+  std::string out = "8BPS";
+  put16(out, 1);
+  out += std::string(6, '\0');
+  put16(out, 3);
+  put32(out, static_cast<std::uint32_t>(h));
+  put32(out, static_cast<std::uint32_t>(w));
+  put16(out, 8);
+  put16(out, 3);
+  put32(out, 0);  // no colour table
+
+  const std::string jpeg = encoded(thumbnail, "JPG", 95);
+  std::string resource = "8BIM";
+  put16(resource, 1036);
+  put16(resource, 0);  // an empty name, padded
+  put32(resource, static_cast<std::uint32_t>(28 + jpeg.size()));
+  for (std::uint32_t v : {1, thumbnail.width(), thumbnail.height(), thumbnail.width() * 3,
+                          thumbnail.width() * thumbnail.height() * 3, static_cast<int>(jpeg.size())})
+    put32(resource, v);
+  put16(resource, 24);
+  put16(resource, 1);
+  resource += jpeg;
+  if (resource.size() % 2) resource.push_back('\0');
+  put32(out, static_cast<std::uint32_t>(resource.size()));
+  out += resource;
+  put32(out, 0);  // no layers
+
+  // Each row of this picture is one colour, so it packs into runs.
+  put16(out, 1);
+  std::string rows;
+  for (int channel = 0; channel < 3; ++channel)
+    for (int y = 0; y < h; ++y) {
+      const QRgb p = composite.pixel(0, y);
+      const std::string row = packedRow(w, static_cast<unsigned char>(channel == 0 ? qRed(p) : channel == 1 ? qGreen(p) : qBlue(p)));
+      put16(out, static_cast<std::uint32_t>(row.size()));
+      rows += row;
+    }
+  return out + rows;
+}
+
+std::string dng(const QImage& preview, int orientation = 1) {
+  return test::dngWithPreview(encoded(preview, "JPG", 95), preview.width(), preview.height(), 256, 170,
+                              orientation);
+}
+
+void expectNear(QColor got, QColor want, const char* where) {
+  EXPECT_NEAR(got.red(), want.red(), 40) << where;
+  EXPECT_NEAR(got.green(), want.green(), 40) << where;
+  EXPECT_NEAR(got.blue(), want.blue(), 40) << where;
+}
+
+struct Case {
+  std::string label;
+  std::string name;
+  std::string bytes;
+  int size;
+  QSize expected;
+  QColor top, bottom;  // at the middle of the top and bottom quarters
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.label; }
+
+class PictureLoad : public testing::TestWithParam<Case> {};
+
+TEST_P(PictureLoad, GivesThePictureUprightAtMostTheSizeAsked) {
+  const Case& c = GetParam();
+  TempDir dir;
+  writeFile(dir / c.name, c.bytes);
+  const QImage got = Picture::load(dir / c.name, c.size);
+  ASSERT_FALSE(got.isNull());
+  EXPECT_EQ(got.size(), c.expected);
+  expectNear(got.pixelColor(got.width() / 2, got.height() / 4), c.top, "top");
+  expectNear(got.pixelColor(got.width() / 2, got.height() * 3 / 4), c.bottom, "bottom");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PictureLoad,
+    testing::Values(
+        Case{"raw preview", "DSCF7522.DNG", dng(halves(640, 427, red, yellow)), 200, {200, 133}, red, yellow},
+        Case{"raw preview turned right", "DSCF7523.dng", dng(halves(640, 427, red, blue, false), 6), 200,
+             {133, 200}, red, blue},
+        Case{"jpeg decoded scaled", "export.jpg", encoded(halves(2000, 1000, red, blue), "JPG", 90), 512,
+             {512, 256}, red, blue},
+        Case{"jpeg turned right", "portrait.JPG",
+             encoded(halves(400, 200, green, blue, false), "JPG", 90, QImageIOHandler::TransformationRotate90), 100,
+             {50, 100}, green, blue},
+        Case{"small jpeg kept", "small.jpeg", encoded(halves(300, 200, red, green), "JPG", 90), 512, {300, 200},
+             red, green},
+        Case{"png", "drawing.png", encoded(halves(600, 400, blue, yellow), "PNG"), 300, {300, 200}, blue,
+             yellow},
+        Case{"psd composite", "layered.psd", psd(halves(300, 200, red, blue), halves(150, 100, green, yellow)),
+             512, {300, 200}, red, blue},
+        Case{"psd thumbnail when big enough", "layered.psd",
+             psd(halves(300, 200, red, blue), halves(150, 100, green, yellow)), 100, {100, 67}, green, yellow}),
+    [](const testing::TestParamInfo<Case>& info) {
+      std::string name;
+      for (char c : info.param.label) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST(PictureTest, AnythingUnreadableGivesNone) {
+  TempDir dir;
+  writeFile(dir / "garbage.jpg", "not a picture at all");
+  writeFile(dir / "garbage.NEF", "not a raw at all");
+  writeFile(dir / "empty.png", "");
+  writeFile(dir / "cut.psd", std::string("8BPS\0\1\0\0", 8));
+  writeFile(dir / "cut.dng", dng(halves(640, 427, red, blue)).substr(0, 600));
+  // A large document whose layers claim to run on almost to 2^63 bytes.
+  writeFile(dir / "endless.psb", std::string("8BPS\0\2\0\0\0\0\0\0\0\3\0\0\0\1\0\0\0\1\0\x08\0\3"
+                                             "\0\0\0\0\0\0\0\0\x7f\xff\xff\xff\xff\xff\xff\xff",
+                                             42));
+  std::filesystem::create_directory(dir / "folder.jpg");
+  ASSERT_EQ(::mkfifo((dir / "pipe.jpg").c_str(), 0600), 0);
+  for (const char* name : {"garbage.jpg", "garbage.NEF", "empty.png", "cut.psd", "endless.psb", "cut.dng",
+                           "missing.jpg", "folder.jpg", "pipe.jpg"})
+    EXPECT_TRUE(Picture::load(dir / name, 512).isNull()) << name;
+}
+
+TEST(PictureTest, SampleRawGivesItsEmbeddedPreview) {
+  const std::string raf = std::string(TOLVANE_SAMPLES) + "/FujiFilm.raf";
+  if (!std::filesystem::exists(raf)) GTEST_SKIP() << "no sample files";
+  EXPECT_EQ(Picture::load(raf, 512).size(), QSize(160, 120));
+  EXPECT_EQ(Picture::load(raf, 100).size(), QSize(100, 75));
+}
+
+TEST(PictureTest, SamplePhotoshopDocumentGivesItsComposite) {
+  const std::string document = std::string(TOLVANE_SAMPLES) + "/Photoshop.psd";
+  if (!std::filesystem::exists(document)) GTEST_SKIP() << "no sample files";
+  const QImage got = Picture::load(document, 512);
+  ASSERT_EQ(got.size(), QSize(8, 8));
+  EXPECT_EQ(got.pixelColor(4, 4), QColor(Qt::white));
+}
+
+// A HEIC of `picture`, made with libheif's own encoder; empty without one.
+std::string heic(const QImage& picture) {
+  heif_encoder* encoder = nullptr;
+  std::unique_ptr<heif_context, void (*)(heif_context*)> context(heif_context_alloc(), heif_context_free);
+  if (heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &encoder).code != heif_error_Ok)
+    return {};
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+  heif_image* image = nullptr;
+  heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+  heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
+  int stride = 0;
+  uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+  for (int y = 0; y < rgb.height(); ++y) std::memcpy(plane + y * stride, rgb.constScanLine(y), rgb.width() * 3);
+  heif_encoder_set_lossy_quality(encoder, 90);
+  const bool made = heif_context_encode_image(context.get(), image, encoder, nullptr, nullptr).code == heif_error_Ok;
+  heif_encoder_release(encoder);
+  heif_image_release(image);
+  std::string bytes;
+  heif_writer writer{1, [](heif_context*, const void* data, size_t size, void* out) {
+                       static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+                       return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+                     }};
+  if (made) heif_context_write(context.get(), &writer, &bytes);
+  return bytes;
+}
+
+TEST(PictureTest, HeicGivesItsImageScaled) {
+  const std::string bytes = heic(halves(640, 480, red, blue));
+  if (bytes.empty()) GTEST_SKIP() << "libheif has no HEVC encoder here";
+  TempDir dir;
+  writeFile(dir / "IMG_0001.HEIC", bytes);
+  const QImage got = Picture::load(dir / "IMG_0001.HEIC", 320);
+  ASSERT_EQ(got.size(), QSize(320, 240));
+  expectNear(got.pixelColor(160, 60), red, "top");
+  expectNear(got.pixelColor(160, 180), blue, "bottom");
+}
+
+}  // namespace
+}  // namespace tolvane

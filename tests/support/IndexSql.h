@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+
+namespace tolvane::test {
+
+// Every text of SQL that tests outside the store run against the index to
+// look at what it holds or to make it fail, so that a change of the schema
+// changes this file and the store's own tests only. The queries are for
+// test::query and Commits::after, which give rows as "a|b" lines; the
+// statements are for Database::run.
+namespace IndexSql {
+
+// A text as an SQL string literal, quotes doubled.
+inline std::string literal(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+  return out + "'";
+}
+
+// Drives.
+inline const std::string drives = "SELECT * FROM volumes";
+inline const std::string driveRecords = "SELECT id,name,mount,network,startup,skip,unread,remote FROM volumes";
+inline const std::string driveScanned = "SELECT scanned FROM volumes";
+// With the time as ?1 and the drive id as ?2.
+inline const std::string setDriveScanned = "UPDATE volumes SET scanned=? WHERE id=?";
+
+// Folders.
+inline const std::string folders = "SELECT id,vol,path,mtime FROM dirs ORDER BY id";
+inline const std::string folderPaths = "SELECT path FROM dirs";
+inline const std::string folderCount = "SELECT count(*) FROM dirs";
+inline const std::string unlistedFolderCount = "SELECT count(*) FROM dirs WHERE mtime=0";
+inline const std::string listedFolderCount = "SELECT count(*) FROM dirs WHERE mtime>0";
+inline const std::string listedFolderTimes = "SELECT path,mtime FROM dirs WHERE mtime>0 ORDER BY path";
+inline std::string folderTime(const std::string& path) { return "SELECT mtime FROM dirs WHERE path=" + literal(path); }
+inline std::string folderAndTime(const std::string& path) {
+  return "SELECT path,mtime FROM dirs WHERE path=" + literal(path);
+}
+inline std::string foldersUnderWithTimes(const std::string& path) {
+  return "SELECT path,mtime FROM dirs WHERE path LIKE " + literal(path + "/%");
+}
+inline std::string foldersTimedCount(double mtime) {
+  return "SELECT count(*) FROM dirs WHERE mtime=" + std::to_string(mtime);
+}
+
+// Files.
+inline const std::string files = "SELECT * FROM files ORDER BY id";
+inline const std::string fileNames = "SELECT name FROM files";
+inline const std::string fileCount = "SELECT count(*) FROM files";
+// folder path|name|key|kind|size|mtime|day of every file.
+inline const std::string filesInFolders =
+    "SELECT d.path,f.name,f.key,f.kind,f.size,f.mtime,f.day FROM files f JOIN dirs d ON d.id=f.dir";
+// name=capture time (NULL when unread) of every file, by name.
+inline const std::string capturesByName = "SELECT name||'='||ifnull(captured,'NULL') FROM files ORDER BY name";
+inline const std::string datedCount = "SELECT count(*) FROM files WHERE captured IS NOT NULL";
+inline const std::string undatedCount = "SELECT count(*) FROM files WHERE captured IS NULL";
+inline std::string fileId(const std::string& name) { return "SELECT id FROM files WHERE name=" + literal(name); }
+inline std::string fileCountNamed(const std::string& name) {
+  return "SELECT count(*) FROM files WHERE name=" + literal(name);
+}
+// The capture time, NULL when unread.
+inline std::string captured(const std::string& name) {
+  return "SELECT ifnull(captured,'NULL') FROM files WHERE name=" + literal(name);
+}
+// fraction/model.
+inline std::string fractionAndModel(const std::string& name) {
+  return "SELECT subsec||'/'||model FROM files WHERE name=" + literal(name);
+}
+
+// The file as a whole: "ok" when sound, and the names of the indexes of files.
+inline const std::string integrityCheck = "PRAGMA integrity_check";
+inline const std::string fileIndexes = "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='files'";
+
+// Failures: triggers that make the index refuse, with "disk says no".
+inline std::string refuseSavingFile(const std::string& name) {
+  return "CREATE TRIGGER refuse BEFORE INSERT ON files WHEN NEW.name=" + literal(name) +
+         " BEGIN SELECT RAISE(ABORT,'disk says no'); END";
+}
+inline const std::string refuseUpdatingFiles =
+    "CREATE TRIGGER refuse BEFORE UPDATE ON files BEGIN SELECT RAISE(ABORT,'disk says no'); END";
+
+}  // namespace IndexSql
+
+}  // namespace tolvane::test
