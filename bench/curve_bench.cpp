@@ -15,11 +15,8 @@
 // (default 100000,1000000,3000000 and 1,4,10); TOLVANE_BENCH_DIR chooses
 // where the trees are made (default /var/tmp). Each size's trees are removed
 // before the next is made.
-#include <fcntl.h>
 #include <malloc.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
@@ -33,16 +30,18 @@
 #include <thread>
 #include <vector>
 
+#include "Process.h"
 #include "drives/Scanner.h"
 #include "match/RawFinder.h"
 #include "tools/PhotoTree.h"
-
-extern char** environ;
 
 namespace tolvane {
 namespace {
 
 namespace fs = std::filesystem;
+using bench::quietly;
+using bench::resetPeak;
+using bench::statusKiB;
 
 constexpr int readsAtOnce = 4;
 constexpr std::size_t jpegsSearched = 500;
@@ -60,27 +59,6 @@ std::vector<long> numbers(const char* name, const char* fallback) {
   for (std::string item; std::getline(in, item, ',');)
     if (!item.empty()) out.push_back(std::stol(item));
   return out;
-}
-
-// Runs a program (no shell) with its output thrown away.
-void quietly(const std::vector<std::string>& argv) {
-  std::vector<std::string> args(argv);
-  std::vector<char*> argp;
-  for (std::string& a : args) argp.push_back(a.data());
-  argp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  if (posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), environ) == 0) waitpid(pid, nullptr, 0);
-  posix_spawn_file_actions_destroy(&actions);
-}
-
-long statusKiB(const std::string& field) {
-  std::ifstream in("/proc/self/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  return 0;
 }
 
 // Reads every drive, at most four at once; the wall time.
@@ -141,7 +119,7 @@ Point measure(const std::string& work, long files, long driveCount) {
   // The peak starts again from what is resident now, without the memory the
   // trees' plans held.
   malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
+  resetPeak();
   const long before = statusKiB("VmRSS");
   p.first = readAll(drives, *index);
   p.peakMiB = static_cast<double>(statusKiB("VmHWM") - before) / 1024.0;

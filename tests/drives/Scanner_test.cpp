@@ -53,6 +53,21 @@ class ScannerTest : public testing::Test {
     return query(test::IndexSql::folderTime(folder));
   }
 
+  // What a read of `made` stores, as storedFiles() gives it.
+  static std::vector<std::string> expectedFiles(const tools::TreeReport& made) {
+    std::vector<std::string> files;
+    for (const tools::MadeFile& f : made.indexed())
+      files.push_back(Path::parent(f.rel) + "|" + Path::last(f.rel) + "|" + f.key + "|" +
+                      std::to_string(static_cast<int>(f.kind)) + "|" + std::to_string(f.size) + "|" +
+                      std::to_string(f.mtime) + "|" + std::to_string(f.day));
+    return sorted(files);
+  }
+
+  static std::int64_t indexedRaws(const tools::TreeReport& made) {
+    const std::vector<tools::MadeFile> files = made.indexed();
+    return std::count_if(files.begin(), files.end(), [](const tools::MadeFile& f) { return f.kind == Kind::raw; });
+  }
+
   // A tree of sparse files with every time in the past.
   tools::TreeReport generate(int photos, int folders, int others, bool extras = true) {
     tools::TreeShape shape;
@@ -89,17 +104,12 @@ TEST_F(ScannerTest, AFirstReadStoresEveryPhotographAndFolderATreeHolds) {
   Scanner scanner;
   EXPECT_EQ(scanner.scan(drive, index), Outcome::done(0));
 
-  std::vector<std::string> files, folders;
-  std::int64_t raws = 0;
-  for (const tools::MadeFile& f : made.indexed()) {
-    files.push_back(Path::parent(f.rel) + "|" + Path::last(f.rel) + "|" + f.key + "|" +
-                    std::to_string(static_cast<int>(f.kind)) + "|" + std::to_string(f.size) + "|" +
-                    std::to_string(f.mtime) + "|" + std::to_string(f.day));
-    raws += f.kind == Kind::raw;
-  }
+  std::vector<std::string> folders;
+  const std::vector<std::string> files = expectedFiles(made);
+  const std::int64_t raws = indexedRaws(made);
   for (const tools::MadeFolder& f : made.folders)
     if (f.indexed) folders.push_back(f.rel);
-  EXPECT_EQ(storedFiles(), sorted(files));
+  EXPECT_EQ(storedFiles(), files);
   EXPECT_EQ(rows(test::IndexSql::folderPaths), sorted(folders));
   EXPECT_EQ(query(test::IndexSql::unlistedFolderCount), "0");
 
@@ -119,14 +129,8 @@ TEST_F(ScannerTest, AFirstReadStoresEveryPhotographAndFolderATreeHolds) {
 // every index again, and that the next read completes exactly.
 TEST_F(ScannerTest, AFirstReadKilledPartWayLeavesASoundIndexThatTheNextReadCompletes) {
   const tools::TreeReport made = generate(4000, 900, 0);
-  std::vector<std::string> files;
-  std::int64_t raws = 0;
-  for (const tools::MadeFile& f : made.indexed()) {
-    files.push_back(Path::parent(f.rel) + "|" + Path::last(f.rel) + "|" + f.key + "|" +
-                    std::to_string(static_cast<int>(f.kind)) + "|" + std::to_string(f.size) + "|" +
-                    std::to_string(f.mtime) + "|" + std::to_string(f.day));
-    raws += f.kind == Kind::raw;
-  }
+  const std::vector<std::string> files = expectedFiles(made);
+  const std::int64_t raws = indexedRaws(made);
 
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -151,7 +155,7 @@ TEST_F(ScannerTest, AFirstReadKilledPartWayLeavesASoundIndexThatTheNextReadCompl
   EXPECT_EQ(rows(test::IndexSql::fileIndexes),
             (std::vector<std::string>{"f_cap", "f_day", "f_dir", "f_key", "f_mtime"}));
   EXPECT_EQ(Scanner().scan(drive, reopened), Outcome::done(0));
-  EXPECT_EQ(storedFiles(), sorted(files));
+  EXPECT_EQ(storedFiles(), files);
   EXPECT_EQ(reopened.rawCounts(), (std::map<std::string, std::int64_t>{{drive.id, raws}}));
 
   const std::vector<std::string> before = rows(test::IndexSql::files);
