@@ -1,6 +1,8 @@
 // Opening the index, its schema and migration, and the drive records.
 #include "store/PhotoIndex.h"
 
+#include <set>
+
 #include "base/Clock.h"
 
 namespace tolvane {
@@ -27,40 +29,74 @@ const char* const lookupIndexes[] = {
     "CREATE INDEX IF NOT EXISTS f_mtime ON files(mtime) WHERE kind < 3",
 };
 
+const std::set<std::string> ownTables{"volumes", "dirs", "files"};
+
+// Refuses, before anything in it is changed, an SQLite file of another
+// program: one with tables the index does not know and without all of its
+// own. An empty file, or an index with a table added, is taken.
+Database::Check notAnotherPrograms(const std::string& path) {
+  return [path](Database& db) {
+    bool foreign = false;
+    std::set<std::string> own;
+    for (const std::string& table :
+         db.rows("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'", {},
+                 [](const Database::Row& r) { return r.str(0); })) {
+      if (ownTables.count(table))
+        own.insert(table);
+      else
+        foreign = true;
+    }
+    if (foreign && own != ownTables)
+      throw DBError(path + " is another program's database, not an index; it was left as it is");
+  };
+}
+
 }  // namespace
 
-PhotoIndex::PhotoIndex(const std::string& path) : db(path) {
-  for (const char* statement : schema) db.run(statement);
-  for (const char* statement : lookupIndexes) db.run(statement);
-
-  // The reconnect address and the raw counts came after the first files were
-  // written; every file gets them the same way, new or old.
-  bool hasRemote = false, hasRaws = false;
-  for (const std::string& column :
-       db.rows("PRAGMA table_info(volumes)", {}, [](const Database::Row& r) { return r.str(1); })) {
-    hasRemote = hasRemote || column == "remote";
-    hasRaws = hasRaws || column == "raws";
+PhotoIndex::PhotoIndex(const std::string& path, bool readOnly)
+    : db(path, notAnotherPrograms(path), readOnly) {
+  if (readOnly) {
+    // Nothing can be made or brought up to date: read the index as it is.
+    db.rows("SELECT id FROM volumes LIMIT 1", {}, [](const Database::Row&) { return 0; });
+    countsKept = false;
+    for (const std::string& column :
+         db.rows("PRAGMA table_info(volumes)", {}, [](const Database::Row& r) { return r.str(1); }))
+      countsKept = countsKept || column == "raws";
+    return;
   }
-  if (!hasRemote) db.run("ALTER TABLE volumes ADD COLUMN remote TEXT DEFAULT ''");
-  // Counted once here from the rows the file holds; from then on every write
-  // that adds or removes raws keeps the count in the same transaction.
-  if (!hasRaws) {
-    db.transaction([&] {
+  // One immediate transaction, so that a second program making the index at
+  // the same moment waits for this one and then finds it made.
+  db.transaction([&] {
+    for (const char* statement : schema) db.run(statement);
+    for (const char* statement : lookupIndexes) db.run(statement);
+
+    // The reconnect address and the raw counts came after the first files
+    // were written; every file gets them the same way, new or old.
+    bool hasRemote = false, hasRaws = false;
+    for (const std::string& column :
+         db.rows("PRAGMA table_info(volumes)", {}, [](const Database::Row& r) { return r.str(1); })) {
+      hasRemote = hasRemote || column == "remote";
+      hasRaws = hasRaws || column == "raws";
+    }
+    if (!hasRemote) db.run("ALTER TABLE volumes ADD COLUMN remote TEXT DEFAULT ''");
+    // Counted once here from the rows the file holds; from then on every write
+    // that adds or removes raws keeps the count in the same transaction.
+    if (!hasRaws) {
       db.run("ALTER TABLE volumes ADD COLUMN raws INTEGER DEFAULT 0");
       db.run(
           "UPDATE volumes SET raws=(SELECT count(*) FROM files f JOIN dirs d ON d.id=f.dir "
           "WHERE d.vol=volumes.id AND f.kind=1)");
-    });
-  }
+    }
 
-  // A file from before versioning is read again in full: every folder counts
-  // as changed and every drive as never read to the end.
-  auto version = db.rows("PRAGMA user_version", {}, [](const Database::Row& r) { return r.int64(0); });
-  if (version.empty() || version.front() <= 0) {
-    db.run("UPDATE dirs SET mtime=0");
-    db.run("UPDATE volumes SET scanned=NULL");
-    db.run("PRAGMA user_version=1");
-  }
+    // A file from before versioning is read again in full: every folder
+    // counts as changed and every drive as never read to the end.
+    auto version = db.rows("PRAGMA user_version", {}, [](const Database::Row& r) { return r.int64(0); });
+    if (version.empty() || version.front() <= 0) {
+      db.run("UPDATE dirs SET mtime=0");
+      db.run("UPDATE volumes SET scanned=NULL");
+      db.run("PRAGMA user_version=1");
+    }
+  });
 }
 
 std::vector<Drive> PhotoIndex::drives() {
@@ -89,9 +125,11 @@ std::vector<Drive> PhotoIndex::drives() {
 std::map<std::string, std::int64_t> PhotoIndex::rawCounts() {
   std::map<std::string, std::int64_t> counts;
   try {
-    for (auto& [vol, count] : db.rows("SELECT id, raws FROM volumes WHERE raws>0", {}, [](const Database::Row& r) {
-           return std::pair(r.str(0), r.int64(1));
-         }))
+    // Only an older file opened read-only has no counts kept.
+    const char* const sql =
+        countsKept ? "SELECT id, raws FROM volumes WHERE raws>0"
+                   : "SELECT d.vol, count(*) FROM files f JOIN dirs d ON d.id=f.dir WHERE f.kind=1 GROUP BY d.vol";
+    for (auto& [vol, count] : db.rows(sql, {}, [](const Database::Row& r) { return std::pair(r.str(0), r.int64(1)); }))
       counts[vol] = count;
   } catch (const DBError&) {
     return {};

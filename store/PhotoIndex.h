@@ -76,8 +76,11 @@ class PhotoIndex {
   };
 
   // Opens the file at `path` (its folder must exist), creates the schema and
-  // brings an older file up to date.
-  explicit PhotoIndex(const std::string& path);
+  // brings an older file up to date, in one transaction that waits for
+  // another program doing the same. An SQLite file of another program (tables
+  // the index does not know, not all of its own) is refused unchanged.
+  // `readOnly`: an existing index is read as it is and every write fails.
+  explicit PhotoIndex(const std::string& path, bool readOnly = false);
 
   // Drive records.
   std::vector<Drive> drives();                       // never raises: empty on failure
@@ -109,6 +112,7 @@ class PhotoIndex {
   std::vector<FileRow> lookup(const std::string& condition, const std::vector<Val>& args);
 
   Database db;
+  bool countsKept = true;  // volumes.raws is there: false only for an older file opened read-only
   Mutex fillLock;  // taken before the lock of `db`
   int filling GUARDED_BY(fillLock) = 0;  // FirstFills alive that found the index empty or joined one
 };

@@ -3,6 +3,8 @@
 #include <QTest>
 #include <filesystem>
 
+#include "support/Volumes.h"
+
 namespace tolvane::test {
 
 Model::ReadDrive Reads::reader() {
@@ -64,18 +66,7 @@ void ModelTest::TearDown() {
   reads.waitIdle();
 }
 
-Volume ModelTest::local(const std::string& uuid) {
-  std::filesystem::create_directories(drivePath(uuid));
-  Volume v;
-  v.path = drivePath(uuid);
-  v.uuid = uuid;
-  v.name = uuid;
-  v.local = true;
-  v.browsable = true;
-  v.rootFileSystem = false;
-  v.capacity = 1'000'000'000;
-  return v;
-}
+Volume ModelTest::local(const std::string& uuid) { return localVolume(drivePath(uuid), uuid); }
 
 Volume ModelTest::share(const std::string& name) {
   std::filesystem::create_directories(drivePath(name));

@@ -1,0 +1,123 @@
+#include <QLabel>
+#include <QListWidget>
+#include <QTextDocument>
+
+#include "UiTest.h"
+#include "ui/HelpView.h"
+#include "ui/Symbols.h"
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+// The texts of the detail column as they are laid out, title first.
+QStringList shown(const HelpView& view) {
+  QStringList out;
+  if (!view.detail()) return out;
+  for (QLabel* label : view.detail()->findChildren<QLabel*>()) {
+    QTextDocument laid;
+    laid.setHtml(label->text());
+    out << laid.toPlainText();
+  }
+  return out;
+}
+
+}  // namespace
+
+class HelpTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theNineTopicsAreInOrderWithTheirSymbols() {
+    const QStringList ids{"Find a raw",
+                          "What the answers mean",
+                          "When nothing is found",
+                          "Drives and NAS",
+                          "If a drive won't open",
+                          "Copying raws",
+                          "Your photographs are safe",
+                          "Shortcuts",
+                          "The opening"};
+    const QStringList icons{"photo.on.rectangle.angled",
+                            "checkmark.circle",
+                            "magnifyingglass",
+                            "externaldrive",
+                            "lock",
+                            "doc.on.doc",
+                            "hand.raised",
+                            "keyboard",
+                            "lightbulb"};
+    const auto& topics = HelpView::topics();
+    QCOMPARE(topics.size(), std::size_t(9));
+    HelpView view;
+    for (int k = 0; k < 9; ++k) {
+      QCOMPARE(topics[k].id, ids[k]);
+      QCOMPARE(topics[k].icon, icons[k]);
+      QVERIFY(Symbols::has(icons[k]));
+      QCOMPARE(view.sidebar()->item(k)->text(), ids[k]);
+      QVERIFY(!view.sidebar()->item(k)->icon().isNull());
+    }
+  }
+
+  void theShortcutsAreWrittenWithThreeSpaces() {
+    HelpView view;
+    view.setPick("Shortcuts");
+    const QStringList lines{"⌘O   Open a JPEG, several, or a folder", "Return   Show the raw in Finder",
+                            "⌘S   Copy the raws to a folder", "⌘R   Look through the drives again", "⌘?   This help"};
+    QCOMPARE(shown(view), QStringList{"Shortcuts"} + lines);
+    for (const QString& line : lines) {
+      const QStringList parts = line.split("   ");
+      QCOMPARE(parts.size(), 2);
+      QVERIFY(!parts[0].endsWith(' ') && !parts[1].startsWith(' '));
+    }
+    QVERIFY(lines[0].startsWith(QChar(0x2318)));
+  }
+
+  void aTopicShowsEveryLineAsWritten() {
+    HelpView view;
+    QCOMPARE(view.pick(), QString("Find a raw"));
+    QCOMPARE(shown(view), (QStringList{
+                              "Find a raw",
+                              "1. Drop a JPEG on the window. You can also drop several, or a whole folder.",
+                              "2. The JPEG shows on the left and its raw on the right.",
+                              "3. Press Return, or click Show in Finder, to go to the raw.",
+                              "The list at the bottom shows every copy and the drive it's on. You can drag the "
+                              "raw straight from the window into another app.",
+                          }));
+    view.setPick("Copying raws");
+    QCOMPARE(
+        shown(view).at(2),
+        QString("Nothing is overwritten. If a different file has the same name, the new copy gets _b2 on the end."));
+    QCOMPARE(view.topics()[1].lines.size(), 5);
+    QCOMPARE(view.topics()[2].lines.size(), 4);
+    QCOMPARE(view.topics()[3].lines.size(), 5);
+    QCOMPARE(view.topics()[4].lines.size(), 4);
+    QCOMPARE(view.topics()[6].lines.size(), 3);
+    QCOMPARE(view.topics()[8].lines.size(), 2);
+    // Every paragraph can be selected and copied.
+    for (QLabel* label : view.detail()->findChildren<QLabel*>())
+      QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+  }
+
+  void choosingInTheSidebarShowsThatTopicAndNothingEmptiesTheDetail() {
+    HelpWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    HelpView* view = window.view();
+    QCOMPARE(view->sidebar()->width(), 230);
+    screenshot(&window, "help");
+    view->sidebar()->setCurrentRow(7);
+    QCOMPARE(view->pick(), QString("Shortcuts"));
+    QCOMPARE(shown(*view).front(), QString("Shortcuts"));
+    screenshot(&window, "help-shortcuts");
+    view->sidebar()->clearSelection();
+    QVERIFY(!view->pick());
+    QVERIFY(!view->detail());
+    QVERIFY(shown(*view).isEmpty());
+    screenshot(&window, "help-empty");
+  }
+};
+
+TOLVANE_UI_TEST_MAIN(HelpTest)
+#include "Help_test.moc"

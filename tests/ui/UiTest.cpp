@@ -1,0 +1,52 @@
+#include "UiTest.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <filesystem>
+
+#include "model/Model.h"
+
+namespace tolvane::test {
+
+void screenshot(QWidget* widget, const QString& name) {
+  QDir().mkpath(TOLVANE_SCREENSHOTS);
+  QVERIFY(widget->grab().save(QString(TOLVANE_SCREENSHOTS) + "/" + name + ".png"));
+}
+
+Window::Window(std::vector<Volume> volumes) {
+  platform.setVolumes(std::move(volumes));
+  app = std::make_unique<App>(platform, dir / "index.db");
+}
+
+Window::~Window() { app.reset(); }
+
+MainWindow* Window::show() {
+  MainWindow* main = app->showMain();
+  if (!QTest::qWaitForWindowExposed(main)) return nullptr;
+  waitIdle();
+  return main;
+}
+
+bool Window::waitIdle() {
+  return QTest::qWaitFor([&] { return model().idle(); }, 20000);
+}
+
+bool Window::drop(const std::vector<std::string>& paths) {
+  model().open(paths);
+  return QTest::qWaitFor([&] { return !model().walking(); }, 20000) && waitIdle();
+}
+
+std::string Window::picture(const std::string& name) {
+  const std::string path = dir / name;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  QImage image(64, 48, QImage::Format_RGB32);
+  image.fill(QColor(90, 120, 160));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPG");
+  writeFile(path, bytes.toStdString());  // the name's bytes as they are
+  return path;
+}
+
+}  // namespace tolvane::test

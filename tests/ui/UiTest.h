@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "support/ScriptedDesktop.h"
+#include "support/TempDir.h"
+#include "support/Volumes.h"
+#include "ui/App.h"
+#include "ui/Look.h"
+
+namespace tolvane::test {
+
+// Saves what the widget shows into the build folder's screenshots/, for a
+// reviewer to look at.
+void screenshot(QWidget* widget, const QString& name);
+
+// The application on an index in a temporary folder and a scripted desktop
+// without drives unless a test plugs some in. Main thread only.
+struct Window {
+  explicit Window(std::vector<Volume> volumes = {});
+  ~Window();
+
+  Model& model() { return app->model(); }
+  // Shows the main window and waits until it is exposed and the model idle.
+  MainWindow* show();
+  // Opens the paths as a drop would, and waits until they are answered.
+  bool drop(const std::vector<std::string>& paths);
+  bool waitIdle();
+  // A small real JPEG in the temporary folder.
+  std::string picture(const std::string& name);
+
+  TempDir dir;
+  ScriptedDesktop platform;
+  std::unique_ptr<App> app;
+};
+
+}  // namespace tolvane::test
+
+// A QTest main on the offscreen platform, with settings in a folder of the
+// test's own and the window's dark look.
+#define TOLVANE_UI_TEST_MAIN(TestClass)                                                          \
+  int main(int argc, char** argv) {                                                              \
+    QTemporaryDir config;                                                                        \
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));                                \
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
+    QApplication app(argc, argv);                                                                \
+    QApplication::setOrganizationName("Tolvane");                                                \
+    QApplication::setApplicationName("Tolvane");                                                 \
+    tolvane::Look::apply(app);                                                                   \
+    TestClass test;                                                                              \
+    return QTest::qExec(&test, argc, argv);                                                      \
+  }

@@ -1,0 +1,144 @@
+#include "ui/App.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QSettings>
+#include <cstdio>
+#include <filesystem>
+
+#include "model/Model.h"
+#include "ui/AppPlatform.h"
+#include "ui/Handover.h"
+#include "ui/HelpView.h"
+#include "ui/Look.h"
+#include "ui/MainWindow.h"
+#include "ui/OpenPanel.h"
+
+namespace tolvane {
+
+namespace {
+
+// A stored Boolean, or none when the key holds nothing or something else.
+// The settings file keeps Booleans as the words true and false.
+std::optional<bool> storedBool(const char* key) {
+  const QVariant value = QSettings().value(key);
+  if (value.typeId() == QMetaType::Bool) return value.toBool();
+  const QString word = value.toString();
+  if (word == "true") return true;
+  if (word == "false") return false;
+  return std::nullopt;
+}
+
+void store(const char* key, bool on) {
+  QSettings settings;
+  settings.setValue(key, on);
+  settings.sync();
+}
+
+}  // namespace
+
+App::App(Platform& platform, std::optional<std::string> indexPath, QObject* parent)
+    : QObject(parent),
+      platform_(platform),
+      indexPath_(std::move(indexPath)),
+      playing_(storedBool("splash").value_or(true)) {}
+
+App::~App() {
+  delete help_;
+  delete main_;
+}
+
+Model& App::model() {
+  if (!model_) model_ = std::make_unique<Model>(platform_, indexPath_);
+  return *model_;
+}
+
+MainWindow* App::showMain() {
+  if (!main_) {
+    main_ = new MainWindow(*this);
+    main_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  main_->show();
+  main_->raise();
+  main_->activateWindow();
+  delegate_.ready([this](const std::vector<std::string>& paths) { model().open(paths); });
+  return main_;
+}
+
+HelpWindow* App::showHelp() {
+  if (!help_) {
+    help_ = new HelpWindow;
+    help_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
+  return help_;
+}
+
+void App::choose(QWidget* parent) {
+  if (panel_) {
+    panel_->raise();
+    return;
+  }
+  panel_ = new OpenPanel(parent);
+  panel_->setAttribute(Qt::WA_DeleteOnClose);
+  panel_->setWindowModality(Qt::WindowModal);
+  connect(panel_, &QDialog::accepted, this, [this, panel = panel_] {
+    if (!panel->chosen().empty()) model().open(panel->chosen());
+  });
+  panel_->open();
+}
+
+bool App::splash() const { return storedBool("splash").value_or(true); }
+void App::setSplash(bool on) { store("splash", on); }
+bool App::jingle() const { return storedBool("jingle").value_or(true); }
+void App::setJingle(bool on) { store("jingle", on); }
+
+void App::setPlaying(bool on) {
+  if (on == playing_) return;
+  playing_ = on;
+  emit playingChanged();
+}
+
+int App::main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--smoke") {
+    std::printf("tolvane --smoke: the self-check mode has no checks yet; none ran\n");
+    return 1;
+  }
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("Tolvane");
+  QApplication::setOrganizationName("Tolvane");
+  QApplication::setDesktopFileName("tolvane");
+  QApplication::setWindowIcon(QIcon(":/tolvane.svg"));
+  Look::apply(application);
+
+  // The arguments left once Qt has taken its own are files, as bytes.
+  std::vector<std::string> paths;
+  for (int k = 1; k < argc; ++k) {
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(argv[k], failed);
+    paths.push_back(failed ? std::string(argv[k]) : absolute.string());
+  }
+  const QString name = Handover::defaultName();
+  if (Handover::send(name, paths)) return 0;
+
+  // An instance that holds the socket but did not take the files is still
+  // the index's owner: a second one must not start beside it.
+  Handover handover;
+  if (!handover.listen(name)) {
+    std::fprintf(stderr, "tolvane: another Tolvane is running but did not answer\n");
+    return 1;
+  }
+  AppPlatform platform;
+  App app(platform);
+  QObject::connect(&handover, &Handover::received, &app, [&app](const std::vector<std::string>& given) {
+    app.delegate().openFiles(given);
+    app.showMain();
+  });
+  app.delegate().openFiles(paths);
+  app.showMain();
+  return application.exec();
+}
+
+}  // namespace tolvane

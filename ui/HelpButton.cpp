@@ -1,0 +1,18 @@
+#include "ui/HelpButton.h"
+
+#include "ui/Look.h"
+#include "ui/Symbols.h"
+
+namespace tolvane {
+
+HelpButton::HelpButton(std::function<void()> help, QWidget* parent) : QToolButton(parent) {
+  setAutoRaise(true);
+  setIcon(Symbols::icon("questionmark.circle", Look::dim()));
+  setIconSize({16, 16});
+  setToolTip("Help");
+  setAccessibleName("Help");
+  setFocusPolicy(Qt::StrongFocus);
+  connect(this, &QToolButton::clicked, this, [help = std::move(help)] { help(); });
+}
+
+}  // namespace tolvane

@@ -1,0 +1,192 @@
+#include "ui/HelpView.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "ui/Look.h"
+#include "ui/Symbols.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr int sidebarWidth = 230;
+constexpr int margin = 28;
+constexpr int columnWidth = 520;
+
+QLabel* paragraph(const QString& text, int pixels, QFont::Weight weight, int extraLeading, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  QFont font = label->font();
+  font.setPixelSize(pixels);
+  font.setWeight(weight);
+  label->setFont(font);
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  label->setTextFormat(Qt::RichText);
+  // The extra space between wrapped lines, as rich text has no other way.
+  const int leading = QFontMetrics(font).lineSpacing() + extraLeading;
+  label->setText(QString("<div style=\"line-height: %1px; white-space: pre-wrap\">%2</div>")
+                     .arg(leading)
+                     .arg(text.toHtmlEscaped()));
+  label->setAccessibleName(text);
+  return label;
+}
+
+}  // namespace
+
+const std::vector<HelpView::Topic>& HelpView::topics() {
+  static const std::vector<Topic> all{
+      {"Find a raw",
+       "photo.on.rectangle.angled",
+       {"1. Drop a JPEG on the window. You can also drop several, or a whole folder.",
+        "2. The JPEG shows on the left and its raw on the right.",
+        "3. Press Return, or click Show in Finder, to go to the raw.",
+        "The list at the bottom shows every copy and the drive it's on. You can drag the raw straight from the "
+        "window into another app."}},
+      {"What the answers mean",
+       "checkmark.circle",
+       {"Found it: the frame number and capture time both match, or a renamed file was taken at the same "
+        "fraction of a second.",
+        "Probably this one: strong evidence, but not proof. For example, a renamed file taken in the same "
+        "second.",
+        "Only a small copy: a DNG under 4 MB. Lightroom can make these, and they aren't the full raw.",
+        "Check this one by eye: only the frame number matches. Compare the two pictures.",
+        "No raw, but the camera's JPEG is here: the raw is missing, and this is the next best thing."}},
+      {"When nothing is found",
+       "magnifyingglass",
+       {"1. Look at which drives it names as not looked at. Plug them in, or click Connect.",
+        "2. Click Drives, then Look Again, if you've just added files to a NAS.",
+        "3. Click Look Harder. It reads the capture time inside every raw, so it finds renamed files. On a "
+        "large NAS this can take a long time. You can stop it, and it keeps what it has read.",
+        "A JPEG with no capture time can only be matched by its name. Screenshots and pictures saved from "
+        "social media are often like this."}},
+      {"Drives and NAS",
+       "externaldrive",
+       {"The first look at a drive lists its raws. After that, only folders that have changed are read again.",
+        "Plugged-in drives are checked each time the app starts. A NAS is checked once a day.",
+        "Unplugged drives are remembered, so the app can tell you which one to fetch.",
+        "Untick a drive in Drives to leave it out. To remove an old drive, Control-click it and choose Forget "
+        "This Drive.",
+        "Connect works for a NAS the app has seen before. macOS handles the login."}},
+      {"If a drive won't open",
+       "lock",
+       {"macOS asks before it lets any app read your drives.", "1. Click Drives, then Open Settings beside the drive.",
+        "2. Find Tolvane and turn on Network Volumes, Removable Volumes or the folder it needs.",
+        "3. Come back and click Look Again."}},
+      {"Copying raws",
+       "doc.on.doc",
+       {"Copy to a Folder copies every raw it found or probably found. Check the amber ones first.",
+        "Nothing is overwritten. If a different file has the same name, the new copy gets _b2 on the end.",
+        "Each copy is compared with the original, byte by byte, before the app says it worked."}},
+      {"Your photographs are safe",
+       "hand.raised",
+       {"The app only reads your photographs. It never moves, renames, edits or deletes them.",
+        "It keeps a list of names, sizes, dates and camera models on this Mac. It sends nothing over the "
+        "internet.",
+        "NAS passwords stay in your Mac's Keychain."}},
+      {"Shortcuts",
+       "keyboard",
+       {"⌘O   Open a JPEG, several, or a folder", "Return   Show the raw in Finder", "⌘S   Copy the raws to a folder",
+        "⌘R   Look through the drives again", "⌘?   This help"}},
+      {"The opening",
+       "lightbulb",
+       {"Click it to skip it.",
+        "File, Show the Opening turns it off. File, Opening Sound turns off just the sound. File, Play the "
+        "Opening shows it again."}},
+  };
+  return all;
+}
+
+HelpView::HelpView(QWidget* parent) : QWidget(parent) {
+  setMinimumSize(680, 440);
+
+  sidebar_ = new QListWidget(this);
+  sidebar_->setSelectionMode(QAbstractItemView::SingleSelection);
+  sidebar_->setFrameShape(QFrame::NoFrame);
+  sidebar_->setIconSize({16, 16});
+  sidebar_->setSpacing(2);
+  sidebar_->setAccessibleName("Topics");
+  for (const Topic& topic : topics()) {
+    auto* row = new QListWidgetItem(Symbols::icon(topic.icon, Look::dim()), topic.id, sidebar_);
+    row->setData(Qt::UserRole, topic.id);
+  }
+
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll_->setAccessibleName("Help text");
+
+  split_ = new QSplitter(Qt::Horizontal, this);
+  split_->addWidget(sidebar_);
+  split_->addWidget(scroll_);
+  split_->setStretchFactor(0, 0);
+  split_->setStretchFactor(1, 1);
+  split_->setChildrenCollapsible(false);
+  split_->setSizes({sidebarWidth, 780 - sidebarWidth});
+  sidebar_->setMinimumWidth(160);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(split_);
+
+  connect(sidebar_, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> chosen = sidebar_->selectedItems();
+    pick_ = chosen.isEmpty() ? std::nullopt : std::optional(chosen.front()->data(Qt::UserRole).toString());
+    showPick();
+  });
+  setPick(topics().front().id);
+}
+
+void HelpView::setPick(std::optional<QString> id) {
+  const QSignalBlocker quiet(sidebar_);
+  sidebar_->clearSelection();
+  pick_.reset();
+  for (int row = 0; id && row < sidebar_->count(); ++row) {
+    if (sidebar_->item(row)->data(Qt::UserRole).toString() != *id) continue;
+    sidebar_->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    pick_ = id;
+  }
+  showPick();
+}
+
+void HelpView::showPick() {
+  const Topic* topic = nullptr;
+  for (const Topic& each : topics())
+    if (pick_ && each.id == *pick_) topic = &each;
+
+  // The scroll area deletes the detail it held.
+  detail_ = nullptr;
+  auto* holder = new QWidget;
+  if (!topic) return scroll_->setWidget(holder);
+
+  detail_ = new QWidget(holder);
+  detail_->setMaximumWidth(columnWidth);
+  auto* column = new QVBoxLayout(detail_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(14);
+  column->addWidget(paragraph(topic->id, 24, QFont::DemiBold, 0, detail_));
+  for (const QString& line : topic->lines) column->addWidget(paragraph(line, 14, QFont::Normal, 3, detail_));
+  column->addStretch(1);
+
+  auto* place = new QHBoxLayout(holder);
+  place->setContentsMargins(margin, margin, margin, margin);
+  place->addWidget(detail_, 1);
+  place->addStretch(0);  // the room beyond the column's width
+  scroll_->setWidget(holder);
+}
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("help");
+  setWindowTitle("Tolvane Help");
+  view_ = new HelpView(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_);
+  resize(780, 520);
+}
+
+}  // namespace tolvane

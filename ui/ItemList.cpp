@@ -1,0 +1,169 @@
+#include "ui/ItemList.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "model/Model.h"
+#include "ui/ItemRows.h"
+#include "ui/Look.h"
+#include "ui/Mark.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr int margin = 12;  // around the header and the button, and before the status column
+constexpr int status = 12;  // the status column's width
+constexpr int gap = 8;      // between the status and the name
+
+// Draws one row: the spinner or the mark, then the name shortened in the middle.
+class RowPainter : public QStyledItemDelegate {
+ public:
+  RowPainter(const int& phase, QObject* parent) : QStyledItemDelegate(parent), phase_(phase) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRect r = option.rect;
+    if (option.state & QStyle::State_Selected) {
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(option.palette.color(QPalette::Active, QPalette::Highlight));
+      painter->drawRoundedRect(QRectF(r).adjusted(4, 1, -4, -1), 5, 5);
+    }
+    const QRectF box(r.left() + margin, r.center().y() - status / 2.0 + 0.5, status, status);
+    if (index.data(ItemRows::LookingRole).toBool()) {
+      paintSpinner(*painter, box);
+    } else {
+      const int sure = index.data(ItemRows::SurenessRole).toInt();
+      Mark::paint(*painter, box, sure ? std::optional(static_cast<Sureness>(sure)) : std::nullopt);
+    }
+    const QRect text(static_cast<int>(box.right()) + gap, r.top(), r.right() - margin - (box.right() + gap),
+                     r.height());
+    const QString name = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideMiddle, text.width());
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, name);
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    return {200, std::max(status, option.fontMetrics.height()) + 10};
+  }
+
+ private:
+  // Twelve spokes, the newest brightest, turning one spoke per tick.
+  void paintSpinner(QPainter& painter, const QRectF& box) const {
+    const QPointF centre = box.center();
+    const qreal outer = box.width() / 2, inner = outer * 0.45;
+    for (int k = 0; k < 12; ++k) {
+      QColor c = Look::dim();
+      c.setAlphaF(0.15 + 0.85 * ((k + 12 - phase_ % 12) % 12) / 11.0);
+      painter.setPen(QPen(c, 1.4, Qt::SolidLine, Qt::RoundCap));
+      const qreal a = k * M_PI / 6;
+      painter.drawLine(centre + QPointF(std::sin(a), -std::cos(a)) * inner,
+                       centre + QPointF(std::sin(a), -std::cos(a)) * outer);
+    }
+  }
+
+  const int& phase_;
+};
+
+}  // namespace
+
+ItemList::ItemList(Model& model, ItemRows& rows, QWidget* parent) : QWidget(parent), model_(model), rows_(rows) {
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Look::panel());
+  setPalette(p);
+
+  header_ = new QLabel(this);
+  QFont headline = header_->font();
+  headline.setBold(true);
+  headline.setPixelSize(13);
+  header_->setFont(headline);
+  header_->setContentsMargins(margin, margin, margin, margin);
+
+  view_ = new QListView(this);
+  view_->setModel(&rows_);
+  view_->setItemDelegate(new RowPainter(phase_, view_));
+  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  view_->setUniformItemSizes(true);
+  view_->setFrameShape(QFrame::NoFrame);
+  view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view_->viewport()->setAutoFillBackground(false);
+  view_->setAttribute(Qt::WA_TranslucentBackground);
+  view_->setStyleSheet("QListView { background: transparent; }");
+  view_->setAccessibleName("Pictures");
+
+  copy_ = new QPushButton(this);
+  auto* buttonBox = new QWidget(this);
+  auto* buttonLayout = new QVBoxLayout(buttonBox);
+  buttonLayout->setContentsMargins(margin, margin, margin, margin);
+  buttonLayout->addWidget(copy_);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(header_);
+  column->addWidget(view_, 1);
+  column->addWidget(buttonBox);
+
+  spinner_ = new QTimer(this);
+  spinner_->setInterval(80);
+  connect(spinner_, &QTimer::timeout, this, &ItemList::spin);
+
+  connect(copy_, &QPushButton::clicked, this, [this] { model_.copyOut(); });
+  connect(&rows_, &ItemRows::countsChanged, this, &ItemList::showCounts);
+  connect(&rows_, &QAbstractItemModel::modelReset, this, [this] {
+    showCounts();
+    showCurrent();
+  });
+  connect(&model_, &Model::copyingChanged, this, &ItemList::showCounts);
+  connect(&model_, &Model::selectedChanged, this, &ItemList::showCurrent);
+  connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ItemList::picked);
+  showCounts();
+  showCurrent();
+}
+
+void ItemList::showCounts() {
+  const QString found = QString::number(rows_.found());
+  header_->setText(found + " of " + QString::number(rows_.rowCount()) + " found");
+  const auto& copying = model_.copying();
+  copy_->setText(copying ? QString::fromStdString(*copying) : "Copy " + found + " to a Folder…");
+  copy_->setEnabled(rows_.found() > 0 && !copying);
+  if (rows_.looking() > 0 && !spinner_->isActive()) spinner_->start();
+  if (rows_.looking() == 0) spinner_->stop();
+}
+
+void ItemList::showCurrent() {
+  const std::optional<Item> current = model_.current();
+  const int row = current ? rows_.rowOf(current->id) : -1;
+  const QModelIndex at = rows_.index(row);
+  if (view_->selectionModel()->isSelected(at) && view_->currentIndex() == at) return;
+  const QSignalBlocker quiet(view_->selectionModel());
+  view_->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+  view_->viewport()->update();
+  if (at.isValid()) view_->scrollTo(at);
+}
+
+void ItemList::picked() {
+  const QModelIndexList chosen = view_->selectionModel()->selectedIndexes();
+  if (chosen.isEmpty()) {
+    model_.setSelected(std::nullopt);
+  } else {
+    model_.setSelected(rows_.idAt(chosen.front().row()));
+  }
+  showCurrent();  // choosing nothing highlights the first item again
+}
+
+void ItemList::spin() {
+  phase_ = (phase_ + 1) % 12;
+  view_->viewport()->update();
+}
+
+}  // namespace tolvane

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QListView;
+class QPushButton;
+class QTimer;
+
+namespace tolvane {
+
+class Model;
+class ItemRows;
+
+// The column of dropped pictures beside the result view: "<found> of
+// <total> found", one row per item with a spinner while it is looked for and
+// its mark once answered, and the button that copies the found raws out.
+// Picking a row selects that item in the model. Main thread only.
+class ItemList : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `rows` mirrors the model's items and outlives the list.
+  ItemList(Model& model, ItemRows& rows, QWidget* parent = nullptr);
+
+  QLabel* header() const { return header_; }
+  QListView* view() const { return view_; }
+  QPushButton* copyButton() const { return copy_; }
+
+ private:
+  void showCounts();
+  void showCurrent();
+  void picked();
+  void spin();
+
+  Model& model_;
+  ItemRows& rows_;
+  QLabel* header_;
+  QListView* view_;
+  QPushButton* copy_;
+  QTimer* spinner_;
+  int phase_ = 0;  // the spinners' turn, in twelfths
+};
+
+}  // namespace tolvane

@@ -1,0 +1,111 @@
+#include "ui/ItemRows.h"
+
+#include <QFile>
+
+#include "ui/Mark.h"
+
+namespace tolvane {
+
+namespace {
+
+bool isFound(const std::optional<Sureness>& sure) { return sure && *sure >= Sureness::likely; }
+
+}  // namespace
+
+ItemRows::ItemRows(QObject* parent) : QAbstractListModel(parent) {}
+
+ItemRows::Row ItemRows::rowFor(const Item& item) {
+  Row row = stateOf(item);
+  row.id = item.id;
+  // Shown only: the bytes of the path stay with the model.
+  row.name = QFile::decodeName(QByteArray::fromStdString(item.name()));
+  return row;
+}
+
+ItemRows::Row ItemRows::stateOf(const Item& item) {
+  Row row;
+  row.looking = item.state == Item::State::looking;
+  // The best match read in place: Answer::best() copies it, which a check
+  // of every row on every answer cannot afford.
+  if (!item.answer.matches.empty()) row.sure = item.answer.matches.front().sureness;
+  return row;
+}
+
+int ItemRows::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant ItemRows::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const Row& row = rows_[index.row()];
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+      return row.name;
+    case Qt::AccessibleTextRole:
+      return row.name + ", " + (row.looking ? QString("Looking") : Mark::label(row.sure));
+    case IdRole:
+      return row.id;
+    case LookingRole:
+      return row.looking;
+    case SurenessRole:
+      return row.sure ? static_cast<int>(*row.sure) : 0;
+    default:
+      return {};
+  }
+}
+
+void ItemRows::take(const std::vector<Item>& items) {
+  bool same = items.size() == rows_.size();
+  for (std::size_t k = 0; same && k < items.size(); ++k) same = items[k].id == rows_[k].id;
+  if (!same) return rebuild(items);
+  bool changed = false;
+  for (std::size_t k = 0; k < items.size(); ++k) changed |= change(static_cast<int>(k), stateOf(items[k]));
+  if (changed) count();
+}
+
+void ItemRows::rebuild(const std::vector<Item>& items) {
+  beginResetModel();
+  rows_.clear();
+  rows_.reserve(items.size());
+  byId_.clear();
+  for (const Item& item : items) {
+    byId_.insert(item.id, static_cast<int>(rows_.size()));
+    rows_.push_back(rowFor(item));
+  }
+  endResetModel();
+  count();
+}
+
+void ItemRows::update(const Item& item) {
+  const int row = rowOf(item.id);
+  if (row >= 0 && change(row, stateOf(item))) count();
+}
+
+bool ItemRows::change(int row, const Row& now) {
+  Row& was = rows_[row];
+  if (was.looking == now.looking && was.sure == now.sure) return false;
+  was.looking = now.looking;
+  was.sure = now.sure;
+  const QModelIndex at = index(row);
+  emit dataChanged(at, at, {Qt::AccessibleTextRole, LookingRole, SurenessRole});
+  return true;
+}
+
+int ItemRows::rowOf(const QUuid& id) const { return byId_.value(id, -1); }
+
+QUuid ItemRows::idAt(int row) const { return row >= 0 && row < rowCount() ? rows_[row].id : QUuid(); }
+
+void ItemRows::count() {
+  int found = 0, looking = 0;
+  for (const Row& row : rows_) {
+    found += isFound(row.sure);
+    looking += row.looking;
+  }
+  if (found == found_ && looking == looking_) return;
+  found_ = found;
+  looking_ = looking;
+  emit countsChanged();
+}
+
+}  // namespace tolvane

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QUuid>
+#include <optional>
+#include <vector>
+
+#include "model/Item.h"
+
+namespace tolvane {
+
+// The rows of the item list: one per dropped picture, in the model's order,
+// holding only what a row draws (name, looking or done, the best match's
+// sureness) so that painting never touches the answers. An answer arriving
+// for one item redraws that one row; only a new drop rebuilds the rows.
+// Main thread only.
+class ItemRows : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  enum Role {
+    IdRole = Qt::UserRole + 1,  // QUuid
+    LookingRole,                // bool: no answer yet
+    SurenessRole,               // int: the best match's Sureness, 0 for no match
+  };
+
+  explicit ItemRows(QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  // Brings the rows to `items`: when they are the same items in the same
+  // order only the rows that draw differently change; otherwise the rows are
+  // built anew.
+  void take(const std::vector<Item>& items);
+  // Builds every row anew from `items`.
+  void rebuild(const std::vector<Item>& items);
+  // One item's answer or state changed; an item not in the rows is ignored.
+  void update(const Item& item);
+
+  // The row of the item with this id; -1 when there is none.
+  int rowOf(const QUuid& id) const;
+  QUuid idAt(int row) const;
+  // Rows whose best match is likely or sure, and rows still looking.
+  int found() const { return found_; }
+  int looking() const { return looking_; }
+
+ signals:
+  // found() or looking() changed.
+  void countsChanged();
+
+ private:
+  struct Row {
+    QUuid id;
+    QString name;
+    bool looking = true;
+    std::optional<Sureness> sure;
+  };
+  static Row rowFor(const Item& item);
+  static Row stateOf(const Item& item);  // what the row draws but its id and name
+  void count();
+  bool change(int row, const Row& now);
+
+  std::vector<Row> rows_;
+  QHash<QUuid, int> byId_;
+  int found_ = 0;
+  int looking_ = 0;
+};
+
+}  // namespace tolvane

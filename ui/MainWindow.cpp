@@ -1,0 +1,68 @@
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+
+#include "model/Model.h"
+#include "ui/App.h"
+#include "ui/ItemRows.h"
+#include "ui/MainView.h"
+
+namespace tolvane {
+
+MainWindow::MainWindow(App& app, QWidget* parent) : QMainWindow(parent), app_(app) {
+  setObjectName("main");
+  setWindowTitle("Tolvane");
+  setMinimumSize(760, 540);
+  resize(980, 680);
+
+  view_ = new MainView(app_.model(), {[this] { app_.choose(this); }, [this] { app_.showHelp(); }}, this);
+  setCentralWidget(view_);
+
+  QMenu* file = menuBar()->addMenu("&File");
+  QAction* open = file->addAction("Open…", this, [this] { app_.choose(this); });
+  open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  copy_ = file->addAction("Copy Raws to a Folder…", this, [this] { app_.model().copyOut(); });
+  copy_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  file->addSeparator();
+  QAction* splash = file->addAction("Show the Opening");
+  splash->setCheckable(true);
+  splash->setChecked(app_.splash());
+  connect(splash, &QAction::toggled, this, [this](bool on) { app_.setSplash(on); });
+  QAction* jingle = file->addAction("Opening Sound");
+  jingle->setCheckable(true);
+  jingle->setChecked(app_.jingle());
+  connect(jingle, &QAction::toggled, this, [this](bool on) { app_.setJingle(on); });
+  file->addAction("Play the Opening", this, [this] { app_.setPlaying(true); });
+  file->addSeparator();
+  QAction* again = file->addAction("Look Through the Drives Again", this, [this] { app_.model().refresh(true); });
+  again->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  // Where the desktop has no application menu, quitting sits at the end of File.
+  file->addSeparator();
+  QAction* quit = file->addAction("Quit Tolvane", this, [] { QApplication::closeAllWindows(); });
+  quit->setShortcut(QKeySequence::Quit);
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  QAction* helpItem = help->addAction("Tolvane Help", this, [this] { app_.showHelp(); });
+  // The question mark is a shifted key on most keyboards, and some desktops
+  // report the Shift with it.
+  helpItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question),
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Question), QKeySequence(Qt::Key_F1)});
+
+  connect(&view_->rows(), &ItemRows::countsChanged, this, &MainWindow::showCounts);
+  connect(&view_->rows(), &QAbstractItemModel::modelReset, this, &MainWindow::showCounts);
+  showCounts();
+}
+
+QAction* MainWindow::action(const QString& text) const {
+  for (QAction* menu : menuBar()->actions())
+    if (menu->menu())
+      for (QAction* item : menu->menu()->actions())
+        if (item->text() == text) return item;
+  return nullptr;
+}
+
+void MainWindow::showCounts() { copy_->setEnabled(view_->rows().found() > 0); }
+
+}  // namespace tolvane
