@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "Fastest.h"
 #include "Process.h"
 #include "drives/Scanner.h"
 #include "match/RawFinder.h"
@@ -41,16 +41,12 @@ namespace {
 namespace fs = std::filesystem;
 using bench::quietly;
 using bench::resetPeak;
+using bench::seconds;
 using bench::statusKiB;
 
 constexpr int readsAtOnce = 4;
 constexpr std::size_t jpegsSearched = 500;
 constexpr std::size_t undatedRead = 100'000;
-
-double seconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::vector<long> numbers(const char* name, const char* fallback) {
   const char* text = std::getenv(name);
