@@ -155,6 +155,7 @@ int run(int raws, int queries) {
       int n = 0, firstPrint = 0, fivePrint = 0, first = 0, five = 0;
     } counts[2];
     int rightFarthest = 0, otherNearest = CompactPrint::bits, missed = 0;
+    float eyeRight = 0, eyeOther = 2;
     const std::vector<PhotoIndex::StoredPrint> stored = index.prints();
     double looking = 0;
     for (std::size_t q = 0; q < originals.size(); ++q) {
@@ -187,8 +188,14 @@ int run(int raws, int queries) {
       ++c.n;
       c.firstPrint += rank() == 0;
       c.fivePrint += rank() < 5;
-      ByEye::orderByLooks(matches, *eye);
+      const auto distances = ByEye::orderByLooks(matches, *eye);
       looking += seconds(asked);
+      for (const Match& m : matches) {
+        if (!distances.count(m.id())) continue;
+        const float d = distances.at(m.id());
+        if (m.name == right) eyeRight = std::max(eyeRight, d);
+        else if (!m.name.starts_with(burst)) eyeOther = std::min(eyeOther, d);
+      }
       c.first += rank() == 0;
       c.five += rank() < 5;
     }
@@ -201,6 +208,7 @@ int run(int raws, int queries) {
                   b ? "with burst neighbours:" : "without:", 100 * c.firstPrint / n, 100 * c.first / n,
                   100 * c.fivePrint / n, 100 * c.five / n);
     }
+    std::printf("    by eye: the right raw at most %.2f apart, another scene's raw at least %.2f\n", eyeRight, eyeOther);
     if (missed) std::printf("    %d exports gave no print\n", missed);
   }
   return 0;

@@ -64,7 +64,7 @@ class PictureFinder {
   // For each print given, in order: the stored files whose prints lie
   // within `farthest` bits, closest first, the closest `count` of them but
   // those on drives left out, as matches of sureness `name` with the reason `why`;
-  // copies of one file (same name, size and key) make one match.
+  // copies of one file (same frame key, extension and size) make one match.
   std::vector<std::vector<Match>> closest(const std::vector<CompactPrint>& prints, const std::vector<Drive>& drives,
                                           std::size_t count);
 

@@ -24,6 +24,11 @@ namespace {
 // of them an item is given.
 constexpr std::size_t candidates = 48;
 constexpr std::size_t given = 8;
+// Files whose previews the eye finds farther than this from the picture are
+// other pictures, however near their prints: the previews of the same
+// picture come within about 0.3 of an edited export, those of others stay
+// beyond 0.6.
+constexpr float unlike = 0.45f;
 
 struct Wanted {
   QUuid id;
@@ -86,7 +91,13 @@ void Model::lookByPicture() {
             return std::any_of(match.copies.begin(), match.copies.end(),
                                [&](const Copy& copy) { return copy.path == looked[i].wanted.path; });
           });
-          if (looked[i].eye) ByEye::orderByLooks(matches, *looked[i].eye);
+          if (looked[i].eye) {
+            const auto distances = ByEye::orderByLooks(matches, *looked[i].eye);
+            std::erase_if(matches, [&](const Match& match) {
+              const auto d = distances.find(match.id());
+              return d != distances.end() && d->second > unlike;
+            });
+          }
           if (matches.size() > given) matches.resize(given);
           anything = anything || !matches.empty();
           mailbox->post([id = looked[i].id, matches = std::move(matches)](Model& m) mutable {

@@ -41,7 +41,7 @@ std::optional<CompactPrint> compact(const QImage& picture) {
   return CompactPrint::of(grey.constBits(), grey.width(), grey.height(), grey.bytesPerLine());
 }
 
-void orderByLooks(std::vector<Match>& matches, const FeaturePrint& eye) {
+std::unordered_map<std::int64_t, float> orderByLooks(std::vector<Match>& matches, const FeaturePrint& eye) {
   std::unordered_map<std::int64_t, float> distances;
   for (const Match& match : matches) {
     const std::optional<std::string> where = match.path();
@@ -49,6 +49,7 @@ void orderByLooks(std::vector<Match>& matches, const FeaturePrint& eye) {
     if (const std::optional<FeaturePrint> print = look(*where)) distances[match.id()] = eye.distance(*print);
   }
   order(matches, distances);
+  return distances;
 }
 
 }  // namespace tolvane::ByEye

@@ -45,7 +45,7 @@ std::optional<CompactPrint> compact(const QImage& picture);
 
 // Puts matches found by picture in `order` by how alike each reachable one
 // looks to the picture whose print is `eye`; the others keep their order
-// behind them.
-void orderByLooks(std::vector<Match>& matches, const FeaturePrint& eye);
+// behind them. Gives the distances, by match id.
+std::unordered_map<std::int64_t, float> orderByLooks(std::vector<Match>& matches, const FeaturePrint& eye);
 
 }  // namespace tolvane::ByEye
