@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "samples/PhotoBytes.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
-#include "tools/PhotoBytes.h"
 
 namespace tolvane {
 namespace {
