@@ -83,6 +83,7 @@ struct Failing {
   std::vector<std::string> args;
   const char* indexBytes;  // written as the user's index when not null
   std::vector<std::string> fails;
+  friend void PrintTo(const Failing& c, std::ostream* os) { *os << c.what; }
 };
 
 class SmokeFails : public Smoke, public testing::WithParamInterface<Failing> {};
