@@ -41,6 +41,33 @@ std::optional<std::int64_t> daysFromCivil(std::int64_t y, std::int64_t m, std::i
   return days;
 }
 
+// Two decimal digits at text[at], or -1.
+int twoDigits(std::string_view text, std::size_t at) {
+  const char a = text[at], b = text[at + 1];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+  return (a - '0') * 10 + (b - '0');
+}
+
+// True when text is a date and time that the calendar and the clock hold, in
+// the EXIF form YYYY:MM:DD HH:MM:SS: a month from 1 to 12, a day that month
+// has (29 February only in a leap year), an hour below 24, minutes and
+// seconds below 60.
+bool onCalendar(std::string_view text) {
+  if (text.size() != 19) return false;
+  for (std::size_t at : {4, 7, 13, 16})
+    if (text[at] != ':') return false;
+  if (text[10] != ' ') return false;
+  const int century = twoDigits(text, 0), yearInCentury = twoDigits(text, 2);
+  const int month = twoDigits(text, 5), day = twoDigits(text, 8);
+  const int hour = twoDigits(text, 11), minute = twoDigits(text, 14), second = twoDigits(text, 17);
+  if (century < 0 || yearInCentury < 0 || month < 1 || month > 12 || day < 1) return false;
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return false;
+  const int year = century * 100 + yearInCentury;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return day <= monthDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 }  // namespace
 
 std::int64_t Shot::day() const {
@@ -56,7 +83,7 @@ std::int64_t Shot::day() const {
 }
 
 bool Shot::valid() const {
-  return captured.size() == 19 && captured.compare(0, 4, "0000") != 0 && day() > 19700101;
+  return onCalendar(captured) && day() > 19700101;
 }
 
 std::optional<std::int64_t> Shot::seconds(std::string_view text) {

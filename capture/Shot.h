@@ -20,8 +20,9 @@ struct Shot {
 
   // The capture day as YYYYMMDD, 0 when the text does not give one.
   std::int64_t day() const;
-  // A 19-byte capture text that does not begin with 0000 and falls after
-  // 1 January 1970.
+  // A capture text in the form YYYY:MM:DD HH:MM:SS that names a real day and
+  // time of day (no 13th month, no 30 February, no 25th hour) after
+  // 1 January 1970. A header whose time is not valid counts as having none.
   bool valid() const;
   // The capture time read as UTC seconds since 1970.
   std::optional<std::int64_t> seconds() const { return seconds(captured); }

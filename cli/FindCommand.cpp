@@ -115,12 +115,13 @@ int copy(const std::vector<std::string>& args) {
     started = model.copying().has_value();
     session.waitUntil([&] { return !model.copying() && model.idle(); });
   }
+  // After Ctrl-C during the copy-out its report still says what was done.
+  if (started) std::printf("%s\n", report ? report->text.c_str() : "");
   if (session.interrupted()) return 130;
   if (!started) {
     std::fprintf(stderr, "Nothing to copy: no likely or sure raw on a connected drive was found.\n");
     return 1;
   }
-  std::printf("%s\n", report ? report->text.c_str() : "");
   return report && report->report->failures.empty() ? 0 : 1;
 }
 

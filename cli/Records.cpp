@@ -96,16 +96,19 @@ std::string itemJson(const Item& item) {
 }
 
 std::string itemText(const Item& item) {
-  std::string text = item.path + "\n";
+  using Json::printable;
+  std::string text = printable(item.path) + "\n";
   if (item.state == Item::State::looking) return text + "  still looking\n";
-  if (!item.answer.shot.captured.empty()) text += "  taken " + item.answer.shot.captured + "\n";
+  if (!item.answer.shot.captured.empty()) text += "  taken " + printable(item.answer.shot.captured) + "\n";
   if (item.answer.matches.empty()) text += "  no raw found\n";
   for (const Match& match : item.answer.matches) {
-    text += std::string("  ") + surenessName(match.sureness) + ": " + match.name + " (" + match.why + ")\n";
+    text += std::string("  ") + surenessName(match.sureness) + ": " + printable(match.name) + " (" +
+            printable(match.why) + ")\n";
     for (const Copy& copy : match.copies)
-      text += "    " + copy.drive + ": " + (copy.path ? *copy.path : copy.relative + " (not connected)") + "\n";
+      text += "    " + printable(copy.drive) + ": " +
+              printable(copy.path ? *copy.path : copy.relative + " (not connected)") + "\n";
   }
-  if (item.answer.cameraJpeg) text += "  camera JPEG: " + item.answer.cameraJpeg->name + "\n";
+  if (item.answer.cameraJpeg) text += "  camera JPEG: " + printable(item.answer.cameraJpeg->name) + "\n";
   if (item.answer.others > 0) text += "  " + std::to_string(item.answer.others) + " other files looked at\n";
   return text;
 }

@@ -85,6 +85,18 @@ int scan(const std::vector<std::string>& args) {
   session.waitIdle();
   if (isatty(STDERR_FILENO)) std::fprintf(stderr, "\r\033[K");
 
+  // A named drive that the model does not know is a mistake to report, not
+  // a drive with nothing to read.
+  bool failed = session.failed();
+  for (const std::string& id : only) {
+    bool known = false;
+    for (const Drive& d : model.drives()) known = known || d.id == id;
+    if (!known) {
+      std::fprintf(stderr, "No drive has the id %s.\n", id.c_str());
+      failed = true;
+    }
+  }
+
   std::lock_guard<std::mutex> held(lock);
   for (const Read& r : reads) {
     Json::Object line;
@@ -94,9 +106,13 @@ int scan(const std::vector<std::string>& args) {
         .add("unread", r.outcome.is() == Scanner::Outcome::Case::done ? r.outcome.unread() : 0)
         .add("message", outcomeMessage(r.outcome));
     std::printf("%s\n", line.str().c_str());
+    if (r.outcome.is() == Scanner::Outcome::Case::failed) {
+      std::fprintf(stderr, "%s: %s\n", r.drive.name.c_str(), r.outcome.text().c_str());
+      failed = true;
+    }
   }
   if (session.interrupted()) return 130;
-  return session.failed() ? 1 : 0;
+  return failed ? 1 : 0;
 }
 
 }  // namespace tolvane::cli

@@ -7,6 +7,8 @@
 #include <QSocketNotifier>
 #include <cstdio>
 
+#include "copying/Copier.h"
+
 namespace tolvane::cli {
 
 namespace {
@@ -19,10 +21,18 @@ char* argv[] = {name, nullptr};
 // write a byte.
 int interruptPipe[2] = {-1, -1};
 
+// SIGTERM, or a second Ctrl-C: the program ends at once, without the
+// partial file of a copy it was writing.
+void onEnd(int number) {
+  Copier::removePartials();
+  signal(number, SIG_DFL);
+  raise(number);
+}
+
 void onInterrupt(int) {
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = write(interruptPipe[1], &byte, 1);
-  signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program at once
+  signal(SIGINT, onEnd);
 }
 
 }  // namespace
@@ -52,10 +62,12 @@ Session::Session(const std::string& indexPath, Model::ReadDrive readDrive)
     });
     signal(SIGINT, onInterrupt);
   }
+  signal(SIGTERM, onEnd);
 }
 
 Session::~Session() {
   signal(SIGINT, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
   model_.reset();
 }
 
@@ -63,6 +75,7 @@ void Session::interrupt() {
   interrupted_ = true;
   model_->stopScanning();
   model_->stopLookingHarder();
+  model_->stopCopying();
 }
 
 void Session::waitUntil(const std::function<bool()>& done) {

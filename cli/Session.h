@@ -22,8 +22,10 @@ class CliPlatform : public HeadlessPlatform {
 
 // One run of the application model in a QCoreApplication, on the index the
 // app uses (or `indexPath`). Messages the window would show in an alert go
-// to `onMessage` (stderr unless changed). Ctrl-C stops the drive reads and
-// look harder; the command then ends once they have. Main thread only.
+// to `onMessage` (stderr unless changed). Ctrl-C stops the drive reads,
+// look harder and a copy-out; the command then ends once they have. A second
+// Ctrl-C or SIGTERM ends the program at once, removing the partial file of a
+// copy in progress. Main thread only.
 class Session {
  public:
   explicit Session(const std::string& indexPath, Model::ReadDrive read = {});

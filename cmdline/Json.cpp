@@ -29,10 +29,11 @@ std::size_t sequence(std::string_view text, std::size_t i) {
   return len;
 }
 
-}  // namespace
-
-std::string quote(std::string_view text) {
-  std::string out = "\"";
+// The text with its quote marks (when `quoted`), backslashes, control
+// characters and invalid bytes escaped as a JSON string's are; C1 controls
+// too when `c1` (a terminal may take U+009B for an escape sequence).
+std::string escaped(std::string_view text, bool quoted, bool c1) {
+  std::string out;
   char escape[8];
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -43,7 +44,8 @@ std::string quote(std::string_view text) {
       ++i;
       continue;
     }
-    if (c == '"') out += "\\\"";
+    const bool c1Control = len == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+    if (c == '"' && quoted) out += "\\\"";
     else if (c == '\\') out += "\\\\";
     else if (c == '\n') out += "\\n";
     else if (c == '\t') out += "\\t";
@@ -51,13 +53,22 @@ std::string quote(std::string_view text) {
     else if (c < 0x20 || c == 0x7F) {
       std::snprintf(escape, sizeof escape, "\\u%04x", c);
       out += escape;
+    } else if (c1 && c1Control) {
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(text[i + 1]));
+      out += escape;
     } else {
       out.append(text.substr(i, len));
     }
     i += len;
   }
-  return out + "\"";
+  return out;
 }
+
+}  // namespace
+
+std::string quote(std::string_view text) { return "\"" + escaped(text, true, false) + "\""; }
+
+std::string printable(std::string_view text) { return escaped(text, false, true); }
 
 Object& Object::field(std::string_view key, std::string_view json) {
   if (!body.empty()) body += ",";

@@ -13,6 +13,11 @@ namespace tolvane::Json {
 // "surrogate escape" form, so a reader can recover the exact bytes.
 std::string quote(std::string_view text);
 
+// Text for a terminal, one record per line: backslashes, control characters
+// (C1 ones too) and invalid bytes escaped as `quote` escapes them, so that a
+// file name cannot split a line or send the terminal an escape sequence.
+std::string printable(std::string_view text);
+
 // Builds one JSON object, fields in the order they are added.
 class Object {
  public:

@@ -1,12 +1,16 @@
 #include "copying/Copier.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QUuid>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -21,6 +25,42 @@ namespace tolvane::Copier {
 namespace {
 
 constexpr std::size_t chunk = std::size_t{1} << 20;
+// How much the kernel copies between two looks at `stop`.
+constexpr off_t kernelBlock = off_t{8} << 20;
+
+void checkStop(const Stop& stop) {
+  if (stop && stop()) throw Stopped();
+}
+
+// The partial files being written in this process, for removePartials. A
+// slot is claimed through `busy`; its path is readable once `set` is on.
+// Only lock-free atomics and a fixed array, so a signal handler may read it.
+struct Slot {
+  std::atomic<bool> busy{false};
+  std::atomic<bool> set{false};
+  char path[PATH_MAX];
+};
+Slot partials[32];
+
+// Notes `path` in a free slot; nullptr when every slot is taken (the file is
+// then left to the next removeLeftovers).
+Slot* note(const std::string& path) {
+  if (path.size() >= PATH_MAX) return nullptr;
+  for (Slot& slot : partials) {
+    if (slot.busy.exchange(true, std::memory_order_acquire)) continue;
+    path.copy(slot.path, path.size());
+    slot.path[path.size()] = '\0';
+    slot.set.store(true, std::memory_order_release);
+    return &slot;
+  }
+  return nullptr;
+}
+
+void unnote(Slot* slot) {
+  if (!slot) return;
+  slot->set.store(false, std::memory_order_release);
+  slot->busy.store(false, std::memory_order_release);
+}
 
 // An open file descriptor, closed when it goes; -1, with the reason in
 // `error`, when the open failed.
@@ -38,13 +78,15 @@ class File {
   const int error;
 };
 
-// Removes the temporary file, once it has been made, when the copy fails on
-// the way, ignoring any failure to do so.
+// Removes the temporary file, once it has been made, when the copy fails or
+// stops on the way, ignoring any failure to do so; while it lives a signal
+// may remove it through removePartials.
 class Temporary {
  public:
-  explicit Temporary(std::string path) : path(std::move(path)) {}
+  explicit Temporary(std::string path) : path(std::move(path)), slot_(note(this->path)) {}
   ~Temporary() {
     if (!kept) ::unlink(path.c_str());
+    unnote(slot_);
   }
   Temporary(const Temporary&) = delete;
   Temporary& operator=(const Temporary&) = delete;
@@ -53,6 +95,7 @@ class Temporary {
   const std::string path;
 
  private:
+  Slot* const slot_;
   bool kept = false;
 };
 
@@ -88,7 +131,7 @@ ssize_t readAt(int fd, char* into, std::size_t size, off_t offset) {
 // Whether the open regular file `other` holds exactly the bytes of the open
 // source, both read from start to end. An `other` that cannot be read does
 // not hold them; a source that cannot be read fails the copy.
-bool sameBytes(int source, int other, const std::string& name) {
+bool sameBytes(int source, int other, const std::string& name, const Stop& stop) {
   struct stat a, b;
   if (::fstat(source, &a) != 0) {
     const int error = errno;
@@ -97,6 +140,7 @@ bool sameBytes(int source, int other, const std::string& name) {
   if (::fstat(other, &b) != 0 || !S_ISREG(b.st_mode) || a.st_size != b.st_size) return false;
   std::vector<char> mine(chunk), theirs(chunk);
   for (off_t at = 0;; at += static_cast<off_t>(chunk)) {
+    checkStop(stop);
     const ssize_t n = readAt(source, mine.data(), chunk, at);
     if (n < 0) {
       const int error = errno;
@@ -110,9 +154,9 @@ bool sameBytes(int source, int other, const std::string& name) {
 
 // Whether the file at `path` is a regular file holding the source's bytes.
 // A link is not followed: it never counts as a copy.
-bool holdsSource(const std::string& path, int source, const std::string& name) {
+bool holdsSource(const std::string& path, int source, const std::string& name, const Stop& stop) {
   File other(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-  return other.fd >= 0 && sameBytes(source, other.fd, name);
+  return other.fd >= 0 && sameBytes(source, other.fd, name, stop);
 }
 
 // Writes all of `size` bytes at `offset`, retrying interrupted and short
@@ -133,12 +177,14 @@ bool writeAt(int fd, const char* from, std::size_t size, off_t offset) {
 // the kernel where the two file systems allow it (which may share the
 // blocks instead of writing them), else through a buffer. A source that
 // grows meanwhile is copied only up to `size`, and the comparison afterwards
-// finds the difference. Returns 0 or the error.
-int copyBytes(int from, int to, off_t size) {
+// finds the difference. Returns 0 or the error; throws Stopped.
+int copyBytes(int from, int to, off_t size, const Stop& stop) {
   loff_t done = 0;
   while (done < size) {
+    checkStop(stop);
     loff_t in = done, out = done;
-    const ssize_t n = ::copy_file_range(from, &in, to, &out, static_cast<std::size_t>(size - done), 0);
+    const auto want = static_cast<std::size_t>(std::min(size - done, kernelBlock));
+    const ssize_t n = ::copy_file_range(from, &in, to, &out, want, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) break;
     if (n < 0) return errno;
@@ -147,6 +193,7 @@ int copyBytes(int from, int to, off_t size) {
   }
   std::vector<char> buffer(chunk);
   while (done < size) {
+    checkStop(stop);
     const auto want = static_cast<std::size_t>(std::min<off_t>(size - done, static_cast<off_t>(chunk)));
     const ssize_t n = readAt(from, buffer.data(), want, done);
     if (n < 0) return errno;
@@ -169,6 +216,21 @@ int copyAttributes(const struct stat& source, int to) {
 std::string temporaryName() {
   return "." + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString() + ".part";
 }
+
+// Whether `name` has exactly the form of temporaryName's names.
+bool isTemporaryName(std::string_view name) {
+  constexpr std::string_view suffix = ".part";
+  if (name.size() != 1 + 36 + suffix.size() || name.front() != '.' || !name.ends_with(suffix)) return false;
+  const std::string_view uuid = name.substr(1, 36);
+  for (std::size_t i = 0; i < uuid.size(); ++i) {
+    const char c = uuid[i];
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return true;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Makes the new name survive a crash; the copy is already whole on the disk.
 void syncFolder(const std::string& folder) {
@@ -193,30 +255,75 @@ void place(const std::string& temporary, const std::string& target) {
   throw std::system_error(error, std::generic_category(), target);
 }
 
-Result copy(const std::string& source, const std::string& folder) {
+void removeLeftovers(const std::string& folder) {
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return;
+  DIR* dir = ::fdopendir(dirFd);
+  if (!dir) {
+    ::close(dirFd);
+    return;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isTemporaryName(entry->d_name)) continue;
+    // A running copy holds a lock on its partial file until it ends, even
+    // when the process is killed; only a file nobody holds is a leftover.
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened, named;
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named))
+      ::unlinkat(dirFd, entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+void removePartials() noexcept {
+  for (Slot& slot : partials)
+    if (slot.set.load(std::memory_order_acquire)) ::unlink(slot.path);
+}
+
+Result copy(const std::string& source, const std::string& folder, const Stop& stop) {
   const std::string name = Path::last(source);
   const std::string stem = FrameKey::split(name).stem;
   const std::string suffix = name.substr(stem.size());
 
-  File from(source, O_RDONLY);
+  // Non-blocking, so that a FIFO or a device under the raw's path cannot
+  // hold the open; only a regular file is copied.
+  File from(source, O_RDONLY | O_NONBLOCK);
   if (from.fd < 0) fail(name, "it couldn't be opened", from.error);
-
-  std::string target = folder + "/" + name;
-  for (long i = 2; taken(target, name, folder); ++i) {
-    if (holdsSource(target, from.fd, name)) return {Result::already, target};
-    target = folder + "/" + stem + "_b" + std::to_string(i) + suffix;
-  }
-
   struct stat st;
   if (::fstat(from.fd, &st) != 0) {
     const int error = errno;
     fail(name, "it couldn't be read", error);
   }
+  if (!S_ISREG(st.st_mode)) throw Failure(name + ": it isn't a regular file");
+
+  std::string target = folder + "/" + name;
+  for (long i = 2; taken(target, name, folder); ++i) {
+    if (holdsSource(target, from.fd, name, stop)) return {Result::already, target};
+    target = folder + "/" + stem + "_b" + std::to_string(i) + suffix;
+  }
+
   const std::string hidden = folder + "/" + temporaryName();
   File to(hidden, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
   if (to.fd < 0) fail(name, "the copy couldn't be made in " + folder, to.error);
   Temporary temporary(hidden);
-  if (int error = copyBytes(from.fd, to.fd, st.st_size)) fail(name, "it couldn't be copied into " + folder, error);
+  // The lock tells removeLeftovers in other processes that this file is
+  // being written; one of them may have taken the new file for a leftover
+  // before the lock, and then the name no longer leads to it. On a file
+  // system without locks the copy goes on unlocked: removeLeftovers cannot
+  // lock such a file either, so it never removes it.
+  struct stat made, named;
+  const bool locked = ::flock(to.fd, LOCK_EX) == 0;
+  if ((!locked && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) ||
+      ::fstat(to.fd, &made) != 0 || ::lstat(hidden.c_str(), &named) != 0) {
+    const int error = errno;
+    fail(name, "the copy couldn't be made in " + folder, error);
+  }
+  if (!sameFile(made, named)) fail(name, "the copy couldn't be made in " + folder, ENOENT);
+  if (int error = copyBytes(from.fd, to.fd, st.st_size, stop))
+    fail(name, "it couldn't be copied into " + folder, error);
   if (int error = copyAttributes(st, to.fd)) fail(name, "the copy's attributes couldn't be set", error);
   if (::fsync(to.fd) != 0) {
     const int error = errno;
@@ -224,7 +331,7 @@ Result copy(const std::string& source, const std::string& folder) {
   }
   // Read the copy back from the disk, not from what is still in memory.
   ::posix_fadvise(to.fd, 0, 0, POSIX_FADV_DONTNEED);
-  if (!sameBytes(from.fd, to.fd, name)) throw Failure(name + ": the copy didn't match, so it was thrown away");
+  if (!sameBytes(from.fd, to.fd, name, stop)) throw Failure(name + ": the copy didn't match, so it was thrown away");
 
   try {
     place(temporary.path, target);

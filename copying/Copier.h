@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace tolvane::Copier {
@@ -15,19 +17,41 @@ struct Result {
   bool operator==(const Result&) const = default;
 };
 
+// Asked between blocks while a file is copied and compared: true ends the
+// copy of that file at once. Called on the copying thread.
+using Stop = std::function<bool()>;
+
+// Thrown by `copy` when `stop` said so; the partial copy has been removed.
+struct Stopped : std::runtime_error {
+  Stopped() : std::runtime_error("stopped") {}
+};
+
 // Copies the file at `source` into `folder` (both absolute paths) without
 // ever replacing a file. The copy takes the source's name N or, while the
 // name holds a different file, stem_b2.ext, stem_b3.ext... (the extension as
 // written in N); a name met on the way that already holds the same bytes
 // gives `already`. The copy is written to a hidden ".UUID.part" file in the
 // folder with the source's permissions and times, flushed to the disk, read
-// back and compared byte by byte, and only then moved to its name.
+// back and compared byte by byte, and only then moved to its name. A source
+// that is not a regular file (a FIFO, a device) is refused without waiting
+// on it.
 //
 // Blocking; safe from any thread. Throws Failure whose description is the
 // line to report: N, ": ", and why, which for a copy that did not match is
 // exactly "the copy didn't match, so it was thrown away". After a failure no
 // temporary file is left behind, unless it could not be removed.
-Result copy(const std::string& source, const std::string& folder);
+Result copy(const std::string& source, const std::string& folder, const Stop& stop = {});
+
+// Removes the hidden partial files that copies killed part way left in
+// `folder`: only names of the exact form ".UUID.part" (upper-case UUID) that
+// are regular files no running copy holds. Failures are passed over.
+// Blocking; safe from any thread.
+void removeLeftovers(const std::string& folder);
+
+// Removes the partial file of every copy running in this process. Safe to
+// call from a signal handler (it only calls unlink), so that a process ended
+// by a signal leaves no partial file behind.
+void removePartials() noexcept;
 
 // The last step of `copy`: gives the file at `temporary` the name `target`
 // in the same folder, and fails if anything exists at `target`, even a file

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/Path.h"
 #include "copying/Copier.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
@@ -14,16 +15,26 @@ namespace tolvane {
 
 namespace {
 
-constexpr std::size_t listedFailures = 5;
+constexpr std::size_t listed = 5;
+
+void appendLines(std::string& text, const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i < std::min(lines.size(), listed); ++i) text += "\n" + lines[i];
+}
 
 }  // namespace
 
 std::string CopyReport::text() const {
   std::string text = std::to_string(copied) + " copied and checked.";
   if (already > 0) text += " " + std::to_string(already) + " already there.";
+  if (notReached > 0) text += " Stopped; " + std::to_string(notReached) + " not copied.";
   if (!failures.empty()) {
     text += " " + std::to_string(failures.size()) + " failed:";
-    for (std::size_t i = 0; i < std::min(failures.size(), listedFailures); ++i) text += "\n" + failures[i];
+    appendLines(text, failures);
+  }
+  if (!renamed.empty()) {
+    // A name in the folder held another file: say where each raw went.
+    text += "\n" + std::to_string(renamed.size()) + (renamed.size() == 1 ? " under another name:" : " under other names:");
+    appendLines(text, renamed);
   }
   return text;
 }
@@ -46,18 +57,30 @@ void Model::copyOut() {
   copying_ = "Copying 1 of " + total;
   emit copyingChanged();
 
-  Pools::userInitiated().async([paths, folder = *folder, total, mailbox = mailbox_] {
+  stopCopying_ = std::make_shared<Flag>();
+  Pools::userInitiated().async([paths, folder = *folder, total, mailbox = mailbox_, stop = stopCopying_] {
+    Copier::removeLeftovers(folder);
     CopyReport report;
     std::vector<std::string> shown;
+    const Copier::Stop stopped = [stop] { return stop->on(); };
     for (std::size_t k = 0; k < paths.size(); ++k) {
+      if (stopped()) {
+        report.notReached = static_cast<int>(paths.size() - k);
+        break;
+      }
       mailbox->post([line = "Copying " + std::to_string(k + 1) + " of " + total](Model& m) {
         m.copying_ = line;
         emit m.copyingChanged();
       });
       try {
-        const Copier::Result result = Copier::copy(paths[k], folder);
+        const Copier::Result result = Copier::copy(paths[k], folder, stopped);
         (result.is == Copier::Result::copied ? report.copied : report.already) += 1;
         shown.push_back(result.path);
+        const std::string name = Path::last(paths[k]), landed = Path::last(result.path);
+        if (landed != name) report.renamed.push_back(name + " as " + landed);
+      } catch (const Copier::Stopped&) {
+        report.notReached = static_cast<int>(paths.size() - k);
+        break;
       } catch (const std::exception& e) {
         report.failures.push_back(e.what());  // already "NAME: why"
       }
@@ -70,6 +93,8 @@ void Model::copyOut() {
     });
   });
 }
+
+void Model::stopCopying() { stopCopying_->setOn(true); }
 
 void Model::reveal(const std::string& path) {
   struct stat st;

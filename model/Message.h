@@ -7,16 +7,21 @@
 namespace tolvane {
 
 // What one copy-out did: files newly copied and checked, files that were
-// already in the folder, and one line "NAME: why" per file that failed, in
-// the order the files were copied. Plain value; any thread.
+// already in the folder, one line "NAME: why" per file that failed, in the
+// order the files were copied, the files not copied because the copy-out was
+// stopped, and one line "NAME as OTHER NAME" per file that is in the folder
+// under another name. Plain value; any thread.
 struct CopyReport {
   int copied = 0;
   int already = 0;
   std::vector<std::string> failures;
+  int notReached = 0;
+  std::vector<std::string> renamed;
 
   // The report as the user reads it: "N copied and checked.", then
-  // " N already there." when any were, then " N failed:" and the first five
-  // failures on lines of their own.
+  // " N already there." when any were, " Stopped; N not copied." when it was
+  // stopped, then " N failed:" and the first five failures on lines of their
+  // own, then a line "N under other names:" and the first five of those.
   std::string text() const;
 
   bool operator==(const CopyReport&) const = default;

@@ -82,6 +82,8 @@ class Model : public QObject {
   std::vector<Drive> away() const;      // remembered shares that can be reconnected
 
   // What the user dropped or chose: files and folders, as absolute paths.
+  // Folders give at most 2,000 pictures; `message` then says how many more
+  // were left out.
   void open(const std::vector<std::string>& paths);
   // Forget the current drop.
   void clear();
@@ -98,6 +100,9 @@ class Model : public QObject {
 
   // Copy the found raws of every item to a folder the user chooses.
   void copyOut();
+  // Stop a running copy-out after the file being copied (a big file at its
+  // next block); what was copied and checked stays and is reported.
+  void stopCopying();
   // Show one file in the file manager, or look again if it has gone.
   void reveal(const std::string& path);
   void openPrivacy();
@@ -176,6 +181,7 @@ class Model : public QObject {
   WorkerPool discovery_{"drives", 1, WorkerPool::Priority::utility};
   std::shared_ptr<Flag> stopHarder_ = std::make_shared<Flag>();
   std::shared_ptr<Flag> stale_ = std::make_shared<Flag>();
+  std::shared_ptr<Flag> stopCopying_ = std::make_shared<Flag>();  // of the running copy-out
   std::unique_ptr<QTimer> timer_;
   std::chrono::system_clock::time_point started_ = std::chrono::system_clock::now();
   std::int64_t ticks_ = 0;

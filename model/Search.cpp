@@ -30,37 +30,79 @@ constexpr std::size_t mostPictures = 2000;
 
 std::string extension(const std::string& path) { return FrameKey::split(Path::last(path)).ext; }
 
-// Walks a folder depth first, each entry before what lies inside it, without
-// hidden names and without entering packages, adding pictures until `found`
-// holds `mostPictures` paths. Folders that cannot be read are passed over.
-void walk(const std::string& folder, std::vector<std::string>& found) {
-  DIR* d = opendir(folder.c_str());
-  if (!d) return;
-  while (found.size() < mostPictures) {
-    const dirent* entry = readdir(d);
-    if (!entry) break;
-    const std::string name = entry->d_name;
-    if (name.empty() || name[0] == '.') continue;
-    const std::string path = (folder.back() == '/' ? folder : folder + "/") + name;
-    bool dir = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN) {
-      struct stat st;
-      dir = lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    }
-    const std::string ext = FrameKey::split(name).ext;
-    if (dir) {
-      if (!packages.count(ext)) walk(path, found);
-    } else if (pictures.count(ext)) {
-      found.push_back(path);
-    }
-  }
-  closedir(d);
-}
-
 struct Dropped {
   std::vector<std::string> paths;
   int raws = 0;
+  std::size_t leftOut = 0;  // pictures met in folders after the first mostPictures
 };
+
+// One visible entry of a folder and what it is: a folder of its own, a
+// regular file, or something else. A link counts as what it leads to, except
+// that a link to a folder is something else: links are not walked into.
+struct Entry {
+  enum Type { folder, file, other };
+  std::string name;
+  Type type;
+  bool operator<(const Entry& e) const { return name < e.name; }
+};
+
+Entry::Type typeOf(unsigned char dType, const std::string& path) {
+  struct stat st;
+  if (dType == DT_UNKNOWN) {
+    if (lstat(path.c_str(), &st) != 0) return Entry::other;
+    dType = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+  }
+  if (dType == DT_DIR) return Entry::folder;
+  if (dType == DT_REG) return Entry::file;
+  if (dType == DT_LNK && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return Entry::file;
+  return Entry::other;
+}
+
+// The visible entries of a folder in name order (bytes compared unsigned),
+// so that the same folder always gives the same pictures. Empty when it
+// cannot be read.
+std::vector<Entry> entries(const std::string& folder) {
+  std::vector<Entry> out;
+  DIR* d = opendir(folder.c_str());
+  if (!d) return out;
+  while (const dirent* entry = readdir(d)) {
+    const std::string name = entry->d_name;
+    if (name.empty() || name[0] == '.') continue;
+    const bool picture = pictures.count(FrameKey::split(name).ext) > 0;
+    // Only folders and pictures matter: nothing else needs a look at its type.
+    if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN || picture) {
+      const Entry::Type type = typeOf(entry->d_type, folder + "/" + name);
+      if (type == Entry::folder || (type == Entry::file && picture)) out.push_back({name, type});
+    }
+  }
+  closedir(d);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Walks a folder depth first in name order, each entry before what lies
+// inside it, without hidden names, without entering packages and without
+// following links to folders, adding pictures until the drop holds
+// `mostPictures` paths and counting those met after that. Folders that
+// cannot be read are passed over.
+void walk(const std::string& folder, Dropped& dropped) {
+  for (const Entry& entry : entries(folder)) {
+    const std::string path = (folder.back() == '/' ? folder : folder + "/") + entry.name;
+    if (entry.type == Entry::folder) {
+      if (!packages.count(FrameKey::split(entry.name).ext)) walk(path, dropped);
+    } else if (dropped.paths.size() < mostPictures) {
+      dropped.paths.push_back(path);
+    } else {
+      ++dropped.leftOut;
+    }
+  }
+}
+
+// What the window says when a drop was cut at mostPictures.
+std::string leftOut(std::size_t count) {
+  return "Only the first 2,000 pictures were taken; " + std::to_string(count) +
+         (count == 1 ? " more was left out." : " more were left out.");
+}
 
 Dropped pick(const std::vector<std::string>& given) {
   Dropped out;
@@ -70,8 +112,8 @@ Dropped pick(const std::vector<std::string>& given) {
     if (S_ISDIR(st.st_mode)) {
       std::string folder = path;
       while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-      walk(folder, out.paths);
-    } else if (const std::string ext = extension(path); pictures.count(ext)) {
+      walk(folder, out);
+    } else if (const std::string ext = extension(path); pictures.count(ext) && S_ISREG(st.st_mode)) {
       out.paths.push_back(path);
     } else if (FrameKey::rawExts().count(ext)) {
       ++out.raws;
@@ -95,6 +137,7 @@ void Model::open(const std::vector<std::string>& paths) {
                                                        : "No pictures in there. Drop a JPEG."));
         return;
       }
+      if (dropped.leftOut > 0) m.setMessage(Message::information(leftOut(dropped.leftOut)));
       m.stopHarder_->setOn(true);
       m.asking_.clear();
       m.replaceStale();

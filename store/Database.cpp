@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace tolvane {
 
 namespace {
@@ -19,6 +22,26 @@ std::string firstCharacters(const std::string& text, std::size_t count) {
   return text.substr(0, i);
 }
 
+// The URI that opens the file at `path` as unchanging, so that SQLite reads
+// it without creating the journal's files beside it. The path's bytes stay
+// as they are, with those that mean something in a URI percent-encoded.
+std::string immutableUri(const std::string& path) {
+  // An absolute path follows an empty authority: file:///folder/index.db.
+  std::string uri = !path.empty() && path[0] == '/' ? "file://" : "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '%' || byte == '?' || byte == '#' || byte < 0x21 || byte >= 0x7F) {
+      static const char hex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[byte >> 4];
+      uri += hex[byte & 15];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 }  // namespace
 
 std::int64_t Database::Row::int64(int column) const { return sqlite3_column_int64(st, column); }
@@ -32,22 +55,44 @@ std::string Database::Row::str(int column) const {
 
 bool Database::Row::isNull(int column) const { return sqlite3_column_type(st, column) == SQLITE_NULL; }
 
-Database::Database(const std::string& path) {
-  if (sqlite3_open(path.c_str(), &h) != SQLITE_OK) {
+Database::Database(const std::string& path, const Check& check, bool readOnly) {
+  const int opened = readOnly ? sqlite3_open_v2(immutableUri(path).c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                              : sqlite3_open(path.c_str(), &h);
+  if (opened != SQLITE_OK) {
     sqlite3_close(h);
     h = nullptr;
     throw DBError("Can't open the index at " + path);
   }
   try {
     sqlite3_busy_timeout(h, 5000);
-    run("PRAGMA journal_mode=WAL");
-    run("PRAGMA synchronous=NORMAL");
+    if (check) check(*this);
+    if (!readOnly) {
+      Held held(lock);
+      walJournal();
+      run("PRAGMA synchronous=NORMAL");
+    }
     run("PRAGMA cache_size=-65536");
   } catch (...) {
     // The destructor does not run for a constructor that throws.
     for (auto& [text, st] : cache) sqlite3_finalize(st);
     sqlite3_close(h);
     throw;
+  }
+}
+
+void Database::walJournal() {
+  // Switching a new file to the write-ahead journal needs the file to itself,
+  // and SQLite gives up on that lock at once instead of waiting as the busy
+  // timeout waits for others: wait here the same 5 seconds.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    try {
+      runHeld("PRAGMA journal_mode=WAL");
+      return;
+    } catch (const DBError&) {
+      if ((sqlite3_errcode(h) & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() >= until) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 

@@ -66,10 +66,16 @@ class Database {
     sqlite3_stmt* st;
   };
 
-  // Opens or creates the file at `path` (its folder must exist), then sets WAL,
-  // NORMAL synchronisation and a 64 MiB page cache.
+  // Run on the new connection before anything is changed in the file; what
+  // it throws ends the constructor.
+  using Check = std::function<void(Database&)>;
+  // Opens or creates the file at `path` (its folder must exist), runs
+  // `check`, then sets WAL, NORMAL synchronisation and a 64 MiB page cache.
+  // `readOnly` opens an existing file only for reading, without the journal's
+  // files beside it, taking the file as unchanging (for a folder that cannot
+  // be written); every write then fails.
   // Throws DBError "Can't open the index at PATH", or a pragma's error.
-  explicit Database(const std::string& path);
+  explicit Database(const std::string& path, const Check& check = {}, bool readOnly = false);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -98,6 +104,7 @@ class Database {
             const std::function<void(const Row&)>& each) REQUIRES(lock);
   std::int64_t runHeld(const std::string& sql, const std::vector<Val>& args = {}) REQUIRES(lock);
   DBError failure(const std::string& sql) const REQUIRES(lock);
+  void walJournal() REQUIRES(lock);
 
   RecursiveMutex lock;
   sqlite3* h GUARDED_BY(lock) = nullptr;

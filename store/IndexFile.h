@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tolvane {
@@ -16,6 +17,12 @@ std::string path();  // folder() + "/index.db"
 // already there is success. Raises Failure "Can't create the folder PATH: "
 // and the system's reason.
 void makeFolder();
+
+// Why no file may be made in `folder` (the system's reason, such as
+// "Permission denied" or "Read-only file system"), found by making and
+// removing a hidden file there; nothing when one can, or when the folder
+// fails for another reason (it is missing, say).
+std::optional<std::string> unwritable(const std::string& folder);
 
 }  // namespace IndexFile
 

@@ -1,6 +1,8 @@
 // Opening the index, its schema and migration, and the drive records.
 #include "store/PhotoIndex.h"
 
+#include <set>
+
 #include "base/Clock.h"
 
 namespace tolvane {
@@ -20,27 +22,59 @@ const char* const schema[] = {
     "CREATE INDEX IF NOT EXISTS f_cap ON files(captured) WHERE kind < 3 AND captured > ''",
 };
 
+const std::set<std::string> ownTables{"volumes", "dirs", "files"};
+
+// Refuses, before anything in it is changed, an SQLite file of another
+// program: one with tables the index does not know and without all of its
+// own. An empty file, or an index with a table added, is taken.
+Database::Check notAnotherPrograms(const std::string& path) {
+  return [path](Database& db) {
+    bool foreign = false;
+    std::set<std::string> own;
+    for (const std::string& table :
+         db.rows("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'", {},
+                 [](const Database::Row& r) { return r.str(0); })) {
+      if (ownTables.count(table))
+        own.insert(table);
+      else
+        foreign = true;
+    }
+    if (foreign && own != ownTables)
+      throw DBError(path + " is another program's database, not an index; it was left as it is");
+  };
+}
+
 }  // namespace
 
-PhotoIndex::PhotoIndex(const std::string& path) : db(path) {
-  for (const char* statement : schema) db.run(statement);
-
-  // The reconnect address came after the first files were written; every
-  // file gets it the same way, new or old.
-  bool hasRemote = false;
-  for (const std::string& column :
-       db.rows("PRAGMA table_info(volumes)", {}, [](const Database::Row& r) { return r.str(1); }))
-    hasRemote = hasRemote || column == "remote";
-  if (!hasRemote) db.run("ALTER TABLE volumes ADD COLUMN remote TEXT DEFAULT ''");
-
-  // A file from before versioning is read again in full: every folder counts
-  // as changed and every drive as never read to the end.
-  auto version = db.rows("PRAGMA user_version", {}, [](const Database::Row& r) { return r.int64(0); });
-  if (version.empty() || version.front() <= 0) {
-    db.run("UPDATE dirs SET mtime=0");
-    db.run("UPDATE volumes SET scanned=NULL");
-    db.run("PRAGMA user_version=1");
+PhotoIndex::PhotoIndex(const std::string& path, bool readOnly)
+    : db(path, notAnotherPrograms(path), readOnly) {
+  if (readOnly) {
+    // Nothing can be made or brought up to date: read the index as it is.
+    db.rows("SELECT id FROM volumes LIMIT 1", {}, [](const Database::Row&) { return 0; });
+    return;
   }
+  // One immediate transaction, so that a second program making the index at
+  // the same moment waits for this one and then finds it made.
+  db.transaction([&] {
+    for (const char* statement : schema) db.run(statement);
+
+    // The reconnect address came after the first files were written; every
+    // file gets it the same way, new or old.
+    bool hasRemote = false;
+    for (const std::string& column :
+         db.rows("PRAGMA table_info(volumes)", {}, [](const Database::Row& r) { return r.str(1); }))
+      hasRemote = hasRemote || column == "remote";
+    if (!hasRemote) db.run("ALTER TABLE volumes ADD COLUMN remote TEXT DEFAULT ''");
+
+    // A file from before versioning is read again in full: every folder
+    // counts as changed and every drive as never read to the end.
+    auto version = db.rows("PRAGMA user_version", {}, [](const Database::Row& r) { return r.int64(0); });
+    if (version.empty() || version.front() <= 0) {
+      db.run("UPDATE dirs SET mtime=0");
+      db.run("UPDATE volumes SET scanned=NULL");
+      db.run("PRAGMA user_version=1");
+    }
+  });
 }
 
 std::vector<Drive> PhotoIndex::drives() {

@@ -53,8 +53,11 @@ class PhotoIndex {
   };
 
   // Opens the file at `path` (its folder must exist), creates the schema and
-  // brings an older file up to date.
-  explicit PhotoIndex(const std::string& path);
+  // brings an older file up to date, in one transaction that waits for
+  // another program doing the same. An SQLite file of another program (tables
+  // the index does not know, not all of its own) is refused unchanged.
+  // `readOnly`: an existing index is read as it is and every write fails.
+  explicit PhotoIndex(const std::string& path, bool readOnly = false);
 
   // Drive records.
   std::vector<Drive> drives();                       // never raises: empty on failure

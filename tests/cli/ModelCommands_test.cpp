@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/Commits.h"
+#include "support/IndexSql.h"
 #include "support/Mounted.h"
 #include "support/PhotoDrive.h"
 #include "support/Run.h"
@@ -127,13 +129,45 @@ TEST_F(ModelCommands, MessagesGoToStandardErrorAndFailTheCommand) {
   EXPECT_TRUE(has(noIndex.out, R"("state":"looking")")) << noIndex.out;
 }
 
+TEST_F(ModelCommands, ADropCutAtTwoThousandSaysSoOnStderrWithoutFailing) {
+  for (int i = 0; i < 2003; ++i) test::writeFile(dir / ("many/IMG_" + std::to_string(10000 + i) + ".JPG"), "");
+  auto find = cli({"find", dir / "many"});
+  EXPECT_EQ(find.status, 0) << find.err;
+  EXPECT_EQ(find.err, "Only the first 2,000 pictures were taken; 3 more were left out.\n");
+  const auto lines = test::lines(find.out);
+  ASSERT_EQ(lines.size(), 2000u);
+  EXPECT_TRUE(has(lines.back(), R"("path":")" + dir / "many/IMG_11999.JPG\"")) << lines.back();
+}
+
+TEST_F(ModelCommands, TextOutputEscapesWhatANameCouldDoToTheTerminal) {
+  const std::string name = "two\nlines \x1b[31mred\xC2\x9B \\ bad\xFF.jpg";
+  test::writeFile(dir / ("hostile/" + name), test::exported(taken));
+  auto ran = cli({"find", "--text", dir / ("hostile/" + name)});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const auto lines = test::lines(ran.out);
+  ASSERT_EQ(lines.size(), 5u) << ran.out;  // the picture, its time, its raw, the raw's copy, the blank line
+  EXPECT_EQ(lines[0], dir / "hostile/two\\nlines \\u001b[31mred\\u009b \\\\ bad\\udcff.jpg");
+  EXPECT_EQ(ran.out.find('\x1b'), std::string::npos);
+}
+
 TEST_F(ModelCommands, ScanOfANamedDriveReadsNothingElse) {
   auto ran = cli({"scan", "--drive", "no such drive"});
-  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  EXPECT_EQ(ran.err, "No drive has the id no such drive.\n");
   EXPECT_TRUE(ran.out.empty()) << ran.out;
   auto drives = cli({"drives"});
   EXPECT_TRUE(has(drives.out, R"("name":"This Mac",)")) << drives.out;
   EXPECT_TRUE(has(drives.out, R"("scanned":null,"unread":0,"raws":0,)")) << drives.out;  // nothing was read
+}
+
+TEST_F(ModelCommands, ScanWithAReadThatFailedSaysWhyAndFails) {
+  ASSERT_EQ(cli({"drives"}).status, 0);  // makes the index
+  // The read's save of a raw is refused, as a lock held elsewhere would refuse it.
+  test::query(home / "Library/Application Support/Tolvane/index.db", test::IndexSql::refuseSavingFile("DSCF7522.RAF"));
+  auto ran = cli({"scan"});
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  EXPECT_TRUE(has(ran.out, R"("name":"This Mac","outcome":"failed",)")) << ran.out;
+  EXPECT_TRUE(has(ran.err, "This Mac: Index error: disk says no")) << ran.err;
 }
 
 // A second drive for the command line to find: an ext4 image mounted where

@@ -9,6 +9,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/file.h>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +171,64 @@ TEST(CopierTest, FailuresSayWhichFileAndWhy) {
     }
   }
   EXPECT_TRUE(names(dir / "out").empty());
+}
+
+TEST(CopierTest, ARawThatIsNowAFifoIsRefusedWithoutWaitingOnIt) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "card");
+  std::filesystem::create_directory(dir / "out");
+  ASSERT_EQ(::mkfifo((dir / "card/DSCF7522.RAF").c_str(), 0600), 0);
+  auto copied = std::async(std::launch::async, [&] {
+    try {
+      Copier::copy(dir / "card/DSCF7522.RAF", dir / "out");
+      return std::string("copied");
+    } catch (const Failure& e) {
+      return e.description;
+    }
+  });
+  if (copied.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    // Let an open that waits for a writer go, so that the test can end.
+    ::close(::open((dir / "card/DSCF7522.RAF").c_str(), O_WRONLY | O_NONBLOCK));
+    ADD_FAILURE() << "the copy waited on the FIFO";
+  }
+  EXPECT_EQ(copied.get(), "DSCF7522.RAF: it isn't a regular file");
+  EXPECT_TRUE(names(dir / "out").empty());
+}
+
+TEST(CopierTest, AStopInsideABigFileRemovesItsPartialCopy) {
+  TempDir dir;
+  writeFile(dir / "card/DSCF7522.RAF", std::string(20 * 1024 * 1024, 'r'));
+  std::filesystem::create_directory(dir / "out");
+  int asked = 0;
+  EXPECT_THROW(Copier::copy(dir / "card/DSCF7522.RAF", dir / "out", [&] { return ++asked > 1; }), Copier::Stopped);
+  EXPECT_EQ(asked, 2);  // the first block was copied, the second was not begun
+  EXPECT_TRUE(names(dir / "out").empty());
+}
+
+TEST(CopierTest, LeftoversAreOnlyOurOwnPartialFilesThatNoCopyHolds) {
+  TempDir dir;
+  const std::string leftover = ".0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9.part";
+  const std::string held = ".FFFFFFFF-4E5F-6071-8293-A4B5C6D7E8F9.part";
+  const std::set<std::string> kept{held,
+                                   ".0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9.part",
+                                   ".0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9.part2",
+                                   "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9.part",
+                                   ".0A1B2C3D04E5F-6071-8293-A4B5C6D7E8F9.part",
+                                   ".LINK0000-4E5F-6071-8293-A4B5C6D7E8F9.part",
+                                   "DSCF7522.RAF"};
+  for (const std::string& name : kept) writeFile(dir / ("out/" + name), "someone's file");
+  writeFile(dir / ("out/" + leftover), "half a raw");
+  std::filesystem::remove(dir / "out/.LINK0000-4E5F-6071-8293-A4B5C6D7E8F9.part");
+  std::filesystem::create_symlink(dir / "out/DSCF7522.RAF", dir / "out/.LINK0000-4E5F-6071-8293-A4B5C6D7E8F9.part");
+  // A copy still writing holds a lock on its partial file.
+  const int holder = ::open((dir / ("out/" + held)).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+  Copier::removeLeftovers(dir / "out");
+  ::close(holder);
+  EXPECT_EQ(names(dir / "out"), kept);
+  EXPECT_EQ(readFile(dir / "out/DSCF7522.RAF"), "someone's file");
 }
 
 // A file appears under the chosen name after it was chosen and before the

@@ -45,7 +45,7 @@ TEST_F(CopyOutTest, TheSameRawForTwoItemsIsCopiedOnceWhileTheChooserCountsTwo) {
   EXPECT_EQ(lines.front(), "Copying 1 of 1");
   EXPECT_EQ(model->message()->text, "1 copied and checked.");
   EXPECT_EQ(model->message()->kind, Message::Kind::information);
-  EXPECT_EQ(model->message()->report, (CopyReport{1, 0, {}}));
+  EXPECT_EQ(model->message()->report, (CopyReport{1, 0, {}, 0, {}}));
   EXPECT_EQ(platform.revealed(), std::vector<std::vector<std::string>>{{dir / "out/DSCF0001.RAF"}});
 }
 
@@ -75,6 +75,21 @@ TEST_F(CopyOutTest, SevenFailuresAreCountedAndFiveListed) {
   EXPECT_EQ(lines[1].rfind("DSCF0001.RAF: ", 0), 0u) << lines[1];
   EXPECT_EQ(lines[5].rfind("DSCF0005.RAF: ", 0), 0u) << lines[5];
   EXPECT_TRUE(platform.revealed().empty());  // only failures: nothing to show
+}
+
+TEST_F(CopyOutTest, RawsThatLandUnderAnotherNameAreListed) {
+  searched(3, {"DSCF0001.jpg", "DSCF0002.jpg", "DSCF0003.jpg"});
+  writeFile(dir / "out/DSCF0001.RAF", "someone else's file");
+  writeFile(dir / "out/DSCF0003.RAF", "someone else's file");
+  writeFile(dir / "out/DSCF0003_b2.RAF", raw(taken));
+  platform.chooserAnswers(dir / "out");
+  model->copyOut();
+  ASSERT_TRUE(copiedOut());
+  EXPECT_EQ(model->message()->text,
+            "2 copied and checked. 1 already there.\n"
+            "2 under other names:\n"
+            "DSCF0001.RAF as DSCF0001_b2.RAF\n"
+            "DSCF0003.RAF as DSCF0003_b2.RAF");
 }
 
 TEST_F(CopyOutTest, ItemsWithoutAGoodReachableMatchGiveNothingToCopy) {

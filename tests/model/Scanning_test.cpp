@@ -2,6 +2,8 @@
 #include <set>
 
 #include "ModelFixture.h"
+#include "model/Pools.h"
+#include "support/Nobody.h"
 
 #include <QTest>
 #include <filesystem>
@@ -268,6 +270,44 @@ TEST_F(ScanningTest, TotalRawsLeavesOutSkippedDrives) {
   EXPECT_EQ(model->totalRaws(), 3);
   model->use(*drive("B"), false);
   EXPECT_EQ(model->totalRaws(), 2);
+}
+
+TEST(ModelStart, AnIndexInAFolderThatCannotBeWrittenIsSearchedAsItIs) {
+  TempDir dir;
+  const std::string folder = dir / "support";
+  {
+    std::filesystem::create_directory(folder);
+    PhotoIndex index(folder + "/index.db");
+    Drive card;
+    card.id = card.name = "card";
+    card.mount = dir / "unplugged";
+    index.saveDrive(card);
+    index.save({{"DCIM", 1, {{"DSCF7522.RAF", "DSCF7522", Kind::raw, 100, 1000, 0}}, {}}}, "card");
+  }
+  writeFile(dir / "export/DSCF7522.jpg", "x");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((dir / "export").c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  // Threads started as nobody stay nobody: the shared pools start first.
+  Pools::userInitiated();
+  Pools::utility();
+  ScriptedDesktop platform;
+  std::unique_ptr<Model> model;
+  {
+    AsNobody nobody;
+    if (!nobody.ok()) GTEST_SKIP() << "the tests cannot open files as another user";
+    model = std::make_unique<Model>(platform, folder + "/index.db");
+  }
+  ASSERT_TRUE(model->message());
+  EXPECT_EQ(*model->message(), Message::error("The index can only be read: the folder " + folder +
+                                              " can't be written (Permission denied). Searches use it as it is; "
+                                              "drives aren't read into it."));
+  model->open({dir / "export/DSCF7522.jpg"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->idle() && !model->items().empty(); }, 10000));
+  ASSERT_TRUE(model->items()[0].answer.best());
+  EXPECT_EQ(model->items()[0].answer.best()->name, "DSCF7522.RAF");
+  model.reset();
+  ::chmod(folder.c_str(), 0755);
 }
 
 TEST(ModelStart, AnIndexThatWillNotOpenLeavesTheModelRunningWithoutDrives) {

@@ -1,5 +1,6 @@
 #include <QTest>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "ModelFixture.h"
 #include "support/PhotoDrive.h"
@@ -72,8 +73,29 @@ TEST_F(SearchTest, AFolderGivesAtMostTwoThousandPicturesAndFilesBesideItStillCou
   drop({dir / "many", dir / "zz.jpg"});
   const std::vector<std::string> got = paths();
   ASSERT_EQ(got.size(), 2001u);
-  EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
+  // The first 2,000 by name, whatever order the folder lists them in.
+  for (int i = 0; i < 2000; ++i) EXPECT_EQ(got[i], dir / ("many/IMG_" + std::to_string(10000 + i) + ".JPG"));
   EXPECT_EQ(got.back(), dir / "zz.jpg");
+  EXPECT_EQ(model->message(), Message::information("Only the first 2,000 pictures were taken; 3000 more were left out."));
+}
+
+TEST_F(SearchTest, LinksAndOtherFilesInAFolderAreTakenAsTheyAreWhenDroppedThemselves) {
+  namespace fs = std::filesystem;
+  writeFile(dir / "f/real.jpg", "x");
+  writeFile(dir / "elsewhere/inside.jpg", "x");
+  fs::create_symlink(dir / "f/real.jpg", dir / "f/alias.jpg");
+  fs::create_symlink(dir / "elsewhere", dir / "f/folder.jpg");
+  fs::create_symlink(dir / "f/loop.jpg", dir / "f/loop.jpg");
+  fs::create_symlink(dir / "f/gone.jpg", dir / "f/dangling.jpg");
+  ASSERT_EQ(::mkfifo((dir / "f/fifo.jpg").c_str(), 0600), 0);
+
+  drop({dir / "f"});
+  EXPECT_EQ(paths(), (std::vector<std::string>{dir / "f/alias.jpg", dir / "f/real.jpg"}));
+  drop({dir / "f/loop.jpg", dir / "f/dangling.jpg", dir / "f/fifo.jpg"});
+  EXPECT_EQ(model->message(), Message::error("No pictures in there. Drop a JPEG."));
+  EXPECT_EQ(paths(), (std::vector<std::string>{dir / "f/alias.jpg", dir / "f/real.jpg"}));
+  drop({dir / "f/alias.jpg"});
+  EXPECT_EQ(paths(), std::vector<std::string>{dir / "f/alias.jpg"});
 }
 
 TEST_F(SearchTest, TheSameJpegTwiceIsTwoItems) {

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "base/Clock.h"
+#include "support/Nobody.h"
 #include "support/TempDir.h"
 
 namespace tolvane {
@@ -91,6 +98,90 @@ TEST(PhotoIndexOpen, AFileThatIsNotAnIndexFails) {
   test::TempDir dir;
   test::writeFile(dir / "index.db", std::string(8192, 'z'));
   EXPECT_THROW(PhotoIndex(dir / "index.db"), DBError);
+}
+
+// Another program's SQLite file, made with its own journal mode.
+void anotherPrograms(const std::string& path, const std::vector<std::string>& statements) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  for (const std::string& sql : statements) ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+}
+
+TEST(PhotoIndexOpen, AnotherProgramsDatabaseIsRefusedAndLeftAsItIs) {
+  for (const std::vector<std::string>& tables :
+       {std::vector<std::string>{"CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)", "INSERT INTO notes VALUES (1, 'keep')"},
+        std::vector<std::string>{"CREATE TABLE files (path TEXT, hash BLOB)", "CREATE TABLE albums (name TEXT)",
+                                 "INSERT INTO files VALUES ('a', x'00')"}}) {
+    test::TempDir dir;
+    const std::string path = dir / "other.db";
+    anotherPrograms(path, tables);
+    const std::string before = test::readFile(path);
+    try {
+      PhotoIndex index(path);
+      ADD_FAILURE() << "taken over: " << tables.front();
+    } catch (const DBError& e) {
+      EXPECT_EQ(e.description, path + " is another program's database, not an index; it was left as it is");
+    }
+    EXPECT_EQ(test::readFile(path), before) << tables.front();
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+  }
+}
+
+TEST(PhotoIndexOpen, AnIndexWithATableAddedIsStillTaken) {
+  test::TempDir dir;
+  { PhotoIndex index(dir / "index.db"); }
+  anotherPrograms(dir / "index.db", {"CREATE TABLE notes (body TEXT)"});
+  PhotoIndex index(dir / "index.db");
+  index.saveDrive(drive("A", "alpha"));
+  EXPECT_EQ(index.drives().size(), 1u);
+}
+
+TEST(PhotoIndexOpen, ProgramsMakingTheIndexAtOnceAllOpenIt) {
+  for (int round = 0; round < 20; ++round) {
+    test::TempDir dir;
+    std::atomic<int> ready = 0;
+    std::vector<std::string> errors(6);
+    std::vector<std::thread> openers;
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+      openers.emplace_back([&, i] {
+        ++ready;
+        while (ready < static_cast<int>(errors.size())) std::this_thread::yield();
+        try {
+          PhotoIndex index(dir / "index.db");
+        } catch (const DBError& e) {
+          errors[i] = e.description;
+        }
+      });
+    }
+    for (std::thread& t : openers) t.join();
+    for (const std::string& error : errors) EXPECT_EQ(error, "") << "round " << round;
+    Database db(dir / "index.db");
+    EXPECT_EQ(one(db, "PRAGMA user_version"), 1);
+    EXPECT_EQ(one(db, "SELECT count(*) FROM pragma_table_info('volumes') WHERE name='remote'"), 1);
+  }
+}
+
+TEST(PhotoIndexOpen, AFolderThatCannotBeWrittenIsReadAsItIs) {
+  test::TempDir dir;
+  const std::string folder = dir / "support";
+  std::filesystem::create_directory(folder);
+  {
+    PhotoIndex index(folder + "/index.db");
+    index.saveDrive(drive("A", "alpha"));
+  }
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  {
+    test::AsNobody nobody;
+    if (!nobody.ok()) GTEST_SKIP() << "the tests cannot open files as another user";
+    EXPECT_THROW(PhotoIndex(folder + "/index.db"), DBError);
+    PhotoIndex index(folder + "/index.db", true);
+    ASSERT_EQ(index.drives().size(), 1u);
+    EXPECT_EQ(index.drives()[0].name, "alpha");
+    EXPECT_THROW(index.saveDrive(drive("B", "beta")), DBError);
+  }
+  ::chmod(folder.c_str(), 0755);
 }
 
 class PhotoIndexTest : public testing::Test {

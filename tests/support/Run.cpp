@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <map>
 
@@ -13,10 +14,14 @@ extern char** environ;
 
 namespace tolvane::test {
 
-Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-  Ran ran;
+Running::Running(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   int out[2], err[2];
-  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return ran;
+  if (pipe2(out, O_CLOEXEC) != 0) return;
+  if (pipe2(err, O_CLOEXEC) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return;
+  }
 
   // The environment: ours, with `env` replacing or adding entries.
   std::map<std::string, std::string> vars;
@@ -47,12 +52,29 @@ Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& en
   if (spawned != 0) {
     close(out[0]);
     close(err[0]);
-    ran.err = std::string("spawn failed: ") + std::strerror(spawned);
-    return ran;
+    ran_.err = std::string("spawn failed: ") + std::strerror(spawned);
+    return;
   }
+  pid_ = pid;
+  out_ = out[0];
+  err_ = err[0];
+}
 
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* sinks[2] = {&ran.out, &ran.err};
+Running::~Running() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    wait();
+  }
+}
+
+void Running::signal(int number) {
+  if (pid_ > 0) kill(pid_, number);
+}
+
+Ran Running::wait() {
+  if (pid_ <= 0) return ran_;
+  pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+  std::string* sinks[2] = {&ran_.out, &ran_.err};
   int open = 2;
   char buffer[65536];
   while (open > 0 && poll(fds, 2, -1) > 0) {
@@ -69,10 +91,14 @@ Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& en
     }
   }
   int status = 0;
-  waitpid(pid, &status, 0);
-  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  ran_.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ran_.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  return ran_;
 }
+
+Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& env) { return Running(argv, env).wait(); }
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;

@@ -7,13 +7,32 @@ namespace tolvane::test {
 
 struct Ran {
   int status = -1;  // the exit status, or -1 when the program did not exit normally
+  int signal = 0;   // the signal that ended it, when one did
   std::string out;
   std::string err;
 };
 
-// Runs a program with these arguments (no shell), with `env` added to the
-// environment as NAME=VALUE entries, stdin from /dev/null, and collects what
-// it writes.
+// A program started with these arguments (no shell), with `env` added to
+// the environment as NAME=VALUE entries and stdin from /dev/null, that runs
+// until `wait` collects what it wrote and how it ended.
+class Running {
+ public:
+  Running(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+  ~Running();
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+  void signal(int number);
+  Ran wait();
+
+ private:
+  int pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+  Ran ran_;
+};
+
+// Runs a program as Running does and waits for it.
 Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
 
 // The lines of a text, without their line breaks.
