@@ -27,6 +27,10 @@ namespace tolvane {
 class Platform;
 class Mailbox;
 
+namespace test {
+class ModelStage;
+}
+
 // The one application object behind the window: the photo index and the raw
 // finder on it, one scanner per drive being read, three serial work queues,
 // and the observable state the interface draws from.
@@ -140,6 +144,9 @@ class Model : public QObject {
   void customEvent(QEvent* event) override;
 
  private:
+  // Window tests put scripted drives, reads and answers in place.
+  friend class test::ModelStage;
+
   void search(const Item& item);
   void searchAgain();
   void passEnded(const QUuid& id, std::optional<std::uint64_t> answeredOn);

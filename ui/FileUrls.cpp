@@ -19,4 +19,8 @@ std::vector<std::string> paths(const QMimeData* data) {
   return paths(data->urls());
 }
 
+QUrl url(const std::string& path) {
+  return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"), QUrl::StrictMode);
+}
+
 }  // namespace tolvane::FileUrls

@@ -16,5 +16,7 @@ namespace tolvane::FileUrls {
 std::vector<std::string> paths(const QList<QUrl>& urls);
 // The same, of what a drag carries; empty when it carries no file URLs.
 std::vector<std::string> paths(const QMimeData* data);
+// The file URL of a path, its bytes percent-encoded as they are.
+QUrl url(const std::string& path);
 
 }  // namespace tolvane::FileUrls

@@ -5,9 +5,12 @@
 #include <QMenuBar>
 
 #include "model/Model.h"
+#include "platform/linux/Animations.h"
 #include "ui/App.h"
 #include "ui/ItemRows.h"
 #include "ui/MainView.h"
+#include "ui/Film.h"
+#include "ui/Splash.h"
 
 namespace tolvane {
 
@@ -53,6 +56,34 @@ MainWindow::MainWindow(App& app, QWidget* parent) : QMainWindow(parent), app_(ap
   connect(&view_->rows(), &ItemRows::countsChanged, this, &MainWindow::showCounts);
   connect(&view_->rows(), &QAbstractItemModel::modelReset, this, &MainWindow::showCounts);
   showCounts();
+
+  connect(&app_, &App::playingChanged, this, &MainWindow::showOpening);
+  showOpening();
+}
+
+Splash* MainWindow::splash() const { return splash_; }
+
+void MainWindow::showOpening() {
+  if (!app_.playing()) {
+    // However the opening ends, it goes, and its players stop with it.
+    if (splash_) {
+      splash_->film().stop();
+      splash_->hide();
+      splash_->deleteLater();
+    }
+    splash_ = nullptr;
+    return;
+  }
+  if (splash_) return;
+  splash_ = new Splash(app_.jingle(), Animations::off(), [this] { app_.setPlaying(false); }, this);
+  splash_->setGeometry(rect());
+  splash_->show();
+  splash_->raise();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (splash_) splash_->setGeometry(rect());
 }
 
 QAction* MainWindow::action(const QString& text) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 
@@ -8,6 +9,7 @@ namespace tolvane {
 
 class App;
 class MainView;
+class Splash;
 
 // The main window, "Tolvane": the main view and the menus. Its File menu
 // opens pictures, copies the found raws out, keeps the opening's settings and
@@ -22,13 +24,20 @@ class MainWindow : public QMainWindow {
   MainView* view() const { return view_; }
   // The File and Help menus' items, by their text.
   QAction* action(const QString& text) const;
+  // The opening over the window while the application plays it.
+  Splash* splash() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void showCounts();
+  void showOpening();
 
   App& app_;
   MainView* view_;
   QAction* copy_ = nullptr;
+  QPointer<Splash> splash_;
 };
 
 }  // namespace tolvane

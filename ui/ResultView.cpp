@@ -1,26 +1,257 @@
 #include "ui/ResultView.h"
 
-#include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "model/Model.h"
+#include "ui/Copies.h"
+#include "ui/Empty.h"
+#include "ui/Frame.h"
 #include "ui/Look.h"
+#include "ui/Missing.h"
+#include "ui/Strip.h"
+#include "ui/Type.h"
+#include "ui/Wording.h"
 
 namespace tolvane {
 
-ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent) : QWidget(parent), model_(model), item_(item) {
-  name_ = new QLabel(this);
-  QPalette quiet = name_->palette();
-  quiet.setColor(QPalette::WindowText, Look::dim());
-  name_->setPalette(quiet);
-  name_->setAlignment(Qt::AlignCenter);
-  name_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  for (const Item& each : model_.items())
-    if (each.id == item_) name_->setText(QFile::decodeName(QByteArray::fromStdString(each.name())));
+namespace {
+
+// The finder gives a small DNG this reason.
+bool smallDng(const Match& match) { return match.why.rfind("This is a small DNG", 0) == 0; }
+
+}  // namespace
+
+ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent)
+    : QWidget(parent), model_(model), item_(item) {
+  headline_ = Type::label(Type::headline, QColor(), this);
+  headline_->setObjectName("headline");
+  detail_ = Type::label(Type::body, Look::dim(), this);
+  detail_->setObjectName("detail");
+  detail_->setWordWrap(true);
+  detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  clear_ = new QPushButton("Clear", this);
+  connect(clear_, &QPushButton::clicked, &model_, &Model::clear);
+  copy_ = new QPushButton("Copy to a Folder…", this);
+  connect(copy_, &QPushButton::clicked, &model_, &Model::copyOut);
+  reveal_ = new QPushButton("Show in Finder", this);
+  reveal_->setObjectName("showInFinder");
+  reveal_->setCursor(Qt::PointingHandCursor);
+  reveal_->setStyleSheet(
+      "QPushButton { color: black; background: white; border: none; border-radius: 7px;"
+      " padding: 6px 14px; font-weight: 600; }"
+      "QPushButton:pressed { background: #d9d9d9; }");
+  connect(reveal_, &QPushButton::clicked, this, [this] {
+    if (revealed_) model_.reveal(*revealed_);
+  });
+  // The window's default button: Return presses it wherever the focus is.
+  for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* shortcut = new QShortcut(QKeySequence(key), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+      if (reveal_->isVisible()) reveal_->click();
+    });
+  }
+
+  auto* words = new QVBoxLayout;
+  words->setSpacing(3);
+  words->addWidget(headline_);
+  words->addWidget(detail_);
+  auto* header = new QHBoxLayout;
+  header->setSpacing(10);
+  header->addLayout(words, 1);
+  header->addWidget(clear_, 0, Qt::AlignTop);
+  header->addWidget(copy_, 0, Qt::AlignTop);
+  header->addWidget(reveal_, 0, Qt::AlignTop);
+
+  left_ = new Frame(this);
+  right_ = new Frame;
+  empty_ = new Empty;
+  right_side_ = new QStackedWidget(this);
+  right_side_->addWidget(right_);
+  right_side_->addWidget(empty_);
+  auto* pictures = new QHBoxLayout;
+  pictures->setSpacing(16);
+  pictures->addWidget(left_, 1);
+  pictures->addWidget(right_side_, 1);
+
+  strip_ = new Strip(this);
+  connect(strip_, &Strip::picked, this, &ResultView::pick);
+
+  bottomSlot_ = new QVBoxLayout;
+  bottomSlot_->setContentsMargins(0, 0, 0, 0);
 
   auto* column = new QVBoxLayout(this);
-  column->addWidget(name_, 1);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(16);
+  column->addLayout(header);
+  column->addLayout(pictures, 1);
+  column->addWidget(strip_);
+  column->addLayout(bottomSlot_);
+
+  for (auto signal : {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::harderChanged,
+                      &Model::copyingChanged})
+    connect(&model_, signal, this, &ResultView::schedule);
+  refresh();
+}
+
+void ResultView::schedule() {
+  if (scheduled_) return;
+  scheduled_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        scheduled_ = false;
+        refresh();
+      },
+      Qt::QueuedConnection);
+}
+
+const Item* ResultView::current() const {
+  for (const Item& each : model_.items())
+    if (each.id == item_) return &each;
+  return nullptr;
+}
+
+std::optional<Match> ResultView::shown() const {
+  const Item* item = current();
+  if (!item) return std::nullopt;
+  if (pick_)
+    for (const Match& m : item->answer.matches)
+      if (m.id() == *pick_) return m;
+  return item->answer.best();
+}
+
+void ResultView::pick(std::int64_t id) {
+  pick_ = id;
+  refresh();
+}
+
+bool ResultView::showsRaw() const { return right_side_->currentWidget() == right_; }
+
+void ResultView::refresh() {
+  const Item* item = current();
+  if (!item) return;
+  const std::optional<Match> match = shown();
+  showHeader(*item, match);
+  showPictures(*item, match);
+  showBottom(*item, match);
+}
+
+QString ResultView::othersSentence(std::int64_t others) {
+  return QString(". %1 other raw%2 the same number but a different photograph")
+      .arg(others)
+      .arg(others == 1 ? " has" : "s have");
+}
+
+void ResultView::showHeader(const Item& item, const std::optional<Match>& match) {
+  const Answer& answer = item.answer;
+  const bool looking = item.state == Item::State::looking;
+  const bool scanning = model_.scanning();
+
+  QString headline;
+  if (looking) {
+    headline = "Looking…";
+  } else if (match && match->sureness == Sureness::name) {
+    headline = "Check this one by eye";
+  } else if (match && match->sureness == Sureness::likely) {
+    headline = smallDng(*match) ? "Only a small copy" : "Probably this one";
+  } else if (match) {
+    headline = match->path() ? "Found it" : "Found it, but the drive isn't connected";
+  } else if (scanning) {
+    headline = "Not found yet";
+  } else if (answer.cameraJpeg) {
+    headline = "No raw, but the camera's JPEG is here";
+  } else {
+    headline = "No raw found";
+  }
+  headline_->setText(headline);
+  Type::colour(headline_, !match ? QColor(Qt::white) : match->sureness == Sureness::sure ? Look::good() : Look::maybe());
+
+  QString detail;
+  if (looking) {
+    detail = "Checking the frame number and capture time";
+  } else if (match && smallDng(*match) && scanning) {
+    detail = "A small DNG. Still looking for the full raw";
+  } else if (match) {
+    detail = QString::fromStdString(match->why);
+    if (!match->captured.empty()) detail += ". Taken " + Wording::nice(match->captured);
+  } else {
+    if (answer.shot.valid()) {
+      detail = "Taken " + Wording::nice(answer.shot.captured);
+      if (!answer.shot.model.empty()) detail += " on " + QString::fromStdString(answer.shot.model);
+    } else {
+      detail = "This JPEG has no capture time, so only its name can be used";
+    }
+    if (answer.others > 0) detail += othersSentence(answer.others);
+  }
+  detail_->setText(detail);
+
+  const bool alone = model_.items().size() == 1;
+  const std::optional<std::string> path = match ? match->path() : std::nullopt;
+  clear_->setVisible(alone);
+  copy_->setVisible(alone && path);
+  const std::optional<Match> best = answer.best();
+  copy_->setText(model_.copying() ? QString::fromStdString(*model_.copying()) : "Copy to a Folder…");
+  copy_->setEnabled(!model_.copying() && best && best->sureness != Sureness::name);
+
+  revealed_ = path;
+  if (!revealed_ && answer.cameraJpeg) revealed_ = answer.cameraJpeg->path();
+  reveal_->setVisible(revealed_.has_value());
+}
+
+void ResultView::showPictures(const Item& item, const std::optional<Match>& match) {
+  const Answer& answer = item.answer;
+  left_->show("Your JPEG", Wording::shown(item.name()), item.path);
+  if (match) {
+    const QString title = smallDng(*match) ? "A small DNG" : match->kind == Kind::raw ? "The raw" : "The original";
+    const QString drive = match->copies.empty() ? QString() : Wording::shown(match->copies.front().drive);
+    right_->show(title, Wording::shown(match->name), match->path(), "On " + drive + ", which isn't connected");
+    right_side_->setCurrentWidget(right_);
+  } else if (answer.cameraJpeg) {
+    right_->show("The camera's JPEG", Wording::shown(answer.cameraJpeg->name), answer.cameraJpeg->path());
+    right_side_->setCurrentWidget(right_);
+  } else {
+    empty_->setLooking(item.state == Item::State::looking || model_.scanning());
+    right_side_->setCurrentWidget(empty_);
+  }
+
+  strip_->setVisible(answer.matches.size() >= 2);
+  if (answer.matches.size() >= 2) strip_->show(answer.matches, match ? match->id() : 0);
+}
+
+void ResultView::showBottom(const Item& item, const std::optional<Match>& match) {
+  const Answer& answer = item.answer;
+  Bottom wanted;
+  if (match || answer.cameraJpeg) {
+    wanted.kind = Bottom::copies;
+    wanted.match = match ? match : answer.cameraJpeg;
+    wanted.drives = model_.drives();
+  } else if (item.state == Item::State::done) {
+    wanted.kind = Bottom::missing;
+    wanted.drives = model_.drives();
+    wanted.scanning = model_.scanning();
+    wanted.harder = model_.harder();
+    wanted.shot = answer.shot;
+  }
+  if (wanted == bottom_ && (panel_ || wanted.kind == Bottom::none)) return;
+  bottom_ = wanted;
+
+  // The old panel may be the sender of the click that led here.
+  if (panel_) {
+    panel_->hide();
+    panel_->setParent(nullptr);
+    panel_->deleteLater();
+    panel_ = nullptr;
+  }
+  if (wanted.kind == Bottom::copies) panel_ = new Copies(model_, *wanted.match, this);
+  if (wanted.kind == Bottom::missing) panel_ = new Missing(model_, wanted.shot, this);
+  if (panel_) bottomSlot_->addWidget(panel_);
 }
 
 }  // namespace tolvane

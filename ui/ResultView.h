@@ -2,17 +2,34 @@
 
 #include <QUuid>
 #include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Item.h"
+#include "store/Drive.h"
 
 class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
 
 namespace tolvane {
 
 class Model;
+class Frame;
+class Empty;
+class Strip;
 
-// The content area for one item: the dropped JPEG beside its raw, the
-// headline, the reasons and every copy. For now it names the picture and
-// leaves the rest of the area to the window's background. Built afresh for
-// each item, so state held inside starts over. Main thread only.
+// The content area for one item: how sure the answer is and why, the
+// dropped JPEG beside its raw (or what stands in for it), the look-alike
+// candidates when there are several, and every copy of the shown match, or,
+// when nothing was found, what was searched and what can still be done.
+//
+// Built afresh for each item, so the candidate the user picked starts over.
+// Redraws from the model whenever the item, the drives, the reads, look
+// harder or the copy-out change. Main thread only.
 class ResultView : public QWidget {
   Q_OBJECT
 
@@ -21,10 +38,70 @@ class ResultView : public QWidget {
 
   const QUuid& item() const { return item_; }
 
+  // The match shown: the one picked in the strip while it is still among
+  // the matches, else the best; none without matches.
+  std::optional<Match> shown() const;
+  // Shows this candidate (as a click on its tile does).
+  void pick(std::int64_t id);
+
+  QLabel* headline() const { return headline_; }
+  QLabel* detail() const { return detail_; }
+  QPushButton* clearButton() const { return clear_; }
+  QPushButton* copyButton() const { return copy_; }
+  QPushButton* showButton() const { return reveal_; }
+  Frame* jpeg() const { return left_; }
+  Frame* raw() const { return right_; }
+  Empty* empty() const { return empty_; }
+  // The right-hand side shows `raw()` (else `empty()`).
+  bool showsRaw() const;
+  Strip* strip() const { return strip_; }
+  // The bottom panel: Copies, Missing, or none.
+  QWidget* panel() const { return panel_; }
+
+  // Redraws now from the model's state.
+  void refresh();
+
+  // The capture-time sentence words that the detail line is made of.
+  static QString othersSentence(std::int64_t others);
+
  private:
+  // What the bottom panel was built from; rebuilt only when it changes.
+  struct Bottom {
+    enum Kind { none, copies, missing } kind = none;
+    std::optional<Match> match;
+    std::vector<Drive> drives;
+    bool scanning = false;
+    std::optional<std::pair<std::int64_t, std::int64_t>> harder;
+    Shot shot;
+    bool operator==(const Bottom&) const = default;
+  };
+
+  void schedule();
+  const Item* current() const;
+  void showHeader(const Item& item, const std::optional<Match>& match);
+  void showPictures(const Item& item, const std::optional<Match>& match);
+  void showBottom(const Item& item, const std::optional<Match>& match);
+
   Model& model_;
   QUuid item_;
-  QLabel* name_;
+  std::optional<std::int64_t> pick_;
+  bool scheduled_ = false;
+  // The path "Show in Finder" reveals.
+  std::optional<std::string> revealed_;
+
+  QLabel* headline_;
+  QLabel* detail_;
+  QPushButton* clear_;
+  QPushButton* copy_;
+  QPushButton* reveal_;
+  Frame* left_;
+  QStackedWidget* right_side_;
+  Frame* right_;
+  Empty* empty_;
+  Strip* strip_;
+  QVBoxLayout* bottomSlot_;
+  QWidget* panel_ = nullptr;
+  Bottom bottom_;
 };
 
 }  // namespace tolvane

@@ -21,6 +21,8 @@ Window::Window(std::vector<Volume> volumes) {
 Window::~Window() { app.reset(); }
 
 MainWindow* Window::show() {
+  // The opening would cover the window; the tests of the opening play it.
+  app->setPlaying(false);
   MainWindow* main = app->showMain();
   if (!QTest::qWaitForWindowExposed(main)) return nullptr;
   waitIdle();

@@ -29,7 +29,8 @@ struct Window {
   ~Window();
 
   Model& model() { return app->model(); }
-  // Shows the main window and waits until it is exposed and the model idle.
+  // Shows the main window without the opening and waits until it is exposed
+  // and the model idle.
   MainWindow* show();
   // Opens the paths as a drop would, and waits until they are answered.
   bool drop(const std::vector<std::string>& paths);

@@ -1,0 +1,215 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "ModelStage.h"
+#include "UiTest.h"
+#include "model/Model.h"
+#include "ui/ConnectButton.h"
+#include "ui/DriveBar.h"
+#include "ui/DriveList.h"
+#include "ui/ElidedLabel.h"
+#include "ui/MainView.h"
+#include "ui/Spinner.h"
+#include "ui/Wording.h"
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+const double now = static_cast<double>(QDateTime::currentSecsSinceEpoch());
+
+}  // namespace
+
+class DriveBarTest : public QObject, StagedWindow {
+  Q_OBJECT
+
+  DriveBar* bar() { return main->view()->driveBar(); }
+  bool shows(QWidget* widget) { return widget->isVisibleTo(bar()); }
+
+  // The note of each drive row of an open list, in order.
+  QStringList notes() {
+    QStringList out;
+    for (QWidget* row : bar()->list()->rows()) out << row->findChild<QLabel*>("note")->text();
+    return out;
+  }
+
+ private slots:
+  void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+  void init() { QVERIFY(open()); }
+  void cleanup() { close(); }
+
+  void withNoDrivesBothCountsAreNoughtAndTheListIsEmpty() {
+    stage->drives({});
+    QCOMPARE(bar()->status()->fullText(), QString("0 raws known. 0 drives connected."));
+    QVERIFY(!shows(bar()->spinner()));
+    QVERIFY(!shows(bar()->connectButton()));
+    QVERIFY(!shows(bar()->troubles()));
+    bar()->setOpen(true);
+    QVERIFY(bar()->list());
+    QCOMPARE(bar()->list()->rows().size(), 0);
+    QCOMPARE(bar()->list()->againButton()->text(), QString("Look Again"));
+    QCOMPARE(bar()->list()->width(), 400);
+    const int before = w->platform.discoveries();
+    bar()->list()->againButton()->click();
+    QTRY_VERIFY(w->platform.discoveries() > before);
+  }
+
+  void theStatusCountsRawsOnDrivesInUseWithDigitGrouping() {
+    Drive left = stagedDrive("Left", true);
+    left.skip = true;
+    stage->drives({stagedDrive("Card", true), stagedDrive("Home", true), left});
+    QCOMPARE(bar()->status()->fullText(), QString("2,468 raws known. 2 drives connected."));
+    screenshot(main, "drivebar-idle");
+  }
+
+  void sharesAwayOfferToConnect() {
+    stage->drives({stagedDrive("Card", true), stagedDrive("Photos", false, true)});
+    QVERIFY(shows(bar()->awayText()));
+    QCOMPARE(bar()->awayText()->text(), QString("Photos isn't connected"));
+    QCOMPARE(bar()->connectButton()->text(), QString("Connect"));
+    screenshot(main, "drivebar-one-away");
+    bar()->connectButton()->click();
+    QTRY_COMPARE(w->platform.connected(), std::vector<std::string>{"smb://nas/Photos"});
+
+    stage->drives({stagedDrive("Photos", false, true), stagedDrive("Music", false, true)});
+    QCOMPARE(bar()->awayText()->text(), QString("2 NAS drives aren't connected"));
+    QCOMPARE(bar()->connectButton()->text(), QString("Connect All"));
+
+    stage->connecting({"Photos"});
+    QCOMPARE(bar()->connectButton()->text(), QString("Connect All"));
+    QVERIFY(bar()->connectButton()->isEnabled());
+    stage->connecting({"Photos", "Music"});
+    QCOMPARE(bar()->connectButton()->text(), QString("Connecting…"));
+    QVERIFY(!bar()->connectButton()->isEnabled());
+    screenshot(main, "drivebar-connecting");
+    stage->connecting({});
+  }
+
+  void whileTwoDrivesAreReadTheStatusNamesThemAndAddsTheirCounts() {
+    stage->drives({stagedDrive("Card", true), stagedDrive("Home", true), stagedDrive("Other", true)});
+    stage->scans({{"Home", {1200, 0, 0, "Pictures"}}, {"Card", {300, 5, 0, ""}}});
+    QCOMPARE(bar()->status()->fullText(), QString("Reading Card, Home: 1,500 folders, 5 new raws"));
+    QVERIFY(shows(bar()->spinner()));
+    screenshot(main, "drivebar-reading");
+
+    stage->scans({{"Gone", {7, 0, 0, ""}}});
+    QCOMPARE(bar()->status()->fullText(), QString("Reading drives: 7 folders"));
+
+    bar()->setOpen(true);
+    QCOMPARE(bar()->list()->againButton()->text(), QString("Stop"));
+    stage->scans({{"Home", {1200, 0, 0, "Pictures/2020"}}, {"Card", {0, 0, 0, ""}}});
+    QCOMPARE(notes().mid(0, 2), QStringList({"Reading: 0 folders, starting", "Reading: 1,200 folders, Pictures/2020"}));
+    screenshot(bar()->list(), "drivelist-reading");
+    stage->scans({});
+  }
+
+  void troublesAreCountedAndTheirNotesAreMarked() {
+    stage->drives({stagedDrive("Card", true), stagedDrive("Photos", true, true), stagedDrive("Stick", true)});
+    stage->troubles({{"Card", Scanner::blocked}});
+    QVERIFY(shows(bar()->troubles()));
+    QCOMPARE(bar()->troubles()->text(), QString("1 needs a look"));
+    stage->troubles({{"Card", Scanner::blocked}, {"Photos", Scanner::blocked}, {"Stick", "The drive went away"}});
+    QCOMPARE(bar()->troubles()->text(), QString("3 need a look"));
+    screenshot(main, "drivebar-troubles");
+
+    bar()->setOpen(true);
+    const QList<QWidget*> rows = bar()->list()->rows();
+    QCOMPARE(notes(), QStringList({"macOS hasn't let this app in.", "macOS hasn't let this app in.", "The drive went away."}));
+    QCOMPARE(rows[0]->findChild<QLabel*>("note")->palette().color(QPalette::WindowText), Look::maybe());
+    auto settingsOf = [](QWidget* row) -> QPushButton* {
+      for (QPushButton* b : row->findChildren<QPushButton*>())
+        if (b->text() == "Open Settings") return b;
+      return nullptr;
+    };
+    QCOMPARE(settingsOf(rows[0])->toolTip(), QString("Turn on Removable Volumes for Tolvane, then Look Again"));
+    QCOMPARE(settingsOf(rows[1])->toolTip(), QString("Turn on Network Volumes for Tolvane, then Look Again"));
+    QVERIFY(!settingsOf(rows[2]));
+    screenshot(bar()->list(), "drivelist-troubles");
+  }
+
+  void theDriveListsNotesRows() {
+    Drive yesterday = stagedDrive("Card", true);
+    yesterday.scanned = now - 86400;
+    yesterday.unread = 2;
+    Drive one = stagedDrive("Stick", false);
+    one.unread = 1;
+    Drive left = stagedDrive("Left", true);
+    left.skip = true;
+    left.scanned.reset();
+    Drive fresh = stagedDrive("Fresh", true);
+    fresh.scanned.reset();
+    Drive home = stagedDrive("Home", true);
+    home.startup = true;
+    const Drive nas = stagedDrive("Photos", false, true);
+    const std::vector<Drive> drives = {yesterday, one, left, fresh, home, nas};
+    stage->drives(drives);
+
+    const Model& model = w->model();
+    QCOMPARE(DriveList::noteOf(model, yesterday, now), QString("1,234 raws, looked yesterday. 2 folders wouldn't open"));
+    QCOMPARE(DriveList::noteOf(model, one, now), QString("1,234 raws, looked 3 hours ago. 1 folder wouldn't open"));
+    QCOMPARE(DriveList::noteOf(model, left, now), QString("Left out"));
+    QCOMPARE(DriveList::noteOf(model, fresh, now), QString("Not looked at yet"));
+    QCOMPARE(DriveList::noteOf(model, home, now), QString("1,234 raws, looked 3 hours ago"));
+
+    bar()->setOpen(true);
+    const QList<QWidget*> rows = bar()->list()->rows();
+    QCOMPARE(rows.size(), 6);
+    screenshot(bar()->list(), "drivelist-notes");
+
+    // Checkboxes: ticked unless left out, spoken as "Search <name>".
+    QCOMPARE(rows[2]->findChild<QCheckBox*>()->accessibleName(), QString("Search Left"));
+    QVERIFY(!rows[2]->findChild<QCheckBox*>()->isChecked());
+    QVERIFY(rows[0]->findChild<QCheckBox*>()->isChecked());
+    auto* half = qobject_cast<QGraphicsOpacityEffect*>(rows[2]->graphicsEffect());
+    QVERIFY(half);
+    QCOMPARE(half->opacity(), 0.5);
+    QVERIFY(!rows[0]->graphicsEffect());
+
+    // Symbols, "not connected", connect and forget.
+    QCOMPARE(rows[4]->findChild<QLabel*>("symbol")->accessibleName(), QString("desktopcomputer"));
+    QCOMPARE(rows[5]->findChild<QLabel*>("symbol")->accessibleName(), QString("network"));
+    QCOMPARE(rows[0]->findChild<QLabel*>("symbol")->accessibleName(), QString("externaldrive"));
+    auto texts = [](QWidget* row) {
+      QStringList out;
+      for (QLabel* l : row->findChildren<QLabel*>()) out << l->text();
+      return out;
+    };
+    QVERIFY(texts(rows[1]).contains("not connected"));
+    QVERIFY(!texts(rows[0]).contains("not connected"));
+    QVERIFY(rows[5]->findChild<ConnectButton*>());
+    QVERIFY(!rows[1]->findChild<ConnectButton*>());
+    QCOMPARE(rows[0]->actions().size(), 0);
+    QCOMPARE(rows[1]->actions().size(), 1);
+    QCOMPARE(rows[1]->actions().front()->text(), QString("Forget This Drive"));
+
+    // Leaving a drive out goes to the model, which stores it and reloads.
+    QSignalSpy reloaded(&w->model(), &Model::drivesChanged);
+    rows[0]->findChild<QCheckBox*>()->click();
+    QTRY_VERIFY(reloaded.count() > 0);
+  }
+
+  void theDrivesButtonOpensAndClosesTheList() {
+    QVERIFY(!bar()->open());
+    bar()->drivesButton()->click();
+    QVERIFY(bar()->open());
+    bar()->setOpen(false);
+    QTRY_VERIFY(!bar()->open());
+  }
+
+  void relativeDatesReadInWords() {
+    QCOMPARE(Wording::ago(now - 86400, now), QString("yesterday"));
+    QCOMPARE(Wording::ago(now - 3 * 3600, now), QString("3 hours ago"));
+    QCOMPARE(Wording::ago(now - 5 * 60, now), QString("5 minutes ago"));
+    QCOMPARE(Wording::ago(now - 3 * 86400, now), QString("3 days ago"));
+  }
+};
+
+TOLVANE_UI_TEST_MAIN(DriveBarTest)
+#include "DriveBar_test.moc"

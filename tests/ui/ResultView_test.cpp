@@ -1,0 +1,433 @@
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "ModelStage.h"
+#include "UiTest.h"
+#include "model/Model.h"
+#include "ui/ConnectButton.h"
+#include "ui/Copies.h"
+#include "ui/ElidedLabel.h"
+#include "ui/Empty.h"
+#include "ui/FileUrls.h"
+#include "ui/Frame.h"
+#include "ui/MainView.h"
+#include "ui/Missing.h"
+#include "ui/ResultView.h"
+#include "ui/Strip.h"
+#include "ui/Thumb.h"
+#include "ui/Wording.h"
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+const std::string taken = "2020:03:12 09:05:01";
+const char smallWhy[] = "This is a small DNG made from the raw";
+
+// A copy on a connected drive when `path` is given, else on one that is away.
+Copy copyAt(std::int64_t id, const std::string& drive, std::optional<std::string> path, bool network = false) {
+  Copy c;
+  c.id = id;
+  c.drive = drive;
+  c.driveID = drive;
+  c.relative = "DCIM/100FUJI/DSCF" + std::to_string(id) + ".RAF";
+  c.path = std::move(path);
+  c.network = network;
+  return c;
+}
+
+Match matchOf(const std::string& name, Sureness sureness, std::vector<Copy> copies, std::string why = "Same frame number and capture time",
+              std::string captured = taken) {
+  Match m;
+  m.name = name;
+  m.size = 25'300'000;
+  m.sureness = sureness;
+  m.why = std::move(why);
+  m.captured = std::move(captured);
+  m.copies = std::move(copies);
+  return m;
+}
+
+Shot shotAt(const std::string& captured, const std::string& model = "") {
+  Shot s;
+  s.captured = captured;
+  s.model = model;
+  return s;
+}
+
+}  // namespace
+
+class ResultViewTest : public QObject, StagedWindow {
+  Q_OBJECT
+
+  ResultView* view() { return main->view()->resultView(); }
+  // Shown within the result view (which itself shows on the next turn of
+  // the event loop).
+  bool shows(QWidget* widget) { return widget->isVisibleTo(view()); }
+
+  // A real JPEG to stand for a file on a connected drive.
+  std::string file(const std::string& name) { return w->picture(name); }
+
+  // One dropped JPEG with this answer, done.
+  QUuid show(const Answer& answer, Item::State state = Item::State::done) {
+    const QUuid id = stage->items({w->picture("export/20200312_DSCF7522-41.jpg")}, state, answer).front();
+    if (!QTest::qWaitFor([&] { return view() && view()->isVisible(); })) qWarning("the result view did not show");
+    return id;
+  }
+
+  // Saves the window once every preview has loaded.
+  void snap(const QString& name) {
+    const bool loaded = QTest::qWaitFor(
+        [&] {
+          for (Thumb* t : main->findChildren<Thumb*>())
+            if (t->isVisible() && t->path() && !t->done()) return false;
+          return true;
+        },
+        10000);
+    QVERIFY(loaded);
+    screenshot(main, name);
+  }
+
+ private slots:
+  void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+  void init() {
+    QVERIFY(open());
+    stage->drives({stagedDrive("Card", true)});
+  }
+  void cleanup() { close(); }
+
+  void theHeadlineFollowsTheAnswerInOrderOfItsTests() {
+    const std::string raw = file("card/DSCF7522.jpg");
+    struct Case {
+      const char* headline;
+      QColor colour;
+      Item::State state;
+      std::optional<Match> match;
+      bool scanning;
+      bool cameraJpeg;
+    };
+    const std::vector<Case> cases = {
+        {"Looking…", Qt::white, Item::State::looking, std::nullopt, false, false},
+        {"Check this one by eye", Look::maybe(), Item::State::done, matchOf("A.RAF", Sureness::name, {copyAt(1, "Card", raw)}), false, false},
+        {"Only a small copy", Look::maybe(), Item::State::done, matchOf("A.DNG", Sureness::likely, {copyAt(1, "Card", raw)}, smallWhy), false, false},
+        {"Probably this one", Look::maybe(), Item::State::done, matchOf("A.RAF", Sureness::likely, {copyAt(1, "Card", raw)}), false, false},
+        {"Found it", Look::good(), Item::State::done, matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)}), false, false},
+        {"Found it, but the drive isn't connected", Look::good(), Item::State::done,
+         matchOf("A.RAF", Sureness::sure, {copyAt(1, "Away", std::nullopt)}), false, false},
+        {"Not found yet", Qt::white, Item::State::done, std::nullopt, true, true},
+        {"No raw, but the camera's JPEG is here", Qt::white, Item::State::done, std::nullopt, false, true},
+        {"No raw found", Qt::white, Item::State::done, std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+      stage->scans(c.scanning ? std::map<std::string, Scanner::Progress>{{"Card", {}}}
+                              : std::map<std::string, Scanner::Progress>{});
+      Answer answer(shotAt(taken));
+      if (c.match) answer.matches = {*c.match};
+      if (c.cameraJpeg) answer.cameraJpeg = matchOf("DSCF7522.JPG", Sureness::likely, {copyAt(9, "Card", raw)});
+      show(answer, c.state);
+      QVERIFY(view());
+      QCOMPARE(view()->headline()->text(), QString(c.headline));
+      QCOMPARE(view()->headline()->palette().color(QPalette::WindowText), c.colour);
+    }
+  }
+
+  void aSureMatchSaysWhyAndWhenAndReturnShowsItInTheFileManager() {
+    const std::string raw = file("card/DCIM/DSCF7522.jpg");
+    show(Answer(shotAt(taken), {matchOf("DSCF7522.RAF", Sureness::sure, {copyAt(1, "Card", raw)})}));
+    QCOMPARE(view()->detail()->text(), QString("Same frame number and capture time. Taken 12 March 2020, 09:05:01"));
+    QVERIFY(shows(view()->showButton()));
+    QVERIFY(shows(view()->clearButton()));
+    QVERIFY(shows(view()->copyButton()));
+    QVERIFY(view()->copyButton()->isEnabled());
+    QCOMPARE(view()->raw()->title()->text(), QString("The raw"));
+    QCOMPARE(view()->raw()->name()->fullText(), QString("DSCF7522.RAF"));
+    QCOMPARE(view()->jpeg()->title()->text(), QString("Your JPEG"));
+    QTRY_VERIFY_WITH_TIMEOUT(view()->raw()->thumb()->done() && view()->jpeg()->thumb()->done(), 10000);
+    QVERIFY(!view()->raw()->thumb()->image().isNull());
+    snap( "result-found");
+
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(main, Qt::Key_Return);
+    QTRY_COMPARE(w->platform.revealed().size(), size_t(1));
+    QCOMPARE(w->platform.revealed().front(), std::vector<std::string>{raw});
+  }
+
+  void theDetailLineCoversEachCase() {
+    const std::string raw = file("card/A.jpg");
+    const Match small = matchOf("A.DNG", Sureness::likely, {copyAt(1, "Card", raw)}, smallWhy);
+
+    // A small DNG while drives are read, then after.
+    stage->scans({{"Card", {}}});
+    show(Answer(shotAt(taken), {small}));
+    QCOMPARE(view()->detail()->text(), QString("A small DNG. Still looking for the full raw"));
+    QCOMPARE(view()->raw()->title()->text(), QString("A small DNG"));
+    snap( "result-small-dng");
+    stage->scans({});
+    QTRY_COMPARE(view()->detail()->text(), QString(smallWhy) + ". Taken 12 March 2020, 09:05:01");
+
+    // Month 13 and texts without six numbers stay as they were.
+    for (const std::string odd : {"2020:13:12 09:05:01", "2020:03:12", "soon"}) {
+      show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)}, "Same frame", odd)}));
+      QCOMPARE(view()->detail()->text(), "Same frame. Taken " + QString::fromStdString(odd));
+    }
+    // Without a capture time on the match there is nothing after its reason.
+    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)}, "Same frame", "")}));
+    QCOMPARE(view()->detail()->text(), QString("Same frame"));
+
+    // No match: the JPEG's own time and camera, and the other raws.
+    show(Answer(shotAt(taken, "X-T3"), {}, 1));
+    QCOMPARE(view()->detail()->text(),
+             QString("Taken 12 March 2020, 09:05:01 on X-T3. 1 other raw has the same number but a different photograph"));
+    show(Answer(shotAt(""), {}, 2));
+    QCOMPARE(view()->detail()->text(), QString("This JPEG has no capture time, so only its name can be used. 2 other raws "
+                                               "have the same number but a different photograph"));
+    QCOMPARE(view()->headline()->text(), QString("No raw found"));
+  }
+
+  void whileLookingTheRightSideIsStillLookingAndThereIsNoPanel() {
+    show(Answer(), Item::State::looking);
+    QCOMPARE(view()->detail()->text(), QString("Checking the frame number and capture time"));
+    QVERIFY(!view()->showsRaw());
+    QVERIFY(view()->empty()->looking());
+    QVERIFY(!view()->panel());
+    QVERIFY(!shows(view()->showButton()));
+    snap( "result-looking");
+  }
+
+  void theStripShowsTwelveCandidatesAndAClickMovesTheOutline() {
+    std::vector<Match> three;
+    for (int i = 1; i <= 3; ++i)
+      three.push_back(matchOf("DSCF752" + std::to_string(i) + ".RAF", Sureness::name,
+                              std::vector<Copy>(i, copyAt(i * 10, "Card", file("card/c" + std::to_string(i) + ".jpg")))));
+    show(Answer(shotAt(taken), three));
+    Strip* strip = view()->strip();
+    QVERIFY(shows(strip));
+    QCOMPARE(strip->tiles().size(), size_t(3));
+    QVERIFY(strip->tiles()[0]->shown());
+    QVERIFY(!strip->tiles()[2]->shown());
+    QCOMPARE(view()->headline()->text(), QString("Check this one by eye"));
+    snap( "result-strip");
+
+    QTest::mouseClick(strip->tiles()[2], Qt::LeftButton);
+    QVERIFY(strip->tiles()[2]->shown());
+    QVERIFY(!strip->tiles()[0]->shown());
+    QCOMPARE(view()->raw()->name()->fullText(), QString("DSCF7523.RAF"));
+    QCOMPARE(static_cast<Copies*>(view()->panel())->caption()->text(), QString("3 copies, 25.3 MB each"));
+
+    // A new answer without the picked candidate falls back to the best.
+    stage->answer(view()->item(), Item::State::done, Answer(shotAt(taken), {three[0], three[1]}));
+    QTRY_COMPARE(view()->raw()->name()->fullText(), QString("DSCF7521.RAF"));
+    QCOMPARE(view()->strip()->tiles().size(), size_t(2));
+
+    std::vector<Match> fifteen;
+    for (int i = 1; i <= 15; ++i) fifteen.push_back(matchOf("F" + std::to_string(i) + ".RAF", Sureness::name, {copyAt(i, "Card", std::nullopt)}));
+    show(Answer(shotAt(taken), fifteen));
+    QCOMPARE(view()->strip()->tiles().size(), size_t(12));
+
+    show(Answer(shotAt(taken), {three[0]}));
+    QVERIFY(!shows(view()->strip()));
+  }
+
+  void copiesSayHowManyAndScrollFromFive() {
+    const std::string raw = file("card/A.jpg");
+    for (const int n : {1, 3, 7}) {
+      std::vector<Copy> copies;
+      for (int i = 0; i < n; ++i) copies.push_back(copyAt(i + 1, "Card", raw));
+      show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, copies)}));
+      auto* panel = qobject_cast<Copies*>(view()->panel());
+      QVERIFY(panel);
+      QCOMPARE(panel->caption()->text(), n == 1 ? QString("One copy, 25.3 MB") : QString("%1 copies, 25.3 MB each").arg(n));
+      QCOMPARE(panel->findChildren<QWidget*>("copy").size(), n);
+      QVERIFY(panel->scroll()->height() <= (n < 5 ? 28 * n : 124));
+      if (n == 7) {
+        snap( "result-seven-copies");
+        QVERIFY(panel->scroll()->verticalScrollBar()->maximum() > 0);
+      }
+    }
+  }
+
+  void copyRowsEndInShowConnectOrNotConnected() {
+    const std::string raw = file("card/A.jpg");
+    stage->drives({stagedDrive("Card", true), stagedDrive("NAS", false, true), stagedDrive("Old", false)});
+    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure,
+                                        {copyAt(1, "NAS", std::nullopt, true), copyAt(2, "Old", std::nullopt)})}));
+    QCOMPARE(view()->headline()->text(), QString("Found it, but the drive isn't connected"));
+    QVERIFY(!shows(view()->showButton()));
+    QVERIFY(!shows(view()->copyButton()));
+    QVERIFY(!view()->raw()->thumb()->path());
+    QCOMPARE(view()->raw()->thumb()->missing(), QString("On NAS, which isn't connected"));
+    QVERIFY(!view()->raw()->thumb()->dragData());
+    auto rows = view()->panel()->findChildren<QWidget*>("copy");
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(rows[0]->findChild<ConnectButton*>());
+    QCOMPARE(rows[0]->findChild<QLabel*>("symbol")->accessibleName(), QString("externaldrive.badge.xmark"));
+    QVERIFY(!rows[1]->findChild<ConnectButton*>());
+    QStringList texts;
+    for (QLabel* l : rows[1]->findChildren<QLabel*>()) texts << l->text();
+    QVERIFY(texts.contains("Not connected"));
+    snap( "result-away");
+
+    QTest::mouseClick(rows[0]->findChild<ConnectButton*>(), Qt::LeftButton);
+    QTRY_COMPARE(w->platform.connected(), std::vector<std::string>{"smb://nas/NAS"});
+
+    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(3, "Card", raw, false)})}));
+    auto* row = view()->panel()->findChild<QWidget*>("copy");
+    QCOMPARE(row->findChild<ElidedLabel*>("relative")->toolTip(), QString::fromStdString(raw));
+    QCOMPARE(row->findChild<QLabel*>("symbol")->accessibleName(), QString("externaldrive"));
+    QPushButton* showButton = row->findChild<QPushButton*>();
+    QCOMPARE(showButton->text(), QString("Show"));
+    QTest::mouseClick(showButton, Qt::LeftButton);
+    QTRY_COMPARE(w->platform.revealed().size(), size_t(1));
+  }
+
+  void theCameraJpegStandsInForTheRaw() {
+    const std::string jpeg = file("card/DSCF7522.JPG");
+    Answer answer(shotAt(taken));
+    answer.cameraJpeg = matchOf("DSCF7522.JPG", Sureness::likely, {copyAt(5, "Card", jpeg)});
+    show(answer);
+    QCOMPARE(view()->raw()->title()->text(), QString("The camera's JPEG"));
+    QVERIFY(qobject_cast<Copies*>(view()->panel()));
+    QVERIFY(shows(view()->showButton()));
+    QVERIFY(!shows(view()->copyButton()));
+    view()->showButton()->click();
+    QTRY_COMPARE(w->platform.revealed().size(), size_t(1));
+    QCOMPARE(w->platform.revealed().front(), std::vector<std::string>{jpeg});
+  }
+
+  void aPictureIsDraggedOutAsItsFile() {
+    const std::string raw = file("card/ä b.RAF");
+    show(Answer(shotAt(taken), {matchOf("ä b.RAF", Sureness::sure, {copyAt(1, "Card", raw)})}));
+    std::unique_ptr<QMimeData> data(view()->raw()->thumb()->dragData());
+    QVERIFY(data);
+    QCOMPARE(data->urls().size(), 1);
+    QCOMPARE(FileUrls::paths(data.get()), std::vector<std::string>{raw});
+  }
+
+  void theMissingPanelSaysWhatWasSearchedAndOffersLookHarder() {
+    Drive unread = stagedDrive("New", true);
+    unread.scanned.reset();
+    stage->drives({stagedDrive("Card", true), stagedDrive("NAS", false, true), unread});
+    show(Answer(shotAt(taken)));
+    auto texts = [&] { return qobject_cast<Missing*>(view()->panel())->texts(); };
+    QVERIFY(qobject_cast<Missing*>(view()->panel()));
+    QCOMPARE(texts(), QStringList({"Looked on 1 connected drives.", "Not looked at now: NAS, New",
+                                   "Reads the capture time inside every raw. Finds renamed files, but can take a long time on a NAS.",
+                                   "Look Harder"}));
+    snap( "result-missing");
+
+    stage->harder(std::pair<std::int64_t, std::int64_t>(0, 0));
+    QTRY_VERIFY(texts().contains("Reading capture times"));
+    QVERIFY(texts().contains("Stop"));
+    stage->harder(std::pair<std::int64_t, std::int64_t>(1200, 5000));
+    QTRY_VERIFY(texts().contains("Reading capture times: 1,200 of 5,000"));
+    snap( "result-looking-harder");
+    stage->harder(std::nullopt);
+
+    stage->scans({{"Card", {}}});
+    QTRY_COMPARE(texts(), QStringList({"The drives are still being read. This will update by itself."}));
+    QVERIFY(view()->empty()->looking());
+    stage->scans({});
+
+    // Without a capture time looking harder cannot help.
+    show(Answer(shotAt("")));
+    QVERIFY(!texts().contains("Look Harder"));
+    QVERIFY(!view()->empty()->looking());
+  }
+
+  void withSeveralItemsTheListDoesTheCopying() {
+    const std::string raw = file("card/A.jpg");
+    stage->items({file("a.jpg"), file("b.jpg")}, Item::State::done,
+                 Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)})}));
+    QVERIFY(view());
+    QVERIFY(!shows(view()->clearButton()));
+    QVERIFY(!shows(view()->copyButton()));
+    QVERIFY(shows(view()->showButton()));
+
+    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::name, {copyAt(1, "Card", raw)})}));
+    QVERIFY(shows(view()->copyButton()));
+    QVERIFY(!view()->copyButton()->isEnabled());
+    stage->answer(view()->item(), Item::State::done,
+                  Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)})}));
+    stage->copying("Copying 1 of 3…");
+    QTRY_COMPARE(view()->copyButton()->text(), QString("Copying 1 of 3…"));
+    QVERIFY(!view()->copyButton()->isEnabled());
+  }
+
+  void aLatePreviewNeverLandsOnAnotherFile() {
+    struct Restore {
+      ~Restore() { Thumb::setLoader({}); }
+    } restore;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool release = false;
+    std::atomic<bool> slowStarted = false, slowEnded = false;
+    Thumb::setLoader([&](const std::string& path, int) {
+      QImage image(8, 8, QImage::Format_RGB32);
+      if (path == "slow") {
+        slowStarted = true;
+        std::unique_lock<std::mutex> held(lock);
+        changed.wait(held, [&] { return release; });
+        image.fill(Qt::red);
+        slowEnded = true;
+      } else {
+        image.fill(Qt::blue);
+      }
+      return image;
+    });
+    // Counts the results posted back to the main thread.
+    struct Posts : QObject {
+      std::atomic<int> seen = 0;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MetaCall) ++seen;
+        return false;
+      }
+    } posts;
+    qApp->installEventFilter(&posts);
+
+    Thumb thumb(100, "");
+    thumb.setPath("slow");
+    QTRY_VERIFY(slowStarted);
+    thumb.setPath("quick");
+    QTRY_VERIFY(thumb.done());
+    QCOMPARE(thumb.image().pixelColor(0, 0), QColor(Qt::blue));
+    const int before = posts.seen;
+    {
+      std::lock_guard<std::mutex> held(lock);
+      release = true;
+    }
+    changed.notify_all();
+    QTRY_VERIFY(slowEnded && posts.seen > before);
+    QCOMPARE(thumb.image().pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(*thumb.path(), std::string("quick"));
+
+    qApp->removeEventFilter(&posts);
+  }
+
+  void aFileWithoutAPreviewSaysSo() {
+    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", std::string("/nonexistent/A.RAF"))})}));
+    QTRY_VERIFY(view()->raw()->thumb()->done());
+    QVERIFY(view()->raw()->thumb()->image().isNull());
+  }
+
+  void sizesReadAsAFileManagerWritesThem() {
+    QCOMPARE(Wording::size(25'300'000), QString("25.3 MB"));
+    QCOMPARE(Wording::size(999), QString("999 bytes"));
+    QCOMPARE(Wording::size(1), QString("1 byte"));
+    QCOMPARE(Wording::size(1'500), QString("1.5 kB"));
+    QCOMPARE(Wording::size(2'000'000'000), QString("2.0 GB"));
+  }
+};
+
+TOLVANE_UI_TEST_MAIN(ResultViewTest)
+#include "ResultView_test.moc"

@@ -1,0 +1,108 @@
+#include "ui/Copies.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "model/Model.h"
+#include "ui/ConnectButton.h"
+#include "ui/ElidedLabel.h"
+#include "ui/Look.h"
+#include "ui/Symbols.h"
+#include "ui/Type.h"
+#include "ui/Wording.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr int rowHeight = 24, rowGap = 4;
+constexpr int tallest = 124;  // from five copies on; fewer take the room of their rows
+
+}  // namespace
+
+QString Copies::captionOf(const Match& match) {
+  const QString size = Wording::size(match.size);
+  if (match.copies.size() == 1) return "One copy, " + size;
+  return QString("%1 copies, %2 each").arg(match.copies.size()).arg(size);
+}
+
+Copies::Copies(Model& model, const Match& match, QWidget* parent) : Box(parent) {
+  caption_ = Type::label(Type::caption, Look::dim(), this, captionOf(match));
+
+  auto* rows = new QWidget;
+  auto* rowsColumn = new QVBoxLayout(rows);
+  rowsColumn->setContentsMargins(0, 0, 0, 0);
+  rowsColumn->setSpacing(rowGap);
+  for (const Copy& copy : match.copies) rowsColumn->addWidget(row(model, copy, rows));
+  rowsColumn->addStretch(1);
+
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("copies");
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll_->viewport()->setAutoFillBackground(false);
+  scroll_->setWidget(rows);
+  rows->setAutoFillBackground(false);
+  const int n = static_cast<int>(match.copies.size());
+  scroll_->setFixedHeight(n < 5 ? n * rowHeight + (n - 1) * rowGap : tallest);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(margin, margin, margin, margin);
+  column->setSpacing(0);
+  column->addWidget(caption_);
+  column->addSpacing(6);
+  column->addWidget(scroll_);
+}
+
+QWidget* Copies::row(Model& model, const Copy& copy, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  row->setObjectName("copy");
+  row->setFixedHeight(rowHeight);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(8);
+
+  auto* symbol = new QLabel(row);
+  symbol->setObjectName("symbol");
+  const QString name = copy.path ? (copy.network ? "network" : "externaldrive") : "externaldrive.badge.xmark";
+  symbol->setPixmap(Symbols::pixmap(name, 16, copy.path ? Look::dim() : Look::maybe(), devicePixelRatioF()));
+  symbol->setAccessibleName(name);
+  symbol->setFixedWidth(20);
+  symbol->setAlignment(Qt::AlignCenter);
+  line->addWidget(symbol);
+
+  auto* drive = Type::label(Type::medium, QColor(), row, Wording::shown(copy.drive));
+  drive->setObjectName("drive");
+  drive->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  line->addWidget(drive);
+
+  auto* relative = new ElidedLabel(row, Wording::shown(copy.relative));
+  relative->setObjectName("relative");
+  Type::colour(relative, Look::dim());
+  relative->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  relative->setToolTip(Wording::shown(copy.path ? *copy.path : copy.relative));
+  line->addWidget(relative, 1);
+  line->addSpacing(8);
+
+  if (copy.path) {
+    auto* show = new QPushButton("Show", row);
+    Type::small(show);
+    connect(show, &QPushButton::clicked, row, [&model, path = *copy.path] { model.reveal(path); });
+    line->addWidget(show);
+    return row;
+  }
+  for (const Drive& d : model.drives())
+    if (d.id == copy.driveID && d.canConnect()) {
+      line->addWidget(new ConnectButton(model, {d}, "Connect", row));
+      return row;
+    }
+  line->addWidget(Type::label(Type::caption, Look::maybe(), row, "Not connected"));
+  return row;
+}
+
+}  // namespace tolvane

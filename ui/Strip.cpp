@@ -1,0 +1,89 @@
+#include "ui/Strip.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "ui/ElidedLabel.h"
+#include "ui/Thumb.h"
+#include "ui/Type.h"
+#include "ui/Wording.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr int tileWidth = 96, tileHeight = 64, inset = 4;
+
+}  // namespace
+
+Tile::Tile(const Match& match, QWidget* parent) : QAbstractButton(parent), id_(match.id()) {
+  setCursor(Qt::PointingHandCursor);
+  setAccessibleName(Wording::shown(match.name));
+  thumb_ = new Thumb(240, "", this);
+  thumb_->setFixedSize(tileWidth, tileHeight);
+  thumb_->setPath(match.path());
+  name_ = new ElidedLabel(this, Wording::shown(match.name));
+  name_->setFont(Type::font(Type::smallest));
+  name_->setFixedWidth(tileWidth);
+  name_->setAlignment(Qt::AlignHCenter);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(inset, inset, inset, inset);
+  column->setSpacing(3);
+  column->addWidget(thumb_);
+  column->addWidget(name_);
+}
+
+void Tile::setShown(bool shown) {
+  shown_ = shown;
+  update();
+}
+
+void Tile::paintEvent(QPaintEvent*) {
+  if (!shown_) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::white, 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+}
+
+Strip::Strip(QWidget* parent) : QScrollArea(parent) {
+  setFixedHeight(92);
+  setFrameShape(QFrame::NoFrame);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setWidgetResizable(true);
+  viewport()->setAutoFillBackground(false);
+  row_ = new QWidget;
+  auto* line = new QHBoxLayout(row_);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(8);
+  line->addStretch(1);
+  line->addStretch(1);
+  setWidget(row_);
+  row_->setAutoFillBackground(false);
+}
+
+void Strip::show(const std::vector<Match>& matches, std::int64_t shown) {
+  const size_t n = std::min<size_t>(matches.size(), most);
+  bool same = tiles_.size() == n;
+  for (size_t i = 0; same && i < n; ++i) same = tiles_[i]->id() == matches[i].id();
+  if (!same) {
+    for (Tile* tile : tiles_) delete tile;
+    tiles_.clear();
+    auto* line = static_cast<QHBoxLayout*>(row_->layout());
+    for (size_t i = 0; i < n; ++i) {
+      auto* tile = new Tile(matches[i], row_);
+      connect(tile, &Tile::clicked, this, [this, id = tile->id()] { emit picked(id); });
+      line->insertWidget(static_cast<int>(i) + 1, tile);
+      tiles_.push_back(tile);
+    }
+  } else {
+    for (size_t i = 0; i < n; ++i) tiles_[i]->thumb()->setPath(matches[i].path());
+  }
+  for (Tile* tile : tiles_) tile->setShown(tile->id() == shown);
+}
+
+}  // namespace tolvane

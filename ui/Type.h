@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QAbstractButton>
+#include <QLabel>
+
+// The type of the window's texts, and labels made in it.
+namespace tolvane::Type {
+
+enum Style {
+  body,      // the normal font
+  caption,   // small print under pictures and in panels
+  smallest,  // the candidate strip's names
+  medium,    // drive names: the normal size, medium weight
+  headline,  // the result's headline, 24 pixels semibold
+};
+
+QFont font(Style style);
+
+// A label in the style, coloured `colour` (an invalid colour keeps the
+// palette's text colour).
+QLabel* label(Style style, const QColor& colour, QWidget* parent, const QString& text = {});
+
+// Makes a push button small: caption type, 22 pixels high.
+void small(QAbstractButton* button);
+
+// Sets the label's text colour.
+void colour(QLabel* label, const QColor& colour);
+
+}  // namespace tolvane::Type

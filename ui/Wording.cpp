@@ -1,0 +1,82 @@
+#include "ui/Wording.h"
+
+#include <unicode/reldatefmt.h>
+#include <unicode/unistr.h>
+
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace tolvane::Wording {
+
+QString nice(const std::string& captured) {
+  static const std::array<const char*, 12> months = {"January", "February", "March",     "April",   "May",      "June",
+                                                     "July",    "August",   "September", "October", "November", "December"};
+  const QString text = QString::fromStdString(captured);
+  std::vector<qlonglong> numbers;
+  for (const QString& piece : text.split(QRegularExpression("[: ]"), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const qlonglong n = piece.toLongLong(&ok, 10);
+    if (ok) numbers.push_back(n);
+  }
+  if (numbers.size() != 6 || numbers[1] < 1 || numbers[1] > 12) return text;
+  auto two = [](qlonglong n) { return QString("%1").arg(n, 2, 10, QChar('0')); };
+  return QString("%1 %2 %3, %4:%5:%6")
+      .arg(numbers[2])
+      .arg(months[numbers[1] - 1])
+      .arg(numbers[0])
+      .arg(two(numbers[3]), two(numbers[4]), two(numbers[5]));
+}
+
+QString count(std::int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); }
+
+QString size(std::int64_t bytes) {
+  if (bytes < 1000) return QString("%1 %2").arg(bytes).arg(bytes == 1 ? "byte" : "bytes");
+  return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+}
+
+QString ago(double seconds, double now) {
+  using icu::RelativeDateTimeFormatter;
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Locale locale(QLocale().name().toStdString().c_str());
+  // Named presentation: "yesterday" where the language has a name for the
+  // distance, wide units ("3 hours ago") where it has none.
+  RelativeDateTimeFormatter formatter(locale, nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE, status);
+  if (U_FAILURE(status)) return {};
+
+  const double delta = seconds - now;  // negative for the past
+  const double distance = std::fabs(delta);
+  struct Unit {
+    double seconds;
+    URelativeDateTimeUnit unit;
+  };
+  static const std::array<Unit, 7> units = {{{365.0 * 86400, UDAT_REL_UNIT_YEAR},
+                                             {30.0 * 86400, UDAT_REL_UNIT_MONTH},
+                                             {7.0 * 86400, UDAT_REL_UNIT_WEEK},
+                                             {86400, UDAT_REL_UNIT_DAY},
+                                             {3600, UDAT_REL_UNIT_HOUR},
+                                             {60, UDAT_REL_UNIT_MINUTE},
+                                             {1, UDAT_REL_UNIT_SECOND}}};
+  Unit chosen = units.back();
+  for (const Unit& u : units)
+    if (distance >= u.seconds) {
+      chosen = u;
+      break;
+    }
+  const double amount = std::copysign(std::round(distance / chosen.seconds), delta);
+  icu::UnicodeString out;
+  formatter.format(amount, chosen.unit, out, status);
+  if (U_FAILURE(status)) return {};
+  std::string utf8;
+  out.toUTF8String(utf8);
+  return QString::fromStdString(utf8);
+}
+
+QString shown(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+
+}  // namespace tolvane::Wording
