@@ -1,8 +1,10 @@
 // The checks of files: headers, frame keys and a folder read.
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <vector>
 
+#include "base/Failure.h"
 #include "base/FrameKey.h"
 #include "capture/PhotoHeader.h"
 #include "drives/Scanner.h"
