@@ -14,15 +14,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Fastest.h"
 #include "drives/Scanner.h"
 #include "tools/PhotoTree.h"
 
@@ -41,19 +40,8 @@ struct Setting {
 };
 
 Setting setting;
-std::map<std::string, double> fastest;  // seconds of the fastest run of each
+bench::Fastest fastest;
 long scanPeakKiB = 0, scanGrowthKiB = 0;
-
-double seconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-void record(benchmark::State& state, const std::string& name, double took) {
-  state.SetIterationTime(took);
-  auto [at, added] = fastest.try_emplace(name, took);
-  if (!added) at->second = std::min(at->second, took);
-}
 
 // Runs a program (no shell) with its output thrown away; its exit status.
 int quietly(const std::vector<std::string>& argv) {
@@ -96,22 +84,18 @@ std::unique_ptr<PhotoIndex> newIndex() {
   return index;
 }
 
-void check(benchmark::State& state, const Scanner::Outcome& outcome) {
-  if (!(outcome == Scanner::Outcome::done(0))) state.SkipWithError("the read did not end done(0)");
-}
-
 void ScanFirstRead(benchmark::State& state) {
   for (auto _ : state) {
     std::unique_ptr<PhotoIndex> index = newIndex();
     Scanner scanner;
     resetPeak();
     const long before = statusKiB("VmRSS");
-    const double start = seconds();
+    const double start = bench::seconds();
     const Scanner::Outcome outcome = scanner.scan(setting.drive, *index);
-    record(state, "scan, first read", seconds() - start);
+    fastest.record(state, "scan, first read", bench::seconds() - start);
     scanPeakKiB = std::max(scanPeakKiB, statusKiB("VmHWM"));
     scanGrowthKiB = std::max(scanGrowthKiB, statusKiB("VmHWM") - before);
-    check(state, outcome);
+    bench::checkDone(state, outcome);
     state.counters["raws"] = static_cast<double>(scanner.progress().raws);
     state.counters["folders"] = static_cast<double>(scanner.progress().folders);
   }
@@ -119,21 +103,21 @@ void ScanFirstRead(benchmark::State& state) {
 
 void ScanSecondRead(benchmark::State& state) {
   std::unique_ptr<PhotoIndex> index = newIndex();
-  check(state, Scanner().scan(setting.drive, *index));
+  bench::checkDone(state, Scanner().scan(setting.drive, *index));
   for (auto _ : state) {
     Scanner scanner;
-    const double start = seconds();
+    const double start = bench::seconds();
     const Scanner::Outcome outcome = scanner.scan(setting.drive, *index);
-    record(state, "scan, second read", seconds() - start);
-    check(state, outcome);
+    fastest.record(state, "scan, second read", bench::seconds() - start);
+    bench::checkDone(state, outcome);
   }
 }
 
 void Find(benchmark::State& state) {
   for (auto _ : state) {
-    const double start = seconds();
+    const double start = bench::seconds();
     const int status = quietly({"find", setting.tree, "-printf", "%s %T@ %p\n"});
-    record(state, "find", seconds() - start);
+    fastest.record(state, "find", bench::seconds() - start);
     if (status != 0) state.SkipWithError("find failed");
   }
 }
@@ -146,9 +130,9 @@ int updatedb() {
 void UpdatedbFirstBuild(benchmark::State& state) {
   for (auto _ : state) {
     std::filesystem::remove(setting.locateDb);
-    const double start = seconds();
+    const double start = bench::seconds();
     const int status = updatedb();
-    record(state, "updatedb, first build", seconds() - start);
+    fastest.record(state, "updatedb, first build", bench::seconds() - start);
     if (status != 0) state.SkipWithError("updatedb failed");
   }
 }
@@ -156,26 +140,19 @@ void UpdatedbFirstBuild(benchmark::State& state) {
 void UpdatedbRebuild(benchmark::State& state) {
   if (!std::filesystem::exists(setting.locateDb) && updatedb() != 0) state.SkipWithError("updatedb failed");
   for (auto _ : state) {
-    const double start = seconds();
+    const double start = bench::seconds();
     const int status = updatedb();
-    record(state, "updatedb, rebuild", seconds() - start);
+    fastest.record(state, "updatedb, rebuild", bench::seconds() - start);
     if (status != 0) state.SkipWithError("updatedb failed");
   }
 }
 
-void ratio(const char* what, const std::string& a, const std::string& b, const char* goal) {
-  if (!fastest.count(a) || !fastest.count(b)) return;
-  std::printf("  %-42s %7.3f  (%s)\n", what, fastest[a] / fastest[b], goal);
-}
-
 void summary() {
-  std::printf("\nfastest runs, seconds:\n");
-  for (const auto& [name, took] : fastest) std::printf("  %-24s %8.4f\n", name.c_str(), took);
-  std::printf("ratios:\n");
-  ratio("first read / find", "scan, first read", "find", "goal: at most 1");
-  ratio("second read / find", "scan, second read", "find", "goal: under 0.1");
-  ratio("second read / updatedb rebuild", "scan, second read", "updatedb, rebuild", "goal: under 1");
-  ratio("first read / updatedb first build", "scan, first read", "updatedb, first build", "for reference");
+  fastest.print();
+  fastest.ratio("first read / find", "scan, first read", "find", "goal: at most 1");
+  fastest.ratio("second read / find", "scan, second read", "find", "goal: under 0.1");
+  fastest.ratio("second read / updatedb rebuild", "scan, second read", "updatedb, rebuild", "goal: under 1");
+  fastest.ratio("first read / updatedb first build", "scan, first read", "updatedb, first build", "for reference");
   std::printf("peak resident memory during the first read: %.1f MiB (%.1f MiB above what was resident before it)\n",
               scanPeakKiB / 1024.0, scanGrowthKiB / 1024.0);
 }
@@ -209,10 +186,10 @@ int main(int argc, char** argv) {
   shape.others = 50'000;
   {
     // The report goes before anything is measured, so it adds nothing to the peak.
-    const double start = seconds();
+    const double start = bench::seconds();
     const tools::TreeReport tree = tools::makePhotoTree(setting.tree, shape);
     std::printf("tree: %zu folders, %zu files (%zu to be indexed), made in %.1f s, under %s\n", tree.folders.size(),
-                tree.files.size(), tree.indexed().size(), seconds() - start, setting.tree.c_str());
+                tree.files.size(), tree.indexed().size(), bench::seconds() - start, setting.tree.c_str());
   }
   quietly({"find", setting.tree, "-printf", "%s %T@ %p\n"});  // warm the page cache
 

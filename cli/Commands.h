@@ -24,5 +24,6 @@ int scan(const std::vector<std::string>& args);
 int find(const std::vector<std::string>& args);
 int lookHarder(const std::vector<std::string>& args);
 int copy(const std::vector<std::string>& args);
+int connect(const std::vector<std::string>& args);
 
 }  // namespace tolvane::cli

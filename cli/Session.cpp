@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "copying/Copier.h"
+#include "platform/linux/ShareMount.h"
 
 namespace tolvane::cli {
 
@@ -36,6 +37,15 @@ void onInterrupt(int) {
 }
 
 }  // namespace
+
+void CliPlatform::connect(const std::string& address,
+                          std::function<void(const std::optional<std::string>& error)> done) {
+  std::call_once(started, [this] { gio = std::make_unique<GioLoop>(); });
+  ShareMount::start(*gio, address, [this, done](const std::optional<std::string>& error) {
+    if (!error) notify({VolumeEvent::mounted, ""});
+    done(error);
+  });
+}
 
 Session::Session(const std::string& indexPath, Model::ReadDrive readDrive)
     : app_(std::make_unique<QCoreApplication>(argc, argv)) {

@@ -3,21 +3,32 @@
 #include <QCoreApplication>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "model/Model.h"
 #include "platform/core/HeadlessPlatform.h"
+#include "platform/linux/GioLoop.h"
 
 namespace tolvane::cli {
 
-// The platform of tolvane-cli: the live volumes without a desktop, and a
-// folder chooser that answers with the folder given on the command line.
+// The platform of tolvane-cli: the live volumes without a desktop window, a
+// folder chooser that answers with the folder given on the command line, and
+// shares mounted through GIO on the desktop's session bus, as the window does.
+// A mount made here is announced as a volume event of its own, since GVfs's
+// shares leave the kernel's mount table as it was.
 class CliPlatform : public HeadlessPlatform {
  public:
   std::optional<std::string> chosen;
   std::optional<std::string> chooseFolder(const std::string&, const std::string&) override { return chosen; }
+  void connect(const std::string& address,
+               std::function<void(const std::optional<std::string>& error)> done) override;
+
+ private:
+  std::once_flag started;
+  std::unique_ptr<GioLoop> gio;  // made on the first connect
 };
 
 // One run of the application model in a QCoreApplication, on the index the

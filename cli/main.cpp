@@ -27,6 +27,9 @@ const std::vector<Command>& commands() {
       {"copy", "copy --to FOLDER [--index PATH] PATH...\n"
                "                         copy the found raws into FOLDER, checked, never overwriting",
        copy},
+      {"connect", "connect [--index PATH] [ID]...\n"
+                  "                         mount the remembered shares again (all, or the named ones), one line per share",
+       connect},
   };
   return all;
 }

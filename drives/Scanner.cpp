@@ -14,6 +14,7 @@
 
 #include "base/Clock.h"
 #include "base/Path.h"
+#include "platform/core/MountInfo.h"
 
 namespace tolvane {
 
@@ -39,10 +40,19 @@ struct Scanner::Read {
   double start = 0;
   std::map<std::string, PhotoIndex::Dir> known;
   std::unordered_map<std::string, std::vector<std::string>> children;  // of each known folder
+  // Where other file systems are mounted inside the drive, relative to it.
+  std::unordered_set<std::string> inner;
 
   bool stillThere() const {
     const std::optional<Info> top = info(drive.mount);
     return top && top->dev == device;
+  }
+
+  // A share whose server has gone keeps its mount point, and the look of it,
+  // in its client (GVfs, a FUSE client): only reading its top folder tells.
+  bool stillAnswering() const {
+    if (!stillThere()) return false;
+    return !drive.network || entries(drive.mount, false).has_value();
   }
 };
 
@@ -62,7 +72,8 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   const std::optional<Info> top = info(drive.mount);
   if (!top || !top->dir) return Outcome::unplugged();
 
-  Read read{drive, index, top->dev, secondsSince1970(), {}, {}};
+  Read read{drive, index, top->dev, secondsSince1970(), {}, {}, {}};
+  for (std::string& rel : MountInfo::inside(MountInfo::live(), drive.mount)) read.inner.insert(std::move(rel));
   try {
     read.known = index.dirs(drive.id);
   } catch (const DBError& e) {
@@ -150,8 +161,14 @@ void Scanner::work(const Read& read) {
 
     Visit visit;
     const std::string full = rel.empty() ? read.drive.mount : read.drive.mount + "/" + rel;
-    const std::optional<Info> here = info(full);
-    if (!here) {
+    // A mount point inside the drive is not even looked at: the share mounted
+    // there is a drive of its own, and one whose server stopped answering
+    // would hold the look up for as long as its client waits.
+    const bool inner = read.inner.count(rel) > 0;
+    const std::optional<Info> here = inner ? std::nullopt : info(full);
+    if (inner) {
+      // Seen, not entered.
+    } else if (!here) {
       visit.unread = true;
     } else if (here->dev != read.device || !here->dir) {
       // Another file system mounted inside the drive, or not a folder: seen, not entered.
@@ -171,7 +188,7 @@ void Scanner::work(const Read& read) {
     } else {
       visit.unread = true;
     }
-    if (visit.unread && !visit.gone) visit.gone = !read.stillThere();
+    if (visit.unread && !visit.gone) visit.gone = !read.stillAnswering();
 
     std::vector<PhotoIndex::Listing> batch;
     {

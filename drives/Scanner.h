@@ -19,7 +19,10 @@ namespace tolvane {
 // one the index remembers and walk through unchanged folders to their known
 // sub-folders. Several worker threads share one stack of folders; listings
 // are saved in batches of 200 folders, each batch one transaction, outside
-// the scanner's lock.
+// the scanner's lock. Another file system mounted inside the drive is not
+// entered, and a mount point the mount table names is not even looked at. A
+// drive that goes away during the read, or a network share whose top folder
+// stops answering, ends the read `unplugged`.
 //
 // One `scan` at a time per Scanner, on any thread; it blocks that thread
 // until the read ends. `cancel` and `progress` may be called from any thread

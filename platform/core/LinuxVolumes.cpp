@@ -20,7 +20,8 @@ const std::set<std::string_view> localTypes{
     "ext2", "ext3",   "ext4", "xfs",      "btrfs", "vfat",    "msdos", "exfat",    "ntfs", "ntfs3", "hfs",
     "hfsplus", "apfs", "iso9660", "udf", "f2fs", "fuseblk", "jfs", "reiserfs", "nilfs2", "bcachefs", "zfs"};
 
-// Folders of the system itself; /run/media is where desktops mount drives.
+// Folders of the system itself; /run/media is where desktops mount drives,
+// and /var/mnt is /mnt on Fedora's image-based desktops.
 const std::vector<std::string_view> systemFolders{"/boot", "/proc", "/sys", "/dev", "/run",
                                                   "/snap", "/var",  "/tmp", "/usr", "/etc"};
 
@@ -28,9 +29,11 @@ bool within(std::string_view path, std::string_view folder) {
   return path.substr(0, folder.size()) == folder && (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
-bool systemPath(std::string_view path) {
+// A mount inside the home folder is the user's, wherever the home folder lies
+// (/var/home/bob on Fedora's image-based desktops).
+bool systemPath(std::string_view path, std::string_view home) {
   if (path == "/") return true;
-  if (within(path, "/run/media")) return false;
+  if (within(path, "/run/media") || within(path, "/var/mnt") || (path != home && within(path, home))) return false;
   for (std::string_view folder : systemFolders)
     if (within(path, folder)) return true;
   return false;
@@ -90,7 +93,7 @@ std::vector<Volume> LinuxVolumes::classify(const std::vector<Mount>& mounts, con
     } else if (mount.path == gvfs && mount.type == "fuse.gvfsd-fuse") {
       for (const std::string& folder : lookups.folderNames(gvfs))
         if (auto share = NetworkShares::gvfsShare(gvfs, folder)) volumes.push_back(*share);
-    } else if (systemPath(mount.path)) {
+    } else if (systemPath(mount.path, home)) {
       continue;
     } else if (NetworkShares::isNetwork(mount.type)) {
       volumes.push_back(network(mount));

@@ -23,8 +23,10 @@ namespace tolvane {
 //   their remount address, and each share folder of GVfs's FUSE mount;
 // and passes over pseudo file systems (proc, tmpfs, overlay, squashfs...),
 // system mount points (/boot, /proc, /sys, /dev, /run but /run/media, /snap,
-// /var, /tmp, /usr, /etc), a root file system that does not hold the home
-// folder, and mounts hidden under a later mount at the same point.
+// /var but /var/mnt, /tmp, /usr, /etc), a root file system that does not hold
+// the home folder, and mounts hidden under a later mount at the same point.
+// Whatever is mounted inside the home folder is a drive of its own, wherever
+// the home folder lies.
 // Plain functions; any thread.
 namespace LinuxVolumes {
 

@@ -112,4 +112,13 @@ std::optional<Mount> MountInfo::holding(const std::vector<Mount>& mounts, std::s
   return *best;
 }
 
+std::vector<std::string> MountInfo::inside(const std::vector<Mount>& mounts, std::string_view folder) {
+  std::vector<std::string> out;
+  const std::size_t skip = folder == "/" ? 1 : folder.size() + 1;
+  for (const Mount& mount : mounts)
+    if (mount.path != folder && holds(folder, mount.path) && mount.path.size() > skip)
+      out.push_back(mount.path.substr(skip));
+  return out;
+}
+
 }  // namespace tolvane

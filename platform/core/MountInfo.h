@@ -40,6 +40,10 @@ std::vector<Mount> live();
 // gone cannot make it hang.
 std::optional<Mount> holding(const std::vector<Mount>& mounts, std::string_view path);
 
+// The mount points below `folder` (not `folder` itself), as paths relative to
+// it, in table order. From the table alone, like `holding`.
+std::vector<std::string> inside(const std::vector<Mount>& mounts, std::string_view folder);
+
 }  // namespace MountInfo
 
 }  // namespace tolvane

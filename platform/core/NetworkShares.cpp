@@ -18,10 +18,11 @@ const std::set<std::string_view> otherNetworkTypes{
     "sshfs", "fuse.sshfs", "fuse.rclone", "fuse.s3fs", "fuse.curlftpfs", "davfs", "fuse.davfs2",
     "fuse.smbnetfs", "ceph", "fuse.ceph", "glusterfs", "fuse.glusterfs"};
 
-// "smb://" + user@ + host + path, each part escaped as a URL needs it. A
-// bracketed IPv6 host is kept as it is.
+// "smb://" + user@ + host + :port + path, each part escaped as a URL needs
+// it. A bracketed IPv6 host is kept as it is; a port that is not a number is
+// left out.
 std::string address(std::string_view scheme, const std::optional<std::string>& user, std::string_view host,
-                    std::string_view path) {
+                    std::string_view path, const std::optional<std::string>& port = std::nullopt) {
   std::string out(scheme);
   out += "://";
   if (user && !user->empty()) out += Url::encode(*user, Url::Part::user) + "@";
@@ -29,6 +30,9 @@ std::string address(std::string_view scheme, const std::optional<std::string>& u
     out += host;
   else
     out += Url::encode(host, Url::Part::host);
+  if (port && !port->empty() && port->size() <= 5 &&
+      port->find_first_not_of("0123456789") == std::string::npos)
+    out += ":" + *port;
   return out + Url::encode(path, Url::Part::path);
 }
 
@@ -52,7 +56,7 @@ std::optional<std::string> smb(const Mount& mount) {
   // mount.cifs also takes "username=bob%secret"; only the name is kept.
   if (user) user = user->substr(0, user->find('%'));
   const std::string path = slash == std::string::npos ? std::string() : trimmed(source.substr(slash));
-  return address("smb", user, host, path);
+  return address("smb", user, host, path, mount.option("port"));
 }
 
 std::optional<std::string> nfs(const Mount& mount) {
@@ -135,7 +139,7 @@ std::optional<Volume> NetworkShares::gvfsShare(const std::string& gvfs, const st
   volume.path = gvfs + "/" + folder;
   volume.name = *share;
   volume.local = false;
-  volume.remountUrl = address(scheme, user, *host, "/" + *share);
+  volume.remountUrl = address(scheme, user, *host, "/" + *share, key(keys, "port"));
   volume.browsable = true;
   volume.rootFileSystem = false;
   return volume;

@@ -20,13 +20,14 @@ namespace NetworkShares {
 // services.
 bool isNetwork(std::string_view type);
 
-// smb://bob@nas/photos for cifs from //nas/photos with username=bob,
+// smb://bob@nas/photos for cifs from //nas/photos with username=bob (and
+// smb://bob@nas:4450/photos with port=4450),
 // nfs://nas/volume1/photos for nfs from nas:/volume1/photos, the afp address
 // of an afp mount; none for any other mount or a source that cannot be read.
 std::optional<std::string> remountUrl(const Mount& mount);
 
 // The share behind one folder of GVfs's FUSE mount `gvfs`, named like
-// "smb-share:server=nas,share=photos,user=bob" or
+// "smb-share:port=4450,server=nas,share=photos,user=bob" or
 // "afp-volume:host=nas,volume=Photos"; none for other kinds of folder.
 std::optional<Volume> gvfsShare(const std::string& gvfs, const std::string& folder);
 

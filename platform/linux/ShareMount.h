@@ -10,7 +10,8 @@ class GioLoop;
 
 // Mounts a network share from its address through GIO, which hands smb, afp
 // and nfs to GVfs; credentials come from the desktop's keyring, never from
-// this program, which holds no password and logs nothing. The address is
+// this program, which holds no password and logs nothing. A share open to
+// guests is mounted as a guest when its address names no user. The address is
 // checked again here: an index file on disk must not be able to make the
 // program open anything but an smb, afp or nfs share, and a password in it is
 // dropped. Returns at once; `done` is called once on the loop's thread, with

@@ -121,6 +121,27 @@ TEST(LinuxVolumes, TheFileSystemHoldingHomeIsTheStartupDiskWhateverItsType) {
   EXPECT_EQ(volumes[0].rootFileSystem, true);
 }
 
+TEST(LinuxVolumes, WhatIsMountedInTheHomeFolderIsADriveWhereverTheHomeFolderLies) {
+  // Fedora's image-based desktops keep homes in /var/home and /mnt in
+  // /var/mnt; tests and scratch accounts keep homes under /tmp.
+  const char* const table =
+      "1 0 0:30 / / rw - overlay overlay rw,lowerdir=/a\n"
+      "2 1 0:31 / /var rw - btrfs /dev/nvme0n1p3 rw,subvol=/var\n"
+      "3 2 0:52 / /var/home/bob/nas rw - fuse.sshfs bob@server:/srv/photos rw,user_id=1000\n"
+      "4 2 8:17 / /var/home/bob/disk rw - ext4 /dev/sdb1 rw\n"
+      "5 1 0:53 / /tmp/scratch/home/nas rw - fuse.sshfs root@127.0.0.1:/srv rw,user_id=0\n"
+      "6 2 0:54 / /var/mnt/archive rw - nfs4 nas:/volume1/photos rw\n"
+      "7 2 8:33 / /var/lib/machines rw - ext4 /dev/sdc1 rw\n"
+      "8 1 0:55 / /usr/share/nfs rw - nfs4 nas:/usr rw\n"
+      "9 1 0:56 / /run/user/1000/doc rw - fuse.portal portal rw\n";
+  std::vector<std::string> bob;
+  for (const Volume& volume : classify(table, "/var/home/bob")) bob.push_back(volume.path);
+  EXPECT_EQ(bob, (std::vector<std::string>{"/var", "/var/home/bob/nas", "/var/home/bob/disk", "/var/mnt/archive"}));
+  std::vector<std::string> scratch;
+  for (const Volume& volume : classify(table, "/tmp/scratch/home")) scratch.push_back(volume.path);
+  EXPECT_EQ(scratch, (std::vector<std::string>{"/", "/tmp/scratch/home/nas", "/var/mnt/archive"}));
+}
+
 TEST(LinuxVolumes, AMountHiddenUnderALaterOneIsPassedOver) {
   const auto volumes = classify(
       "1 0 8:1 / / rw - ext4 /dev/sda2 rw\n"

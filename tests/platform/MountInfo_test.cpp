@@ -56,5 +56,21 @@ TEST(MountInfo, TheDeepestLastMountHoldsAPath) {
   EXPECT_FALSE(MountInfo::holding({}, "/"));
 }
 
+TEST(MountInfo, TheMountPointsInsideAFolderAreRelativeToIt) {
+  const auto mounts = MountInfo::parse(
+      "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+      "2 1 8:2 / /home rw - ext4 /dev/sda2 rw\n"
+      "3 2 0:9 / /home/bob/nas rw - fuse.sshfs bob@nas:/photos rw\n"
+      "4 2 0:10 / /home/bobby/nas rw - fuse.sshfs bob@nas:/x rw\n"
+      "5 3 0:11 / /home/bob/nas/My\\040Card rw - vfat /dev/sdb1 rw\n"
+      "6 2 0:12 / /home/bob rw - tmpfs tmpfs rw\n");
+  EXPECT_EQ(MountInfo::inside(mounts, "/home/bob"), (std::vector<std::string>{"nas", "nas/My Card"}));
+  EXPECT_EQ(MountInfo::inside(mounts, "/home"),
+            (std::vector<std::string>{"bob/nas", "bobby/nas", "bob/nas/My Card", "bob"}));
+  EXPECT_EQ(MountInfo::inside(mounts, "/"),
+            (std::vector<std::string>{"home", "home/bob/nas", "home/bobby/nas", "home/bob/nas/My Card", "home/bob"}));
+  EXPECT_TRUE(MountInfo::inside(mounts, "/home/bob/nas/My Card").empty());
+}
+
 }  // namespace
 }  // namespace tolvane

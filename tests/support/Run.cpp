@@ -14,7 +14,20 @@ extern char** environ;
 
 namespace tolvane::test {
 
-Running::Running(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+std::vector<std::string> environmentWith(const std::vector<std::string>& env) {
+  std::map<std::string, std::string> vars;
+  for (char** e = environ; *e; ++e) {
+    std::string entry(*e);
+    vars[entry.substr(0, entry.find('='))] = entry;
+  }
+  for (const std::string& entry : env) vars[entry.substr(0, entry.find('='))] = entry;
+  std::vector<std::string> out;
+  for (auto& [name, entry] : vars) out.push_back(std::move(entry));
+  return out;
+}
+
+Running::Running(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                 const std::string& input) {
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0) return;
   if (pipe2(err, O_CLOEXEC) != 0) {
@@ -23,29 +36,16 @@ Running::Running(const std::vector<std::string>& argv, const std::vector<std::st
     return;
   }
 
-  // The environment: ours, with `env` replacing or adding entries.
-  std::map<std::string, std::string> vars;
-  for (char** e = environ; *e; ++e) {
-    std::string entry(*e);
-    vars[entry.substr(0, entry.find('='))] = entry;
-  }
-  for (const std::string& entry : env) vars[entry.substr(0, entry.find('='))] = entry;
-  std::vector<char*> envp;
-  for (auto& [name, entry] : vars) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  std::vector<std::string> args(argv);
-  std::vector<char*> argp;
-  for (std::string& a : args) argp.push_back(a.data());
-  argp.push_back(nullptr);
+  CStrings envp(environmentWith(env));
+  CStrings argp(argv);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   pid_t pid;
-  const int spawned = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+  const int spawned = posix_spawn(&pid, argp.data()[0], &actions, nullptr, argp.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);
@@ -98,7 +98,9 @@ Ran Running::wait() {
   return ran_;
 }
 
-Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& env) { return Running(argv, env).wait(); }
+Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& input) {
+  return Running(argv, env, input).wait();
+}
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;

@@ -13,11 +13,12 @@ struct Ran {
 };
 
 // A program started with these arguments (no shell), with `env` added to
-// the environment as NAME=VALUE entries and stdin from /dev/null, that runs
-// until `wait` collects what it wrote and how it ended.
+// the environment as NAME=VALUE entries and stdin from the file `input`,
+// that runs until `wait` collects what it wrote and how it ended.
 class Running {
  public:
-  Running(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+  Running(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+          const std::string& input = "/dev/null");
   ~Running();
   Running(const Running&) = delete;
   Running& operator=(const Running&) = delete;
@@ -33,7 +34,30 @@ class Running {
 };
 
 // Runs a program as Running does and waits for it.
-Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+        const std::string& input = "/dev/null");
+
+// This process's environment with `env` (NAME=VALUE entries) replacing or
+// adding entries.
+std::vector<std::string> environmentWith(const std::vector<std::string>& env);
+
+// Texts as the array of C strings, ended by a null pointer, that
+// posix_spawn takes for its arguments and environment; valid while the
+// object lives.
+class CStrings {
+ public:
+  explicit CStrings(std::vector<std::string> texts) : texts(std::move(texts)) {
+    for (std::string& text : this->texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+  }
+  CStrings(const CStrings&) = delete;
+  CStrings& operator=(const CStrings&) = delete;
+  char** data() { return pointers.data(); }
+
+ private:
+  std::vector<std::string> texts;
+  std::vector<char*> pointers;
+};
 
 // The lines of a text, without their line breaks.
 std::vector<std::string> lines(const std::string& text);

@@ -59,6 +59,11 @@ DesktopSession::DesktopSession(const std::string& program) {
                 " %U\nMimeType=inode/directory;\n");
   setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
   setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+  // GVfs, where it is installed, starts on the session's bus; its FUSE folder
+  // would go to the runtime folder that other sessions share.
+  std::filesystem::create_directories(folder + "/run");
+  setenv("XDG_RUNTIME_DIR", (folder + "/run").c_str(), 1);
+  setenv("GVFS_DISABLE_FUSE", "1", 1);
   daemon = startBus(bus);
   if (!bus.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
   current = this;

@@ -1,0 +1,94 @@
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "cli/Commands.h"
+#include "cli/Session.h"
+#include "cmdline/Arguments.h"
+#include "cmdline/Json.h"
+
+namespace tolvane::cli {
+
+namespace {
+
+// Why a named drive is not asked for, or none when it can be.
+std::optional<std::string> cannot(const Drive* drive) {
+  if (!drive) return "The index remembers no drive with this id";
+  if (drive->connected) return std::nullopt;
+  if (!drive->network) return "It isn't a network share";
+  if (drive->skip) return "It is left out";
+  if (drive->remote.empty()) return "There is no address to mount it from";
+  return std::nullopt;
+}
+
+}  // namespace
+
+// Asks the desktop to mount the remembered shares again, as "Connect All"
+// does (or only the named ones), waits until each is mounted, refused or
+// given up on, and prints one line per share.
+int connect(const std::vector<std::string>& args) {
+  const Arguments parsed(args, {}, {"--index"});
+  // The start-up's reads are not this command's business.
+  Session session(parsed.value("--index"),
+                  [](Scanner&, const Drive&, PhotoIndex&) { return Scanner::Outcome::cancelled(); });
+  Model& model = session.model();
+  std::vector<std::string> messages;
+  session.onMessage = [&](const Message& message) {
+    messages.push_back(message.text);
+    std::fprintf(stderr, "%s\n", message.text.c_str());
+  };
+  session.waitUntil([&] { return !model.refreshing(); });
+
+  std::vector<std::string> ids;
+  std::map<std::string, std::string> refused;  // drive id -> why it was not asked for
+  if (parsed.operands.empty()) {
+    for (const Drive& drive : model.away()) ids.push_back(drive.id);
+  } else {
+    for (const std::string& id : parsed.operands) {
+      const Drive* drive = nullptr;
+      for (const Drive& d : model.drives())
+        if (d.id == id) drive = &d;
+      ids.push_back(id);
+      if (auto why = cannot(drive)) refused[id] = *why;
+    }
+  }
+  std::vector<Drive> asked;
+  for (const Drive& drive : model.drives())
+    if (std::find(ids.begin(), ids.end(), drive.id) != ids.end() && !refused.count(drive.id) && drive.canConnect())
+      asked.push_back(drive);
+  model.connect(asked);
+  // Each id leaves `connecting` once the share is listed as mounted, the
+  // desktop refused it, or the model gave up waiting.
+  session.waitUntil([&] {
+    for (const Drive& drive : asked)
+      if (model.connecting().count(drive.id)) return false;
+    return true;
+  });
+  session.waitIdle();
+
+  bool all = true;
+  for (const std::string& id : ids) {
+    std::optional<Drive> now;
+    for (const Drive& d : model.drives())
+      if (d.id == id) now = d;
+    std::optional<std::string> message;
+    if (refused.count(id)) message = refused[id];
+    for (const std::string& text : messages)
+      if (now && text.starts_with(now->name + " wouldn't connect: ")) message = text;
+    const bool connected = now && now->connected;
+    if (!connected && !message) message = "It didn't answer in time";
+    all = all && connected;
+    Json::Object line;
+    line.add("drive", id)
+        .add("name", now ? std::optional(now->name) : std::nullopt)
+        .add("remote", now ? std::optional(now->remote) : std::nullopt)
+        .add("connected", connected)
+        .add("mount", connected ? std::optional(now->mount) : std::nullopt)
+        .add("message", message);
+    std::printf("%s\n", line.str().c_str());
+  }
+  if (session.interrupted()) return 130;
+  return all ? 0 : 1;
+}
+
+}  // namespace tolvane::cli
