@@ -15,6 +15,11 @@ are only ever read. tolvane-cli is the same search without a window.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The opening film plays through Qt Multimedia's GStreamer backend, which
+# needs GStreamer's base plugins to start at all (without them the window
+# crashes as the film begins), the good ones for MP4 and WAV, and libav for
+# H.264. CPack adds the libraries dpkg-shlibdeps finds to these.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav")
 # Wayland sessions start the window natively with it; X11 needs nothing more.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_STRIP_FILES ON)
