@@ -88,17 +88,21 @@ bool sameBytes(const std::string& a, const std::string& b) {
   return x.eof() && y.eof();
 }
 
-// A few raws of a generated tree, of as many kinds as it has, spread over it.
+// A few raws of a generated tree: one of each kind it has first, then more
+// from the middle of it.
 std::vector<tools::MadeFile> someRaws(const tools::TreeReport& tree, std::size_t count) {
   std::vector<tools::MadeFile> raws;
   for (const tools::MadeFile& file : tree.files)
     if (file.what == tools::Made::raw && file.indexed) raws.push_back(file);
   std::vector<tools::MadeFile> picked;
-  std::set<std::string> kinds;
-  for (std::size_t k = 0; k < raws.size() && picked.size() < count; k += raws.size() / (3 * count) + 1) {
-    if (kinds.insert(FrameKey::split(Path::last(raws[k].rel)).ext).second || k + 1 >= raws.size())
-      picked.push_back(raws[k]);
-  }
+  std::set<std::string> kinds, taken;
+  for (const tools::MadeFile& raw : raws)
+    if (picked.size() < count && kinds.insert(FrameKey::split(Path::last(raw.rel)).ext).second) {
+      picked.push_back(raw);
+      taken.insert(raw.rel);
+    }
+  for (std::size_t k = raws.size() / 2; k < raws.size() && picked.size() < count; ++k)
+    if (taken.insert(raws[k].rel).second) picked.push_back(raws[k]);
   return picked;
 }
 
