@@ -8,10 +8,7 @@
 // TOLVANE_BENCH_DIR chooses where the tree is made (default /var/tmp, which
 // updatedb's usual configuration does not leave out); it is removed at the end.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,13 +19,16 @@
 #include <vector>
 
 #include "Fastest.h"
+#include "Process.h"
 #include "drives/Scanner.h"
 #include "tools/PhotoTree.h"
 
-extern char** environ;
-
 namespace tolvane {
 namespace {
+
+using bench::quietly;
+using bench::resetPeak;
+using bench::statusKiB;
 
 struct Setting {
   std::string work;  // a fresh folder for everything below
@@ -42,36 +42,6 @@ struct Setting {
 Setting setting;
 bench::Fastest fastest;
 long scanPeakKiB = 0, scanGrowthKiB = 0;
-
-// Runs a program (no shell) with its output thrown away; its exit status.
-int quietly(const std::vector<std::string>& argv) {
-  std::vector<std::string> args(argv);
-  std::vector<char*> argp;
-  for (std::string& a : args) argp.push_back(a.data());
-  argp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  const int spawned = posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
-long statusKiB(const std::string& field) {
-  std::ifstream in("/proc/self/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  return 0;
-}
-
-// Starts the peak of the resident set again from what is resident now.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void removeIndex() {
   for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(setting.index + end);

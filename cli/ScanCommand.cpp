@@ -30,7 +30,8 @@ std::optional<std::string> outcomeMessage(const Scanner::Outcome& outcome) {
   return std::nullopt;
 }
 
-// "Reading NAME: 120 folders, 3,400 raws" for every drive being read.
+// "Reading NAME: 120 folders, 3400 raws" for every drive being read, on one
+// line written over each time; an empty line once no drive is being read.
 void showProgress(Model& model) {
   std::string line;
   for (const auto& [id, progress] : model.scans()) {
@@ -72,9 +73,7 @@ int scan(const std::vector<std::string>& args) {
   Session session(parsed.value("--index"), read);
   Model& model = session.model();
   if (isatty(STDERR_FILENO)) {
-    QObject::connect(&model, &Model::scansChanged, [&] {
-      if (!model.scans().empty()) showProgress(model);
-    });
+    QObject::connect(&model, &Model::scansChanged, [&] { showProgress(model); });
   }
   if (parsed.flag("--force")) {
     // A forced refresh asked while the first one is in flight would count as

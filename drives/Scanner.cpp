@@ -81,6 +81,9 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   }
   for (const auto& [path, dir] : read.known)
     if (!path.empty()) read.children[Path::parent(path)].push_back(path);
+  // Into an empty index, the lookups' indexes are built once at the end of
+  // the read (when this goes out of scope) instead of row by row.
+  const PhotoIndex::FirstFill fill(index);
 
   {
     Held held(lock);

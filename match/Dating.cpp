@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <future>
 #include <mutex>
 #include <utility>
 
@@ -10,8 +11,13 @@ namespace tolvane {
 
 namespace {
 
-// Files read in parallel at once, and stored in the index together.
+// Files read in parallel at once.
 constexpr std::size_t batchSize = 96;
+// Results stored in the index together: one transaction per ten batches
+// costs far less than one per batch, whose commit is most of the work.
+constexpr std::size_t storeSize = 10 * batchSize;
+
+using Shots = std::vector<std::pair<std::int64_t, Shot>>;
 
 }  // namespace
 
@@ -20,11 +26,26 @@ std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& 
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (!rows[i].captured) undated.push_back(i);
 
+  // Results are stored on a thread of their own while the next batches are
+  // read; at most one store runs at a time, and the last one is waited for.
+  std::future<void> storing;
+  const auto store = [&](Shots shots) {
+    if (storing.valid()) storing.get();
+    if (shots.empty()) return;
+    storing = std::async(std::launch::async, [this, shots = std::move(shots)] {
+      try {
+        index.remember(shots);
+      } catch (const DBError&) {
+        // The rows keep what was read; the index learns it on a later read.
+      }
+    });
+  };
+
   std::mutex lock;  // guards `rows` and `read` while a batch runs
+  Shots read;
   for (std::size_t start = 0; start < undated.size(); start += batchSize) {
     if (cancelled()) break;
     const std::size_t count = std::min(batchSize, undated.size() - start);
-    std::vector<std::pair<std::int64_t, Shot>> read;
     WorkerPool::shared().apply(count, [&](std::size_t k) {
       FileRow& row = rows[undated[start + k]];
       const std::optional<std::string> full = path(row, drives);
@@ -39,13 +60,10 @@ std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& 
       row.model = shot->model;
       read.emplace_back(row.id, std::move(*shot));
     });
-    if (read.empty()) continue;
-    try {
-      index.remember(read);
-    } catch (const DBError&) {
-      // The rows keep what was read; the index learns it on a later read.
-    }
+    if (read.size() >= storeSize) store(std::exchange(read, {}));
   }
+  store(std::move(read));
+  if (storing.valid()) storing.get();
   return rows;
 }
 

@@ -53,8 +53,10 @@ class RawFinder {
   // drives, skipping files held only in cloud storage and files whose header
   // cannot be read. Reads 96 files at a time in parallel on the shared worker
   // pool, asks `cancelled` before each batch (returning the rows as they are
-  // then when it says stop), and stores each batch in the index. Blocks the
-  // calling thread until done.
+  // then when it says stop), and stores what was read in the index every ten
+  // batches, while the next ones are read, and at the end. Blocks the calling
+  // thread until done, the last store included; a failure to store is
+  // ignored.
   std::vector<FileRow> date(std::vector<FileRow> rows, const DriveMap& drives,
                             const Cancelled& cancelled = [] { return false; });
 

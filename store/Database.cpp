@@ -9,9 +9,10 @@ namespace tolvane {
 
 namespace {
 
-// SQLite's "transient" destructor marker: SQLite takes its own copy of bound
-// text, so the caller's strings need not outlive the call.
-const sqlite3_destructor_type transient = SQLITE_TRANSIENT;
+// SQLite's "static" destructor marker: bound text is used where it lies,
+// without a copy. The arguments outlive every use, since a statement's
+// bindings are cleared before the call that bound them returns.
+const sqlite3_destructor_type unowned = SQLITE_STATIC;
 
 // The first `count` characters of a UTF-8 text, never cutting a character.
 std::string firstCharacters(const std::string& text, std::size_t count) {
@@ -56,8 +57,12 @@ std::string Database::Row::str(int column) const {
 bool Database::Row::isNull(int column) const { return sqlite3_column_type(st, column) == SQLITE_NULL; }
 
 Database::Database(const std::string& path, const Check& check, bool readOnly) {
-  const int opened = readOnly ? sqlite3_open_v2(immutableUri(path).c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
-                              : sqlite3_open(path.c_str(), &h);
+  // Every use of the connection is under `lock`, so SQLite's own mutexes
+  // would only be taken for nothing.
+  const int opened =
+      readOnly ? sqlite3_open_v2(immutableUri(path).c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr)
+               : sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (opened != SQLITE_OK) {
     sqlite3_close(h);
     h = nullptr;
@@ -74,7 +79,7 @@ Database::Database(const std::string& path, const Check& check, bool readOnly) {
     run("PRAGMA cache_size=-65536");
   } catch (...) {
     // The destructor does not run for a constructor that throws.
-    for (auto& [text, st] : cache) sqlite3_finalize(st);
+    for (auto& [text, cached] : cache) sqlite3_finalize(cached.st);
     sqlite3_close(h);
     throw;
   }
@@ -97,7 +102,7 @@ void Database::walJournal() {
 }
 
 Database::~Database() {
-  for (auto& [text, st] : cache) sqlite3_finalize(st);
+  for (auto& [text, cached] : cache) sqlite3_finalize(cached.st);
   sqlite3_close(h);
 }
 
@@ -107,12 +112,14 @@ DBError Database::failure(const std::string& sql) const {
 
 void Database::step(const std::string& sql, const std::vector<Val>& args,
                     const std::function<void(const Row&)>& each) {
-  // The statement belongs to this call while it runs; a reader that runs the
-  // same text again on this thread prepares a second one.
+  // The cached statement belongs to this call while it runs; a reader that
+  // runs the same text again on this thread gets a statement of its own,
+  // which is finalized when that inner call ends.
+  Cached* cached = nullptr;
   sqlite3_stmt* st = nullptr;
-  if (auto found = cache.find(sql); found != cache.end()) {
-    st = found->second;
-    cache.erase(found);
+  if (auto found = cache.find(sql); found != cache.end() && !found->second.busy) {
+    cached = &found->second;
+    st = cached->st;
   } else {
     if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
       DBError error = failure(sql);
@@ -120,23 +127,21 @@ void Database::step(const std::string& sql, const std::vector<Val>& args,
       throw error;
     }
     if (!st) return;  // only white space or a comment
+    if (found == cache.end()) cached = &cache.emplace(sql, Cached{st}).first->second;
   }
 
   struct PutBack {
-    Database& db;
-    const std::string& sql;
+    Cached* cached;
     sqlite3_stmt* st;
     // Runs at the end of `step`, which holds the lock.
     ~PutBack() NO_THREAD_SAFETY_ANALYSIS {
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
-      auto [at, inserted] = db.cache.try_emplace(sql, st);
-      if (!inserted) {
-        sqlite3_finalize(at->second);
-        at->second = st;
-      }
+      if (cached) cached->busy = false;
+      else sqlite3_finalize(st);
     }
-  } putBack{*this, sql, st};
+  } putBack{cached, st};
+  if (cached) cached->busy = true;
 
   int n = 1;
   for (const Val& arg : args) {
@@ -145,7 +150,7 @@ void Database::step(const std::string& sql, const std::vector<Val>& args,
           using T = std::decay_t<decltype(v)>;
           if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_bind_int64(st, n, v);
           else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(st, n, v);
-          else if constexpr (std::is_same_v<T, std::string>) sqlite3_bind_text(st, n, v.c_str(), -1, transient);
+          else if constexpr (std::is_same_v<T, std::string>) sqlite3_bind_text(st, n, v.c_str(), static_cast<int>(v.size()), unowned);
           else sqlite3_bind_null(st, n);
         },
         arg.value());

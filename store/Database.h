@@ -108,7 +108,12 @@ class Database {
 
   RecursiveMutex lock;
   sqlite3* h GUARDED_BY(lock) = nullptr;
-  std::unordered_map<std::string, sqlite3_stmt*> cache GUARDED_BY(lock);
+  // A prepared statement and whether a call is running it right now.
+  struct Cached {
+    sqlite3_stmt* st;
+    bool busy = false;
+  };
+  std::unordered_map<std::string, Cached> cache GUARDED_BY(lock);
 };
 
 }  // namespace tolvane

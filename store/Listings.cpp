@@ -48,9 +48,10 @@ std::map<std::string, PhotoIndex::Dir> PhotoIndex::dirs(const std::string& vol) 
 
 void PhotoIndex::save(const std::vector<Listing>& listings, const std::string& vol) {
   struct Known {
-    std::int64_t id, size, mtime;
+    std::int64_t id, size, mtime, kind;
   };
   db.transaction([&] {
+    std::int64_t raws = 0;  // raws added less raws removed, for the drive's count
     for (const Listing& listing : listings) {
       db.run(
           "INSERT INTO dirs (vol,path,mtime) VALUES (?,?,?) ON CONFLICT(vol,path) DO UPDATE SET mtime=excluded.mtime",
@@ -64,11 +65,14 @@ void PhotoIndex::save(const std::vector<Listing>& listings, const std::string& v
       const std::int64_t dir = ids.front();
 
       std::unordered_map<std::string, Known> held;
-      for (auto& [name, known] : db.rows("SELECT name,id,size,mtime FROM files WHERE dir=?", {dir},
-                                         [](const Database::Row& r) {
-                                           return std::pair(r.str(0), Known{r.int64(1), r.int64(2), r.int64(3)});
-                                         }))
-        held.emplace(std::move(name), known);
+      db.rows("SELECT name,id,size,mtime,kind FROM files WHERE dir=?", {dir}, [&](const Database::Row& r) {
+        held.emplace(r.str(0), Known{r.int64(1), r.int64(2), r.int64(3), r.int64(4)});
+        return 0;
+      });
+      const auto remove = [&](const Known& known) {
+        db.run("DELETE FROM files WHERE id=?", {known.id});
+        raws -= known.kind == static_cast<int>(Kind::raw);
+      };
 
       for (const Listing::File& file : listing.files) {
         if (auto found = held.find(file.name); found != held.end()) {
@@ -76,19 +80,25 @@ void PhotoIndex::save(const std::vector<Listing>& listings, const std::string& v
           held.erase(found);
           // An unchanged file keeps its row and whatever was read from it.
           if (known.size == file.size && known.mtime == file.mtime) continue;
-          db.run("DELETE FROM files WHERE id=?", {known.id});
+          remove(known);
         }
         db.run("INSERT INTO files (dir,name,key,kind,size,mtime,day) VALUES (?,?,?,?,?,?,?)",
                {dir, file.name, file.key, static_cast<int>(file.kind), file.size, file.mtime, file.day});
+        raws += file.kind == Kind::raw;
       }
-      for (const auto& [name, gone] : held) db.run("DELETE FROM files WHERE id=?", {gone.id});
+      for (const auto& [name, gone] : held) remove(gone);
     }
+    if (raws != 0) db.run("UPDATE volumes SET raws=raws+? WHERE id=?", {raws, vol});
   });
 }
 
 void PhotoIndex::removeDirs(const std::vector<std::int64_t>& ids) {
   db.transaction([&] {
     for (std::int64_t id : ids) {
+      db.run(
+          "UPDATE volumes SET raws=raws-(SELECT count(*) FROM files WHERE dir=?1 AND kind=1) "
+          "WHERE id=(SELECT vol FROM dirs WHERE id=?1)",
+          {id});
       db.run("DELETE FROM files WHERE dir=?", {id});
       db.run("DELETE FROM dirs WHERE id=?", {id});
     }

@@ -16,10 +16,17 @@ const char* const schema[] = {
     "CREATE TABLE IF NOT EXISTS files (id INTEGER PRIMARY KEY, dir INTEGER, name TEXT, key TEXT, kind INTEGER, "
     "size INTEGER, mtime INTEGER, day INTEGER, captured TEXT, subsec TEXT, model TEXT)",
     "CREATE INDEX IF NOT EXISTS f_dir ON files(dir)",
+    // Holds only capture times, which a read never writes.
+    "CREATE INDEX IF NOT EXISTS f_cap ON files(captured) WHERE kind < 3 AND captured > ''",
+};
+
+// The lookup indexes a first fill of an empty index leaves out and builds
+// once at its end (FirstFill); an index left without them by a crash in the
+// middle gets them back here, on its next open.
+const char* const lookupIndexes[] = {
     "CREATE INDEX IF NOT EXISTS f_key ON files(key)",
     "CREATE INDEX IF NOT EXISTS f_day ON files(day) WHERE kind < 3",
     "CREATE INDEX IF NOT EXISTS f_mtime ON files(mtime) WHERE kind < 3",
-    "CREATE INDEX IF NOT EXISTS f_cap ON files(captured) WHERE kind < 3 AND captured > ''",
 };
 
 const std::set<std::string> ownTables{"volumes", "dirs", "files"};
@@ -51,20 +58,35 @@ PhotoIndex::PhotoIndex(const std::string& path, bool readOnly)
   if (readOnly) {
     // Nothing can be made or brought up to date: read the index as it is.
     db.rows("SELECT id FROM volumes LIMIT 1", {}, [](const Database::Row&) { return 0; });
+    countsKept = false;
+    for (const std::string& column :
+         db.rows("PRAGMA table_info(volumes)", {}, [](const Database::Row& r) { return r.str(1); }))
+      countsKept = countsKept || column == "raws";
     return;
   }
   // One immediate transaction, so that a second program making the index at
   // the same moment waits for this one and then finds it made.
   db.transaction([&] {
     for (const char* statement : schema) db.run(statement);
+    for (const char* statement : lookupIndexes) db.run(statement);
 
-    // The reconnect address came after the first files were written; every
-    // file gets it the same way, new or old.
-    bool hasRemote = false;
+    // The reconnect address and the raw counts came after the first files
+    // were written; every file gets them the same way, new or old.
+    bool hasRemote = false, hasRaws = false;
     for (const std::string& column :
-         db.rows("PRAGMA table_info(volumes)", {}, [](const Database::Row& r) { return r.str(1); }))
+         db.rows("PRAGMA table_info(volumes)", {}, [](const Database::Row& r) { return r.str(1); })) {
       hasRemote = hasRemote || column == "remote";
+      hasRaws = hasRaws || column == "raws";
+    }
     if (!hasRemote) db.run("ALTER TABLE volumes ADD COLUMN remote TEXT DEFAULT ''");
+    // Counted once here from the rows the file holds; from then on every write
+    // that adds or removes raws keeps the count in the same transaction.
+    if (!hasRaws) {
+      db.run("ALTER TABLE volumes ADD COLUMN raws INTEGER DEFAULT 0");
+      db.run(
+          "UPDATE volumes SET raws=(SELECT count(*) FROM files f JOIN dirs d ON d.id=f.dir "
+          "WHERE d.vol=volumes.id AND f.kind=1)");
+    }
 
     // A file from before versioning is read again in full: every folder
     // counts as changed and every drive as never read to the end.
@@ -103,9 +125,11 @@ std::vector<Drive> PhotoIndex::drives() {
 std::map<std::string, std::int64_t> PhotoIndex::rawCounts() {
   std::map<std::string, std::int64_t> counts;
   try {
-    for (auto& [vol, count] : db.rows(
-             "SELECT d.vol, count(*) FROM files f JOIN dirs d ON d.id=f.dir WHERE f.kind=1 GROUP BY d.vol", {},
-             [](const Database::Row& r) { return std::pair(r.str(0), r.int64(1)); }))
+    // Only an older file opened read-only has no counts kept.
+    const char* const sql =
+        countsKept ? "SELECT id, raws FROM volumes WHERE raws>0"
+                   : "SELECT d.vol, count(*) FROM files f JOIN dirs d ON d.id=f.dir WHERE f.kind=1 GROUP BY d.vol";
+    for (auto& [vol, count] : db.rows(sql, {}, [](const Database::Row& r) { return std::pair(r.str(0), r.int64(1)); }))
       counts[vol] = count;
   } catch (const DBError&) {
     return {};
@@ -136,6 +160,39 @@ void PhotoIndex::forget(const std::string& id) {
     db.run("DELETE FROM dirs WHERE vol=?", {id});
     db.run("DELETE FROM volumes WHERE id=?", {id});
   });
+}
+
+PhotoIndex::FirstFill::FirstFill(PhotoIndex& index) : index(index) {
+  Held held(index.fillLock);
+  if (index.filling > 0) {
+    joined = true;
+    ++index.filling;
+    return;
+  }
+  try {
+    Database& db = index.db;
+    db.transaction([&] {
+      if (!db.rows("SELECT 1 FROM files LIMIT 1", {}, [](const Database::Row&) { return 0; }).empty()) return;
+      for (const char* name : {"f_key", "f_day", "f_mtime"})
+        db.run(std::string("DROP INDEX IF EXISTS ") + name);
+      joined = true;
+    });
+  } catch (const DBError&) {
+    joined = false;  // the indexes stay and are kept up to date row by row
+  }
+  if (joined) ++index.filling;
+}
+
+PhotoIndex::FirstFill::~FirstFill() {
+  Held held(index.fillLock);
+  if (!joined || --index.filling > 0) return;
+  try {
+    index.db.transaction([&] {
+      for (const char* statement : lookupIndexes) index.db.run(statement);
+    });
+  } catch (const DBError&) {
+    // Lookups still answer without them, only slower; the next open builds them.
+  }
 }
 
 }  // namespace tolvane

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ThreadSafety.h"
 #include "capture/Shot.h"
 #include "store/Database.h"
 #include "store/Drive.h"
@@ -52,6 +53,28 @@ class PhotoIndex {
     std::vector<FileRow> ends;
   };
 
+  // A first read into an index that holds no file yet, from construction to
+  // destruction. While any FirstFill that found the index empty lives (later
+  // ones join it, so several drives can be read at once), the lookup indexes
+  // by key, day and modification time are left out (the folder index and the
+  // capture-time index, which a read never fills, stay); the last
+  // one to end builds them in one pass each, which costs much less than
+  // keeping them up to date row by row. Lookups meanwhile answer the same,
+  // only slower. A crash in between leaves a sound file without those
+  // indexes, which the next open builds again. Never raises: on a failure the
+  // indexes simply stay. Any thread.
+  class FirstFill {
+   public:
+    explicit FirstFill(PhotoIndex& index);
+    ~FirstFill();
+    FirstFill(const FirstFill&) = delete;
+    FirstFill& operator=(const FirstFill&) = delete;
+
+   private:
+    PhotoIndex& index;
+    bool joined = false;
+  };
+
   // Opens the file at `path` (its folder must exist), creates the schema and
   // brings an older file up to date, in one transaction that waits for
   // another program doing the same. An SQLite file of another program (tables
@@ -61,6 +84,7 @@ class PhotoIndex {
 
   // Drive records.
   std::vector<Drive> drives();                       // never raises: empty on failure
+  // Raws on each drive that has any; kept by every write, so no file row is read.
   std::map<std::string, std::int64_t> rawCounts();   // never raises: empty on failure
   void saveDrive(const Drive& drive);  // keeps skip, scanned, unread, and a stored remote when the new one is empty
   void setSkip(const std::string& id, bool skip);
@@ -88,6 +112,9 @@ class PhotoIndex {
   std::vector<FileRow> lookup(const std::string& condition, const std::vector<Val>& args);
 
   Database db;
+  bool countsKept = true;  // volumes.raws is there: false only for an older file opened read-only
+  Mutex fillLock;  // taken before the lock of `db`
+  int filling GUARDED_BY(fillLock) = 0;  // FirstFills alive that found the index empty or joined one
 };
 
 }  // namespace tolvane

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -67,6 +70,42 @@ TEST_F(ModelCommands, ScanReadsTheHomeFolderAndFindGivesItsRaw) {
   auto text = cli({"find", "--text", dir / "export/20240506_DSCF7522-41.jpg"});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_TRUE(has(text.out, "sure: DSCF7522.RAF (Same frame number, same capture time)")) << text.out;
+}
+
+// On a terminal, scan keeps one line of progress on stderr, written over each
+// time and cleared at the end; elsewhere it writes none.
+TEST_F(ModelCommands, ScanShowsItsProgressOnOneLineOnlyOnATerminal) {
+  int terminal = -1, side = -1;
+  ASSERT_EQ(openpty(&terminal, &side, nullptr, nullptr, nullptr), 0);
+  const std::string homeVar = "HOME=" + home.path();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int nothing = open("/dev/null", O_RDWR);
+    dup2(nothing, 0);
+    dup2(nothing, 1);
+    dup2(side, 2);
+    putenv(const_cast<char*>(homeVar.c_str()));
+    execl(TOLVANE_CLI, TOLVANE_CLI, "scan", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(side);
+  std::string err;
+  char buffer[4096];
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(n));
+  close(terminal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+  EXPECT_TRUE(has(err, "\r\033[KReading This Mac: ")) << err;
+  EXPECT_TRUE(has(err, " folders, ")) << err;
+  EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+  ASSERT_GE(err.size(), 4u);
+  EXPECT_EQ(err.substr(err.size() - 4), "\r\033[K") << err;
+
+  auto again = cli({"scan", "--force"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_FALSE(has(again.err, "Reading")) << again.err;
 }
 
 TEST_F(ModelCommands, FindWaitsForTheReadsThatStartUpBegins) {

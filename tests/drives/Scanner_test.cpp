@@ -1,7 +1,10 @@
 #include "drives/Scanner.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -50,6 +53,21 @@ class ScannerTest : public testing::Test {
     return query(test::IndexSql::folderTime(folder));
   }
 
+  // What a read of `made` stores, as storedFiles() gives it.
+  static std::vector<std::string> expectedFiles(const tools::TreeReport& made) {
+    std::vector<std::string> files;
+    for (const tools::MadeFile& f : made.indexed())
+      files.push_back(Path::parent(f.rel) + "|" + Path::last(f.rel) + "|" + f.key + "|" +
+                      std::to_string(static_cast<int>(f.kind)) + "|" + std::to_string(f.size) + "|" +
+                      std::to_string(f.mtime) + "|" + std::to_string(f.day));
+    return sorted(files);
+  }
+
+  static std::int64_t indexedRaws(const tools::TreeReport& made) {
+    const std::vector<tools::MadeFile> files = made.indexed();
+    return std::count_if(files.begin(), files.end(), [](const tools::MadeFile& f) { return f.kind == Kind::raw; });
+  }
+
   // A tree of sparse files with every time in the past.
   tools::TreeReport generate(int photos, int folders, int others, bool extras = true) {
     tools::TreeShape shape;
@@ -86,17 +104,12 @@ TEST_F(ScannerTest, AFirstReadStoresEveryPhotographAndFolderATreeHolds) {
   Scanner scanner;
   EXPECT_EQ(scanner.scan(drive, index), Outcome::done(0));
 
-  std::vector<std::string> files, folders;
-  std::int64_t raws = 0;
-  for (const tools::MadeFile& f : made.indexed()) {
-    files.push_back(Path::parent(f.rel) + "|" + Path::last(f.rel) + "|" + f.key + "|" +
-                    std::to_string(static_cast<int>(f.kind)) + "|" + std::to_string(f.size) + "|" +
-                    std::to_string(f.mtime) + "|" + std::to_string(f.day));
-    raws += f.kind == Kind::raw;
-  }
+  std::vector<std::string> folders;
+  const std::vector<std::string> files = expectedFiles(made);
+  const std::int64_t raws = indexedRaws(made);
   for (const tools::MadeFolder& f : made.folders)
     if (f.indexed) folders.push_back(f.rel);
-  EXPECT_EQ(storedFiles(), sorted(files));
+  EXPECT_EQ(storedFiles(), files);
   EXPECT_EQ(rows(test::IndexSql::folderPaths), sorted(folders));
   EXPECT_EQ(query(test::IndexSql::unlistedFolderCount), "0");
 
@@ -108,6 +121,46 @@ TEST_F(ScannerTest, AFirstReadStoresEveryPhotographAndFolderATreeHolds) {
   ASSERT_EQ(drives.size(), 1u);
   EXPECT_TRUE(drives[0].scanned.has_value());
   EXPECT_EQ(drives[0].unread, 0);
+}
+
+
+// A first read into an empty index leaves the lookups' indexes out until its
+// end. Killed part way, it must leave a file that opens, checks clean, has
+// every index again, and that the next read completes exactly.
+TEST_F(ScannerTest, AFirstReadKilledPartWayLeavesASoundIndexThatTheNextReadCompletes) {
+  const tools::TreeReport made = generate(4000, 900, 0);
+  const std::vector<std::string> files = expectedFiles(made);
+  const std::int64_t raws = indexedRaws(made);
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PhotoIndex own(store / "index.db");
+    Scanner().scan(drive, own);
+    _exit(0);
+  }
+  // Killed as soon as a first batch is in, which is long before the end.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (query(test::IndexSql::fileCount) == "0" && std::chrono::steady_clock::now() < deadline) {
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  const std::string stored = query(test::IndexSql::fileCount);
+  EXPECT_NE(stored, "0");
+  EXPECT_NE(stored, std::to_string(files.size())) << "the read ended before it was killed";
+
+  PhotoIndex reopened(store / "index.db");
+  EXPECT_EQ(query(test::IndexSql::integrityCheck), "ok");
+  EXPECT_EQ(rows(test::IndexSql::fileIndexes),
+            (std::vector<std::string>{"f_cap", "f_day", "f_dir", "f_key", "f_mtime"}));
+  EXPECT_EQ(Scanner().scan(drive, reopened), Outcome::done(0));
+  EXPECT_EQ(storedFiles(), files);
+  EXPECT_EQ(reopened.rawCounts(), (std::map<std::string, std::int64_t>{{drive.id, raws}}));
+
+  const std::vector<std::string> before = rows(test::IndexSql::files);
+  EXPECT_EQ(Scanner().scan(drive, reopened), Outcome::done(0));
+  EXPECT_EQ(rows(test::IndexSql::files), before);
 }
 
 TEST_F(ScannerTest, ASecondReadOfAnUnchangedTreeListsNoFolderAndWritesOnlyTheFinishTime) {

@@ -74,7 +74,7 @@ TEST_F(DatingTest, ReadsAndStoresRowsNeverReadOnConnectedDrivesLeavingTheRestAlo
   EXPECT_EQ(query(test::IndexSql::fractionAndModel("DSCF0001.RAF")), "25/X-T3");
 }
 
-TEST_F(DatingTest, StoresEachBatchOf96AndAsksBeforeEachWhetherToStop) {
+TEST_F(DatingTest, ReadsBatchesOf96AsksBeforeEachWhetherToStopAndStoresWhatWasReadWhenStopped) {
   raws(200);
   const std::vector<FileRow> rows = index.byDay(day);
   ASSERT_EQ(rows.size(), 200u);
@@ -85,8 +85,8 @@ TEST_F(DatingTest, StoresEachBatchOf96AndAsksBeforeEachWhetherToStop) {
   std::vector<FileRow> dated = finder.date(rows, drives, [&] { return ++asked > 2; });
   EXPECT_EQ(asked, 3);
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(dated[i].captured.has_value(), i < 192) << i;
-  EXPECT_EQ(commits.after(test::IndexSql::datedCount),
-            (std::vector<std::string>{"96", "192"}));
+  // Both batches go into the index together, before `date` returns.
+  EXPECT_EQ(commits.after(test::IndexSql::datedCount), (std::vector<std::string>{"192"}));
 
   asked = 0;
   dated = finder.date(dated, drives, [&] { return ++asked > 100; });

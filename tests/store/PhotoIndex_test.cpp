@@ -8,6 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <thread>
 
 #include "base/Clock.h"
@@ -70,6 +72,41 @@ TEST(PhotoIndexOpen, AFileWithoutTheAddressColumnGetsItEmptyForEveryDrive) {
   ASSERT_EQ(drives.size(), 1u);
   EXPECT_EQ(drives[0].remote, "");
   EXPECT_EQ(drives[0].scanned, 5.0);  // a version-1 file keeps its read times
+}
+
+TEST(PhotoIndexOpen, AFileWithoutRawCountsGetsThemCountedOnceFromItsRows) {
+  test::TempDir dir;
+  const std::string path = dir / "index.db";
+  {
+    PhotoIndex index(path);
+    index.saveDrive(drive("u1", "Card"));
+    index.saveDrive(drive("u2", "Empty"));
+    index.save({{"", 1.0,
+                 {{"A.RAF", "A", Kind::raw, 1, 1, 0},
+                  {"B.NEF", "B", Kind::raw, 1, 1, 0},
+                  {"C.HEIC", "C", Kind::heic, 1, 1, 0}},
+                 {}}},
+               "u1");
+  }
+  {
+    // A file written before the counts were kept.
+    Database old(path);
+    old.run("ALTER TABLE volumes DROP COLUMN raws");
+  }
+  {
+    // Read-only, nothing is added: the raws are counted from the rows.
+    PhotoIndex readOnly(path, true);
+    EXPECT_EQ(readOnly.rawCounts(), (std::map<std::string, std::int64_t>{{"u1", 2}}));
+  }
+  {
+    Database old(path);
+    EXPECT_TRUE(texts(old, "SELECT name FROM pragma_table_info('volumes') WHERE name='raws'").empty());
+  }
+  PhotoIndex index(path);
+  EXPECT_EQ(index.rawCounts(), (std::map<std::string, std::int64_t>{{"u1", 2}}));
+  Database db(path);
+  EXPECT_EQ(texts(db, "SELECT name FROM files ORDER BY name"), (std::vector<std::string>{"A.RAF", "B.NEF", "C.HEIC"}));
+  EXPECT_EQ(one(db, "PRAGMA user_version"), 1);
 }
 
 TEST(PhotoIndexOpen, AVersionZeroFileIsMarkedForAFullReadAgain) {
@@ -255,6 +292,79 @@ TEST_F(PhotoIndexTest, RawCountsCountOnlyRawsAndOnlyDrivesThatHaveThem) {
              "u1");
   index.save({{"", 1.0, {{"E.HEIC", "E", Kind::heic, 1, 1, 0}}, {}}}, "u2");
   EXPECT_EQ(index.rawCounts(), (std::map<std::string, std::int64_t>{{"u1", 2}}));
+}
+
+// The counts are kept by the writes, so they must always agree with a count
+// of the rows themselves, whatever the writes did.
+TEST_F(PhotoIndexTest, RawCountsFollowEveryWriteThatAddsOrRemovesRaws) {
+  const auto counted = [&] {
+    std::map<std::string, std::int64_t> out;
+    for (auto& [vol, n] : side.rows(
+             "SELECT d.vol, count(*) FROM files f JOIN dirs d ON d.id=f.dir WHERE f.kind=1 GROUP BY d.vol", {},
+             [](const Database::Row& r) { return std::pair(r.str(0), r.int64(1)); }))
+      out[vol] = n;
+    return out;
+  };
+  index.saveDrive(drive("u1", "Card"));
+  index.saveDrive(drive("u2", "Other"));
+  using F = PhotoIndex::Listing::File;
+  const F a{"A.RAF", "A", Kind::raw, 1, 1, 0}, b{"B.NEF", "B", Kind::raw, 1, 1, 0},
+      c{"C.HEIC", "C", Kind::heic, 1, 1, 0};
+  struct Step {
+    const char* what;
+    std::function<void()> write;
+  } steps[] = {
+      {"first save", [&] { index.save({{"", 1.0, {a, b, c}, {"sub"}}, {"sub", 1.0, {a}, {}}}, "u1"); }},
+      {"other drive", [&] { index.save({{"", 1.0, {a}, {}}}, "u2"); }},
+      {"unchanged", [&] { index.save({{"", 1.0, {a, b, c}, {"sub"}}}, "u1"); }},
+      {"changed size", [&] { index.save({{"", 2.0, {F{"A.RAF", "A", Kind::raw, 9, 1, 0}, b, c}, {"sub"}}}, "u1"); }},
+      {"file gone", [&] { index.save({{"", 3.0, {c}, {"sub"}}}, "u1"); }},
+      {"raw became JPEG", [&] { index.save({{"sub", 2.0, {F{"A.RAF", "A", Kind::jpeg, 2, 1, 0}}, {}}}, "u1"); }},
+      {"back again", [&] { index.save({{"sub", 3.0, {a, b}, {}}}, "u1"); }},
+      {"folder removed", [&] { index.removeDirs({index.dirs("u1").at("sub").id}); }},
+      {"unknown folder removed", [&] { index.removeDirs({987654}); }},
+      {"drive forgotten", [&] { index.forget("u2"); }},
+  };
+  for (const Step& step : steps) {
+    step.write();
+    EXPECT_EQ(index.rawCounts(), counted()) << step.what;
+  }
+}
+
+TEST_F(PhotoIndexTest, AFailedSaveLeavesTheCountAsItWas) {
+  index.saveDrive(drive("u1", "Card"));
+  index.save({{"", 1.0, {{"A.RAF", "A", Kind::raw, 1, 1, 0}}, {}}}, "u1");
+  side.run("CREATE TRIGGER refuse BEFORE INSERT ON files WHEN new.name='Z.RAF' BEGIN SELECT RAISE(ABORT,'no'); END");
+  EXPECT_THROW(index.save({{"b", 1.0, {{"B.RAF", "B", Kind::raw, 1, 1, 0}, {"Z.RAF", "Z", Kind::raw, 1, 1, 0}}, {}}},
+                          "u1"),
+               DBError);
+  EXPECT_EQ(index.rawCounts(), (std::map<std::string, std::int64_t>{{"u1", 1}}));
+}
+
+TEST_F(PhotoIndexTest, AFirstFillOfAnEmptyIndexBuildsTheLookupIndexesWhenTheLastFillEnds) {
+  const auto indexes = [&] {
+    return texts(side, "SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'f_%' ORDER BY name");
+  };
+  const std::vector<std::string> all{"f_cap", "f_day", "f_dir", "f_key", "f_mtime"};
+  index.saveDrive(drive("u1", "Card"));
+  {
+    PhotoIndex::FirstFill first(index);
+    EXPECT_EQ(indexes(), (std::vector<std::string>{"f_cap", "f_dir"}));
+    index.save({{"", 1.0, {{"DSCF7522.RAF", "DSCF7522", Kind::raw, 1, 1, 20200312}}, {}}}, "u1");
+    {
+      PhotoIndex::FirstFill second(index);  // joins, though the index is no longer empty
+    }
+    EXPECT_EQ(indexes(), (std::vector<std::string>{"f_cap", "f_dir"}));
+    // Lookups answer the same meanwhile.
+    EXPECT_EQ(index.byKey("DSCF7522", false).size(), 1u);
+    EXPECT_EQ(index.byDay(20200312).size(), 1u);
+  }
+  EXPECT_EQ(indexes(), all);
+  {
+    PhotoIndex::FirstFill again(index);  // the index holds files now
+    EXPECT_EQ(indexes(), all);
+  }
+  EXPECT_EQ(indexes(), all);
 }
 
 TEST_F(PhotoIndexTest, ForgetRemovesTheDriveAndEverythingOnIt) {

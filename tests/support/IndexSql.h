@@ -67,6 +67,10 @@ inline std::string fractionAndModel(const std::string& name) {
   return "SELECT subsec||'/'||model FROM files WHERE name=" + literal(name);
 }
 
+// The file as a whole: "ok" when sound, and the names of the indexes of files.
+inline const std::string integrityCheck = "PRAGMA integrity_check";
+inline const std::string fileIndexes = "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='files'";
+
 // Failures: triggers that make the index refuse, with "disk says no".
 inline std::string refuseSavingFile(const std::string& name) {
   return "CREATE TRIGGER refuse BEFORE INSERT ON files WHEN NEW.name=" + literal(name) +
