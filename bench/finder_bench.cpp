@@ -25,7 +25,7 @@
 #include "capture/PhotoHeader.h"
 #include "drives/Scanner.h"
 #include "match/RawFinder.h"
-#include "tools/PhotoBytes.h"
+#include "samples/PhotoBytes.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "capture/FallbackReader.h"
 #include "capture/PhotoHeader.h"
-#include "tools/PhotoBytes.h"
+#include "samples/PhotoBytes.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 
 #include "base/FrameKey.h"
 #include "capture/Shot.h"
+#include "samples/PhotoBytes.h"
 #include "store/PhotoIndex.h"
-#include "tools/PhotoBytes.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "base/Path.h"
 #include "base/Unicode.h"
-#include "tools/PhotoBytes.h"
+#include "samples/PhotoBytes.h"
 
 namespace tolvane::tools {
 

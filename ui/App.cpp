@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "model/Model.h"
+#include "selfcheck/SelfCheck.h"
 #include "ui/AppPlatform.h"
 #include "ui/Handover.h"
 #include "ui/HelpView.h"
@@ -102,10 +103,7 @@ void App::setPlaying(bool on) {
 }
 
 int App::main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--smoke") {
-    std::printf("tolvane --smoke: the self-check mode has no checks yet; none ran\n");
-    return 1;
-  }
+  if (SelfCheck::asked(argc, argv)) return SelfCheck::run(argc, argv);
   QApplication application(argc, argv);
   QApplication::setApplicationName("Tolvane");
   QApplication::setOrganizationName("Tolvane");

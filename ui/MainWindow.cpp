@@ -7,9 +7,9 @@
 #include "model/Model.h"
 #include "platform/linux/Animations.h"
 #include "ui/App.h"
+#include "ui/Film.h"
 #include "ui/ItemRows.h"
 #include "ui/MainView.h"
-#include "ui/Film.h"
 #include "ui/Splash.h"
 
 namespace tolvane {
@@ -67,7 +67,7 @@ void MainWindow::showOpening() {
   if (!app_.playing()) {
     // However the opening ends, it goes, and its players stop with it.
     if (splash_) {
-      splash_->film().stop();
+      if (Film* film = splash_->film()) film->stop();
       splash_->hide();
       splash_->deleteLater();
     }
@@ -77,8 +77,10 @@ void MainWindow::showOpening() {
   if (splash_) return;
   splash_ = new Splash(app_.jingle(), Animations::off(), [this] { app_.setPlaying(false); }, this);
   splash_->setGeometry(rect());
-  splash_->show();
   splash_->raise();
+  // Last: an opening that cannot play (animations off, no media backend)
+  // ends within show() and takes the overlay away at once.
+  splash_->show();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include "platform/linux/MediaPlayback.h"
 #include "ui/Film.h"
 #include "ui/FilmView.h"
 
@@ -32,18 +33,27 @@ QAccessibleInterface* splashAccessible(const QString& className, QObject* object
 }  // namespace
 
 Splash::Splash(bool sound, bool still, std::function<void()> done, QWidget* parent, const QString& film)
-    : QWidget(parent), sound_(sound), still_(still), done_(std::move(done)), film_(new Film(film, this)) {
+    : QWidget(parent), sound_(sound), still_(still), done_(std::move(done)) {
   static const bool factory = (QAccessible::installFactory(splashAccessible), true);
   (void)factory;
   setAccessibleName("Tolvane");
   setCursor(Qt::PointingHandCursor);
-  view_ = new FilmView(film_->player(), this);
-  view_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // Where the media backend cannot work, no player is made: making one
+  // would crash inside the backend. The overlay then goes at once.
+  if (MediaPlayback::works()) {
+    film_ = new Film(film, this);
+    view_ = new FilmView(film_->player(), this);
+    view_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
 }
 
-Splash::~Splash() { film_->stop(); }
+Splash::~Splash() {
+  if (film_) film_->stop();
+}
 
-void Splash::resizeEvent(QResizeEvent*) { view_->setGeometry(rect()); }
+void Splash::resizeEvent(QResizeEvent*) {
+  if (view_) view_->setGeometry(rect());
+}
 
 void Splash::showEvent(QShowEvent*) {
   if (started_) return;
@@ -52,7 +62,7 @@ void Splash::showEvent(QShowEvent*) {
 }
 
 void Splash::begin() {
-  if (still_) {
+  if (still_ || !film_) {
     finish();
     return;
   }
@@ -80,7 +90,7 @@ void Splash::fade() {
 }
 
 void Splash::mousePressEvent(QMouseEvent*) {
-  film_->stop();
+  if (film_) film_->stop();
   finish();
 }
 

@@ -24,7 +24,8 @@ class Splash : public QWidget {
          const QString& film = ":/opening.mp4");
   ~Splash() override;
 
-  Film& film() const { return *film_; }
+  // The players; none where the media backend cannot work.
+  Film* film() const { return film_; }
   // How far the fade has gone, 0 to 1.
   qreal clear() const { return clear_; }
 
@@ -44,8 +45,8 @@ class Splash : public QWidget {
   bool started_ = false;
   bool finished_ = false;
   qreal clear_ = 0;
-  Film* film_;
-  FilmView* view_;
+  Film* film_ = nullptr;
+  FilmView* view_ = nullptr;
   QVariantAnimation* fading_ = nullptr;
 };
 

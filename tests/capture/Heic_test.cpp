@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "capture/PhotoHeader.h"
+#include "samples/PhotoBytes.h"
 #include "support/ShotPrint.h"
 #include "support/TempDir.h"
-#include "tools/PhotoBytes.h"
 
 // The x265 encoder that makes the fixtures keeps a little memory for good per
 // encoded picture; that is its own, not the reader's.

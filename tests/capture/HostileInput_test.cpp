@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "capture/PhotoHeader.h"
+#include "samples/PhotoBytes.h"
 #include "support/ShotPrint.h"
-#include "tools/PhotoBytes.h"
 
 namespace tolvane {
 namespace {

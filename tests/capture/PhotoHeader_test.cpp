@@ -4,9 +4,9 @@
 
 #include <thread>
 
+#include "samples/PhotoBytes.h"
 #include "support/ShotPrint.h"
 #include "support/TempDir.h"
-#include "tools/PhotoBytes.h"
 
 namespace tolvane {
 namespace {

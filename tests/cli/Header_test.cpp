@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "samples/PhotoBytes.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
-#include "tools/PhotoBytes.h"
 
 namespace tolvane {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "support/Commits.h"
 #include "support/IndexSql.h"
-#include "support/Mounted.h"
 #include "support/PhotoDrive.h"
 #include "support/Run.h"
+#include "support/SecondDrive.h"
 #include "support/TempDir.h"
 #include "tools/PhotoTree.h"
 
@@ -209,33 +209,8 @@ TEST_F(ModelCommands, ScanWithAReadThatFailedSaysWhyAndFails) {
   EXPECT_TRUE(has(ran.err, "This Mac: Index error: disk says no")) << ran.err;
 }
 
-// A second drive for the command line to find: an ext4 image mounted where
-// plugged-in drives are, when the tests run as root.
-class SecondDrive {
- public:
-  SecondDrive() {
-    if (geteuid() != 0) return;
-    char folder[] = "/mnt/tolvane-test-XXXXXX";
-    if (!mkdtemp(folder)) return;
-    at = folder;
-    image = std::make_unique<test::Mounted>(at);
-    if (!image->ext4(images / "drive.img", 64, 4096)) image.reset();
-  }
-  ~SecondDrive() {
-    image.reset();
-    if (!at.empty()) rmdir(at.c_str());
-  }
-  // Its mount point, or empty when it could not be mounted.
-  std::string path() const { return image ? at : ""; }
-
- private:
-  test::TempDir images;
-  std::string at;
-  std::unique_ptr<test::Mounted> image;
-};
-
 TEST_F(ModelCommands, OneFindOfManyJpegsRightAfterStartUpAnswersEachOnItsDrive) {
-  SecondDrive second;
+  test::SecondDrive second;
   const bool twoDrives = !second.path().empty();
   if (!twoDrives) std::fprintf(stderr, "no second drive (mounting needs root): the home folder alone\n");
   std::vector<std::string> jpegs;

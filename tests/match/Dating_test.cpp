@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "match/RawFinder.h"
+#include "samples/PhotoBytes.h"
 #include "support/Commits.h"
 #include "support/IndexSql.h"
 #include "support/PhotoDrive.h"
 #include "support/TempDir.h"
-#include "tools/PhotoBytes.h"
 
 namespace tolvane {
 namespace {

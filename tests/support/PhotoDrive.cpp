@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "drives/Scanner.h"
-#include "tools/PhotoBytes.h"
+#include "samples/PhotoBytes.h"
 
 namespace tolvane::test {
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "UiTest.h"
+#include "platform/linux/MediaPlayback.h"
 #include "store/IndexFile.h"
 #include "ui/Film.h"
 #include "ui/MainWindow.h"
@@ -28,6 +29,7 @@ class FilmTest : public QObject {
 
  private slots:
   void initTestCase() {
+    if (!MediaPlayback::works()) QSKIP("the media backend cannot play films here (GStreamer's base plugins missing)");
     // The support folder, where a user's own jingle lies, under a home of
     // the test's own.
     qputenv("HOME", QFile::encodeName(QString::fromStdString(home.path())));
@@ -45,8 +47,8 @@ class FilmTest : public QObject {
     splash.resize(400, 300);
     splash.show();
     QCOMPARE(done, 1);
-    QVERIFY(splash.film().player().source().isEmpty());
-    QVERIFY(splash.film().player().playbackState() != QMediaPlayer::PlayingState);
+    QVERIFY(splash.film()->player().source().isEmpty());
+    QVERIFY(splash.film()->player().playbackState() != QMediaPlayer::PlayingState);
   }
 
   void whereTheDesktopKeepsStillNothingPlays() {
@@ -55,8 +57,8 @@ class FilmTest : public QObject {
     Splash splash(true, true, [&] { ++done; });
     splash.show();
     QCOMPARE(done, 1);
-    QVERIFY(splash.film().player().playbackState() != QMediaPlayer::PlayingState);
-    QVERIFY(!splash.film().jingle());
+    QVERIFY(splash.film()->player().playbackState() != QMediaPlayer::PlayingState);
+    QVERIFY(!splash.film()->jingle());
   }
 
   void aClickEndsItAtOnceAndStopsBothPlayers() {
@@ -66,8 +68,8 @@ class FilmTest : public QObject {
     splash.show();
     QTest::mouseClick(&splash, Qt::LeftButton);
     QCOMPARE(done, 1);
-    QVERIFY(splash.film().player().playbackState() != QMediaPlayer::PlayingState);
-    if (QMediaPlayer* jingle = splash.film().jingle()) QVERIFY(jingle->playbackState() != QMediaPlayer::PlayingState);
+    QVERIFY(splash.film()->player().playbackState() != QMediaPlayer::PlayingState);
+    if (QMediaPlayer* jingle = splash.film()->jingle()) QVERIFY(jingle->playbackState() != QMediaPlayer::PlayingState);
     // It goes once only, whatever comes after.
     QTest::mouseClick(&splash, Qt::LeftButton);
     QCOMPARE(done, 1);
@@ -76,13 +78,13 @@ class FilmTest : public QObject {
   void theFilmPlaysThenFadesOut() {
     int done = 0;
     Splash splash(false, false, [&] { ++done; });
-    QSignalSpy played(&splash.film().player(), &QMediaPlayer::playbackStateChanged);
+    QSignalSpy played(&splash.film()->player(), &QMediaPlayer::playbackStateChanged);
     splash.resize(480, 300);
     splash.show();
     QTRY_VERIFY_WITH_TIMEOUT(done == 1, 15000);
     if (played.isEmpty()) QSKIP("no media backend here had the film ready within its waits");
     QVERIFY(splash.clear() > 0.9);
-    QVERIFY(!splash.film().jingle());
+    QVERIFY(!splash.film()->jingle());
   }
 
   void theUsersJingleComesFirstWavBeforeM4aBeforeMp3() {
@@ -122,7 +124,7 @@ class FilmTest : public QObject {
     QCOMPARE(spoken->childCount(), 0);
     // Where the film plays, a picture from its middle.
     const bool far = QTest::qWaitFor(
-        [&] { return !main->splash() || main->splash()->film().player().position() > 1500; }, 5000);
+        [&] { return !main->splash() || main->splash()->film()->player().position() > 1500; }, 5000);
     if (far && main->splash()) screenshot(main, "opening");
     if (main->splash()) QTest::mouseClick(main->splash(), Qt::LeftButton);
     QTRY_VERIFY(!main->splash());

@@ -5,7 +5,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -288,15 +287,6 @@ class ShellTest : public QObject {
     for (const char* type : {"image/jpeg", "image/heic", "image/png", "image/tiff", "image/x-fuji-raf",
                              "image/x-canon-cr3", "image/x-adobe-dng", "inode/directory"})
       QVERIFY2(types.contains(type), type);
-  }
-
-  void theSmokeSwitchSaysItRunsNoChecksAndFails() {
-    QProcess tolvane;
-    tolvane.start(TOLVANE_APP, {"--smoke"});
-    QVERIFY(tolvane.waitForFinished(20000));
-    QCOMPARE(tolvane.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(tolvane.exitCode(), 1);
-    QVERIFY(tolvane.readAllStandardOutput().contains("no checks"));
   }
 };
 

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-// Builds the bytes of small photographs for tests and generated photo trees:
-// TIFF structures in either byte order, JPEGs with Exif and XMP segments,
-// Fujifilm RAF headers and ISO-media files with Canon's CMT boxes. Only the
-// headers are real; the image data is a few placeholder bytes.
+// Builds the bytes of small photographs for the self-check, the tests and
+// generated photo trees: TIFF structures in either byte order, JPEGs with
+// Exif and XMP segments, Fujifilm RAF headers and ISO-media files with
+// Canon's CMT boxes. Only the headers are real; the image data is a few
+// placeholder bytes.
 //
 // Plain functions of their arguments; any thread may call them.
 namespace tolvane::PhotoBytes {

@@ -1,4 +1,4 @@
-#include "tools/PhotoBytes.h"
+#include "samples/PhotoBytes.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# installed.sh BUILD: installs the build into a fresh folder the way a package
+# does (cmake --install with DESTDIR) and checks what lands there: both
+# programs, which start from there, the desktop entry, the icon and the
+# AppStream file, checked by their validators when they are installed.
+set -euo pipefail
+build=$1
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+DESTDIR=$stage/root cmake --install "$build" --prefix /usr >/dev/null
+root=$stage/root/usr
+for file in bin/tolvane bin/tolvane-cli share/applications/tolvane.desktop \
+  share/icons/hicolor/scalable/apps/tolvane.svg share/metainfo/org.tolvane.Tolvane.metainfo.xml; do
+  [[ -f $root/$file ]] || { echo "not installed: $file"; exit 1; }
+done
+
+mkdir "$stage/home" "$stage/tmp"
+HOME=$stage/home TMPDIR=$stage/tmp "$root/bin/tolvane" --smoke
+"$root/bin/tolvane-cli" --help | grep -q "tolvane-cli"
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root/share/applications/tolvane.desktop"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$root/share/metainfo/org.tolvane.Tolvane.metainfo.xml"
+fi
+echo "installed and started"

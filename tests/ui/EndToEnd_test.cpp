@@ -1,0 +1,228 @@
+// The whole road as a photographer takes it: a home folder of a few hundred
+// photographs and, when the tests run as root, a plugged-in drive of more;
+// the application started with exported JPEGs on its command line, reading
+// both drives for the first time; every picture answered "Found it" with
+// its own raw; then the raws copied out into a folder picked in the chooser,
+// and the folder checked file by file against the originals.
+#include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "UiTest.h"
+#include "base/FrameKey.h"
+#include "base/Path.h"
+#include "model/Model.h"
+#include "samples/PhotoBytes.h"
+#include "support/SecondDrive.h"
+#include "tools/PhotoTree.h"
+#include "ui/ElidedLabel.h"
+#include "ui/Frame.h"
+#include "ui/MainView.h"
+#include "ui/ResultView.h"
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pb = PhotoBytes;
+
+// Every generated raw gets a real header of its camera and capture time (a
+// RAF, a CR3, or a TIFF structure for the other raws) and its full size with
+// no data after it; every other file is sparse.
+void withHeaders(int fd, const tools::MadeFile& file) {
+  std::string bytes;
+  if (file.what == tools::Made::raw) {
+    const pb::Facts facts{file.make, file.model, "", "", file.captured, ""};
+    const std::string ext = FrameKey::split(Path::last(file.rel)).ext;
+    bytes = ext == "raf" ? pb::raf(pb::cameraJpeg(facts)) : ext == "cr3" ? pb::isoMedia(facts) : pb::tiff(facts);
+  }
+  if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ftruncate(fd, file.size) != 0)
+    throw std::runtime_error("can't write " + file.rel);
+}
+
+// What an editor exports from a raw: a real picture (an evening sky), with
+// the raw's camera and moment and the editor's name in its Exif.
+std::string exportOf(const tools::MadeFile& raw) {
+  QImage image(360, 240, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QLinearGradient sky(0, 0, 0, image.height());
+  sky.setColorAt(0, QColor(40, 70, 130));
+  sky.setColorAt(0.7, QColor(230, 150, 90));
+  sky.setColorAt(1, QColor(60, 50, 45));
+  painter.fillRect(image.rect(), sky);
+  painter.end();
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPG");
+  const std::string jpeg = encoded.toStdString();
+  const pb::Facts facts{raw.make, raw.model, "Adobe Photoshop Lightroom Classic 12.0 (Macintosh)", "", raw.captured, ""};
+  return jpeg.substr(0, 2) + pb::exifSegment(facts) + jpeg.substr(2);  // Exif right after the start of image
+}
+
+// Whether two files hold the same bytes, read a block at a time.
+bool sameBytes(const std::string& a, const std::string& b) {
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  if (!x || !y) return false;
+  std::string p(1 << 20, '\0'), q(1 << 20, '\0');
+  while (x && y) {
+    x.read(p.data(), static_cast<std::streamsize>(p.size()));
+    y.read(q.data(), static_cast<std::streamsize>(q.size()));
+    if (x.gcount() != y.gcount() || p.compare(0, x.gcount(), q, 0, y.gcount()) != 0) return false;
+  }
+  return x.eof() && y.eof();
+}
+
+// A few raws of a generated tree: one of each kind it has first, then more
+// from the middle of it.
+std::vector<tools::MadeFile> someRaws(const tools::TreeReport& tree, std::size_t count) {
+  std::vector<tools::MadeFile> raws;
+  for (const tools::MadeFile& file : tree.files)
+    if (file.what == tools::Made::raw && file.indexed) raws.push_back(file);
+  std::vector<tools::MadeFile> picked;
+  std::set<std::string> kinds, taken;
+  for (const tools::MadeFile& raw : raws)
+    if (picked.size() < count && kinds.insert(FrameKey::split(Path::last(raw.rel)).ext).second) {
+      picked.push_back(raw);
+      taken.insert(raw.rel);
+    }
+  for (std::size_t k = raws.size() / 2; k < raws.size() && picked.size() < count; ++k)
+    if (taken.insert(raws[k].rel).second) picked.push_back(raws[k]);
+  return picked;
+}
+
+}  // namespace
+
+class EndToEndTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fromTheCommandLineToCopiedRaws() {
+    TempDir dir;
+    const std::string home = dir / "home";
+    tools::TreeShape homeShape;
+    homeShape.seed = 19;
+    homeShape.photos = 240;
+    homeShape.folders = 8;
+    homeShape.others = 60;
+    homeShape.home = true;
+    const tools::TreeReport homeTree = tools::makePhotoTree(home, homeShape, withHeaders);
+
+    // The raws each exported JPEG was made from, by the JPEG's path; no two
+    // of the same name, so that each keeps its name in the copy folder.
+    std::map<std::string, std::string> originals;
+    std::set<std::string> names;
+    auto exportFrom = [&](const std::string& root, const tools::TreeReport& tree, std::size_t count) {
+      for (const tools::MadeFile& raw : someRaws(tree, count)) {
+        if (!names.insert(Path::last(raw.rel)).second) continue;
+        const std::string jpeg = home + "/Desktop/For the client/2024_" +
+                                 FrameKey::split(Path::last(raw.rel)).stem + "-edit.jpg";
+        writeFile(jpeg, exportOf(raw));
+        originals[jpeg] = root + "/" + raw.rel;
+      }
+    };
+    exportFrom(home, homeTree, 3);
+
+    std::vector<Volume> volumes(1);
+    volumes[0].path = "/";
+    volumes[0].name = "Startup";
+    volumes[0].local = true;
+    volumes[0].rootFileSystem = true;
+    SecondDrive second;
+    if (!second.path().empty()) {
+      tools::TreeShape driveShape;
+      driveShape.seed = 20;
+      driveShape.photos = 200;
+      driveShape.folders = 6;
+      driveShape.others = 30;
+      exportFrom(second.path(), tools::makePhotoTree(second.path(), driveShape, withHeaders), 2);
+      volumes.push_back(localVolume(second.path(), "CARD-2024"));
+    } else {
+      qWarning("no second drive (mounting needs root): the home folder alone");
+    }
+    QVERIFY(originals.size() >= 3);
+
+    // The startup disk is read from the home folder.
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(QString::fromStdString(home)));
+    ScriptedDesktop platform;
+    platform.setVolumes(volumes);
+    {
+      App app(platform, dir / "index.db");
+      // The opening has tests of its own; here it would only cover the window.
+      app.setPlaying(false);
+      // As main() does with the files on its command line.
+      std::vector<std::string> commandLine;
+      for (const auto& [jpeg, raw] : originals) commandLine.push_back(jpeg);
+      app.delegate().openFiles(commandLine);
+      MainWindow* main = app.showMain();
+      QVERIFY(QTest::qWaitForWindowExposed(main));
+
+      Model& model = app.model();
+      auto everyOneFound = [&] {
+        if (model.items().size() != originals.size()) return false;
+        for (const Item& item : model.items()) {
+          const std::optional<Match> best = item.answer.best();
+          if (item.state != Item::State::done || !best || best->sureness != Sureness::sure ||
+              best->path() != originals.at(item.path))
+            return false;
+        }
+        return true;
+      };
+      QVERIFY2(QTest::qWaitFor(everyOneFound, 120000), "not every exported JPEG found its raw");
+
+      const std::optional<Item> shown = model.current();
+      QVERIFY(shown);
+      ResultView* result = main->view()->resultView();
+      QVERIFY(result);
+      QTRY_COMPARE_WITH_TIMEOUT(result->headline()->text(), QString("Found it"), 20000);
+      QCOMPARE(result->raw()->name()->fullText().toStdString(), Path::last(originals.at(shown->path)));
+      QVERIFY(QTest::qWaitFor([&] { return model.idle(); }, 60000));
+      screenshot(main, "end-to-end-found");
+
+      // Copy the raws out, into the folder the chooser is scripted to pick.
+      const std::string out = dir / "For the client raws";
+      fs::create_directories(out);
+      platform.chooserAnswers(out);
+      QAction* copy = nullptr;
+      for (QAction* action : main->findChildren<QAction*>())
+        if (action->text() == "Copy Raws to a Folder…") copy = action;
+      QVERIFY(copy && copy->isEnabled());
+      copy->trigger();
+      QTRY_VERIFY_WITH_TIMEOUT(!model.copying() && model.message(), 120000);
+      QCOMPARE(platform.asked().size(), std::size_t{1});
+      const std::optional<CopyReport>& report = model.message()->report;
+      QVERIFY2(report, model.message()->text.c_str());
+      QCOMPARE(report->copied, static_cast<int>(originals.size()));
+      QVERIFY(report->failures.empty());
+
+      // File by file: each raw once, the same bytes as its original, nothing else.
+      std::set<std::string> expected, landed;
+      for (const auto& [jpeg, raw] : originals) {
+        expected.insert(Path::last(raw));
+        QVERIFY2(sameBytes(raw, out + "/" + Path::last(raw)), raw.c_str());
+      }
+      for (const fs::directory_entry& entry : fs::directory_iterator(out)) landed.insert(entry.path().filename());
+      QCOMPARE(landed, expected);
+    }
+    qputenv("HOME", realHome);
+  }
+};
+
+TOLVANE_UI_TEST_MAIN(EndToEndTest)
+#include "EndToEnd_test.moc"
