@@ -7,11 +7,11 @@
 #include "pictures/Picture.h"
 #include "prints/CompactPrint.h"
 #include "prints/PrintMaker.h"
+#include "samples/PhotoBytes.h"
 #include "support/Dng.h"
 #include "support/TempDir.h"
 #include "support/pictures/Lookalikes.h"
 #include "support/pictures/Pictures.h"
-#include "tools/PhotoBytes.h"
 
 namespace tolvane::test {
 namespace {
