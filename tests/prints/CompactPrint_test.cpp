@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QTransform>
 
 #include "pictures/ByEye.h"
 #include "pictures/Picture.h"
 #include "prints/CompactPrint.h"
 #include "prints/PrintMaker.h"
 #include "samples/PhotoBytes.h"
-#include "support/Dng.h"
 #include "support/TempDir.h"
 #include "support/pictures/Lookalikes.h"
 #include "support/pictures/Pictures.h"
