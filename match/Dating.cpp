@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <utility>
@@ -13,8 +14,9 @@ namespace {
 
 // Files read in parallel at once.
 constexpr std::size_t batchSize = 96;
-// Results stored in the index together: one transaction per ten batches
-// costs far less than one per batch, whose commit is most of the work.
+// Results stored in the index together, at the least: one transaction per
+// ten batches costs far less than one per batch, whose commit is most of
+// the work.
 constexpr std::size_t storeSize = 10 * batchSize;
 
 using Shots = std::vector<std::pair<std::int64_t, Shot>>;
@@ -27,12 +29,18 @@ std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& 
     if (!rows[i].captured) undated.push_back(i);
 
   // Results are stored on a thread of their own while the next batches are
-  // read; at most one store runs at a time, and the last one is waited for.
+  // read. At most one store runs at a time; while it runs, reading goes on
+  // and the next store takes everything read meanwhile, so a slow store
+  // means fewer, larger transactions instead of a wait.
   std::future<void> storing;
-  const auto store = [&](Shots shots) {
-    if (storing.valid()) storing.get();
-    if (shots.empty()) return;
-    storing = std::async(std::launch::async, [this, shots = std::move(shots)] {
+  Shots read;
+  const auto store = [&](bool last) {
+    if (storing.valid()) {
+      if (!last && storing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+      storing.get();
+    }
+    if (read.empty()) return;
+    storing = std::async(std::launch::async, [this, shots = std::exchange(read, {})] {
       try {
         index.remember(shots);
       } catch (const DBError&) {
@@ -42,7 +50,6 @@ std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& 
   };
 
   std::mutex lock;  // guards `rows` and `read` while a batch runs
-  Shots read;
   for (std::size_t start = 0; start < undated.size(); start += batchSize) {
     if (cancelled()) break;
     const std::size_t count = std::min(batchSize, undated.size() - start);
@@ -60,9 +67,9 @@ std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& 
       row.model = shot->model;
       read.emplace_back(row.id, std::move(*shot));
     });
-    if (read.size() >= storeSize) store(std::exchange(read, {}));
+    if (read.size() >= storeSize) store(false);
   }
-  store(std::move(read));
+  store(true);
   if (storing.valid()) storing.get();
   return rows;
 }
