@@ -7,21 +7,13 @@
 
 #include "base/Unicode.h"
 #include "capture/FallbackReader.h"
+#include "capture/JpegSegments.h"
 
 namespace tolvane::PhotoHeader {
 
 namespace {
 
-// The bytes [at, at + n) of `bytes` as one unsigned integer, least
-// significant byte first when `little`.
-std::uint32_t u(std::string_view bytes, std::size_t at, std::size_t n, bool little) {
-  std::uint32_t value = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    const auto byte = static_cast<unsigned char>(bytes[at + (little ? n - 1 - k : k)]);
-    value = (value << 8) | byte;
-  }
-  return value;
-}
+using JpegSegments::number;
 
 // A text value as the system keeps it: up to the first NUL, as UTF-8 with
 // invalid sequences replaced, spaces and tabs trimmed from both ends.
@@ -101,16 +93,16 @@ void ifd(Tiff& t, std::int64_t offset, bool exif) {
   if (offset < 8) return;
   const auto head = t.reader.bytes(t.base + offset, 2);
   if (!head) return;
-  const std::uint32_t count = u(*head, 0, 2, t.little);
+  const std::uint32_t count = number(*head, 0, 2, t.little);
   if (count < 1 || count > 999) return;
   const auto entries = t.reader.bytes(t.base + offset + 2, count * 12);
   if (!entries) return;
   for (std::size_t at = 0; at < entries->size(); at += 12) {
     const std::string_view entry = std::string_view(*entries).substr(at, 12);
-    const std::uint32_t id = u(entry, 0, 2, t.little);
-    const std::uint32_t type = u(entry, 2, 2, t.little);
-    const std::uint32_t n = u(entry, 4, 4, t.little);
-    const std::uint32_t value = u(entry, 8, 4, t.little);
+    const std::uint32_t id = number(entry, 0, 2, t.little);
+    const std::uint32_t type = number(entry, 2, 2, t.little);
+    const std::uint32_t n = number(entry, 4, 4, t.little);
+    const std::uint32_t value = number(entry, 8, 4, t.little);
     // ASCII of 1 to 511 bytes, inside the entry when it fits in 4 bytes.
     auto ascii = [&]() -> Text {
       if (type != 2 || n < 1 || n > 511) return {};
@@ -141,7 +133,7 @@ std::string walk(ByteReader& reader, std::int64_t base, Shot& shot, bool exifFir
   const auto head = reader.bytes(base, 8);
   if (!head) return {};
   Tiff t{reader, base, (*head)[0] == 'I'};
-  ifd(t, u(*head, 4, 4, t.little), exifFirst);
+  ifd(t, number(*head, 4, 4, t.little), exifFirst);
   t.settle(t.captured, shot.captured);
   t.settle(t.subsec, shot.subsec);
   t.settle(t.make, shot.make);
@@ -224,31 +216,20 @@ void xmp(std::string_view bytes, Shot& shot) {
 constexpr std::string_view exifSignature("Exif\0\0", 6);
 constexpr std::string_view xmpSignature("http://ns.adobe.com/xap/1.0/");
 
-// Walks the segments of a JPEG from `start`, at most 60 markers, up to the
-// start of scan, reading its Exif and XMP segments in file order.
+// Reads the Exif and XMP segments of the JPEG at `start`, in file order.
 void jpeg(ByteReader& reader, std::int64_t start, Shot& shot) {
-  std::int64_t at = start + 2;
-  for (int marker = 0; marker < 60; ++marker) {
-    const auto head = reader.bytes(at, 4);
-    if (!head || static_cast<unsigned char>((*head)[0]) != 0xFF) return;
-    const auto kind = static_cast<unsigned char>((*head)[1]);
-    if (kind == 0xD9 || kind == 0xDA) return;
-    if (kind == 0xFF) {
-      at += 1;
-      continue;
-    }
-    const std::int64_t length = u(*head, 2, 2, false);
-    if (kind == 0xE1 && length > 30) {
-      if (const auto id = reader.bytes(at + 4, 29)) {
+  JpegSegments::walk(reader, start, INT64_MAX, [&](const JpegSegments::Segment& segment) {
+    if (segment.marker == 0xE1 && segment.length > 30) {
+      if (const auto id = reader.bytes(segment.at + 4, 29)) {
         if (id->starts_with(exifSignature)) {
-          tiff(reader, at + 10, shot, false);
+          tiff(reader, segment.at + 10, shot, false);
         } else if (id->starts_with(xmpSignature)) {
-          if (const auto packet = reader.bytes(at + 33, length - 31)) xmp(*packet, shot);
+          if (const auto packet = reader.bytes(segment.at + 33, segment.length - 31)) xmp(*packet, shot);
         }
       }
     }
-    at += length + 2;
-  }
+    return true;
+  });
 }
 
 // Canon's CMT1 (a main IFD) and CMT2 (an EXIF IFD) boxes, looked for in the
@@ -305,7 +286,7 @@ std::optional<Shot> read(ByteReader& reader) {
   if (byte(0) == 0xFF && byte(1) == 0xD8) {
     jpeg(reader, 0, shot);
   } else if (head->starts_with("FUJIFILMCCD-RAW")) {
-    if (const auto offset = reader.bytes(84, 4)) jpeg(reader, u(*offset, 0, 4, false), shot);
+    if (const auto offset = reader.bytes(84, 4)) jpeg(reader, number(*offset, 0, 4, false), shot);
   } else if (byte(0) == byte(1) && (byte(0) == 'I' || byte(0) == 'M')) {
     tiff(reader, 0, shot, false);
   } else if (isIsoMedia(*head)) {

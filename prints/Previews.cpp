@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "capture/JpegSegments.h"
 
 namespace tolvane::Previews {
 
@@ -18,37 +21,25 @@ constexpr int smallestSide = 32;
 // IFDs walked in one file, against loops and hostile chains.
 constexpr int mostIfds = 16;
 
-std::uint32_t number(std::string_view bytes, std::size_t at, std::size_t n, bool little) {
-  std::uint32_t value = 0;
-  for (std::size_t k = 0; k < n; ++k)
-    value = (value << 8) | static_cast<unsigned char>(bytes[at + (little ? n - 1 - k : k)]);
-  return value;
-}
+using JpegSegments::number;
 
 // The size of a baseline or progressive JPEG at `offset`, from its frame
 // header; none for another kind (lossless raw data) or no JPEG at all.
 std::optional<std::pair<int, int>> frame(ByteReader& reader, std::int64_t offset, std::int64_t length) {
   const auto soi = reader.bytes(offset, 2);
   if (!soi || *soi != "\xFF\xD8") return std::nullopt;
-  std::int64_t at = offset + 2;
-  for (int marker = 0; marker < 60 && at + 4 <= offset + length; ++marker) {
-    const auto head = reader.bytes(at, 4);
-    if (!head || static_cast<unsigned char>((*head)[0]) != 0xFF) return std::nullopt;
-    const auto kind = static_cast<unsigned char>((*head)[1]);
-    if (kind == 0xFF) {
-      at += 1;
-      continue;
-    }
-    if (kind == 0xD9 || kind == 0xDA) return std::nullopt;
+  std::optional<std::pair<int, int>> size;
+  JpegSegments::walk(reader, offset, offset + length, [&](const JpegSegments::Segment& segment) {
+    const unsigned char kind = segment.marker;
     if (kind == 0xC0 || kind == 0xC1 || kind == 0xC2) {
-      const auto sof = reader.bytes(at + 5, 4);
-      if (!sof) return std::nullopt;
-      return std::pair(static_cast<int>(number(*sof, 2, 2, false)), static_cast<int>(number(*sof, 0, 2, false)));
+      if (const auto sof = reader.bytes(segment.at + 5, 4))
+        size = std::pair(static_cast<int>(number(*sof, 2, 2, false)), static_cast<int>(number(*sof, 0, 2, false)));
+      return false;
     }
-    if (kind >= 0xC3 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC) return std::nullopt;
-    at += number(*head, 2, 2, false) + 2;
-  }
-  return std::nullopt;
+    // Another frame kind: lossless or arithmetic coding, no preview.
+    return !(kind >= 0xC3 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC);
+  });
+  return size;
 }
 
 // Keeps the candidate when it is a JPEG big enough for a print and smaller
@@ -122,31 +113,22 @@ int tiff(ByteReader& reader, std::int64_t base, std::optional<Preview>& best) {
 // as its Exif orientation says.
 void jpeg(ByteReader& reader, std::int64_t offset, std::int64_t length, std::optional<Preview>& best) {
   int orientation = 1;
-  std::int64_t at = offset + 2;
-  for (int marker = 0; marker < 60; ++marker) {
-    const auto head = reader.bytes(at, 4);
-    if (!head || static_cast<unsigned char>((*head)[0]) != 0xFF) break;
-    const auto kind = static_cast<unsigned char>((*head)[1]);
-    if (kind == 0xD9 || kind == 0xDA) break;
-    if (kind == 0xFF) {
-      ++at;
-      continue;
+  bool thumbnail = false;
+  JpegSegments::walk(reader, offset, INT64_MAX, [&](const JpegSegments::Segment& segment) {
+    if (segment.marker != 0xE1 || segment.length <= 16) return true;
+    const auto id = reader.bytes(segment.at + 4, 6);
+    if (!id || *id != std::string_view("Exif\0\0", 6)) return true;
+    std::optional<Preview> thumb;
+    orientation = tiff(reader, segment.at + 10, thumb);
+    // The thumbnail must lie inside the segment.
+    if (thumb && thumb->offset + thumb->length <= segment.at + 2 + segment.length) {
+      best = thumb;
+      thumbnail = true;
+      return false;
     }
-    const std::uint32_t size = number(*head, 2, 2, false);
-    if (kind == 0xE1 && size > 16) {
-      if (const auto id = reader.bytes(at + 4, 6); id && *id == std::string_view("Exif\0\0", 6)) {
-        std::optional<Preview> thumb;
-        orientation = tiff(reader, at + 10, thumb);
-        // The thumbnail must lie inside the segment.
-        if (thumb && thumb->offset + thumb->length <= at + 2 + size) {
-          best = thumb;
-          return;
-        }
-      }
-    }
-    at += size + 2;
-  }
-  consider(reader, offset, length, orientation, best);
+    return true;
+  });
+  if (!thumbnail) consider(reader, offset, length, orientation, best);
 }
 
 // The length of the file or bytes the reader reads; 0 when unknown.
