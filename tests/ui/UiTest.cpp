@@ -9,6 +9,8 @@
 namespace tolvane::test {
 
 void screenshot(QWidget* widget, const QString& name) {
+  // Children added to a shown widget are shown by a queued call: let it run.
+  QCoreApplication::processEvents();
   QDir().mkpath(TOLVANE_SCREENSHOTS);
   QVERIFY(widget->grab().save(QString(TOLVANE_SCREENSHOTS) + "/" + name + ".png"));
 }
