@@ -306,9 +306,14 @@ Result copy(const std::string& source, const std::string& folder, const Stop& st
   }
 
   const std::string hidden = folder + "/" + temporaryName();
-  File to(hidden, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-  if (to.fd < 0) fail(name, "the copy couldn't be made in " + folder, to.error);
+  // Noted before it is made, so that a signal that comes as it is made still
+  // finds it to remove.
   Temporary temporary(hidden);
+  File to(hidden, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+  if (to.fd < 0) {
+    temporary.keep();  // nothing of ours to remove
+    fail(name, "the copy couldn't be made in " + folder, to.error);
+  }
   // The lock tells removeLeftovers in other processes that this file is
   // being written; one of them may have taken the new file for a leftover
   // before the lock, and then the name no longer leads to it. On a file
