@@ -63,11 +63,10 @@ void Model::copyOut() {
     CopyReport report;
     std::vector<std::string> shown;
     const Copier::Stop stopped = [stop] { return stop->on(); };
-    for (std::size_t k = 0; k < paths.size(); ++k) {
-      if (stopped()) {
-        report.notReached = static_cast<int>(paths.size() - k);
-        break;
-      }
+    // A stop ends the loop at the file it came before or during: that file
+    // and those after it are not reached.
+    std::size_t k = 0;
+    for (; k < paths.size() && !stopped(); ++k) {
       mailbox->post([line = "Copying " + std::to_string(k + 1) + " of " + total](Model& m) {
         m.copying_ = line;
         emit m.copyingChanged();
@@ -79,12 +78,12 @@ void Model::copyOut() {
         const std::string name = Path::last(paths[k]), landed = Path::last(result.path);
         if (landed != name) report.renamed.push_back(name + " as " + landed);
       } catch (const Copier::Stopped&) {
-        report.notReached = static_cast<int>(paths.size() - k);
         break;
       } catch (const std::exception& e) {
         report.failures.push_back(e.what());  // already "NAME: why"
       }
     }
+    report.notReached = static_cast<int>(paths.size() - k);
     mailbox->post([report = std::move(report), shown](Model& m) {
       m.copying_.reset();
       emit m.copyingChanged();
