@@ -2,7 +2,9 @@
 
 #include <QUuid>
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Path.h"
@@ -29,16 +31,13 @@ struct Item {
   // and the answer's own matches after them, but for files among them.
   void addLookalikes() {
     if (lookalikes.empty() || found()) return;
+    std::unordered_set<std::int64_t> files;
+    for (const Match& lookalike : lookalikes)
+      for (const Copy& copy : lookalike.copies) files.insert(copy.id);
     std::vector<Match> matches = lookalikes;
-    const auto among = [&](const Match& m) {
-      return std::any_of(lookalikes.begin(), lookalikes.end(), [&](const Match& l) {
-        return std::any_of(l.copies.begin(), l.copies.end(), [&](const Copy& c) {
-          return std::any_of(m.copies.begin(), m.copies.end(), [&](const Copy& o) { return o.id == c.id; });
-        });
-      });
-    };
     for (const Match& match : answer.matches)
-      if (!among(match)) matches.push_back(match);
+      if (std::none_of(match.copies.begin(), match.copies.end(), [&](const Copy& c) { return files.count(c.id) > 0; }))
+        matches.push_back(match);
     answer.matches = std::move(matches);
   }
 
