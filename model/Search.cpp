@@ -36,14 +36,16 @@ struct Dropped {
   std::size_t leftOut = 0;  // pictures met in folders after the first mostPictures
 };
 
-// One visible entry of a folder and what it is: a folder of its own, a
-// regular file, or something else. A link counts as what it leads to, except
-// that a link to a folder is something else: links are not walked into.
+// One visible entry of a folder, by its path, and what it is: a folder of
+// its own, a regular file, or something else. A link counts as what it leads
+// to, except that a link to a folder is something else: links are not walked
+// into. Entries of one folder share the folder's part of the path, so they
+// sort by name.
 struct Entry {
   enum Type { folder, file, other };
-  std::string name;
+  std::string path;
   Type type;
-  bool operator<(const Entry& e) const { return name < e.name; }
+  bool operator<(const Entry& e) const { return path < e.path; }
 };
 
 Entry::Type typeOf(unsigned char dType, const std::string& path) {
@@ -65,14 +67,16 @@ std::vector<Entry> entries(const std::string& folder) {
   std::vector<Entry> out;
   DIR* d = opendir(folder.c_str());
   if (!d) return out;
+  const std::string prefix = folder.back() == '/' ? folder : folder + "/";
   while (const dirent* entry = readdir(d)) {
     const std::string name = entry->d_name;
     if (name.empty() || name[0] == '.') continue;
     const bool picture = pictures.count(FrameKey::split(name).ext) > 0;
     // Only folders and pictures matter: nothing else needs a look at its type.
     if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN || picture) {
-      const Entry::Type type = typeOf(entry->d_type, folder + "/" + name);
-      if (type == Entry::folder || (type == Entry::file && picture)) out.push_back({name, type});
+      const std::string path = prefix + name;
+      const Entry::Type type = typeOf(entry->d_type, path);
+      if (type == Entry::folder || (type == Entry::file && picture)) out.push_back({path, type});
     }
   }
   closedir(d);
@@ -87,11 +91,10 @@ std::vector<Entry> entries(const std::string& folder) {
 // cannot be read are passed over.
 void walk(const std::string& folder, Dropped& dropped) {
   for (const Entry& entry : entries(folder)) {
-    const std::string path = (folder.back() == '/' ? folder : folder + "/") + entry.name;
     if (entry.type == Entry::folder) {
-      if (!packages.count(FrameKey::split(entry.name).ext)) walk(path, dropped);
+      if (!packages.count(extension(entry.path))) walk(entry.path, dropped);
     } else if (dropped.paths.size() < mostPictures) {
-      dropped.paths.push_back(path);
+      dropped.paths.push_back(entry.path);
     } else {
       ++dropped.leftOut;
     }
