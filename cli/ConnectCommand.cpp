@@ -45,11 +45,8 @@ int connect(const std::vector<std::string>& args) {
     for (const Drive& drive : model.away()) ids.push_back(drive.id);
   } else {
     for (const std::string& id : parsed.operands) {
-      const Drive* drive = nullptr;
-      for (const Drive& d : model.drives())
-        if (d.id == id) drive = &d;
       ids.push_back(id);
-      if (auto why = cannot(drive)) refused[id] = *why;
+      if (auto why = cannot(driveWithId(model, id))) refused[id] = *why;
     }
   }
   std::vector<Drive> asked;
@@ -68,9 +65,7 @@ int connect(const std::vector<std::string>& args) {
 
   bool all = true;
   for (const std::string& id : ids) {
-    std::optional<Drive> now;
-    for (const Drive& d : model.drives())
-      if (d.id == id) now = d;
+    const Drive* now = driveWithId(model, id);
     std::optional<std::string> message;
     if (refused.count(id)) message = refused[id];
     for (const std::string& text : messages)

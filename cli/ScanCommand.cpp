@@ -35,9 +35,8 @@ std::optional<std::string> outcomeMessage(const Scanner::Outcome& outcome) {
 void showProgress(Model& model) {
   std::string line;
   for (const auto& [id, progress] : model.scans()) {
-    std::string name = id;
-    for (const Drive& d : model.drives())
-      if (d.id == id) name = d.name;
+    const Drive* drive = driveWithId(model, id);
+    const std::string name = drive ? drive->name : id;
     if (!line.empty()) line += "; ";
     line += "Reading " + name + ": " + std::to_string(progress.folders) + " folders, " +
             std::to_string(progress.raws) + " raws";
@@ -88,9 +87,7 @@ int scan(const std::vector<std::string>& args) {
   // a drive with nothing to read.
   bool failed = session.failed();
   for (const std::string& id : only) {
-    bool known = false;
-    for (const Drive& d : model.drives()) known = known || d.id == id;
-    if (!known) {
+    if (!driveWithId(model, id)) {
       std::fprintf(stderr, "No drive has the id %s.\n", id.c_str());
       failed = true;
     }

@@ -94,6 +94,12 @@ void Session::waitUntil(const std::function<bool()>& done) {
   while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+const Drive* driveWithId(const Model& model, const std::string& id) {
+  for (const Drive& drive : model.drives())
+    if (drive.id == id) return &drive;
+  return nullptr;
+}
+
 std::string Session::absolute(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
   std::string here(4096, '\0');

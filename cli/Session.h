@@ -69,4 +69,8 @@ class Session {
   bool failed_ = false;
 };
 
+// The drive of `model` with the id `id`, or nullptr; valid until the
+// model's drives next change. Main thread only.
+const Drive* driveWithId(const Model& model, const std::string& id);
+
 }  // namespace tolvane::cli
