@@ -44,31 +44,27 @@ std::string keep(std::string_view utf8, uint32_t categories) {
   return out;
 }
 
+// `utf8` in upper case when `up`, else in lower case, by the root locale's
+// rules; ASCII is mapped without ICU.
+std::string inCase(std::string_view utf8, bool up) {
+  std::string out;
+  if (ascii(utf8)) {
+    out.assign(utf8);
+    const char from = up ? 'a' : 'A', to = up ? 'A' : 'a';
+    for (char& c : out)
+      if (c >= from && c <= from + 25) c = static_cast<char>(c - from + to);
+    return out;
+  }
+  icu::UnicodeString text = utf16(utf8);
+  (up ? text.toUpper(icu::Locale::getRoot()) : text.toLower(icu::Locale::getRoot())).toUTF8String(out);
+  return out;
+}
+
 }  // namespace
 
-std::string upper(std::string_view utf8) {
-  std::string out;
-  if (ascii(utf8)) {
-    out.assign(utf8);
-    for (char& c : out)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-  }
-  utf16(utf8).toUpper(icu::Locale::getRoot()).toUTF8String(out);
-  return out;
-}
+std::string upper(std::string_view utf8) { return inCase(utf8, true); }
 
-std::string lower(std::string_view utf8) {
-  std::string out;
-  if (ascii(utf8)) {
-    out.assign(utf8);
-    for (char& c : out)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-  }
-  utf16(utf8).toLower(icu::Locale::getRoot()).toUTF8String(out);
-  return out;
-}
+std::string lower(std::string_view utf8) { return inCase(utf8, false); }
 
 std::string lettersAndNumbers(std::string_view utf8) { return keep(utf8, U_GC_L_MASK | U_GC_N_MASK); }
 

@@ -69,4 +69,9 @@ std::optional<std::string> ByteReader::bytes(std::int64_t offset, std::int64_t c
   return out;
 }
 
+std::optional<std::string> ByteReader::window() {
+  auto window = bytes(0, 65536);
+  return window ? window : bytes(0, 16384);
+}
+
 }  // namespace tolvane

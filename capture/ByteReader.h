@@ -37,6 +37,10 @@ class ByteReader {
   // The `count` bytes from byte `offset` on; nothing when offset or count is
   // negative, count is above maxCount, or the file ends first.
   std::optional<std::string> bytes(std::int64_t offset, std::int64_t count);
+  // The first 64 KiB, or the first 16 KiB of a shorter file, where boxes
+  // near the start of an ISO media file are looked for; nothing for a file
+  // shorter still.
+  std::optional<std::string> window();
 
   // The open file's descriptor, or -1 for a reader over memory.
   int descriptor() const { return fd_; }

@@ -233,10 +233,9 @@ void jpeg(ByteReader& reader, std::int64_t start, Shot& shot) {
 }
 
 // Canon's CMT1 (a main IFD) and CMT2 (an EXIF IFD) boxes, looked for in the
-// first 64 KiB, or the first 16 KiB of a shorter file.
+// reader's window.
 void isoMedia(ByteReader& reader, Shot& shot) {
-  auto window = reader.bytes(0, 65536);
-  if (!window) window = reader.bytes(0, 16384);
+  const auto window = reader.window();
   if (!window) return;
   const std::string_view searched = std::string_view(*window).substr(0, window->size() - 1);
   for (std::string_view box : {"CMT1", "CMT2"}) {

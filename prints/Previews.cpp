@@ -158,9 +158,7 @@ std::optional<Preview> smallest(ByteReader& reader) {
     tiff(reader, 0, best);
   } else if (head->substr(4, 8) == "ftypcrx ") {
     // Canon's THMB box: 16 bytes of version, size and length, then the JPEG.
-    auto window = reader.bytes(0, 65536);
-    if (!window) window = reader.bytes(0, 16384);
-    if (window) {
+    if (const auto window = reader.window()) {
       const std::size_t at = window->find("THMB");
       if (at != std::string::npos && at + 20 <= window->size())
         consider(reader, static_cast<std::int64_t>(at) + 20, number(*window, at + 12, 4, false), 1, best);
