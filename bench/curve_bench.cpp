@@ -33,13 +33,14 @@
 #include "Process.h"
 #include "drives/Scanner.h"
 #include "match/RawFinder.h"
+#include "support/Run.h"
 #include "tools/PhotoTree.h"
 
 namespace tolvane {
 namespace {
 
 namespace fs = std::filesystem;
-using bench::quietly;
+using test::quietly;
 using bench::resetPeak;
 using bench::seconds;
 using bench::statusKiB;

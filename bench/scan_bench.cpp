@@ -21,12 +21,13 @@
 #include "Fastest.h"
 #include "Process.h"
 #include "drives/Scanner.h"
+#include "support/Run.h"
 #include "tools/PhotoTree.h"
 
 namespace tolvane {
 namespace {
 
-using bench::quietly;
+using test::quietly;
 using bench::resetPeak;
 using bench::statusKiB;
 

@@ -64,15 +64,22 @@ bool remount(benchmark::State& state) {
   return done;
 }
 
+// One timed read of the share, mounted afresh, by `scanner` into `index`;
+// false when the share could not be mounted again.
+bool timedRead(benchmark::State& state, const std::string& name, Scanner& scanner, PhotoIndex& index) {
+  if (!remount(state)) return false;
+  const double start = bench::seconds();
+  const Scanner::Outcome outcome = scanner.scan(setting.drive, index);
+  fastest.record(state, name, bench::seconds() - start);
+  bench::checkDone(state, outcome);
+  return true;
+}
+
 void ShareFirstRead(benchmark::State& state) {
   for (auto _ : state) {
     std::unique_ptr<PhotoIndex> index = newIndex();
-    if (!remount(state)) break;
     Scanner scanner;
-    const double start = bench::seconds();
-    const Scanner::Outcome outcome = scanner.scan(setting.drive, *index);
-    fastest.record(state, "share, first read", bench::seconds() - start);
-    bench::checkDone(state, outcome);
+    if (!timedRead(state, "share, first read", scanner, *index)) break;
     state.counters["raws"] = static_cast<double>(scanner.progress().raws);
     state.counters["folders"] = static_cast<double>(scanner.progress().folders);
   }
@@ -82,12 +89,8 @@ void ShareSecondRead(benchmark::State& state) {
   std::unique_ptr<PhotoIndex> index = newIndex();
   bench::checkDone(state, Scanner().scan(setting.drive, *index));
   for (auto _ : state) {
-    if (!remount(state)) break;
     Scanner scanner;
-    const double start = bench::seconds();
-    const Scanner::Outcome outcome = scanner.scan(setting.drive, *index);
-    fastest.record(state, "share, second read", bench::seconds() - start);
-    bench::checkDone(state, outcome);
+    if (!timedRead(state, "share, second read", scanner, *index)) break;
   }
 }
 

@@ -26,6 +26,35 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& env) {
   return out;
 }
 
+namespace {
+
+// Starts `argv` (no shell; argv[0] looked up on PATH when `onPath`) with
+// `env` added to the environment, stdin from the file `input`, and stdout and
+// stderr on the descriptors `out` and `err`, or thrown away where they are
+// -1; 0, or the error number of a start that failed.
+int spawn(pid_t* pid, const std::vector<std::string>& argv, const std::vector<std::string>& env,
+          const std::string& input, int out, int err, bool onPath = false) {
+  CStrings envp(environmentWith(env));
+  CStrings argp(argv);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  auto output = [&actions](int from, int to) {
+    if (from < 0)
+      posix_spawn_file_actions_addopen(&actions, to, "/dev/null", O_WRONLY, 0);
+    else
+      posix_spawn_file_actions_adddup2(&actions, from, to);
+  };
+  output(out, 1);
+  output(err, 2);
+  const int spawned =
+      (onPath ? posix_spawnp : posix_spawn)(pid, argp.data()[0], &actions, nullptr, argp.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned;
+}
+
+}  // namespace
+
 Running::Running(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                  const std::string& input) {
   int out[2], err[2];
@@ -36,17 +65,8 @@ Running::Running(const std::vector<std::string>& argv, const std::vector<std::st
     return;
   }
 
-  CStrings envp(environmentWith(env));
-  CStrings argp(argv);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   pid_t pid;
-  const int spawned = posix_spawn(&pid, argp.data()[0], &actions, nullptr, argp.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
+  const int spawned = spawn(&pid, argv, env, input, out[1], err[1]);
   close(out[1]);
   close(err[1]);
   if (spawned != 0) {
@@ -100,6 +120,14 @@ Ran Running::wait() {
 
 Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& input) {
   return Running(argv, env, input).wait();
+}
+
+int quietly(const std::vector<std::string>& argv) {
+  pid_t pid;
+  if (spawn(&pid, argv, {}, "/dev/null", -1, -1, true) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::vector<std::string> lines(const std::string& text) {

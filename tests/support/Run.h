@@ -37,6 +37,11 @@ class Running {
 Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
         const std::string& input = "/dev/null");
 
+// Runs a program (no shell; argv[0] looked up on PATH) with its output
+// thrown away, and waits for it; its exit status, or -1 when it could not be
+// started or did not exit normally.
+int quietly(const std::vector<std::string>& argv);
+
 // This process's environment with `env` (NAME=VALUE entries) replacing or
 // adding entries.
 std::vector<std::string> environmentWith(const std::vector<std::string>& env);

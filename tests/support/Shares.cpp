@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/core/MountInfo.h"
 #include "support/Run.h"
@@ -43,6 +44,13 @@ bool mountedAt(const std::string& path, const std::string& type) {
 std::string tail(const std::string& path) {
   const std::string text = readFile(path);
   return text.size() > 600 ? text.substr(text.size() - 600) : text;
+}
+
+// Starts `argv` in `daemon` with its output to `log` and waits until `up`
+// holds; false when it could not start, or ended or did not come up in time.
+bool startUntilUp(Daemon& daemon, const std::vector<std::string>& argv, const std::string& log,
+                  const std::function<bool()>& up) {
+  return daemon.start(argv, {}, log, log) && waitFor(startUp, [&] { return up() || !daemon.running(); }) && up();
 }
 
 }  // namespace
@@ -139,9 +147,8 @@ SambaServer::SambaServer() {
     return;
   }
   const std::string log = folder / "smbd.log";
-  if (!server.start({smbd, "--foreground", "--no-process-group", "--debug-stdout", "--configfile=" + conf}, {}, log,
-                    log) ||
-      !waitFor(startUp, [&] { return answers(port) || !server.running(); }) || !server.running())
+  if (!startUntilUp(server, {smbd, "--foreground", "--no-process-group", "--debug-stdout", "--configfile=" + conf}, log,
+                    [&] { return answers(port); }))
     skip = "smbd did not start: " + tail(log);
 }
 
@@ -182,8 +189,7 @@ SshServer::SshServer() {
                   "UsePAM no\n"
                   "Subsystem sftp internal-sftp\n");
   const std::string log = folder / "sshd.log";
-  if (!server.start({sshd, "-D", "-e", "-f", conf}, {}, log, log) ||
-      !waitFor(startUp, [&] { return answers(port) || !server.running(); }) || !server.running())
+  if (!startUntilUp(server, {sshd, "-D", "-e", "-f", conf}, log, [&] { return answers(port); }))
     skip = "sshd did not start: " + tail(log);
 }
 
@@ -201,10 +207,8 @@ SshfsMount::SshfsMount(const SshServer& server, const std::string& remote, const
   const std::string log = logs / "sshfs.log";
   const std::string options = "IdentityFile=" + server.key +
                               ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes";
-  if (!client.start({sshfs, "-f", "-p", std::to_string(server.port), "-o", options, "root@127.0.0.1:" + remote, at},
-                    {}, log, log) ||
-      !waitFor(startUp, [&] { return mountedAt(at, "fuse.sshfs") || !client.running(); }) ||
-      !mountedAt(at, "fuse.sshfs")) {
+  if (!startUntilUp(client, {sshfs, "-f", "-p", std::to_string(server.port), "-o", options, "root@127.0.0.1:" + remote, at},
+                    log, [&] { return mountedAt(at, "fuse.sshfs"); })) {
     skip = "sshfs did not mount: " + tail(log);
     return;
   }
