@@ -7,12 +7,12 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "model/Model.h"
 #include "ui/ItemRows.h"
 #include "ui/Look.h"
 #include "ui/Mark.h"
+#include "ui/Spinner.h"
 
 namespace tolvane {
 
@@ -38,7 +38,7 @@ class RowPainter : public QStyledItemDelegate {
     }
     const QRectF box(r.left() + margin, r.center().y() - status / 2.0 + 0.5, status, status);
     if (index.data(ItemRows::LookingRole).toBool()) {
-      paintSpinner(*painter, box);
+      Spinner::paint(*painter, box, phase_);
     } else {
       const int sure = index.data(ItemRows::SurenessRole).toInt();
       Mark::paint(*painter, box, sure ? std::optional(static_cast<Sureness>(sure)) : std::nullopt);
@@ -56,20 +56,6 @@ class RowPainter : public QStyledItemDelegate {
   }
 
  private:
-  // Twelve spokes, the newest brightest, turning one spoke per tick.
-  void paintSpinner(QPainter& painter, const QRectF& box) const {
-    const QPointF centre = box.center();
-    const qreal outer = box.width() / 2, inner = outer * 0.45;
-    for (int k = 0; k < 12; ++k) {
-      QColor c = Look::dim();
-      c.setAlphaF(0.15 + 0.85 * ((k + 12 - phase_ % 12) % 12) / 11.0);
-      painter.setPen(QPen(c, 1.4, Qt::SolidLine, Qt::RoundCap));
-      const qreal a = k * M_PI / 6;
-      painter.drawLine(centre + QPointF(std::sin(a), -std::cos(a)) * inner,
-                       centre + QPointF(std::sin(a), -std::cos(a)) * outer);
-    }
-  }
-
   const int& phase_;
 };
 

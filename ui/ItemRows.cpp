@@ -1,8 +1,7 @@
 #include "ui/ItemRows.h"
 
-#include <QFile>
-
 #include "ui/Mark.h"
+#include "ui/Wording.h"
 
 namespace tolvane {
 
@@ -18,7 +17,7 @@ ItemRows::Row ItemRows::rowFor(const Item& item) {
   Row row = stateOf(item);
   row.id = item.id;
   // Shown only: the bytes of the path stay with the model.
-  row.name = QFile::decodeName(QByteArray::fromStdString(item.name()));
+  row.name = Wording::shown(item.name());
   return row;
 }
 

@@ -7,36 +7,39 @@
 
 namespace tolvane {
 
-QString Mark::symbol(std::optional<Sureness> sure) {
-  if (!sure) return "xmark.circle";
+namespace {
+
+// The symbol and the spoken label for each state, kept together so that they
+// cannot drift apart.
+struct Face {
+  const char* symbol;
+  const char* label;
+};
+
+Face faceOf(std::optional<Sureness> sure) {
+  constexpr Face none{"xmark.circle", "Not found"};
+  if (!sure) return none;
   switch (*sure) {
     case Sureness::sure:
-      return "checkmark.circle.fill";
+      return {"checkmark.circle.fill", "Found"};
     case Sureness::likely:
-      return "checkmark.circle";
+      return {"checkmark.circle", "Probably found"};
     case Sureness::name:
-      return "questionmark.circle";
+      return {"questionmark.circle", "Check by eye"};
   }
-  return "xmark.circle";
+  return none;
 }
+
+}  // namespace
+
+QString Mark::symbol(std::optional<Sureness> sure) { return faceOf(sure).symbol; }
 
 QColor Mark::colour(std::optional<Sureness> sure) {
   if (!sure) return Look::dim();
   return *sure == Sureness::sure ? Look::good() : Look::maybe();
 }
 
-QString Mark::label(std::optional<Sureness> sure) {
-  if (!sure) return "Not found";
-  switch (*sure) {
-    case Sureness::sure:
-      return "Found";
-    case Sureness::likely:
-      return "Probably found";
-    case Sureness::name:
-      return "Check by eye";
-  }
-  return "Not found";
-}
+QString Mark::label(std::optional<Sureness> sure) { return faceOf(sure).label; }
 
 void Mark::paint(QPainter& painter, const QRectF& box, std::optional<Sureness> sure) {
   Symbols::paint(painter, box, symbol(sure), colour(sure));

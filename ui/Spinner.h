@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+class QRectF;
 class QTimer;
 
 namespace tolvane {
@@ -15,6 +17,10 @@ class Spinner : public QWidget {
   explicit Spinner(int size = 16, QWidget* parent = nullptr);
 
   QSize sizeHint() const override { return {size_, size_}; }
+
+  // Paints the spokes into `box` at `phase` (the brightest spoke, 0 to 11),
+  // for views that draw rows themselves. Leaves the painter as it was.
+  static void paint(QPainter& painter, const QRectF& box, int phase);
 
  protected:
   void paintEvent(QPaintEvent*) override;

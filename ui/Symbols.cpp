@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 #include <cmath>
 
@@ -54,12 +55,18 @@ class SymbolEngine : public QIconEngine {
 
 bool has(const QString& name) { return QFile::exists(resource(name)); }
 
+// Drawn pixmaps are kept in the shared pixmap cache: list rows paint their
+// marks on every repaint, and parsing the SVG each time is the cost of a row.
 QPixmap pixmap(const QString& name, int size, const QColor& colour, qreal ratio) {
   const int pixels = std::max(1, static_cast<int>(std::lround(size * ratio)));
+  const QString key = QString("symbol:%1:%2:%3:%4").arg(name).arg(pixels).arg(colour.rgba()).arg(ratio);
+  QPixmap out;
+  if (QPixmapCache::find(key, &out)) return out;
   QImage image = tinted(name, QSize(pixels, pixels), colour);
   if (image.isNull()) return {};
-  QPixmap out = QPixmap::fromImage(std::move(image));
+  out = QPixmap::fromImage(std::move(image));
   out.setDevicePixelRatio(ratio);
+  QPixmapCache::insert(key, out);
   return out;
 }
 

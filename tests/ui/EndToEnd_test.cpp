@@ -159,7 +159,7 @@ class EndToEndTest : public QObject {
 
     // The startup disk is read from the home folder.
     const QByteArray realHome = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(QString::fromStdString(home)));
+    qputenv("HOME", QByteArray::fromStdString(home));
     ScriptedDesktop platform;
     platform.setVolumes(volumes);
     {

@@ -32,7 +32,7 @@ class FilmTest : public QObject {
     if (!MediaPlayback::works()) QSKIP("the media backend cannot play films here (GStreamer's base plugins missing)");
     // The support folder, where a user's own jingle lies, under a home of
     // the test's own.
-    qputenv("HOME", QFile::encodeName(QString::fromStdString(home.path())));
+    qputenv("HOME", QByteArray::fromStdString(home.path()));
     support = IndexFile::folder();
     std::filesystem::create_directories(support);
   }

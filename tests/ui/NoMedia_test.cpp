@@ -20,10 +20,10 @@ class NoMediaTest : public QObject {
  private slots:
   void initTestCase() {
     // Read when GStreamer starts, which no test has made it do yet.
-    const QByteArray empty = QFile::encodeName(QString::fromStdString(plugins.path()));
+    const QByteArray empty = QByteArray::fromStdString(plugins.path());
     qputenv("GST_PLUGIN_SYSTEM_PATH_1_0", empty);
     qputenv("GST_PLUGIN_PATH_1_0", empty);
-    qputenv("GST_REGISTRY_1_0", QFile::encodeName(QString::fromStdString(plugins / "registry.bin")));
+    qputenv("GST_REGISTRY_1_0", QByteArray::fromStdString(plugins / "registry.bin"));
   }
 
   void theBackendIsKnownNotToWork() { QVERIFY(!MediaPlayback::works()); }

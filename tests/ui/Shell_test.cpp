@@ -1,5 +1,6 @@
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
+#include <QFile>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QListView>
@@ -239,7 +240,7 @@ class ShellTest : public QObject {
     QVERIFY(panel->nameFilters().front().contains("*.jpg"));
     QVERIFY(panel->nameFilters().front().contains("*.RAF"));
 
-    panel->setDirectory(QString::fromStdString(w.dir / "pick"));
+    panel->setDirectory(QFile::decodeName(QByteArray::fromStdString(w.dir / "pick")));
     auto* files = panel->findChild<QFileSystemModel*>();
     QAbstractItemView* list = nullptr;
     for (QAbstractItemView* view : panel->findChildren<QAbstractItemView*>())
@@ -247,7 +248,7 @@ class ShellTest : public QObject {
     QVERIFY(files && list);
     auto* proxy = qobject_cast<QAbstractProxyModel*>(list->model());
     auto indexOf = [&](const std::string& path) {
-      const QModelIndex source = files->index(QString::fromStdString(path));
+      const QModelIndex source = files->index(QFile::decodeName(QByteArray::fromStdString(path)));
       return proxy ? proxy->mapFromSource(source) : source;
     };
     QTRY_VERIFY(indexOf(w.dir / "pick/folder").isValid() && indexOf(a).isValid());
