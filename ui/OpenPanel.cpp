@@ -36,6 +36,10 @@ OpenPanel::OpenPanel(QWidget* parent) : QFileDialog(parent) {
   setFileMode(QFileDialog::ExistingFiles);
   setAcceptMode(QFileDialog::AcceptOpen);
   setNameFilter(imageFilter());
+  // The filter's label reads "Images": its hundred patterns would fill the
+  // box. Wide enough for the size, kind and date columns to show whole.
+  setOption(QFileDialog::HideNameFilterDetails);
+  resize(860, 520);
   setDirectory(QDir::home());
   setAccessibleDescription(message);
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
