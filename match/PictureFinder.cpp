@@ -114,19 +114,12 @@ void PictureFinder::printMissing(const std::vector<Wanted>& wanted, const std::v
   std::stable_sort(others.begin(), others.end(), newer);
   progress(0, total);
 
-  std::int64_t done = 0;
-  for (const std::vector<PhotoIndex::Unprinted>* list : {&likelier, &others}) {
-    for (const PhotoIndex::Unprinted& folder : *list) {
-      if (cancelled()) return;
-      const std::vector<FileRow> rows = index.unprinted(folder.dir);
-      std::unordered_map<std::int64_t, const FileRow*> byId;
-      for (const FileRow& row : rows) byId[row.id] = &row;
-      for (const auto& [id, print] : print(rows, map, cancelled)) take(*byId.at(id), print);
-      done += folder.count;
-      progress(done, total);
-      if (found()) return;
-    }
-  }
+  FinderSteps::readFolders(likelier, others, total, cancelled, progress, [&](const PhotoIndex::Unprinted& folder) {
+    const std::vector<FileRow> rows = index.unprinted(folder.dir);
+    std::unordered_map<std::int64_t, const FileRow*> byId;
+    for (const FileRow& row : rows) byId[row.id] = &row;
+    for (const auto& [id, print] : print(rows, map, cancelled)) take(*byId.at(id), print);
+  }, found);
 }
 
 std::vector<std::vector<Match>> PictureFinder::closest(const std::vector<CompactPrint>& prints,
