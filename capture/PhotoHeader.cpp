@@ -8,6 +8,7 @@
 #include "base/Unicode.h"
 #include "capture/FallbackReader.h"
 #include "capture/JpegSegments.h"
+#include "capture/TiffIfd.h"
 
 namespace tolvane::PhotoHeader {
 
@@ -90,19 +91,11 @@ void exifIfd(Tiff& t, std::int64_t offset) {
 // Walks one IFD; a main IFD (`exif` false) walks its EXIF IFD at once. The
 // link to a next IFD is not followed, so the walk is at most two deep.
 void ifd(Tiff& t, std::int64_t offset, bool exif) {
-  if (offset < 8) return;
-  const auto head = t.reader.bytes(t.base + offset, 2);
-  if (!head) return;
-  const std::uint32_t count = number(*head, 0, 2, t.little);
-  if (count < 1 || count > 999) return;
-  const auto entries = t.reader.bytes(t.base + offset + 2, count * 12);
+  const auto entries = TiffIfd::entries(t.reader, t.base, offset, t.little, 0);
   if (!entries) return;
   for (std::size_t at = 0; at < entries->size(); at += 12) {
-    const std::string_view entry = std::string_view(*entries).substr(at, 12);
-    const std::uint32_t id = number(entry, 0, 2, t.little);
-    const std::uint32_t type = number(entry, 2, 2, t.little);
-    const std::uint32_t n = number(entry, 4, 4, t.little);
-    const std::uint32_t value = number(entry, 8, 4, t.little);
+    const TiffIfd::Entry entry = TiffIfd::entry(*entries, at / 12, t.little);
+    const std::uint32_t id = entry.tag, type = entry.type, n = entry.count, value = entry.field;
     // ASCII of 1 to 511 bytes, inside the entry when it fits in 4 bytes.
     auto ascii = [&]() -> Text {
       if (type != 2 || n < 1 || n > 511) return {};
@@ -130,10 +123,10 @@ void ifd(Tiff& t, std::int64_t offset, bool exif) {
 // when `exifFirst`; gives the main IFD's DateTime, empty when there is none.
 // Nothing happens when its 8-byte header cannot be read.
 std::string walk(ByteReader& reader, std::int64_t base, Shot& shot, bool exifFirst) {
-  const auto head = reader.bytes(base, 8);
+  const auto head = TiffIfd::header(reader, base);
   if (!head) return {};
-  Tiff t{reader, base, (*head)[0] == 'I'};
-  ifd(t, number(*head, 4, 4, t.little), exifFirst);
+  Tiff t{reader, base, head->little};
+  ifd(t, head->first, exifFirst);
   t.settle(t.captured, shot.captured);
   t.settle(t.subsec, shot.subsec);
   t.settle(t.make, shot.make);

@@ -167,11 +167,9 @@ void Scanner::work(const Read& read) {
     // A mount point inside the drive is not even looked at: the share mounted
     // there is a drive of its own, and one whose server stopped answering
     // would hold the look up for as long as its client waits.
-    const bool inner = read.inner.count(rel) > 0;
-    const std::optional<Info> here = inner ? std::nullopt : info(full);
-    if (inner) {
+    if (read.inner.count(rel) > 0) {
       // Seen, not entered.
-    } else if (!here) {
+    } else if (const std::optional<Info> here = info(full); !here) {
       visit.unread = true;
     } else if (here->dev != read.device || !here->dir) {
       // Another file system mounted inside the drive, or not a folder: seen, not entered.

@@ -23,6 +23,15 @@ using Shots = std::vector<std::pair<std::int64_t, Shot>>;
 
 }  // namespace
 
+void RawFinder::inBatches(std::size_t count, const Cancelled& cancelled, const std::function<void(std::size_t)>& each,
+                          const std::function<void()>& done) {
+  for (std::size_t start = 0; start < count; start += batchSize) {
+    if (cancelled()) return;
+    WorkerPool::shared().apply(std::min(batchSize, count - start), [&](std::size_t k) { each(start + k); });
+    done();
+  }
+}
+
 std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& drives, const Cancelled& cancelled) {
   std::vector<std::size_t> undated;
   for (std::size_t i = 0; i < rows.size(); ++i)
@@ -50,25 +59,23 @@ std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& 
   };
 
   std::mutex lock;  // guards `rows` and `read` while a batch runs
-  for (std::size_t start = 0; start < undated.size(); start += batchSize) {
-    if (cancelled()) break;
-    const std::size_t count = std::min(batchSize, undated.size() - start);
-    WorkerPool::shared().apply(count, [&](std::size_t k) {
-      FileRow& row = rows[undated[start + k]];
-      const std::optional<std::string> full = path(row, drives);
-      // An unplugged drive cannot be read now, and a cloud placeholder would
-      // start a download.
-      if (!full || onlyInCloud(*full)) return;
-      std::optional<Shot> shot = PhotoHeader::read(*full);
-      if (!shot) return;
-      std::lock_guard<std::mutex> held(lock);
-      row.captured = shot->captured;
-      row.subsec = shot->subsec;
-      row.model = shot->model;
-      read.emplace_back(row.id, std::move(*shot));
-    });
-    if (read.size() >= storeSize) store(false);
-  }
+  inBatches(
+      undated.size(), cancelled,
+      [&](std::size_t k) {
+        FileRow& row = rows[undated[k]];
+        const std::optional<std::string> full = readable(row, drives);
+        if (!full) return;
+        std::optional<Shot> shot = PhotoHeader::read(*full);
+        if (!shot) return;
+        std::lock_guard<std::mutex> held(lock);
+        row.captured = shot->captured;
+        row.subsec = shot->subsec;
+        row.model = shot->model;
+        read.emplace_back(row.id, std::move(*shot));
+      },
+      [&] {
+        if (read.size() >= storeSize) store(false);
+      });
   store(true);
   if (storing.valid()) storing.get();
   return rows;

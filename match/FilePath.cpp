@@ -18,4 +18,10 @@ std::optional<std::string> RawFinder::path(const FileRow& row, const DriveMap& d
 
 bool RawFinder::onlyInCloud(const std::string& path) { return FileFlags::onlyInCloud(path); }
 
+std::optional<std::string> RawFinder::readable(const FileRow& row, const DriveMap& drives) {
+  std::optional<std::string> full = path(row, drives);
+  if (full && onlyInCloud(*full)) return std::nullopt;
+  return full;
+}
+
 }  // namespace tolvane

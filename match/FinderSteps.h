@@ -54,4 +54,24 @@ std::optional<Hit> hit(const FileRow& row, const Shot& shot, std::int64_t nameDa
 // orders the matches best first. Only the first hit for a row id counts.
 std::vector<Match> group(const std::vector<Hit>& hits, const DriveMap& drives);
 
+// The reading pass of a long search: `read` on each folder of `likely`, then
+// of `others` (anything with a `count` of files), with `progress` (files of
+// the folders read so far, `total`) after each. Stops when `cancelled` says
+// so before a folder or `found` says every picture is found after one.
+template <typename Folder, typename Read, typename Found>
+void readFolders(const std::vector<Folder>& likely, const std::vector<Folder>& others, std::int64_t total,
+                 const RawFinder::Cancelled& cancelled, const RawFinder::Progress& progress, Read&& read,
+                 Found&& found) {
+  std::int64_t done = 0;
+  for (const std::vector<Folder>* list : {&likely, &others}) {
+    for (const Folder& folder : *list) {
+      if (cancelled()) return;
+      read(folder);
+      done += folder.count;
+      progress(done, total);
+      if (found()) return;
+    }
+  }
+}
+
 }  // namespace tolvane::FinderSteps

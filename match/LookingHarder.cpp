@@ -3,6 +3,7 @@
 #include <span>
 #include <utility>
 
+#include "match/FinderSteps.h"
 #include "match/PictureFinder.h"
 #include "match/RawFinder.h"
 
@@ -91,18 +92,11 @@ void RawFinder::lookHarder(const std::vector<std::string>& captured, const std::
   if (found()) return;
 
   // Reading pass: likely folders first, until every JPEG has its raw.
-  std::int64_t done = 0;
-  for (const std::vector<Folder>* list : {&likely, &other}) {
-    for (const Folder& folder : *list) {
-      if (cancelled()) return;
-      const std::vector<FileRow> undated = index.undated(folder.dir);
-      date(undated, map, cancelled);
-      pictures.print(index.withoutPrint(undated), map, cancelled);
-      done += folder.count;
-      progress(done, total);
-      if (found()) return;
-    }
-  }
+  FinderSteps::readFolders(likely, other, total, cancelled, progress, [&](const Folder& folder) {
+    const std::vector<FileRow> undated = index.undated(folder.dir);
+    date(undated, map, cancelled);
+    pictures.print(index.withoutPrint(undated), map, cancelled);
+  }, found);
 }
 
 }  // namespace tolvane

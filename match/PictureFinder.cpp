@@ -4,8 +4,8 @@
 #include <chrono>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
-#include "base/WorkerPool.h"
 #include "match/FinderSteps.h"
 #include "prints/PrintMaker.h"
 
@@ -13,8 +13,6 @@ namespace tolvane {
 
 namespace {
 
-// Files read in parallel at once, and stored together.
-constexpr std::size_t batchSize = 96;
 // A folder dated this many days before a wanted picture's day, or up to it,
 // is likely: pictures are shared in the weeks after they were taken.
 constexpr int daysBefore = 60;
@@ -44,33 +42,32 @@ std::vector<std::pair<std::int64_t, CompactPrint>> PictureFinder::print(const st
                                                                         const RawFinder::Cancelled& cancelled) {
   std::vector<std::pair<std::int64_t, CompactPrint>> made;
   std::mutex lock;  // guards `made` and `read` while a batch runs
-  for (std::size_t start = 0; start < rows.size(); start += batchSize) {
-    if (cancelled()) break;
-    const std::size_t count = std::min(batchSize, rows.size() - start);
-    std::vector<std::pair<std::int64_t, std::optional<PhotoIndex::PrintBits>>> read;
-    WorkerPool::shared().apply(count, [&](std::size_t k) {
-      const FileRow& row = rows[start + k];
-      const std::optional<std::string> full = RawFinder::path(row, drives);
-      // An unplugged drive cannot be read now, and a cloud placeholder would
-      // start a download; both are printed on a later run.
-      if (!full || RawFinder::onlyInCloud(*full)) return;
-      const PrintMaker::Made print = PrintMaker::make(*full);
-      if (!print.opened) return;
-      std::lock_guard<std::mutex> held(lock);
-      if (print.print) {
-        read.emplace_back(row.id, print.print->words);
-        made.emplace_back(row.id, *print.print);
-      } else {
-        read.emplace_back(row.id, std::nullopt);
-      }
-    });
-    if (read.empty()) continue;
-    try {
-      index.savePrints(read);
-    } catch (const DBError&) {
-      // The files are printed again on a later run.
-    }
-  }
+  std::vector<std::pair<std::int64_t, std::optional<PhotoIndex::PrintBits>>> read;  // in this batch
+  RawFinder::inBatches(
+      rows.size(), cancelled,
+      [&](std::size_t k) {
+        const FileRow& row = rows[k];
+        // An unplugged drive or a cloud placeholder is printed on a later run.
+        const std::optional<std::string> full = RawFinder::readable(row, drives);
+        if (!full) return;
+        const PrintMaker::Made print = PrintMaker::make(*full);
+        if (!print.opened) return;
+        std::lock_guard<std::mutex> held(lock);
+        if (print.print) {
+          read.emplace_back(row.id, print.print->words);
+          made.emplace_back(row.id, *print.print);
+        } else {
+          read.emplace_back(row.id, std::nullopt);
+        }
+      },
+      [&] {
+        if (read.empty()) return;
+        try {
+          index.savePrints(std::exchange(read, {}));
+        } catch (const DBError&) {
+          // The files are printed again on a later run.
+        }
+      });
   return made;
 }
 
@@ -114,19 +111,12 @@ void PictureFinder::printMissing(const std::vector<Wanted>& wanted, const std::v
   std::stable_sort(others.begin(), others.end(), newer);
   progress(0, total);
 
-  std::int64_t done = 0;
-  for (const std::vector<PhotoIndex::Unprinted>* list : {&likelier, &others}) {
-    for (const PhotoIndex::Unprinted& folder : *list) {
-      if (cancelled()) return;
-      const std::vector<FileRow> rows = index.unprinted(folder.dir);
-      std::unordered_map<std::int64_t, const FileRow*> byId;
-      for (const FileRow& row : rows) byId[row.id] = &row;
-      for (const auto& [id, print] : print(rows, map, cancelled)) take(*byId.at(id), print);
-      done += folder.count;
-      progress(done, total);
-      if (found()) return;
-    }
-  }
+  FinderSteps::readFolders(likelier, others, total, cancelled, progress, [&](const PhotoIndex::Unprinted& folder) {
+    const std::vector<FileRow> rows = index.unprinted(folder.dir);
+    std::unordered_map<std::int64_t, const FileRow*> byId;
+    for (const FileRow& row : rows) byId[row.id] = &row;
+    for (const auto& [id, print] : print(rows, map, cancelled)) take(*byId.at(id), print);
+  }, found);
 }
 
 std::vector<std::vector<Match>> PictureFinder::closest(const std::vector<CompactPrint>& prints,

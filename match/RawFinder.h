@@ -30,9 +30,10 @@ using DriveMap = std::unordered_map<std::string, Drive>;
 // files on connected drives and store the capture times they read back into
 // the index; they raise the index's DBError when a lookup fails, and return
 // nothing partial then. A failure to store read capture times is not an
-// error. The static functions never fail and are safe from any thread; all
-// but `onlyInCloud`, which looks at a file's status, touch neither the index
-// nor the disk. The search's inner steps are in match/FinderSteps.h.
+// error. The static functions are safe from any thread and, but for what
+// `inBatches` is handed to run, never fail; all but `inBatches` and
+// `onlyInCloud` and `readable`, which look at a file's status, touch neither
+// the index nor the disk. The search's inner steps are in match/FinderSteps.h.
 class RawFinder {
  public:
   // Whether work should stop; asked between steps.
@@ -79,6 +80,18 @@ class RawFinder {
   // The file exists but its contents are held only in cloud storage, so
   // reading it would start a download. False when its status cannot be read.
   static bool onlyInCloud(const std::string& path);
+
+  // The row's full path when it can be read now: its drive is connected and
+  // its contents are not held only in cloud storage (reading would start a
+  // download).
+  static std::optional<std::string> readable(const FileRow& row, const DriveMap& drives);
+
+  // Runs `each` on every number below `count` on the shared worker pool, 96
+  // at a time in parallel, asking `cancelled` before each batch and calling
+  // `done` after it. Blocks until done; `cancelled` and `done` are called on
+  // the calling thread.
+  static void inBatches(std::size_t count, const Cancelled& cancelled, const std::function<void(std::size_t)>& each,
+                        const std::function<void()>& done);
 
  private:
   struct Jpeg;

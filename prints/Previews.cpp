@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "capture/JpegSegments.h"
+#include "capture/TiffIfd.h"
 
 namespace tolvane::Previews {
 
@@ -57,31 +58,24 @@ void consider(ByteReader& reader, std::int64_t offset, std::int64_t length, int 
 // IFD's JPEG (the thumbnail pointer, or a single JPEG strip) a candidate.
 // Gives the first IFD's orientation.
 int tiff(ByteReader& reader, std::int64_t base, std::optional<Preview>& best) {
-  const auto head = reader.bytes(base, 8);
+  const auto head = TiffIfd::header(reader, base);
   if (!head) return 1;
-  const bool little = (*head)[0] == 'I';
-  std::vector<std::int64_t> queue{number(*head, 4, 4, little)};
+  const bool little = head->little;
+  std::vector<std::int64_t> queue{head->first};
   int orientation = 1;
   bool first = true;
   for (int walked = 0; !queue.empty() && walked < mostIfds; ++walked) {
     const std::int64_t offset = queue.front();
     queue.erase(queue.begin());
-    if (offset < 8) continue;
-    const auto count = reader.bytes(base + offset, 2);
-    if (!count) continue;
-    const std::uint32_t n = number(*count, 0, 2, little);
-    if (n < 1 || n > 999) continue;
-    const auto entries = reader.bytes(base + offset + 2, n * 12 + 4);
+    const auto entries = TiffIfd::entries(reader, base, offset, little, 4);
     if (!entries) continue;
+    const std::size_t n = (entries->size() - 4) / 12;
     std::int64_t thumb = 0, thumbLength = 0, strip = 0, stripLength = 0;
     int compression = 0, strips = 0, photometric = -1;
-    for (std::uint32_t i = 0; i < n; ++i) {
-      const std::string_view e = std::string_view(*entries).substr(i * 12, 12);
-      const std::uint32_t tag = number(e, 0, 2, little), type = number(e, 2, 2, little);
-      const std::uint32_t values = number(e, 4, 4, little);
-      // A SHORT value sits in the first two bytes of the field.
-      const std::uint32_t value = type == 3 ? number(e, 8, 2, little) : number(e, 8, 4, little);
-      switch (tag) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const TiffIfd::Entry entry = TiffIfd::entry(*entries, i, little);
+      const std::uint32_t values = entry.count, value = entry.value;
+      switch (entry.tag) {
         case 259: compression = static_cast<int>(value); break;
         case 262: photometric = static_cast<int>(value); break;
         case 273: strips = static_cast<int>(values); strip = value; break;

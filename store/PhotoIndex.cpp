@@ -23,11 +23,28 @@ const char* const schema[] = {
 // The lookup indexes a first fill of an empty index leaves out and builds
 // once at its end (FirstFill); an index left without them by a crash in the
 // middle gets them back here, on its next open.
-const char* const lookupIndexes[] = {
-    "CREATE INDEX IF NOT EXISTS f_key ON files(key)",
-    "CREATE INDEX IF NOT EXISTS f_day ON files(day) WHERE kind < 3",
-    "CREATE INDEX IF NOT EXISTS f_mtime ON files(mtime) WHERE kind < 3",
+struct LookupIndex {
+  const char* name;
+  const char* create;
 };
+const LookupIndex lookupIndexes[] = {
+    {"f_key", "CREATE INDEX IF NOT EXISTS f_key ON files(key)"},
+    {"f_day", "CREATE INDEX IF NOT EXISTS f_day ON files(day) WHERE kind < 3"},
+    {"f_mtime", "CREATE INDEX IF NOT EXISTS f_mtime ON files(mtime) WHERE kind < 3"},
+};
+
+void createLookupIndexes(Database& db) {
+  for (const LookupIndex& index : lookupIndexes) db.run(index.create);
+}
+
+// The names of the columns the volumes table has.
+std::set<std::string> volumeColumns(Database& db) {
+  std::set<std::string> columns;
+  for (std::string& column :
+       db.rows("PRAGMA table_info(volumes)", {}, [](const Database::Row& r) { return r.str(1); }))
+    columns.insert(std::move(column));
+  return columns;
+}
 
 const std::set<std::string> ownTables{"volumes", "dirs", "files"};
 
@@ -58,31 +75,23 @@ PhotoIndex::PhotoIndex(const std::string& path, bool readOnly)
   if (readOnly) {
     // Nothing can be made or brought up to date: read the index as it is.
     db.rows("SELECT id FROM volumes LIMIT 1", {}, [](const Database::Row&) { return 0; });
-    countsKept = false;
-    for (const std::string& column :
-         db.rows("PRAGMA table_info(volumes)", {}, [](const Database::Row& r) { return r.str(1); }))
-      countsKept = countsKept || column == "raws";
+    countsKept = volumeColumns(db).count("raws") > 0;
     return;
   }
   // One immediate transaction, so that a second program making the index at
   // the same moment waits for this one and then finds it made.
   db.transaction([&] {
     for (const char* statement : schema) db.run(statement);
-    for (const char* statement : lookupIndexes) db.run(statement);
+    createLookupIndexes(db);
     createPrints();
 
     // The reconnect address and the raw counts came after the first files
     // were written; every file gets them the same way, new or old.
-    bool hasRemote = false, hasRaws = false;
-    for (const std::string& column :
-         db.rows("PRAGMA table_info(volumes)", {}, [](const Database::Row& r) { return r.str(1); })) {
-      hasRemote = hasRemote || column == "remote";
-      hasRaws = hasRaws || column == "raws";
-    }
-    if (!hasRemote) db.run("ALTER TABLE volumes ADD COLUMN remote TEXT DEFAULT ''");
+    const std::set<std::string> columns = volumeColumns(db);
+    if (!columns.count("remote")) db.run("ALTER TABLE volumes ADD COLUMN remote TEXT DEFAULT ''");
     // Counted once here from the rows the file holds; from then on every write
     // that adds or removes raws keeps the count in the same transaction.
-    if (!hasRaws) {
+    if (!columns.count("raws")) {
       db.run("ALTER TABLE volumes ADD COLUMN raws INTEGER DEFAULT 0");
       db.run(
           "UPDATE volumes SET raws=(SELECT count(*) FROM files f JOIN dirs d ON d.id=f.dir "
@@ -174,8 +183,7 @@ PhotoIndex::FirstFill::FirstFill(PhotoIndex& index) : index(index) {
     Database& db = index.db;
     db.transaction([&] {
       if (!db.rows("SELECT 1 FROM files LIMIT 1", {}, [](const Database::Row&) { return 0; }).empty()) return;
-      for (const char* name : {"f_key", "f_day", "f_mtime"})
-        db.run(std::string("DROP INDEX IF EXISTS ") + name);
+      for (const LookupIndex& lookup : lookupIndexes) db.run(std::string("DROP INDEX IF EXISTS ") + lookup.name);
       joined = true;
     });
   } catch (const DBError&) {
@@ -188,9 +196,7 @@ PhotoIndex::FirstFill::~FirstFill() {
   Held held(index.fillLock);
   if (!joined || --index.filling > 0) return;
   try {
-    index.db.transaction([&] {
-      for (const char* statement : lookupIndexes) index.db.run(statement);
-    });
+    index.db.transaction([&] { createLookupIndexes(index.db); });
   } catch (const DBError&) {
     // Lookups still answer without them, only slower; the next open builds them.
   }

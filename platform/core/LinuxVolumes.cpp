@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -20,10 +21,12 @@ const std::set<std::string_view> localTypes{
     "ext2", "ext3",   "ext4", "xfs",      "btrfs", "vfat",    "msdos", "exfat",    "ntfs", "ntfs3", "hfs",
     "hfsplus", "apfs", "iso9660", "udf", "f2fs", "fuseblk", "jfs", "reiserfs", "nilfs2", "bcachefs", "zfs"};
 
-// Folders of the system itself; /run/media is where desktops mount drives,
-// and /var/mnt is /mnt on Fedora's image-based desktops.
+// Folders of the system itself, and the folders inside them where drives are
+// mounted: /run/media by desktops, /var/mnt (which is /mnt) on Fedora's
+// image-based desktops.
 const std::vector<std::string_view> systemFolders{"/boot", "/proc", "/sys", "/dev", "/run",
                                                   "/snap", "/var",  "/tmp", "/usr", "/etc"};
+const std::vector<std::string_view> driveFolders{"/run/media", "/var/mnt"};
 
 bool within(std::string_view path, std::string_view folder) {
   return path.substr(0, folder.size()) == folder && (path.size() == folder.size() || path[folder.size()] == '/');
@@ -33,10 +36,10 @@ bool within(std::string_view path, std::string_view folder) {
 // (/var/home/bob on Fedora's image-based desktops).
 bool systemPath(std::string_view path, std::string_view home) {
   if (path == "/") return true;
-  if (within(path, "/run/media") || within(path, "/var/mnt") || (path != home && within(path, home))) return false;
-  for (std::string_view folder : systemFolders)
-    if (within(path, folder)) return true;
-  return false;
+  if (path != home && within(path, home)) return false;
+  const auto inside = [&](std::string_view folder) { return within(path, folder); };
+  return std::none_of(driveFolders.begin(), driveFolders.end(), inside) &&
+         std::any_of(systemFolders.begin(), systemFolders.end(), inside);
 }
 
 // A local file system: its UUID and label when it lies on a device.
