@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
+#include <QTreeView>
 #include <set>
+#include <utility>
 
 #include "base/FrameKey.h"
 
@@ -51,6 +54,15 @@ OpenPanel::OpenPanel(QWidget* parent) : QFileDialog(parent) {
   for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
     if (view->objectName() == "listView" || view->objectName() == "treeView")
       view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // The detail columns wide enough for a size, a kind and a date; the name
+  // takes the rest. Fixed widths: measuring a folder of thousands of
+  // photographs for them would be slow.
+  if (auto* tree = findChild<QTreeView*>("treeView")) {
+    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tree->header()->setStretchLastSection(false);
+    for (const auto& [column, width] : {std::pair{1, 90}, std::pair{2, 130}, std::pair{3, 150}})
+      tree->setColumnWidth(column, width);
+  }
 }
 
 void OpenPanel::accept() {
