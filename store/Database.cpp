@@ -51,7 +51,8 @@ double Database::Row::dbl(int column) const { return sqlite3_column_double(st, c
 
 std::string Database::Row::str(int column) const {
   const unsigned char* text = sqlite3_column_text(st, column);
-  return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(st, column)))
+              : std::string();
 }
 
 bool Database::Row::isNull(int column) const { return sqlite3_column_type(st, column) == SQLITE_NULL; }
@@ -171,6 +172,13 @@ std::int64_t Database::run(const std::string& sql, const std::vector<Val>& args)
 std::int64_t Database::runHeld(const std::string& sql, const std::vector<Val>& args) {
   step(sql, args, [](const Row&) {});
   return sqlite3_last_insert_rowid(h);
+}
+
+std::uint32_t Database::dataVersion() {
+  Held held(lock);
+  unsigned int version = 0;
+  sqlite3_file_control(h, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+  return version;
 }
 
 void Database::transaction(const std::function<void()>& body) {

@@ -94,6 +94,11 @@ class Database {
   // last inserted row id (meaningful only right after an INSERT that inserted).
   std::int64_t run(const std::string& sql, const std::vector<Val>& args = {});
 
+  // The version of the file the statement running right now reads, as
+  // SQLite counts it: it moves on with every change by any connection,
+  // this one included. Meaningful only inside a reader call of `rows`.
+  std::uint32_t dataVersion();
+
   // Runs `body` between BEGIN IMMEDIATE and COMMIT, holding the lock all the
   // way. On any error the work is rolled back and the first error is rethrown
   // (never an error of the rollback itself).

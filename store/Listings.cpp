@@ -8,33 +8,88 @@ namespace tolvane {
 
 namespace {
 
-// Every lookup shares this select list and join; the condition follows it.
+// The lookups that return every row they find read only file rows, and
+// take each row's drive and folder from `folderNames`; those with a cap on
+// their rows (and every lookup, as a last resort) join each row with its
+// folder and drive, so that the cap counts only searched drives.
+#define FILES_HEAD "SELECT f.id,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.captured,f.subsec,f.model,f.dir FROM files f WHERE "
 #define LOOKUP_HEAD                                                                               \
-  "SELECT f.id,d.vol,d.path,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.captured,f.subsec,f.model " \
+  "SELECT f.id,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.captured,f.subsec,f.model,d.vol,d.path " \
   "FROM files f JOIN dirs d ON d.id=f.dir JOIN volumes v ON v.id=d.vol AND v.skip=0 WHERE "
+#define LOOKUP(condition) PhotoIndex::Lookup{FILES_HEAD condition, LOOKUP_HEAD condition}
 
-FileRow fileRow(const Database::Row& r) {
+// The columns both heads begin with: everything of the file but where it is.
+FileRow fileColumns(const Database::Row& r) {
   FileRow f;
   f.id = r.int64(0);
-  f.vol = r.str(1);
-  f.dir = r.str(2);
-  f.name = r.str(3);
-  f.key = r.str(4);
-  const std::int64_t kind = r.int64(5);
+  f.name = r.str(1);
+  f.key = r.str(2);
+  const std::int64_t kind = r.int64(3);
   f.kind = kind == 3 ? Kind::jpeg : kind == 2 ? Kind::heic : Kind::raw;
-  f.size = r.int64(6);
-  f.mtime = r.int64(7);
-  f.day = r.int64(8);
-  if (!r.isNull(9)) f.captured = r.str(9);
-  f.subsec = r.str(10);
-  f.model = r.str(11);
+  f.size = r.int64(4);
+  f.mtime = r.int64(5);
+  f.day = r.int64(6);
+  if (!r.isNull(7)) f.captured = r.str(7);
+  f.subsec = r.str(8);
+  f.model = r.str(9);
   return f;
 }
+
+// A row of LOOKUP_HEAD: the file with its drive and folder path.
+FileRow fileRow(const Database::Row& r) {
+  FileRow f = fileColumns(r);
+  f.vol = r.str(10);
+  f.dir = r.str(11);
+  return f;
+}
+
+// The drive and path of one folder, and whether the drive is searched; one
+// row even for an id no longer there, so the reader always sees the version.
+const std::string folderOf =
+    "SELECT d.vol,d.path,ifnull(v.skip=0,0) FROM (SELECT ?1 AS id) q "
+    "LEFT JOIN dirs d ON d.id=q.id LEFT JOIN volumes v ON v.id=d.vol";
+
+// Versions of the file seen in one pass; consistent only while all are equal.
+struct Versions {
+  std::optional<std::uint32_t> first;
+  bool moved = false;
+  void saw(std::uint32_t version) {
+    if (!first) first = version;
+    moved = moved || version != *first;
+  }
+};
 
 }  // namespace
 
 std::vector<FileRow> PhotoIndex::lookup(const std::string& sql, const std::vector<Val>& args) {
   return db.rows(sql, args, fileRow);
+}
+
+std::vector<FileRow> PhotoIndex::lookup(const Lookup& lookup, const std::vector<Val>& args) {
+  // Another connection may change the file between the statements of one
+  // try, which the versions they read show; after a few such tries the
+  // joined statement answers in one go.
+  for (int tries = 0; tries < 3; ++tries) {
+    Versions versions;
+    std::vector<FolderNames::Unplaced> rows = db.rows(lookup.files, args, [&](const Database::Row& r) {
+      versions.saw(db.dataVersion());
+      return FolderNames::Unplaced{fileColumns(r), r.int64(10)};
+    });
+    if (rows.empty()) return {};
+    std::vector<std::int64_t> unknown;
+    if (auto placed = folderNames.place(*versions.first, rows, unknown)) return std::move(*placed);
+    for (const std::int64_t id : unknown) {
+      auto folder = db.rows(folderOf, {id}, [&](const Database::Row& r) {
+        versions.saw(db.dataVersion());
+        return FolderNames::Folder{r.str(0), r.str(1), r.int64(2) != 0};
+      });
+      if (versions.moved) break;
+      folderNames.keep(*versions.first, id, std::move(folder.at(0)));
+    }
+    if (versions.moved) continue;
+    if (auto placed = folderNames.place(*versions.first, rows, unknown)) return std::move(*placed);
+  }
+  return db.rows(lookup.joined, args, fileRow);
 }
 
 std::map<std::string, PhotoIndex::Dir> PhotoIndex::dirs(const std::string& vol) {
@@ -106,13 +161,13 @@ void PhotoIndex::removeDirs(const std::vector<std::int64_t>& ids) {
 }
 
 std::vector<FileRow> PhotoIndex::byKey(const std::string& key, bool jpeg) {
-  static const std::string raws = LOOKUP_HEAD "f.key=? AND f.kind<3";
-  static const std::string jpegs = LOOKUP_HEAD "f.key=? AND f.kind=3";
+  static const Lookup raws = LOOKUP("f.key=? AND f.kind<3");
+  static const Lookup jpegs = LOOKUP("f.key=? AND f.kind=3");
   return lookup(jpeg ? jpegs : raws, {key});
 }
 
 std::vector<FileRow> PhotoIndex::byCaptured(const std::string& lowest, const std::string& highest) {
-  static const std::string sql = LOOKUP_HEAD "f.kind<3 AND f.captured>'' AND f.captured BETWEEN ? AND ?";
+  static const Lookup sql = LOOKUP("f.kind<3 AND f.captured>'' AND f.captured BETWEEN ? AND ?");
   return lookup(sql, {lowest, highest});
 }
 
@@ -127,7 +182,7 @@ std::vector<FileRow> PhotoIndex::byMtime(std::int64_t lowest, std::int64_t highe
 }
 
 std::vector<FileRow> PhotoIndex::undated(std::int64_t dir) {
-  static const std::string sql = LOOKUP_HEAD "f.dir=? AND f.kind<3 AND f.captured IS NULL";
+  static const Lookup sql = LOOKUP("f.dir=? AND f.kind<3 AND f.captured IS NULL");
   return lookup(sql, {dir});
 }
 
@@ -141,7 +196,7 @@ std::vector<PhotoIndex::FolderEnds> PhotoIndex::folderEnds(const std::string& vo
       "SELECT f.dir, min(f.name), max(f.name), count(*) FROM files f JOIN dirs d ON d.id=f.dir\n"
       "WHERE d.vol=? AND f.kind<3 GROUP BY f.dir HAVING sum(f.captured IS NULL) > 0",
       {vol}, [](const Database::Row& r) { return Folder{r.int64(0), r.str(1), r.str(2), r.int64(3)}; });
-  static const std::string ends = LOOKUP_HEAD "f.dir=? AND f.kind<3 AND f.name IN (?,?)";
+  static const Lookup ends = LOOKUP("f.dir=? AND f.kind<3 AND f.name IN (?,?)");
   std::vector<FolderEnds> out;
   out.reserve(folders.size());
   for (const Folder& folder : folders)
@@ -157,18 +212,20 @@ void PhotoIndex::remember(const std::vector<std::pair<std::int64_t, Shot>>& shot
 }
 
 std::vector<FileRow> PhotoIndex::unprinted(std::int64_t dir) {
-  static const std::string sql = LOOKUP_HEAD "f.dir=? AND NOT EXISTS (SELECT 1 FROM prints p WHERE p.file=f.id)";
+  static const Lookup sql = LOOKUP("f.dir=? AND NOT EXISTS (SELECT 1 FROM prints p WHERE p.file=f.id)");
   return lookup(sql, {dir});
 }
 
 std::vector<FileRow> PhotoIndex::byIds(const std::vector<std::int64_t>& ids) {
-  static const std::string sql = LOOKUP_HEAD "f.id=?";
+  static const Lookup sql = LOOKUP("f.id=?");
   std::vector<FileRow> out;
   for (std::int64_t id : ids)
     for (FileRow& row : lookup(sql, {id})) out.push_back(std::move(row));
   return out;
 }
 
+#undef LOOKUP
 #undef LOOKUP_HEAD
+#undef FILES_HEAD
 
 }  // namespace tolvane

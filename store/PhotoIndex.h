@@ -13,6 +13,7 @@
 #include "store/Database.h"
 #include "store/Drive.h"
 #include "store/FileRow.h"
+#include "store/FolderNames.h"
 
 namespace tolvane {
 
@@ -137,9 +138,17 @@ class PhotoIndex {
   std::vector<FileRow> byIds(const std::vector<std::int64_t>& ids);
 
  private:
-  std::vector<FileRow> lookup(const std::string& condition, const std::vector<Val>& args);
+  // One lookup's statement two ways: reading only file rows, whose folders
+  // `folderNames` supplies, and joined with each row's folder and drive.
+  struct Lookup {
+    std::string files;
+    std::string joined;
+  };
+  std::vector<FileRow> lookup(const std::string& joined, const std::vector<Val>& args);
+  std::vector<FileRow> lookup(const Lookup& lookup, const std::vector<Val>& args);
   void createPrints();
 
+  FolderNames folderNames;  // never called while `db`'s lock is held
   Database db;
   bool countsKept = true;  // volumes.raws is there: false only for an older file opened read-only
   Mutex fillLock;  // taken before the lock of `db`

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "store/PhotoIndex.h"
 #include "support/TempDir.h"
@@ -294,6 +296,70 @@ TEST_F(ListingsTest, KindCodesOtherThanHeicAndJpegReadAsRaw) {
   EXPECT_EQ(only(index.byKey("K", false)).kind, Kind::raw);
   side.run("UPDATE files SET kind=2");
   EXPECT_EQ(only(index.byKey("K", false)).kind, Kind::heic);
+}
+
+// The lookups remember which folder an id names. SQLite gives a new row the
+// id after the highest, so removing the newest folder and adding another
+// hands the new one the old id: a lookup must then name the new folder,
+// whoever made the change.
+TEST_F(ListingsTest, AFolderIdGivenToAnotherFolderIsNamedAfterTheNewOne) {
+  index.save({{"a", 1, {raw("A.RAF", "A")}, {}}, {"old", 1, {raw("K.RAF", "K")}, {}}}, "u1");
+  const std::int64_t id = index.dirs("u1")["old"].id;
+  EXPECT_EQ(only(index.byKey("K", false)).dir, "old");
+
+  index.removeDirs({id});
+  index.save({{"new", 1, {raw("K.RAF", "K")}, {}}}, "u1");
+  ASSERT_EQ(index.dirs("u1")["new"].id, id);
+  EXPECT_EQ(only(index.byKey("K", false)).relative(), "new/K.RAF");
+
+  // The same by another connection, which this one learns of only from the file.
+  side.run("DELETE FROM files WHERE dir=?", {id});
+  side.run("DELETE FROM dirs WHERE id=?", {id});
+  side.run("INSERT INTO dirs (id,vol,path,mtime) VALUES (?,'u2','elsewhere',1)", {id});
+  side.run("INSERT INTO files (dir,name,key,kind,size,mtime,day) VALUES (?,'K.RAF','K',1,1,1,0)", {id});
+  const FileRow moved = only(index.byKey("K", false));
+  EXPECT_EQ(moved.vol, "u2");
+  EXPECT_EQ(moved.relative(), "elsewhere/K.RAF");
+}
+
+TEST_F(ListingsTest, ADriveLeftOutOrForgottenByAnotherConnectionDropsOutOfTheLookups) {
+  for (const char* vol : {"u1", "u2"}) index.save({{"", 1, {raw("K.RAF", "K")}, {}}}, vol);
+  ASSERT_EQ(index.byKey("K", false).size(), 2u);
+  side.run("UPDATE volumes SET skip=1 WHERE id='u2'");
+  EXPECT_EQ(only(index.byKey("K", false)).vol, "u1");
+  side.run("UPDATE volumes SET skip=0 WHERE id='u2'");
+  EXPECT_EQ(index.byKey("K", false).size(), 2u);
+  // A folder whose drive record is gone is left out, as the joined lookups leave it.
+  side.run("DELETE FROM volumes WHERE id='u1'");
+  EXPECT_EQ(only(index.byKey("K", false)).vol, "u2");
+}
+
+// Searches run while the drive reader stores and removes folders. Every file
+// here is named after its folder, so an answer that names a folder from
+// before a change shows as a mismatch.
+TEST_F(ListingsTest, LookupsWhileFoldersComeAndGoNameEachFileInItsOwnFolder) {
+  std::atomic<bool> done = false;
+  std::atomic<int> wrong = 0, answers = 0;
+  std::vector<std::thread> searchers;
+  for (int t = 0; t < 4; ++t)
+    searchers.emplace_back([&] {
+      while (!done) {
+        for (const FileRow& r : index.byKey("K", false)) {
+          ++answers;
+          if (r.name != r.dir + ".RAF") ++wrong;
+        }
+      }
+    });
+  for (int round = 0; round < 300; ++round) {
+    const std::string folder = "f" + std::to_string(round);
+    index.save({{folder, 1, {raw(folder + ".RAF", "K")}, {}}}, round % 2 ? "u1" : "u2");
+    if (round % 3 == 2) index.removeDirs({index.dirs(round % 2 ? "u1" : "u2")[folder].id});
+  }
+  done = true;
+  for (std::thread& t : searchers) t.join();
+  EXPECT_GT(answers.load(), 0);
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(index.byKey("K", false).size(), 200u);
 }
 
 TEST(FileRowTest, RelativeAtTheTopIsTheNameAlone) {
