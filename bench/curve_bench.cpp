@@ -4,7 +4,8 @@
 // into a new index (up to four drives at once, as the application reads
 // them) and an unchanged re-read, both beside `find -printf '%s %T@ %p\n'`
 // over the same trees; how far the first read raises the peak resident memory
-// above what was resident before it; the index
+// above what was resident before it (each row runs in a process of its own,
+// so no row's peak hides in memory an earlier one left behind); the index
 // file's bytes per indexed file; the median and 99th percentile of `find` for
 // exported JPEGs; and reading the capture times of up to 100,000 undated raws
 // as look harder does (the raws are sparse, so each read finds no time).
