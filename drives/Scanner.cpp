@@ -62,6 +62,7 @@ namespace {
 struct Visit {
   bool unread = false;
   bool gone = false;  // the drive was found missing while the folder failed
+  bool known = false;  // the index holds it, so the read must say it met it
   std::vector<std::string> subs;
   std::optional<PhotoIndex::Listing> listing;
 };
@@ -163,6 +164,8 @@ void Scanner::work(const Read& read) {
     }
 
     Visit visit;
+    const auto known = read.known.find(rel);
+    visit.known = known != read.known.end();
     const std::string full = rel.empty() ? read.drive.mount : read.drive.mount + "/" + rel;
     // A mount point inside the drive is not even looked at: the share mounted
     // there is a drive of its own, and one whose server stopped answering
@@ -173,7 +176,7 @@ void Scanner::work(const Read& read) {
       visit.unread = true;
     } else if (here->dev != read.device || !here->dir) {
       // Another file system mounted inside the drive, or not a folder: seen, not entered.
-    } else if (auto known = read.known.find(rel); known != read.known.end() && known->second.mtime == here->mtime) {
+    } else if (visit.known && known->second.mtime == here->mtime) {
       if (auto kids = read.children.find(rel); kids != read.children.end()) visit.subs = kids->second;
     } else if (std::optional<Listed> listed = list(full, rel, read.drive.startup, read.drive.network)) {
       // A listing made while the drive went away may lack the files it could
@@ -200,7 +203,7 @@ void Scanner::work(const Read& read) {
       if (visit.unread) {
         unread.insert(rel);
         ++prog.unread;
-      } else {
+      } else if (visit.known) {
         seen.insert(rel);
       }
       for (std::string& sub : visit.subs) queue.push_back(std::move(sub));

@@ -152,7 +152,7 @@ class Scanner {
   std::optional<std::string> problem GUARDED_BY(lock);
   Progress prog GUARDED_BY(lock);
   std::vector<PhotoIndex::Listing> pending GUARDED_BY(lock);
-  std::unordered_set<std::string> seen GUARDED_BY(lock);
+  std::unordered_set<std::string> seen GUARDED_BY(lock);  // folders the index knows that this read met
   std::unordered_set<std::string> unread GUARDED_BY(lock);
 };
 

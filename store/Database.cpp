@@ -77,7 +77,7 @@ Database::Database(const std::string& path, const Check& check, bool readOnly) {
       walJournal();
       run("PRAGMA synchronous=NORMAL");
     }
-    run("PRAGMA cache_size=-65536");
+    pageCache(PageCache::full);
   } catch (...) {
     // The destructor does not run for a constructor that throws.
     for (auto& [text, cached] : cache) sqlite3_finalize(cached.st);
@@ -100,6 +100,10 @@ void Database::walJournal() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+}
+
+void Database::pageCache(PageCache size) {
+  run(size == PageCache::lean ? "PRAGMA cache_size=-8192" : "PRAGMA cache_size=-65536");
 }
 
 Database::~Database() {

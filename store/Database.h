@@ -70,7 +70,7 @@ class Database {
   // it throws ends the constructor.
   using Check = std::function<void(Database&)>;
   // Opens or creates the file at `path` (its folder must exist), runs
-  // `check`, then sets WAL, NORMAL synchronisation and a 64 MiB page cache.
+  // `check`, then sets WAL, NORMAL synchronisation and the full page cache.
   // `readOnly` opens an existing file only for reading, without the journal's
   // files beside it, taking the file as unchanging (for a folder that cannot
   // be written); every write then fails.
@@ -98,6 +98,13 @@ class Database {
   // SQLite counts it: it moves on with every change by any connection,
   // this one included. Meaningful only inside a reader call of `rows`.
   std::uint32_t dataVersion();
+
+  // The page cache's size, which also bounds what one sort (an index built
+  // in one go) holds in memory before it goes on in a temporary file: `full`,
+  // 64 MiB, as opened, for lookups; `lean`, 8 MiB, for a fill that writes
+  // each page once and reads few back. Throws DBError.
+  enum class PageCache { full, lean };
+  void pageCache(PageCache size);
 
   // Runs `body` between BEGIN IMMEDIATE and COMMIT, holding the lock all the
   // way. On any error the work is rolled back and the first error is rethrown

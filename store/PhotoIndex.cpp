@@ -189,7 +189,17 @@ PhotoIndex::FirstFill::FirstFill(PhotoIndex& index) : index(index) {
   } catch (const DBError&) {
     joined = false;  // the indexes stay and are kept up to date row by row
   }
-  if (joined) ++index.filling;
+  if (!joined) return;
+  ++index.filling;
+  // The files' rows go in at the end of their trees, and the folders' tree is
+  // small, so a lean cache serves the fill as well as the full one; the sorts
+  // that build the indexes at the end then spill to a temporary file sooner,
+  // and the read's memory stays the same whatever the size of the drive.
+  try {
+    index.db.pageCache(Database::PageCache::lean);
+  } catch (const DBError&) {
+    // The full cache stays: the same fill, with more memory.
+  }
 }
 
 PhotoIndex::FirstFill::~FirstFill() {
@@ -199,6 +209,11 @@ PhotoIndex::FirstFill::~FirstFill() {
     index.db.transaction([&] { createLookupIndexes(index.db); });
   } catch (const DBError&) {
     // Lookups still answer without them, only slower; the next open builds them.
+  }
+  try {
+    index.db.pageCache(Database::PageCache::full);
+  } catch (const DBError&) {
+    // Lookups stay right with the lean cache, only slower.
   }
 }
 

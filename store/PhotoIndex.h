@@ -62,7 +62,9 @@ class PhotoIndex {
   // by key, day and modification time are left out (the folder index and the
   // capture-time index, which a read never fills, stay); the last
   // one to end builds them in one pass each, which costs much less than
-  // keeping them up to date row by row. Lookups meanwhile answer the same,
+  // keeping them up to date row by row. Meanwhile the connection runs with
+  // the lean page cache, which also bounds those sorts, so the fill's memory
+  // does not grow with the drive. Lookups meanwhile answer the same,
   // only slower. A crash in between leaves a sound file without those
   // indexes, which the next open builds again. Never raises: on a failure the
   // indexes simply stay. Any thread.

@@ -13,8 +13,14 @@ bool Mounted::tmpfs() { return mounted = mount("tolvane-test", at.c_str(), "tmpf
 
 bool Mounted::ext4(const std::string& image, int megabytes, int inodes) {
   sparseFile(image, std::int64_t{megabytes} << 20);
-  if (run({"/usr/sbin/mkfs.ext4", "-q", "-F", "-N", std::to_string(inodes), image}).status != 0) return false;
-  return mounted = run({"/usr/bin/mount", "-o", "loop", image, at}).status == 0;
+  // The inode tables and the journal are left unwritten, and the kernel is
+  // told not to fill them in behind the tests' back, so a big image costs
+  // only the inodes its files take.
+  if (run({"/usr/sbin/mkfs.ext4", "-q", "-F", "-N", std::to_string(inodes), "-E",
+           "lazy_itable_init=1,lazy_journal_init=1", image})
+          .status != 0)
+    return false;
+  return mounted = run({"/usr/bin/mount", "-o", "loop,noinit_itable", image, at}).status == 0;
 }
 
 void Mounted::detach() {
