@@ -151,6 +151,9 @@ void Database::step(const std::string& sql, const std::vector<Val>& args,
           if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_bind_int64(st, n, v);
           else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(st, n, v);
           else if constexpr (std::is_same_v<T, std::string>) sqlite3_bind_text(st, n, v.c_str(), static_cast<int>(v.size()), unowned);
+          else if constexpr (std::is_same_v<T, Val::Unowned>)
+            // An empty view may point nowhere, which would bind NULL, not "".
+            sqlite3_bind_text(st, n, v.text.empty() ? "" : v.text.data(), static_cast<int>(v.text.size()), unowned);
           else sqlite3_bind_null(st, n);
         },
         arg.value());

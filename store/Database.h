@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -24,8 +25,12 @@ struct DBError : Failure {
 };
 
 // One bound parameter: a 64-bit integer, a double, UTF-8 text or NULL.
+// `Val::text` binds text where it lies, without a copy: for many rows bound
+// at once from strings that outlive the call.
 class Val {
  public:
+  static Val text(std::string_view v) { return Val(Unowned{v}); }
+
   Val(std::int64_t v) : v_(v) {}
   Val(int v) : v_(std::int64_t{v}) {}
   Val(bool v) : v_(std::int64_t{v ? 1 : 0}) {}
@@ -34,10 +39,16 @@ class Val {
   Val(const char* v) : v_(std::string(v)) {}
   Val(std::nullptr_t) : v_(std::monostate{}) {}
 
-  const std::variant<std::int64_t, double, std::string, std::monostate>& value() const { return v_; }
+  // Text bound by `text`, which the caller keeps alive.
+  struct Unowned {
+    std::string_view text;
+  };
+  using Value = std::variant<std::int64_t, double, std::string, Unowned, std::monostate>;
+  const Value& value() const { return v_; }
 
  private:
-  std::variant<std::int64_t, double, std::string, std::monostate> v_;
+  explicit Val(Unowned v) : v_(v) {}
+  Value v_;
 };
 
 // The one connection to one SQLite file. Every call takes one recursive lock,
@@ -108,6 +119,7 @@ class Database {
 
   RecursiveMutex lock;
   sqlite3* h GUARDED_BY(lock) = nullptr;
+
   // A prepared statement and whether a call is running it right now.
   struct Cached {
     sqlite3_stmt* st;

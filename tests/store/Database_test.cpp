@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <tuple>
 
 #include "support/TempDir.h"
 
@@ -50,6 +51,18 @@ TEST_F(DatabaseTest, BindsEveryKindOfValueAndReadsNullAsEmptyText) {
   EXPECT_EQ(got[0].z, "");
   EXPECT_FALSE(got[0].sNull);
   EXPECT_TRUE(got[0].zNull);
+}
+
+TEST_F(DatabaseTest, TextBoundWhereItLiesIsStoredAsTextAndAnEmptyViewIsNotNull) {
+  db.run("CREATE TABLE w (s TEXT, e TEXT, n TEXT)");
+  const std::string name = "DSC_0001.NEF";
+  const std::string empty;
+  db.run("INSERT INTO w VALUES (?,?,?)", {Val::text(name), Val::text(empty), Val::text(std::string_view())});
+  auto got = db.rows("SELECT s, e IS NULL, n IS NULL, typeof(e) FROM w", {}, [](const Database::Row& r) {
+    return std::tuple(r.str(0), r.int64(1), r.int64(2), r.str(3));
+  });
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0], std::tuple(name, std::int64_t{0}, std::int64_t{0}, std::string("text")));
 }
 
 TEST_F(DatabaseTest, RunDiscardsRowsAndGivesTheInsertedRowId) {
