@@ -14,6 +14,10 @@ namespace {
 // bindings are cleared before the call that bound them returns.
 const sqlite3_destructor_type unowned = SQLITE_STATIC;
 
+// The journal's size, in pages, that sets off a checkpoint (SQLite's own
+// default).
+constexpr int journalPages = 1000;
+
 // The first `count` characters of a UTF-8 text, never cutting a character.
 std::string firstCharacters(const std::string& text, std::size_t count) {
   std::size_t i = 0;
@@ -75,6 +79,7 @@ Database::Database(const std::string& path, const Check& check, bool readOnly) {
       Held held(lock);
       walJournal();
       run("PRAGMA synchronous=NORMAL");
+      backgroundCheckpoints();
     }
     run("PRAGMA cache_size=-65536");
   } catch (...) {
@@ -101,7 +106,26 @@ void Database::walJournal() {
   }
 }
 
+void Database::backgroundCheckpoints() {
+  // The file's full name, as SQLite resolved it when it opened the file.
+  auto started = std::make_unique<Checkpointer>(sqlite3_db_filename(h, "main"));
+  if (!started->started()) return;  // SQLite's own checkpoints at commit stay
+  checkpointer = std::move(started);
+  // Replaces SQLite's own checkpoint at commit, which would make the thread
+  // that commits wait for the copy and for the disk.
+  sqlite3_wal_hook(
+      h,
+      [](void* to, sqlite3*, const char*, int pages) {
+        if (pages >= journalPages) static_cast<Checkpointer*>(to)->nudge();
+        return SQLITE_OK;
+      },
+      checkpointer.get());
+}
+
 Database::~Database() {
+  // Before the connection closes, so that this, the last one, copies back
+  // what is left in the journal and removes it.
+  checkpointer.reset();
   for (auto& [text, cached] : cache) sqlite3_finalize(cached.st);
   sqlite3_close(h);
 }

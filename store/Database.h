@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 
 #include "base/Failure.h"
 #include "base/ThreadSafety.h"
+#include "store/Checkpointer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -56,7 +58,9 @@ class Val {
 // may run statements again. Prepared statements are kept for the life of the
 // connection under their exact SQL text, so callers pass fixed texts with "?"
 // parameters. Every SQLite failure is raised as a DBError; afterwards the
-// connection stays usable.
+// connection stays usable. A commit never copies the journal back into the
+// file itself: once the journal holds 1000 pages, a Checkpointer does it on
+// its own thread.
 //
 // Thread safety: the connection and the statement cache are guarded by
 // `lock`, recursive because `transaction`'s body runs statements on the
@@ -81,7 +85,8 @@ class Database {
   // it throws ends the constructor.
   using Check = std::function<void(Database&)>;
   // Opens or creates the file at `path` (its folder must exist), runs
-  // `check`, then sets WAL, NORMAL synchronisation and a 64 MiB page cache.
+  // `check`, then sets WAL, NORMAL synchronisation and a 64 MiB page cache,
+  // and starts the Checkpointer.
   // `readOnly` opens an existing file only for reading, without the journal's
   // files beside it, taking the file as unchanging (for a folder that cannot
   // be written); every write then fails.
@@ -116,10 +121,13 @@ class Database {
   std::int64_t runHeld(const std::string& sql, const std::vector<Val>& args = {}) REQUIRES(lock);
   DBError failure(const std::string& sql) const REQUIRES(lock);
   void walJournal() REQUIRES(lock);
+  void backgroundCheckpoints() REQUIRES(lock);
 
   RecursiveMutex lock;
   sqlite3* h GUARDED_BY(lock) = nullptr;
-
+  // Moves the journal back into the file off the committing thread; absent
+  // for a file opened read-only, or when it could not start.
+  std::unique_ptr<Checkpointer> checkpointer;
   // A prepared statement and whether a call is running it right now.
   struct Cached {
     sqlite3_stmt* st;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <thread>
 #include <tuple>
 
@@ -63,6 +65,21 @@ TEST_F(DatabaseTest, TextBoundWhereItLiesIsStoredAsTextAndAnEmptyViewIsNotNull) 
   });
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0], std::tuple(name, std::int64_t{0}, std::int64_t{0}, std::string("text")));
+}
+
+TEST_F(DatabaseTest, ACommitThatFillsTheJournalIsCopiedIntoTheFileWithoutAnotherCall) {
+  // Two thousand pages in one commit: the journal passes 1000 pages, and its
+  // pages reach the file itself while the connection is left alone.
+  db.run("CREATE TABLE b (data BLOB)");
+  db.run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
+         "INSERT INTO b SELECT randomblob(3000) FROM n");
+  const std::string file = dir / "index.db";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::filesystem::file_size(file) < 2000 * 4096 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GE(std::filesystem::file_size(file), 2000u * 4096);
+  EXPECT_EQ(db.rows("SELECT count(*) FROM b", {}, [](const Database::Row& r) { return r.int64(0); }),
+            std::vector<std::int64_t>{2000});
 }
 
 TEST_F(DatabaseTest, RunDiscardsRowsAndGivesTheInsertedRowId) {
