@@ -6,49 +6,58 @@
 
 namespace tolvane {
 
-Checkpointer::Checkpointer(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
-      sqlite3_exec(h, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    sqlite3_close(h);
-    h = nullptr;
-    return;
-  }
-  try {
-    thread = std::thread([this] { loop(); });
-  } catch (const std::system_error&) {
-    sqlite3_close(h);
-    h = nullptr;
-  }
-}
-
 Checkpointer::~Checkpointer() {
-  if (!thread.joinable()) return;
+  std::thread running;
   {
     Held held(lock);
     stopping = true;
+    running.swap(thread);
   }
+  if (!running.joinable()) return;
   cond.notifyAll();
-  thread.join();
+  running.join();
+  Held held(lock);
   sqlite3_close(h);
 }
 
-void Checkpointer::nudge() {
+bool Checkpointer::nudge() {
   {
     Held held(lock);
+    if (!thread.joinable() && !start()) return false;
     asked = true;
   }
   cond.notifyAll();
+  return true;
+}
+
+bool Checkpointer::start() {
+  if (failed || stopping) return false;
+  if (sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+      sqlite3_exec(h, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    try {
+      thread = std::thread([this] { loop(); });
+      return true;
+    } catch (const std::system_error&) {
+    }
+  }
+  sqlite3_close(h);
+  h = nullptr;
+  failed = true;
+  return false;
 }
 
 void Checkpointer::loop() {
   for (;;) {
+    sqlite3* connection;
     {
       Held held(lock);
       while (!asked && !stopping) cond.wait(lock);
       if (stopping) return;
       asked = false;
+      connection = h;
     }
-    sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Outside the lock, so that commits asking for the next copy never wait for this one.
+    sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   }
 }
 

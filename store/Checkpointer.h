@@ -11,36 +11,40 @@ namespace tolvane {
 
 // Copies what the write-ahead journal of an SQLite file holds back into the
 // file, on a thread and a connection of its own, so that the thread that
-// commits never waits for the copy or for the disk to sync it. `nudge` asks
-// for one copy; asks that come while one runs make one more copy after it.
-// Each copy is SQLite's passive checkpoint: it never waits for, nor holds up,
-// readers and the writer, and it leaves the journal to be started again from
-// its beginning by the next write. Failures are ignored: the journal keeps
-// the data, and the next copy, or the last connection to close, moves it.
+// commits never waits for the copy or for the disk to sync it. Each copy is
+// SQLite's passive checkpoint: it never waits for, nor holds up, readers and
+// the writer, and it leaves the journal to be started again from its
+// beginning by the next write. A failed copy is left to the next one: the
+// journal keeps the data, and the last connection to close moves it.
 //
-// Construction opens the connection and starts the thread; `started` says
-// whether both worked (when not, the owner checkpoints the usual way).
-// `nudge` may be called from any thread; destruction waits for a copy under
-// way and closes the connection.
+// The thread and its connection start on the first `nudge`, so that a
+// connection that never fills its journal runs no thread. `nudge` asks for
+// one copy (asks that come while one runs make one more after it) and says
+// whether the thread will make it: false when the thread or its connection
+// could not start, and the caller should checkpoint the usual way. Any
+// thread; destruction waits for a copy under way and closes the connection.
 class Checkpointer {
  public:
-  explicit Checkpointer(const std::string& path);
+  explicit Checkpointer(std::string path) : path(std::move(path)) {}
   ~Checkpointer() EXCLUDES(lock);
   Checkpointer(const Checkpointer&) = delete;
   Checkpointer& operator=(const Checkpointer&) = delete;
 
-  bool started() const { return thread.joinable(); }
-  void nudge() EXCLUDES(lock);
+  bool nudge() EXCLUDES(lock);
 
  private:
+  bool start() REQUIRES(lock);
   void loop() EXCLUDES(lock);
 
-  sqlite3* h = nullptr;  // used by `thread` alone once it runs
+  const std::string path;
   Mutex lock;
   CondVar cond;
+  bool failed GUARDED_BY(lock) = false;  // the thread or its connection could not start
   bool asked GUARDED_BY(lock) = false;
   bool stopping GUARDED_BY(lock) = false;
-  std::thread thread;
+  // Opened by the first `nudge`, then used by `thread` alone.
+  sqlite3* h GUARDED_BY(lock) = nullptr;
+  std::thread thread GUARDED_BY(lock);
 };
 
 }  // namespace tolvane

@@ -108,15 +108,14 @@ void Database::walJournal() {
 
 void Database::backgroundCheckpoints() {
   // The file's full name, as SQLite resolved it when it opened the file.
-  auto started = std::make_unique<Checkpointer>(sqlite3_db_filename(h, "main"));
-  if (!started->started()) return;  // SQLite's own checkpoints at commit stay
-  checkpointer = std::move(started);
+  checkpointer = std::make_unique<Checkpointer>(sqlite3_db_filename(h, "main"));
   // Replaces SQLite's own checkpoint at commit, which would make the thread
-  // that commits wait for the copy and for the disk.
+  // that commits wait for the copy and for the disk; that stays only where
+  // the checkpointer could not start.
   sqlite3_wal_hook(
       h,
-      [](void* to, sqlite3*, const char*, int pages) {
-        if (pages >= journalPages) static_cast<Checkpointer*>(to)->nudge();
+      [](void* to, sqlite3* db, const char* name, int pages) {
+        if (pages >= journalPages && !static_cast<Checkpointer*>(to)->nudge()) sqlite3_wal_checkpoint(db, name);
         return SQLITE_OK;
       },
       checkpointer.get());

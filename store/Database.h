@@ -86,7 +86,7 @@ class Database {
   using Check = std::function<void(Database&)>;
   // Opens or creates the file at `path` (its folder must exist), runs
   // `check`, then sets WAL, NORMAL synchronisation and a 64 MiB page cache,
-  // and starts the Checkpointer.
+  // and leaves the journal's checkpoints to a Checkpointer.
   // `readOnly` opens an existing file only for reading, without the journal's
   // files beside it, taking the file as unchanging (for a folder that cannot
   // be written); every write then fails.
@@ -126,7 +126,7 @@ class Database {
   RecursiveMutex lock;
   sqlite3* h GUARDED_BY(lock) = nullptr;
   // Moves the journal back into the file off the committing thread; absent
-  // for a file opened read-only, or when it could not start.
+  // for a file opened read-only.
   std::unique_ptr<Checkpointer> checkpointer;
   // A prepared statement and whether a call is running it right now.
   struct Cached {
