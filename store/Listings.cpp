@@ -100,14 +100,12 @@ void PhotoIndex::save(const std::vector<Listing>& listings, const std::string& v
     std::int64_t raws = 0;  // raws added less raws removed, for the drive's count
     FileInserts inserts(db);
     for (const Listing& listing : listings) {
-      db.run(
-          "INSERT INTO dirs (vol,path,mtime) VALUES (?,?,?) ON CONFLICT(vol,path) DO UPDATE SET mtime=excluded.mtime",
-          {vol, listing.path, listing.mtime});
+      const auto ids = db.rows(
+          "INSERT INTO dirs (vol,path,mtime) VALUES (?,?,?) ON CONFLICT(vol,path) DO UPDATE SET mtime=excluded.mtime "
+          "RETURNING id",
+          {Val::text(vol), Val::text(listing.path), listing.mtime}, [](const Database::Row& r) { return r.int64(0); });
       for (const std::string& sub : listing.subs)
-        db.run("INSERT OR IGNORE INTO dirs (vol,path,mtime) VALUES (?,?,0)", {vol, sub});
-
-      auto ids = db.rows("SELECT id FROM dirs WHERE vol=? AND path=?", {vol, listing.path},
-                         [](const Database::Row& r) { return r.int64(0); });
+        db.run("INSERT OR IGNORE INTO dirs (vol,path,mtime) VALUES (?,?,0)", {Val::text(vol), Val::text(sub)});
       if (ids.empty()) continue;
       const std::int64_t dir = ids.front();
 
