@@ -14,9 +14,15 @@ namespace {
 // bindings are cleared before the call that bound them returns.
 const sqlite3_destructor_type unowned = SQLITE_STATIC;
 
-// The journal's size, in pages, that sets off a checkpoint (SQLite's own
-// default).
+// The journal's size, in pages, that sets off a checkpoint on the
+// checkpointer's thread (SQLite's own default for the one at commit).
 constexpr int journalPages = 1000;
+// While commits keep coming, a checkpoint on another thread never catches up
+// with them, and the journal, which starts again from its beginning only
+// once all of it is copied, grows for as long as they come. Past this size
+// (40 MiB in 4 KiB pages) the commit checkpoints itself, as SQLite would,
+// so that the next one starts the journal again.
+constexpr int journalLimit = 10 * journalPages;
 
 // The first `count` characters of a UTF-8 text, never cutting a character.
 std::string firstCharacters(const std::string& text, std::size_t count) {
@@ -110,12 +116,13 @@ void Database::backgroundCheckpoints() {
   // The file's full name, as SQLite resolved it when it opened the file.
   checkpointer = std::make_unique<Checkpointer>(sqlite3_db_filename(h, "main"));
   // Replaces SQLite's own checkpoint at commit, which would make the thread
-  // that commits wait for the copy and for the disk; that stays only where
-  // the checkpointer could not start.
+  // that commits wait for the copy and for the disk; that stays only for a
+  // journal past its limit, or where the checkpointer could not start.
   sqlite3_wal_hook(
       h,
       [](void* to, sqlite3* db, const char* name, int pages) {
-        if (pages >= journalPages && !static_cast<Checkpointer*>(to)->nudge()) sqlite3_wal_checkpoint(db, name);
+        if (pages >= journalLimit || (pages >= journalPages && !static_cast<Checkpointer*>(to)->nudge()))
+          sqlite3_wal_checkpoint(db, name);
         return SQLITE_OK;
       },
       checkpointer.get());

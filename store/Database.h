@@ -58,9 +58,9 @@ class Val {
 // may run statements again. Prepared statements are kept for the life of the
 // connection under their exact SQL text, so callers pass fixed texts with "?"
 // parameters. Every SQLite failure is raised as a DBError; afterwards the
-// connection stays usable. A commit never copies the journal back into the
-// file itself: once the journal holds 1000 pages, a Checkpointer does it on
-// its own thread.
+// connection stays usable. Once the journal holds 1000 pages, a
+// Checkpointer copies it back into the file on its own thread; a commit does
+// that itself only when the journal passes 10,000 pages (40 MiB).
 //
 // Thread safety: the connection and the statement cache are guarded by
 // `lock`, recursive because `transaction`'s body runs statements on the

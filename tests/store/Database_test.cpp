@@ -82,6 +82,13 @@ TEST_F(DatabaseTest, ACommitThatFillsTheJournalIsCopiedIntoTheFileWithoutAnother
             std::vector<std::int64_t>{2000});
 }
 
+TEST_F(DatabaseTest, ACommitThatTakesTheJournalPastItsLimitCopiesItIntoTheFileBeforeItReturns) {
+  db.run("CREATE TABLE b (data BLOB)");
+  db.run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<11000) "
+         "INSERT INTO b SELECT randomblob(3000) FROM n");
+  EXPECT_GE(std::filesystem::file_size(dir / "index.db"), 11000u * 4096);
+}
+
 TEST_F(DatabaseTest, RunDiscardsRowsAndGivesTheInsertedRowId) {
   EXPECT_NO_THROW(db.run("PRAGMA journal_mode=WAL"));
   EXPECT_EQ(db.run("INSERT INTO t (name) VALUES (?)", {"a"}), 1);
