@@ -123,7 +123,7 @@ void summary() {
   fastest.ratio("first read / find", "scan, first read", "find", "goal: at most 1");
   fastest.ratio("second read / find", "scan, second read", "find", "goal: under 0.1");
   fastest.ratio("second read / updatedb rebuild", "scan, second read", "updatedb, rebuild", "goal: under 1");
-  fastest.ratio("first read / updatedb first build", "scan, first read", "updatedb, first build", "for reference");
+  fastest.ratio("first read / updatedb first build", "scan, first read", "updatedb, first build", "goal: at most 1");
   std::printf("peak resident memory during the first read: %.1f MiB (%.1f MiB above what was resident before it)\n",
               scanPeakKiB / 1024.0, scanGrowthKiB / 1024.0);
 }

@@ -14,6 +14,16 @@ namespace {
 // bindings are cleared before the call that bound them returns.
 const sqlite3_destructor_type unowned = SQLITE_STATIC;
 
+// The journal's size, in pages, that sets off a checkpoint on the
+// checkpointer's thread (SQLite's own default for the one at commit).
+constexpr int journalPages = 1000;
+// While commits keep coming, a checkpoint on another thread never catches up
+// with them, and the journal, which starts again from its beginning only
+// once all of it is copied, grows for as long as they come. Past this size
+// (40 MiB in 4 KiB pages) the commit checkpoints itself, as SQLite would,
+// so that the next one starts the journal again.
+constexpr int journalLimit = 10 * journalPages;
+
 // The first `count` characters of a UTF-8 text, never cutting a character.
 std::string firstCharacters(const std::string& text, std::size_t count) {
   std::size_t i = 0;
@@ -76,6 +86,7 @@ Database::Database(const std::string& path, const Check& check, bool readOnly) {
       Held held(lock);
       walJournal();
       run("PRAGMA synchronous=NORMAL");
+      backgroundCheckpoints();
     }
     pageCache(PageCache::full);
   } catch (...) {
@@ -106,7 +117,26 @@ void Database::pageCache(PageCache size) {
   run(size == PageCache::lean ? "PRAGMA cache_size=-8192" : "PRAGMA cache_size=-65536");
 }
 
+void Database::backgroundCheckpoints() {
+  // The file's full name, as SQLite resolved it when it opened the file.
+  checkpointer = std::make_unique<Checkpointer>(sqlite3_db_filename(h, "main"));
+  // Replaces SQLite's own checkpoint at commit, which would make the thread
+  // that commits wait for the copy and for the disk; that stays only for a
+  // journal past its limit, or where the checkpointer could not start.
+  sqlite3_wal_hook(
+      h,
+      [](void* to, sqlite3* db, const char* name, int pages) {
+        if (pages >= journalLimit || (pages >= journalPages && !static_cast<Checkpointer*>(to)->nudge()))
+          sqlite3_wal_checkpoint(db, name);
+        return SQLITE_OK;
+      },
+      checkpointer.get());
+}
+
 Database::~Database() {
+  // Before the connection closes, so that this, the last one, copies back
+  // what is left in the journal and removes it.
+  checkpointer.reset();
   for (auto& [text, cached] : cache) sqlite3_finalize(cached.st);
   sqlite3_close(h);
 }
@@ -156,6 +186,9 @@ void Database::step(const std::string& sql, const std::vector<Val>& args,
           if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_bind_int64(st, n, v);
           else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(st, n, v);
           else if constexpr (std::is_same_v<T, std::string>) sqlite3_bind_text(st, n, v.c_str(), static_cast<int>(v.size()), unowned);
+          else if constexpr (std::is_same_v<T, Val::Unowned>)
+            // An empty view may point nowhere, which would bind NULL, not "".
+            sqlite3_bind_text(st, n, v.text.empty() ? "" : v.text.data(), static_cast<int>(v.text.size()), unowned);
           else sqlite3_bind_null(st, n);
         },
         arg.value());

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -11,6 +13,7 @@
 
 #include "base/Failure.h"
 #include "base/ThreadSafety.h"
+#include "store/Checkpointer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -24,8 +27,12 @@ struct DBError : Failure {
 };
 
 // One bound parameter: a 64-bit integer, a double, UTF-8 text or NULL.
+// `Val::text` binds text where it lies, without a copy: for many rows bound
+// at once from strings that outlive the call.
 class Val {
  public:
+  static Val text(std::string_view v) { return Val(Unowned{v}); }
+
   Val(std::int64_t v) : v_(v) {}
   Val(int v) : v_(std::int64_t{v}) {}
   Val(bool v) : v_(std::int64_t{v ? 1 : 0}) {}
@@ -34,10 +41,16 @@ class Val {
   Val(const char* v) : v_(std::string(v)) {}
   Val(std::nullptr_t) : v_(std::monostate{}) {}
 
-  const std::variant<std::int64_t, double, std::string, std::monostate>& value() const { return v_; }
+  // Text bound by `text`, which the caller keeps alive.
+  struct Unowned {
+    std::string_view text;
+  };
+  using Value = std::variant<std::int64_t, double, std::string, Unowned, std::monostate>;
+  const Value& value() const { return v_; }
 
  private:
-  std::variant<std::int64_t, double, std::string, std::monostate> v_;
+  explicit Val(Unowned v) : v_(v) {}
+  Value v_;
 };
 
 // The one connection to one SQLite file. Every call takes one recursive lock,
@@ -45,7 +58,9 @@ class Val {
 // may run statements again. Prepared statements are kept for the life of the
 // connection under their exact SQL text, so callers pass fixed texts with "?"
 // parameters. Every SQLite failure is raised as a DBError; afterwards the
-// connection stays usable.
+// connection stays usable. Once the journal holds 1000 pages, a
+// Checkpointer copies it back into the file on its own thread; a commit does
+// that itself only when the journal passes 10,000 pages (40 MiB).
 //
 // Thread safety: the connection and the statement cache are guarded by
 // `lock`, recursive because `transaction`'s body runs statements on the
@@ -70,7 +85,8 @@ class Database {
   // it throws ends the constructor.
   using Check = std::function<void(Database&)>;
   // Opens or creates the file at `path` (its folder must exist), runs
-  // `check`, then sets WAL, NORMAL synchronisation and the full page cache.
+  // `check`, then sets WAL, NORMAL synchronisation and the full page cache,
+  // and leaves the journal's checkpoints to a Checkpointer.
   // `readOnly` opens an existing file only for reading, without the journal's
   // files beside it, taking the file as unchanging (for a folder that cannot
   // be written); every write then fails.
@@ -117,9 +133,13 @@ class Database {
   std::int64_t runHeld(const std::string& sql, const std::vector<Val>& args = {}) REQUIRES(lock);
   DBError failure(const std::string& sql) const REQUIRES(lock);
   void walJournal() REQUIRES(lock);
+  void backgroundCheckpoints() REQUIRES(lock);
 
   RecursiveMutex lock;
   sqlite3* h GUARDED_BY(lock) = nullptr;
+  // Moves the journal back into the file off the committing thread; absent
+  // for a file opened read-only.
+  std::unique_ptr<Checkpointer> checkpointer;
   // A prepared statement and whether a call is running it right now.
   struct Cached {
     sqlite3_stmt* st;

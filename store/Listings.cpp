@@ -59,6 +59,52 @@ struct Versions {
   }
 };
 
+// New file rows, written many to a statement: SQLite's cost is mostly per
+// statement run, and a first read inserts every row of a drive. Rows go in
+// in the order they were added, so they get the ids that inserting them one
+// by one would give. Inside a transaction of `db`; the files must outlive
+// `flush`.
+class FileInserts {
+ public:
+  explicit FileInserts(Database& db) : db(db) {}
+
+  void add(std::int64_t dir, const PhotoIndex::Listing::File& file) {
+    waiting.emplace_back(dir, &file);
+    if (waiting.size() == perStatement) flush();
+  }
+
+  // Inserts every row waiting.
+  void flush() {
+    static const std::string many = statement(perStatement);
+    static const std::string one = statement(1);
+    const std::string& sql = waiting.size() == perStatement ? many : one;
+    const std::size_t each = waiting.size() == perStatement ? perStatement : 1;
+    for (std::size_t at = 0; at < waiting.size(); at += each) {
+      args.clear();
+      for (std::size_t i = at; i < at + each; ++i) {
+        const auto& [dir, file] = waiting[i];
+        args.insert(args.end(), {dir, Val::text(file->name), Val::text(file->key), static_cast<int>(file->kind),
+                                 file->size, file->mtime, file->day});
+      }
+      db.run(sql, args);
+    }
+    waiting.clear();
+  }
+
+ private:
+  static constexpr std::size_t perStatement = 32;
+
+  static std::string statement(std::size_t rows) {
+    std::string sql = "INSERT INTO files (dir,name,key,kind,size,mtime,day) VALUES (?,?,?,?,?,?,?)";
+    for (std::size_t i = 1; i < rows; ++i) sql += ",(?,?,?,?,?,?,?)";
+    return sql;
+  }
+
+  Database& db;
+  std::vector<std::pair<std::int64_t, const PhotoIndex::Listing::File*>> waiting;
+  std::vector<Val> args;
+};
+
 }  // namespace
 
 std::vector<FileRow> PhotoIndex::lookup(const std::string& sql, const std::vector<Val>& args) {
@@ -107,15 +153,14 @@ void PhotoIndex::save(const std::vector<Listing>& listings, const std::string& v
   };
   db.transaction([&] {
     std::int64_t raws = 0;  // raws added less raws removed, for the drive's count
+    FileInserts inserts(db);
     for (const Listing& listing : listings) {
-      db.run(
-          "INSERT INTO dirs (vol,path,mtime) VALUES (?,?,?) ON CONFLICT(vol,path) DO UPDATE SET mtime=excluded.mtime",
-          {vol, listing.path, listing.mtime});
+      const auto ids = db.rows(
+          "INSERT INTO dirs (vol,path,mtime) VALUES (?,?,?) ON CONFLICT(vol,path) DO UPDATE SET mtime=excluded.mtime "
+          "RETURNING id",
+          {Val::text(vol), Val::text(listing.path), listing.mtime}, [](const Database::Row& r) { return r.int64(0); });
       for (const std::string& sub : listing.subs)
-        db.run("INSERT OR IGNORE INTO dirs (vol,path,mtime) VALUES (?,?,0)", {vol, sub});
-
-      auto ids = db.rows("SELECT id FROM dirs WHERE vol=? AND path=?", {vol, listing.path},
-                         [](const Database::Row& r) { return r.int64(0); });
+        db.run("INSERT OR IGNORE INTO dirs (vol,path,mtime) VALUES (?,?,0)", {Val::text(vol), Val::text(sub)});
       if (ids.empty()) continue;
       const std::int64_t dir = ids.front();
 
@@ -125,6 +170,7 @@ void PhotoIndex::save(const std::vector<Listing>& listings, const std::string& v
         return 0;
       });
       const auto remove = [&](const Known& known) {
+        inserts.flush();  // rows keep the order of what was done to them
         db.run("DELETE FROM files WHERE id=?", {known.id});
         raws -= known.kind == static_cast<int>(Kind::raw);
       };
@@ -137,12 +183,12 @@ void PhotoIndex::save(const std::vector<Listing>& listings, const std::string& v
           if (known.size == file.size && known.mtime == file.mtime) continue;
           remove(known);
         }
-        db.run("INSERT INTO files (dir,name,key,kind,size,mtime,day) VALUES (?,?,?,?,?,?,?)",
-               {dir, file.name, file.key, static_cast<int>(file.kind), file.size, file.mtime, file.day});
+        inserts.add(dir, file);
         raws += file.kind == Kind::raw;
       }
       for (const auto& [name, gone] : held) remove(gone);
     }
+    inserts.flush();
     if (raws != 0) db.run("UPDATE volumes SET raws=raws+? WHERE id=?", {raws, vol});
   });
 }

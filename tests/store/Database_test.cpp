@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <thread>
+#include <tuple>
 
 #include "support/TempDir.h"
 
@@ -50,6 +53,40 @@ TEST_F(DatabaseTest, BindsEveryKindOfValueAndReadsNullAsEmptyText) {
   EXPECT_EQ(got[0].z, "");
   EXPECT_FALSE(got[0].sNull);
   EXPECT_TRUE(got[0].zNull);
+}
+
+TEST_F(DatabaseTest, TextBoundWhereItLiesIsStoredAsTextAndAnEmptyViewIsNotNull) {
+  db.run("CREATE TABLE w (s TEXT, e TEXT, n TEXT)");
+  const std::string name = "DSC_0001.NEF";
+  const std::string empty;
+  db.run("INSERT INTO w VALUES (?,?,?)", {Val::text(name), Val::text(empty), Val::text(std::string_view())});
+  auto got = db.rows("SELECT s, e IS NULL, n IS NULL, typeof(e) FROM w", {}, [](const Database::Row& r) {
+    return std::tuple(r.str(0), r.int64(1), r.int64(2), r.str(3));
+  });
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0], std::tuple(name, std::int64_t{0}, std::int64_t{0}, std::string("text")));
+}
+
+TEST_F(DatabaseTest, ACommitThatFillsTheJournalIsCopiedIntoTheFileWithoutAnotherCall) {
+  // Two thousand pages in one commit: the journal passes 1000 pages, and its
+  // pages reach the file itself while the connection is left alone.
+  db.run("CREATE TABLE b (data BLOB)");
+  db.run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
+         "INSERT INTO b SELECT randomblob(3000) FROM n");
+  const std::string file = dir / "index.db";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::filesystem::file_size(file) < 2000 * 4096 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GE(std::filesystem::file_size(file), 2000u * 4096);
+  EXPECT_EQ(db.rows("SELECT count(*) FROM b", {}, [](const Database::Row& r) { return r.int64(0); }),
+            std::vector<std::int64_t>{2000});
+}
+
+TEST_F(DatabaseTest, ACommitThatTakesTheJournalPastItsLimitCopiesItIntoTheFileBeforeItReturns) {
+  db.run("CREATE TABLE b (data BLOB)");
+  db.run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<11000) "
+         "INSERT INTO b SELECT randomblob(3000) FROM n");
+  EXPECT_GE(std::filesystem::file_size(dir / "index.db"), 11000u * 4096);
 }
 
 TEST_F(DatabaseTest, RunDiscardsRowsAndGivesTheInsertedRowId) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <thread>
 
 #include "store/PhotoIndex.h"
@@ -100,6 +101,71 @@ TEST_F(ListingsTest, AChangedFileGetsANewRowAndLosesWhatWasReadFromIt) {
   EXPECT_FALSE(b2.captured);
   EXPECT_EQ(a2.size, 11);
   EXPECT_EQ(b2.mtime, 101);
+}
+
+TEST_F(ListingsTest, LargeFoldersAreStoredRowForRowInListingOrderThroughAChange) {
+  // Folders of more files than one statement inserts, and one of fewer.
+  const auto folder = [](const std::string& path, int files) {
+    Listing listing{path, 1, {}, {}};
+    for (int n = 0; n < files; ++n) {
+      const std::string stem = path + "_" + std::to_string(n);
+      listing.files.push_back(raw(stem + (n % 3 ? ".RAF" : ".HEIC"), n % 5 ? stem : "", 1000 + n, 100 + n,
+                                  20240000 + n, n % 3 ? Kind::raw : Kind::heic));
+    }
+    return listing;
+  };
+  const auto text = [](const std::string& path, const File& f) {
+    return path + "|" + f.name + "|" + f.key + "|" + std::to_string(static_cast<int>(f.kind)) + "|" +
+           std::to_string(f.size) + "|" + std::to_string(f.mtime) + "|" + std::to_string(f.day) + "|0";
+  };
+  // Every row by id: its folder, its columns, and whether the key is NULL.
+  const auto stored = [&] {
+    std::map<std::int64_t, std::string> out;
+    for (auto& [id, row] : side.rows(
+             "SELECT f.id,d.path,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.key IS NULL FROM files f "
+             "JOIN dirs d ON d.id=f.dir",
+             {}, [](const Database::Row& r) {
+               return std::pair(r.int64(0), r.str(1) + "|" + r.str(2) + "|" + r.str(3) + "|" + std::to_string(r.int64(4)) +
+                                                "|" + std::to_string(r.int64(5)) + "|" + std::to_string(r.int64(6)) + "|" +
+                                                std::to_string(r.int64(7)) + "|" + std::to_string(r.int64(8)));
+             }))
+      out.emplace(id, std::move(row));
+    return out;
+  };
+  const auto values = [](const std::map<std::int64_t, std::string>& rows) {
+    std::vector<std::string> out;
+    for (const auto& [id, row] : rows) out.push_back(row);
+    return out;
+  };
+
+  const std::vector<Listing> first{folder("a", 75), folder("b", 5), folder("c", 64)};
+  index.save(first, "u1");
+  const std::map<std::int64_t, std::string> before = stored();
+  std::vector<std::string> inOrder;
+  for (const Listing& l : first)
+    for (const File& f : l.files) inOrder.push_back(text(l.path, f));
+  EXPECT_EQ(values(before), inOrder);
+  // Two of every three files are raws, the others HEICs.
+  EXPECT_EQ(index.rawCounts()["u1"], 50 + 3 + 42);
+
+  // In "a", files 10 and 40 change and the last ten go; "c" gains forty.
+  Listing a = first[0];
+  a.files[10].size += 1;
+  a.files[40].mtime += 1;
+  a.files.resize(65);
+  const Listing c = folder("c", 104);
+  index.save({a, c}, "u1");
+
+  // Unchanged rows keep their ids; the changed and new ones follow, in listing order.
+  std::map<std::int64_t, std::string> want;
+  for (const auto& [id, row] : before)
+    if (row.rfind("a|a_", 0) != 0 || (std::stoi(row.substr(4)) < 65 && row.rfind("a|a_10.", 0) && row.rfind("a|a_40.", 0)))
+      want.emplace(id, row);
+  std::int64_t next = before.rbegin()->first;
+  for (const File* f : {&a.files[10], &a.files[40]}) want.emplace(++next, text("a", *f));
+  for (std::size_t n = 64; n < c.files.size(); ++n) want.emplace(++next, text("c", c.files[n]));
+  EXPECT_EQ(stored(), want);
+  EXPECT_EQ(index.rawCounts()["u1"], 43 + 3 + 69);
 }
 
 TEST_F(ListingsTest, AFileMissingFromANewListingGoesAndOtherFoldersStay) {
