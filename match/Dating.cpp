@@ -1,10 +1,8 @@
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <future>
 #include <memory>
-#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "base/ThreadSafety.h"
@@ -22,10 +20,10 @@ constexpr std::size_t batchSize = 96;
 // the next instead of waiting for the slowest file of each (or for a thread
 // preempted in the middle of one) and sleeping until the next begins.
 constexpr std::size_t batchesAhead = 3;
-// Results stored in the index together, at the least: one transaction per
-// ten batches costs far less than one per batch, whose commit is most of
-// the work.
-constexpr std::size_t storeSize = 10 * batchSize;
+// Results stored in the index together, at the least: one transaction for
+// 960 costs far less than one for each batch, whose commit is most of the
+// work.
+constexpr std::size_t storeSize = 960;
 
 using Shots = std::vector<std::pair<std::int64_t, Shot>>;
 
@@ -112,6 +110,64 @@ class Batches {
   bool closed GUARDED_BY(lock) = false;
 };
 
+// Stores what `date` reads, on a thread of its own while the reading goes
+// on: whenever at least `storeSize` results wait, it takes them all into one
+// transaction, so a slow store means fewer, larger transactions instead of
+// a wait; what is left goes in once the reading has ended. A failure to
+// store is dropped: the rows keep what was read, and the index learns it on
+// a later read.
+class Storer {
+ public:
+  explicit Storer(PhotoIndex& index) : index(index), thread([this] { store(); }) {}
+  ~Storer() { finish(); }
+  Storer(const Storer&) = delete;
+  Storer& operator=(const Storer&) = delete;
+
+  // Any thread.
+  void add(std::int64_t id, Shot shot) EXCLUDES(lock) {
+    Held held(lock);
+    waiting.emplace_back(id, std::move(shot));
+    if (waiting.size() == storeSize) more.notifyOne();
+  }
+
+  // Stores what is left and returns once all is stored. The thread that
+  // made the storer.
+  void finish() EXCLUDES(lock) {
+    if (!thread.joinable()) return;
+    {
+      Held held(lock);
+      reading = false;
+    }
+    more.notifyOne();
+    thread.join();
+  }
+
+ private:
+  void store() EXCLUDES(lock) {
+    for (;;) {
+      Shots shots;
+      {
+        Held held(lock);
+        while (reading && waiting.size() < storeSize) more.wait(lock);
+        if (waiting.empty()) return;
+        shots = std::exchange(waiting, {});
+      }
+      try {
+        index.remember(shots);
+      } catch (const DBError&) {
+        // Dropped: the rows keep what was read.
+      }
+    }
+  }
+
+  PhotoIndex& index;
+  Mutex lock;
+  CondVar more;  // with lock: `storeSize` results wait, or the reading has ended
+  Shots waiting GUARDED_BY(lock);
+  bool reading GUARDED_BY(lock) = true;
+  std::thread thread;  // last, so that it starts once the rest is made
+};
+
 }  // namespace
 
 void RawFinder::inBatches(std::size_t count, const Cancelled& cancelled, const std::function<void(std::size_t)>& each,
@@ -138,52 +194,24 @@ std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& 
   std::vector<std::size_t> undated;
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (!rows[i].captured) undated.push_back(i);
+  if (undated.empty()) return rows;
 
-  // Results are stored on a thread of their own while the next batches are
-  // read. At most one store runs at a time; while it runs, reading goes on
-  // and the next store takes everything read meanwhile, so a slow store
-  // means fewer, larger transactions instead of a wait.
-  std::future<void> storing;
-  Shots read;
-  std::mutex lock;  // guards `rows` and `read`: `done` runs while the next batch is read
-  const auto store = [&](bool last) {
-    if (storing.valid()) {
-      if (!last && storing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-      storing.get();
-    }
-    Shots shots;
-    {
-      std::lock_guard<std::mutex> held(lock);
-      if (!last && read.size() < storeSize) return;
-      shots = std::exchange(read, {});
-    }
-    if (shots.empty()) return;
-    storing = std::async(std::launch::async, [this, shots = std::move(shots)] {
-      try {
-        index.remember(shots);
-      } catch (const DBError&) {
-        // The rows keep what was read; the index learns it on a later read.
-      }
-    });
-  };
-
+  Storer storer(index);
   inBatches(
       undated.size(), cancelled,
       [&](std::size_t k) {
-        FileRow& row = rows[undated[k]];
+        FileRow& row = rows[undated[k]];  // no other thread touches this one
         const std::optional<std::string> full = readable(row, drives);
         if (!full) return;
         std::optional<Shot> shot = PhotoHeader::read(*full);
         if (!shot) return;
-        std::lock_guard<std::mutex> held(lock);
         row.captured = shot->captured;
         row.subsec = shot->subsec;
         row.model = shot->model;
-        read.emplace_back(row.id, std::move(*shot));
+        storer.add(row.id, std::move(*shot));
       },
-      [&] { store(false); });
-  store(true);
-  if (storing.valid()) storing.get();
+      [] {});
+  storer.finish();
   return rows;
 }
 

@@ -55,10 +55,10 @@ class RawFinder {
   // cannot be read. Reads in batches of 96 in parallel on the shared worker
   // pool (`inBatches`), asks `cancelled` before each batch (returning the
   // rows as they are once the batches begun have ended when it says stop),
-  // and stores what was read in the index every ten batches or more, on a
-  // thread of its own while the next ones are read, and at the end. Blocks
-  // the calling thread until done, the last store included; a failure to
-  // store is ignored.
+  // and stores what was read in the index on a thread of its own while the
+  // reading goes on, 960 results or more to a transaction, and the rest at
+  // the end. Blocks the calling thread until done, the last store included;
+  // a failure to store is ignored.
   std::vector<FileRow> date(std::vector<FileRow> rows, const DriveMap& drives,
                             const Cancelled& cancelled = [] { return false; });
 
