@@ -99,10 +99,10 @@ class Batches {
   }
 
   const std::size_t count;
-  // Changed only under `lock`, so that a thread that saw nothing to take and
-  // waits is woken; read without it.
-  std::atomic<std::size_t> released{0};  // numbers below it may be taken
-  std::atomic<std::size_t> next{0};      // the next number to take
+  std::atomic<std::size_t> next{0};  // the next number to take
+  // The numbers below it may be taken. Changed only under `lock`, so that a
+  // thread that found nothing to take and waits is woken; read without it.
+  std::atomic<std::size_t> released{0};
   std::vector<std::atomic<std::size_t>> left;  // numbers of each batch not yet run to the end
   Mutex lock;
   CondVar more;   // with lock: more numbers freed, or closed
@@ -181,13 +181,20 @@ void RawFinder::inBatches(std::size_t count, const Cancelled& cancelled, const s
     batches->finish(ended++, each);
     done();
   };
-  for (; released < total; ++released) {
-    if (released >= ended + batchesAhead) endOldest();
-    if (cancelled()) break;
-    batches->release();
+  try {
+    for (; released < total; ++released) {
+      if (released >= ended + batchesAhead) endOldest();
+      if (cancelled()) break;
+      batches->release();
+    }
+    batches->close();
+    while (ended < released) endOldest();
+  } catch (...) {
+    // What `cancelled` or `done` threw leaves once no thread runs `each`.
+    batches->close();
+    while (ended < released) batches->finish(ended++, each);
+    throw;
   }
-  batches->close();
-  while (ended < released) endOldest();
 }
 
 std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& drives, const Cancelled& cancelled) {

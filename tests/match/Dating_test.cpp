@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 #include "base/WorkerPool.h"
@@ -137,6 +138,20 @@ TEST(InBatchesTest, AStopLetsTheBatchesBegunEndAndRunsNoneAfter) {
   EXPECT_EQ(asked, 5);
   EXPECT_EQ(counted.seenAtDone.size(), 4u);
   for (std::size_t k = 0; k < 2000; ++k) EXPECT_EQ(counted.runs[k].load(), k < 4 * 96 ? 1 : 0) << k;
+}
+
+TEST(InBatchesTest, WhatDoneThrowsLeavesOnlyOnceTheBatchesFreedHaveEnded) {
+  std::vector<std::atomic<int>> runs(2000);
+  int calls = 0;
+  EXPECT_THROW(RawFinder::inBatches(
+                   runs.size(), [] { return false; }, [&](std::size_t k) { ++runs[k]; },
+                   [&] {
+                     if (++calls == 2) throw std::runtime_error("done failed");
+                   }),
+               std::runtime_error);
+  // Three batches are free to read at once: the fourth was freed when the
+  // first ended, and none after the throw.
+  for (std::size_t k = 0; k < runs.size(); ++k) EXPECT_EQ(runs[k].load(), k < 4 * 96 ? 1 : 0) << k;
 }
 
 TEST(InBatchesTest, ThePoolBusyElsewhereLeavesTheWorkToTheCallingThread) {
