@@ -2,6 +2,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -111,35 +112,47 @@ class Batches {
 };
 
 // Stores what `date` reads, on a thread of its own while the reading goes
-// on: whenever at least `storeSize` results wait, it takes them all into one
-// transaction, so a slow store means fewer, larger transactions instead of
-// a wait; what is left goes in once the reading has ended. A failure to
-// store is dropped: the rows keep what was read, and the index learns it on
-// a later read.
+// on, started by the first result: whenever at least `storeSize` results
+// wait, it takes them all into one transaction, so a slow store means fewer,
+// larger transactions instead of a wait; what is left goes in once the
+// reading has ended. A failure to store is dropped: the rows keep what was
+// read, and the index learns it on a later read.
 class Storer {
  public:
-  explicit Storer(PhotoIndex& index) : index(index), thread([this] { store(); }) {}
+  explicit Storer(PhotoIndex& index) : index(index) {}
   ~Storer() { finish(); }
   Storer(const Storer&) = delete;
   Storer& operator=(const Storer&) = delete;
 
-  // Any thread.
+  // Any thread, until `finish`.
   void add(std::int64_t id, Shot shot) EXCLUDES(lock) {
     Held held(lock);
     waiting.emplace_back(id, std::move(shot));
+    if (!thread.joinable()) {
+      try {
+        thread = std::thread([this] { store(); });
+      } catch (const std::system_error&) {
+        // No thread to be had: `finish` stores it all.
+      }
+    }
     if (waiting.size() == storeSize) more.notifyOne();
   }
 
-  // Stores what is left and returns once all is stored. The thread that
-  // made the storer.
+  // Stores what is left and returns once all is stored. On the thread that
+  // made the storer, once no `add` runs.
   void finish() EXCLUDES(lock) {
-    if (!thread.joinable()) return;
+    std::thread storing;
     {
       Held held(lock);
       reading = false;
+      storing = std::move(thread);
     }
     more.notifyOne();
-    thread.join();
+    if (storing.joinable()) {
+      storing.join();
+    } else {
+      store();
+    }
   }
 
  private:
@@ -165,7 +178,7 @@ class Storer {
   CondVar more;  // with lock: `storeSize` results wait, or the reading has ended
   Shots waiting GUARDED_BY(lock);
   bool reading GUARDED_BY(lock) = true;
-  std::thread thread;  // last, so that it starts once the rest is made
+  std::thread thread GUARDED_BY(lock);
 };
 
 }  // namespace
