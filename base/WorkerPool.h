@@ -37,6 +37,9 @@ class WorkerPool {
   // that is busy elsewhere: at worst the caller does every call itself.
   void apply(std::size_t count, const std::function<void(std::size_t)>& body);
 
+  // The most threads the pool runs at once.
+  std::size_t size() const { return maxThreads_; }
+
   // The process's pool for short parallel work such as reading headers,
   // one thread per processor.
   static WorkerPool& shared();

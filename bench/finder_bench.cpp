@@ -213,7 +213,7 @@ void BM_Find(benchmark::State& state) {
 
 // 20,000 small raws (RAF, and TIFF in both byte orders) with a few kilobytes of
 // image data, each made 20 MB long with a hole, in folders of 100, read once
-// by a scan and once more so the page cache holds them.
+// by a scan and twice more so the page cache holds them as it will.
 struct Raws {
   std::unique_ptr<PhotoIndex> index;
   tolvane::DriveMap drives;
@@ -252,7 +252,11 @@ Raws& raws() {
       r.rows.insert(r.rows.end(), rows.begin(), rows.end());
     }
     r.drives = RawFinder::driveMap({drive});
-    for (const FileRow& row : r.rows) tolvane::PhotoHeader::read(*RawFinder::path(row, r.drives));
+    // Twice: the kernel moves a cached page to its active list on the second
+    // read, under a lock all readers share; left to the first timed pass,
+    // that one-off move would be counted against whichever runs first.
+    for (int pass = 0; pass < 2; ++pass)
+      for (const FileRow& row : r.rows) tolvane::PhotoHeader::read(*RawFinder::path(row, r.drives));
     return r;
   }();
   return r;

@@ -1,9 +1,12 @@
 #include <algorithm>
-#include <chrono>
-#include <future>
-#include <mutex>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
+#include "base/ThreadSafety.h"
 #include "base/WorkerPool.h"
 #include "capture/PhotoHeader.h"
 #include "match/RawFinder.h"
@@ -12,23 +15,198 @@ namespace tolvane {
 
 namespace {
 
-// Files read in parallel at once.
+// Files in one batch: `cancelled` is asked, and `done` called, once a batch.
 constexpr std::size_t batchSize = 96;
-// Results stored in the index together, at the least: one transaction per
-// ten batches costs far less than one per batch, whose commit is most of
-// the work.
-constexpr std::size_t storeSize = 10 * batchSize;
+// Batches free to read at once. The threads go from one batch straight on to
+// the next instead of waiting for the slowest file of each (or for a thread
+// preempted in the middle of one) and sleeping until the next begins.
+constexpr std::size_t batchesAhead = 3;
+// Results stored in the index together, at the least: one transaction for
+// 960 costs far less than one for each batch, whose commit is most of the
+// work.
+constexpr std::size_t storeSize = 960;
 
 using Shots = std::vector<std::pair<std::int64_t, Shot>>;
+
+// The numbers of one `inBatches` call, as its calling thread frees them a
+// batch at a time and the threads that run them take them, in order, one at
+// a time. Held by a shared_ptr, so a helper that the pool starts only after
+// the call has returned still finds it, closed with nothing left to take.
+class Batches {
+ public:
+  explicit Batches(std::size_t count) : count(count), left((count + batchSize - 1) / batchSize) {
+    for (std::size_t b = 0; b < left.size(); ++b) left[b] = std::min(batchSize, count - b * batchSize);
+  }
+
+  std::size_t batches() const { return left.size(); }
+
+  // Frees the next batch to be taken.
+  void release() EXCLUDES(lock) {
+    Held held(lock);
+    released = std::min(count, released + batchSize);
+    more.notifyAll();
+  }
+
+  // Frees no more batches: a helper leaves once it finds nothing to take.
+  void close() EXCLUDES(lock) {
+    Held held(lock);
+    closed = true;
+    more.notifyAll();
+  }
+
+  // A helper's work: numbers as they are freed, until closed.
+  void help(const std::function<void(std::size_t)>& each) EXCLUDES(lock) {
+    for (;;) {
+      if (const std::optional<std::size_t> k = take()) {
+        run(*k, each);
+        continue;
+      }
+      Held held(lock);
+      while (!closed && next >= released) more.wait(lock);
+      if (next >= released) return;
+    }
+  }
+
+  // Blocks until batch `b` has ended, taking part meanwhile, so that the
+  // work goes on when the pool is busy elsewhere.
+  void finish(std::size_t b, const std::function<void(std::size_t)>& each) EXCLUDES(lock) {
+    while (left[b] != 0) {
+      if (const std::optional<std::size_t> k = take()) {
+        run(*k, each);
+        continue;
+      }
+      // Only the calling thread frees numbers, so none comes while it waits.
+      Held held(lock);
+      while (left[b] != 0) ended.wait(lock);
+    }
+  }
+
+ private:
+  // The next freed number not taken yet, if any.
+  std::optional<std::size_t> take() {
+    std::size_t k = next;
+    do {
+      if (k >= released) return std::nullopt;
+    } while (!next.compare_exchange_weak(k, k + 1));
+    return k;
+  }
+
+  void run(std::size_t k, const std::function<void(std::size_t)>& each) EXCLUDES(lock) {
+    each(k);
+    if (left[k / batchSize].fetch_sub(1) == 1) {
+      Held held(lock);
+      ended.notifyAll();
+    }
+  }
+
+  const std::size_t count;
+  std::atomic<std::size_t> next{0};  // the next number to take
+  // The numbers below it may be taken. Changed only under `lock`, so that a
+  // thread that found nothing to take and waits is woken; read without it.
+  std::atomic<std::size_t> released{0};
+  std::vector<std::atomic<std::size_t>> left;  // numbers of each batch not yet run to the end
+  Mutex lock;
+  CondVar more;   // with lock: more numbers freed, or closed
+  CondVar ended;  // with lock: a batch has ended
+  bool closed GUARDED_BY(lock) = false;
+};
+
+// Stores what `date` reads, on a thread of its own while the reading goes
+// on, started by the first result: whenever at least `storeSize` results
+// wait, it takes them all into one transaction, so a slow store means fewer,
+// larger transactions instead of a wait; what is left goes in once the
+// reading has ended. A failure to store is dropped: the rows keep what was
+// read, and the index learns it on a later read.
+class Storer {
+ public:
+  explicit Storer(PhotoIndex& index) : index(index) {}
+  ~Storer() { finish(); }
+  Storer(const Storer&) = delete;
+  Storer& operator=(const Storer&) = delete;
+
+  // Any thread, until `finish`.
+  void add(std::int64_t id, Shot shot) EXCLUDES(lock) {
+    Held held(lock);
+    waiting.emplace_back(id, std::move(shot));
+    if (!thread.joinable()) {
+      try {
+        thread = std::thread([this] { store(); });
+      } catch (const std::system_error&) {
+        // No thread to be had: `finish` stores it all.
+      }
+    }
+    if (waiting.size() == storeSize) more.notifyOne();
+  }
+
+  // Stores what is left and returns once all is stored. On the thread that
+  // made the storer, once no `add` runs.
+  void finish() EXCLUDES(lock) {
+    std::thread storing;
+    {
+      Held held(lock);
+      reading = false;
+      storing = std::move(thread);
+    }
+    more.notifyOne();
+    if (storing.joinable()) {
+      storing.join();
+    } else {
+      store();
+    }
+  }
+
+ private:
+  void store() EXCLUDES(lock) {
+    for (;;) {
+      Shots shots;
+      {
+        Held held(lock);
+        while (reading && waiting.size() < storeSize) more.wait(lock);
+        if (waiting.empty()) return;
+        shots = std::exchange(waiting, {});
+      }
+      try {
+        index.remember(shots);
+      } catch (const DBError&) {
+        // Dropped: the rows keep what was read.
+      }
+    }
+  }
+
+  PhotoIndex& index;
+  Mutex lock;
+  CondVar more;  // with lock: `storeSize` results wait, or the reading has ended
+  Shots waiting GUARDED_BY(lock);
+  bool reading GUARDED_BY(lock) = true;
+  std::thread thread GUARDED_BY(lock);
+};
 
 }  // namespace
 
 void RawFinder::inBatches(std::size_t count, const Cancelled& cancelled, const std::function<void(std::size_t)>& each,
                           const std::function<void()>& done) {
-  for (std::size_t start = 0; start < count; start += batchSize) {
-    if (cancelled()) return;
-    WorkerPool::shared().apply(std::min(batchSize, count - start), [&](std::size_t k) { each(start + k); });
+  WorkerPool& pool = WorkerPool::shared();
+  const auto batches = std::make_shared<Batches>(count);
+  for (std::size_t n = std::min(count, pool.size()); n > 0; --n) pool.async([batches, &each] { batches->help(each); });
+  const std::size_t total = batches->batches();
+  std::size_t released = 0, ended = 0;
+  const auto endOldest = [&] {
+    batches->finish(ended++, each);
     done();
+  };
+  try {
+    for (; released < total; ++released) {
+      if (released >= ended + batchesAhead) endOldest();
+      if (cancelled()) break;
+      batches->release();
+    }
+    batches->close();
+    while (ended < released) endOldest();
+  } catch (...) {
+    // What `cancelled` or `done` threw leaves once no thread runs `each`.
+    batches->close();
+    while (ended < released) batches->finish(ended++, each);
+    throw;
   }
 }
 
@@ -36,48 +214,24 @@ std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& 
   std::vector<std::size_t> undated;
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (!rows[i].captured) undated.push_back(i);
+  if (undated.empty()) return rows;
 
-  // Results are stored on a thread of their own while the next batches are
-  // read. At most one store runs at a time; while it runs, reading goes on
-  // and the next store takes everything read meanwhile, so a slow store
-  // means fewer, larger transactions instead of a wait.
-  std::future<void> storing;
-  Shots read;
-  const auto store = [&](bool last) {
-    if (storing.valid()) {
-      if (!last && storing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-      storing.get();
-    }
-    if (read.empty()) return;
-    storing = std::async(std::launch::async, [this, shots = std::exchange(read, {})] {
-      try {
-        index.remember(shots);
-      } catch (const DBError&) {
-        // The rows keep what was read; the index learns it on a later read.
-      }
-    });
-  };
-
-  std::mutex lock;  // guards `rows` and `read` while a batch runs
+  Storer storer(index);
   inBatches(
       undated.size(), cancelled,
       [&](std::size_t k) {
-        FileRow& row = rows[undated[k]];
+        FileRow& row = rows[undated[k]];  // no other thread touches this one
         const std::optional<std::string> full = readable(row, drives);
         if (!full) return;
         std::optional<Shot> shot = PhotoHeader::read(*full);
         if (!shot) return;
-        std::lock_guard<std::mutex> held(lock);
         row.captured = shot->captured;
         row.subsec = shot->subsec;
         row.model = shot->model;
-        read.emplace_back(row.id, std::move(*shot));
+        storer.add(row.id, std::move(*shot));
       },
-      [&] {
-        if (read.size() >= storeSize) store(false);
-      });
-  store(true);
-  if (storing.valid()) storing.get();
+      [] {});
+  storer.finish();
   return rows;
 }
 

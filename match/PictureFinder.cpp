@@ -41,8 +41,9 @@ std::vector<std::pair<std::int64_t, CompactPrint>> PictureFinder::print(const st
                                                                         const DriveMap& drives,
                                                                         const RawFinder::Cancelled& cancelled) {
   std::vector<std::pair<std::int64_t, CompactPrint>> made;
-  std::mutex lock;  // guards `made` and `read` while a batch runs
-  std::vector<std::pair<std::int64_t, std::optional<PhotoIndex::PrintBits>>> read;  // in this batch
+  using Read = std::vector<std::pair<std::int64_t, std::optional<PhotoIndex::PrintBits>>>;
+  std::mutex lock;  // guards `made` and `read`: `done` runs while the next batch is read
+  Read read;        // since the last save
   RawFinder::inBatches(
       rows.size(), cancelled,
       [&](std::size_t k) {
@@ -61,9 +62,14 @@ std::vector<std::pair<std::int64_t, CompactPrint>> PictureFinder::print(const st
         }
       },
       [&] {
-        if (read.empty()) return;
+        Read batch;
+        {
+          std::lock_guard<std::mutex> held(lock);
+          batch = std::exchange(read, {});
+        }
+        if (batch.empty()) return;
         try {
-          index.savePrints(std::exchange(read, {}));
+          index.savePrints(batch);
         } catch (const DBError&) {
           // The files are printed again on a later run.
         }

@@ -52,12 +52,13 @@ class RawFinder {
   // The rows, in the order given, with the capture time, fraction and model
   // read from the header of each row that was never read, on connected
   // drives, skipping files held only in cloud storage and files whose header
-  // cannot be read. Reads 96 files at a time in parallel on the shared worker
-  // pool, asks `cancelled` before each batch (returning the rows as they are
-  // then when it says stop), and stores what was read in the index every ten
-  // batches, while the next ones are read, and at the end. Blocks the calling
-  // thread until done, the last store included; a failure to store is
-  // ignored.
+  // cannot be read. Reads in batches of 96 in parallel on the shared worker
+  // pool (`inBatches`), asks `cancelled` before each batch (returning the
+  // rows as they are once the batches begun have ended when it says stop),
+  // and stores what was read in the index on a thread of its own while the
+  // reading goes on, 960 results or more to a transaction, and the rest at
+  // the end. Blocks the calling thread until done, the last store included;
+  // a failure to store is ignored.
   std::vector<FileRow> date(std::vector<FileRow> rows, const DriveMap& drives,
                             const Cancelled& cancelled = [] { return false; });
 
@@ -86,10 +87,12 @@ class RawFinder {
   // download).
   static std::optional<std::string> readable(const FileRow& row, const DriveMap& drives);
 
-  // Runs `each` on every number below `count` on the shared worker pool, 96
-  // at a time in parallel, asking `cancelled` before each batch and calling
-  // `done` after it. Blocks until done; `cancelled` and `done` are called on
-  // the calling thread.
+  // Runs `each` on every number below `count` on the shared worker pool, in
+  // parallel, in batches of 96 taken in order, asking `cancelled` before
+  // each batch (the batches begun still end) and calling `done` after each
+  // has ended. Up to three batches are read at once, so `done` runs while
+  // the next ones are read: what it shares with `each` needs a lock. Blocks
+  // until done; `cancelled` and `done` are called on the calling thread.
   static void inBatches(std::size_t count, const Cancelled& cancelled, const std::function<void(std::size_t)>& each,
                         const std::function<void()>& done);
 

@@ -1,5 +1,7 @@
 // The folder and file operations of the index: what the scanner saves and
 // reads back, and the lookups of the raw finder.
+#include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "store/PhotoIndex.h"
@@ -251,9 +253,43 @@ std::vector<PhotoIndex::FolderEnds> PhotoIndex::folderEnds(const std::string& vo
 }
 
 void PhotoIndex::remember(const std::vector<std::pair<std::int64_t, Shot>>& shots) {
+  // Files go 32 to a statement, which spares most of the work a statement
+  // costs beside its rows; the rest go one by one. A statement given one
+  // file twice may store either, so 32 that hold a file twice go one by one:
+  // what was given last stays.
+  constexpr std::size_t perStatement = 32;
+  static const std::string many = [] {
+    std::string sql = "UPDATE files SET captured=v.column2,subsec=v.column3,model=v.column4 FROM (VALUES (?,?,?,?)";
+    for (std::size_t i = 1; i < perStatement; ++i) sql += ",(?,?,?,?)";
+    return sql + ") AS v WHERE files.id=v.column1";
+  }();
+  const auto one = [&](std::size_t i) {
+    const auto& [id, shot] = shots[i];
+    db.run("UPDATE files SET captured=?,subsec=?,model=? WHERE id=?", {shot.captured, shot.subsec, shot.model, id});
+  };
+  const auto distinct = [&](std::size_t from) {
+    std::array<std::int64_t, perStatement> ids;
+    for (std::size_t i = 0; i < perStatement; ++i) ids[i] = shots[from + i].first;
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+  };
   db.transaction([&] {
-    for (const auto& [id, shot] : shots)
-      db.run("UPDATE files SET captured=?,subsec=?,model=? WHERE id=?", {shot.captured, shot.subsec, shot.model, id});
+    std::vector<Val> args;
+    args.reserve(4 * perStatement);
+    std::size_t at = 0;
+    for (; at + perStatement <= shots.size(); at += perStatement) {
+      if (!distinct(at)) {
+        for (std::size_t i = at; i < at + perStatement; ++i) one(i);
+        continue;
+      }
+      args.clear();
+      for (std::size_t i = at; i < at + perStatement; ++i) {
+        const auto& [id, shot] = shots[i];
+        args.insert(args.end(), {id, shot.captured, shot.subsec, shot.model});
+      }
+      db.run(many, args);
+    }
+    for (; at < shots.size(); ++at) one(at);
   });
 }
 

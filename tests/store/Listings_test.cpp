@@ -86,6 +86,48 @@ TEST_F(ListingsTest, ANewFolderIsStoredAndAnUnchangedOneKeepsItsRowsAndTheirCapt
   EXPECT_EQ(again.model, "X-T3");
 }
 
+TEST_F(ListingsTest, RememberStoresWhatWasLastGivenForEachFileAmongManyAndSkipsFilesGone) {
+  constexpr int files = 80;
+  Listing folder{"", 1, {}, {}};
+  for (int i = 0; i < files; ++i) folder.files.push_back(raw("F" + std::to_string(100 + i) + ".RAF", "F" + std::to_string(100 + i)));
+  index.save({folder}, "u1");
+  std::vector<std::int64_t> ids;
+  for (int i = 0; i < files; ++i) ids.push_back(only(index.byKey("F" + std::to_string(100 + i), false)).id);
+  const auto at = [](int i) { return "2024:05:06 07:08:" + std::to_string(10 + i); };
+
+  std::vector<std::pair<std::int64_t, Shot>> shots;
+  for (int i = 0; i < files; ++i) shots.emplace_back(ids[i], captured(at(i), std::to_string(i), "X-T" + std::to_string(i)));
+  shots[10] = {ids[5], captured("2025:01:01 00:00:00", "late", "X-H2")};        // twice among the same 32
+  shots.insert(shots.begin() + 40, {ids[70], captured("2023:01:01 00:00:00")});  // given again later
+  shots.insert(shots.begin() + 3, {*std::max_element(ids.begin(), ids.end()) + 1000, captured(at(0))});  // gone
+  shots.emplace_back(ids[79], captured(""));  // read again, and no time found this time
+  index.remember(shots);
+
+  for (int i = 0; i < files; ++i) {
+    const FileRow row = only(index.byKey("F" + std::to_string(100 + i), false));
+    if (i == 5) {
+      EXPECT_EQ(row.captured, "2025:01:01 00:00:00");
+      EXPECT_EQ(row.subsec, "late");
+      EXPECT_EQ(row.model, "X-H2");
+    } else if (i == 10) {
+      EXPECT_FALSE(row.captured) << "never given";
+    } else if (i == 79) {
+      EXPECT_EQ(row.captured, "");
+      EXPECT_EQ(row.subsec, "");
+    } else {
+      EXPECT_EQ(row.captured, at(i)) << i;
+      EXPECT_EQ(row.subsec, std::to_string(i)) << i;
+      EXPECT_EQ(row.model, "X-T" + std::to_string(i)) << i;
+    }
+  }
+  // The capture-time index follows: a time stored over is gone from it, and
+  // an empty one is not in it.
+  EXPECT_EQ(index.byCaptured("2023:01:01 00:00:00", "2023:01:01 00:00:00").size(), 0u);
+  EXPECT_EQ(only(index.byCaptured(at(70), at(70))).id, ids[70]);
+  EXPECT_EQ(index.byCaptured("0", "9999").size(), std::size_t{files - 2});
+  EXPECT_EQ(count("SELECT count(*) FROM files"), files);
+}
+
 TEST_F(ListingsTest, AChangedFileGetsANewRowAndLosesWhatWasReadFromIt) {
   index.save({{"", 1, {raw("A.RAF", "A", 10, 100), raw("B.RAF", "B", 10, 100)}, {}}}, "u1");
   const FileRow a = only(index.byKey("A", false));
