@@ -119,8 +119,9 @@ std::vector<FileRow> PhotoIndex::lookup(const Lookup& lookup, const std::vector<
   // joined statement answers in one go.
   for (int tries = 0; tries < 3; ++tries) {
     Versions versions;
+    // One statement reads one version, so its first row tells.
     std::vector<FolderNames::Unplaced> rows = db.rows(lookup.files, args, [&](const Database::Row& r) {
-      versions.saw(db.dataVersion());
+      if (!versions.first) versions.saw(db.dataVersion());
       return FolderNames::Unplaced{fileColumns(r), r.int64(10)};
     });
     if (rows.empty()) return {};
