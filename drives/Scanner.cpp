@@ -70,6 +70,13 @@ struct Visit {
 }  // namespace
 
 Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optional<int> workers) {
+  // Into an empty index, the lookups' indexes are built once at the end of
+  // the read (when this goes out of scope) instead of row by row. Joined
+  // first thing, so that a read that follows another at once joins the fill
+  // the other reads still hold open; had it waited for the index first (the
+  // folders below), they might all have ended meanwhile and built the
+  // indexes, leaving this read to keep them up row by row.
+  const PhotoIndex::FirstFill fill(index);
   const std::optional<Info> top = info(drive.mount);
   if (!top || !top->dir) return Outcome::unplugged();
 
@@ -82,10 +89,6 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   }
   for (const auto& [path, dir] : read.known)
     if (!path.empty()) read.children[Path::parent(path)].push_back(path);
-  // Into an empty index, the lookups' indexes are built once at the end of
-  // the read (when this goes out of scope) instead of row by row.
-  const PhotoIndex::FirstFill fill(index);
-
   {
     Held held(lock);
     queue = {""};
