@@ -75,6 +75,11 @@ class FileInserts {
     if (waiting.size() == perStatement) flush();
   }
 
+  // Whether rows of folder `dir` wait, which a read of its rows would miss.
+  bool holds(std::int64_t dir) const {
+    return std::any_of(waiting.begin(), waiting.end(), [&](const auto& row) { return row.first == dir; });
+  }
+
   // Inserts every row waiting.
   void flush() {
     static const std::string many = statement(perStatement);
@@ -167,6 +172,8 @@ void PhotoIndex::save(const std::vector<Listing>& listings, const std::string& v
       if (ids.empty()) continue;
       const std::int64_t dir = ids.front();
 
+      // A folder listed twice in one batch finds the rows its first listing stored.
+      if (inserts.holds(dir)) inserts.flush();
       std::unordered_map<std::string, Known> held;
       db.rows("SELECT name,id,size,mtime,kind FROM files WHERE dir=?", {dir}, [&](const Database::Row& r) {
         held.emplace(r.str(0), Known{r.int64(1), r.int64(2), r.int64(3), r.int64(4)});

@@ -227,6 +227,17 @@ TEST_F(ListingsTest, NewSubFoldersAreRecordedWithTimeZeroAndKnownOnesKeepTheirTi
   EXPECT_TRUE(index.dirs("u2").empty());
 }
 
+// Rows of one batch go in many to a statement; a folder listed a second time
+// in the same batch must still find what its first listing stored.
+TEST_F(ListingsTest, AFolderListedTwiceInOneBatchKeepsOneRowPerFile) {
+  const Listing first{"a", 1, {raw("A.RAF", "A"), raw("B.RAF", "B", 10)}, {}};
+  const Listing again{"a", 2, {raw("A.RAF", "A"), raw("B.RAF", "B", 11), raw("C.RAF", "C")}, {}};
+  index.save({first, again}, "u1");
+  EXPECT_EQ(count("SELECT count(*) FROM files"), 3);
+  EXPECT_EQ(only(index.byKey("B", false)).size, 11);
+  EXPECT_EQ(index.rawCounts().at("u1"), 3);
+}
+
 TEST_F(ListingsTest, ABatchWithAFailingInsertStoresNoneOfItsListings) {
   index.save({{"before", 1, {raw("OLD.RAF", "OLD")}, {}}}, "u1");
   side.run(
