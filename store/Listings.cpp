@@ -61,6 +61,18 @@ struct Versions {
   }
 };
 
+// Rows written many to a statement: SQLite's cost is mostly per statement
+// run, beside its rows.
+constexpr std::size_t rowsPerStatement = 32;
+
+// `head` followed by `rows` groups of `group`, joined by commas, then `tail`.
+std::string manyRows(const std::string& head, const std::string& group, std::size_t rows,
+                     const std::string& tail = "") {
+  std::string sql = head + group;
+  for (std::size_t i = 1; i < rows; ++i) sql += "," + group;
+  return sql + tail;
+}
+
 // New file rows, written many to a statement: SQLite's cost is mostly per
 // statement run, and a first read inserts every row of a drive. Rows go in
 // in the order they were added, so they get the ids that inserting them one
@@ -72,7 +84,7 @@ class FileInserts {
 
   void add(std::int64_t dir, const PhotoIndex::Listing::File& file) {
     waiting.emplace_back(dir, &file);
-    if (waiting.size() == perStatement) flush();
+    if (waiting.size() == rowsPerStatement) flush();
   }
 
   // Whether rows of folder `dir` wait, which a read of its rows would miss.
@@ -82,10 +94,10 @@ class FileInserts {
 
   // Inserts every row waiting.
   void flush() {
-    static const std::string many = statement(perStatement);
-    static const std::string one = statement(1);
-    const std::string& sql = waiting.size() == perStatement ? many : one;
-    const std::size_t each = waiting.size() == perStatement ? perStatement : 1;
+    static const std::string many = manyRows(head, "(?,?,?,?,?,?,?)", rowsPerStatement);
+    static const std::string one = manyRows(head, "(?,?,?,?,?,?,?)", 1);
+    const std::string& sql = waiting.size() == rowsPerStatement ? many : one;
+    const std::size_t each = waiting.size() == rowsPerStatement ? rowsPerStatement : 1;
     for (std::size_t at = 0; at < waiting.size(); at += each) {
       args.clear();
       for (std::size_t i = at; i < at + each; ++i) {
@@ -99,13 +111,7 @@ class FileInserts {
   }
 
  private:
-  static constexpr std::size_t perStatement = 32;
-
-  static std::string statement(std::size_t rows) {
-    std::string sql = "INSERT INTO files (dir,name,key,kind,size,mtime,day) VALUES (?,?,?,?,?,?,?)";
-    for (std::size_t i = 1; i < rows; ++i) sql += ",(?,?,?,?,?,?,?)";
-    return sql;
-  }
+  static constexpr const char* head = "INSERT INTO files (dir,name,key,kind,size,mtime,day) VALUES ";
 
   Database& db;
   std::vector<std::pair<std::int64_t, const PhotoIndex::Listing::File*>> waiting;
@@ -261,37 +267,33 @@ std::vector<PhotoIndex::FolderEnds> PhotoIndex::folderEnds(const std::string& vo
 }
 
 void PhotoIndex::remember(const std::vector<std::pair<std::int64_t, Shot>>& shots) {
-  // Files go 32 to a statement, which spares most of the work a statement
-  // costs beside its rows; the rest go one by one. A statement given one
+  // Files go many to a statement; the rest go one by one. A statement given one
   // file twice may store either, so 32 that hold a file twice go one by one:
   // what was given last stays.
-  constexpr std::size_t perStatement = 32;
-  static const std::string many = [] {
-    std::string sql = "UPDATE files SET captured=v.column2,subsec=v.column3,model=v.column4 FROM (VALUES (?,?,?,?)";
-    for (std::size_t i = 1; i < perStatement; ++i) sql += ",(?,?,?,?)";
-    return sql + ") AS v WHERE files.id=v.column1";
-  }();
+  static const std::string many =
+      manyRows("UPDATE files SET captured=v.column2,subsec=v.column3,model=v.column4 FROM (VALUES ", "(?,?,?,?)",
+               rowsPerStatement, ") AS v WHERE files.id=v.column1");
   const auto one = [&](std::size_t i) {
     const auto& [id, shot] = shots[i];
     db.run("UPDATE files SET captured=?,subsec=?,model=? WHERE id=?", {shot.captured, shot.subsec, shot.model, id});
   };
   const auto distinct = [&](std::size_t from) {
-    std::array<std::int64_t, perStatement> ids;
-    for (std::size_t i = 0; i < perStatement; ++i) ids[i] = shots[from + i].first;
+    std::array<std::int64_t, rowsPerStatement> ids;
+    for (std::size_t i = 0; i < rowsPerStatement; ++i) ids[i] = shots[from + i].first;
     std::sort(ids.begin(), ids.end());
     return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
   };
   db.transaction([&] {
     std::vector<Val> args;
-    args.reserve(4 * perStatement);
+    args.reserve(4 * rowsPerStatement);
     std::size_t at = 0;
-    for (; at + perStatement <= shots.size(); at += perStatement) {
+    for (; at + rowsPerStatement <= shots.size(); at += rowsPerStatement) {
       if (!distinct(at)) {
-        for (std::size_t i = at; i < at + perStatement; ++i) one(i);
+        for (std::size_t i = at; i < at + rowsPerStatement; ++i) one(i);
         continue;
       }
       args.clear();
-      for (std::size_t i = at; i < at + perStatement; ++i) {
+      for (std::size_t i = at; i < at + rowsPerStatement; ++i) {
         const auto& [id, shot] = shots[i];
         args.insert(args.end(), {id, shot.captured, shot.subsec, shot.model});
       }
