@@ -299,6 +299,9 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   for (long files : numbers("TOLVANE_CURVE_FILES", "100000,1000000,3000000"))
     for (long drives : numbers("TOLVANE_CURVE_DRIVES", "1,4,10")) {
+      // Spawned with this process's output, not through the tests' runner and
+      // its pipes: a row whose parent is gone must still write as it takes its
+      // trees away, which a pipe with no reader would end with SIGPIPE.
       std::string self = "/proc/self/exe", flag = "--row", f = std::to_string(files), d = std::to_string(drives);
       char* args[] = {self.data(), flag.data(), f.data(), d.data(), nullptr};
       pid_t pid = 0;
