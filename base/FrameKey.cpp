@@ -151,9 +151,9 @@ Parsed parse(std::string_view original) {
 }
 
 const std::set<std::string, std::less<>>& rawExts() {
-  static const std::set<std::string, std::less<>> exts{
-      "raf", "nef", "nrw", "arw", "sr2", "srf", "cr2", "cr3", "crw", "dng", "3fr", "fff", "iiq",
-      "orf", "rw2", "rwl", "pef", "srw", "x3f", "gpr", "mef", "mos", "erf", "kdc", "dcr"};
+  static const std::set<std::string, std::less<>> exts{"raf", "nef", "nrw", "arw", "sr2", "srf", "cr2", "cr3", "crw",
+                                                       "dng", "3fr", "fff", "iiq", "orf", "rw2", "rwl", "pef", "srw",
+                                                       "x3f", "gpr", "mef", "mos", "erf", "kdc", "dcr"};
   return exts;
 }
 

@@ -76,7 +76,8 @@ const Variant variants[] = {
     {"320 px, quality 60", [](const QImage& p) { return longSide(p, 320); }},
     {"1080 px brightened, quality 60", [](const QImage& p) { return brightened(longSide(p, 1080)); }},
     {"1080 px cropped 5 %, quality 60", [](const QImage& p) { return cropped(longSide(p, 1080)); }},
-    {"320 px cropped and brightened, quality 60", [](const QImage& p) { return brightened(cropped(longSide(p, 320))); }},
+    {"320 px cropped and brightened, quality 60",
+     [](const QImage& p) { return brightened(cropped(longSide(p, 320))); }},
 };
 
 int run(int raws, int queries) {
@@ -86,7 +87,7 @@ int run(int raws, int queries) {
   std::printf("Making %d raws with 640 px previews (%d of them also as exports)...\n", raws, queries);
   const Clock::time_point made = Clock::now();
   PhotoIndex::Listing listing{"", 1, {}, {}};
-  std::vector<QImage> originals;  // the queried scenes at 1620 x 1080
+  std::vector<QImage> originals;    // the queried scenes at 1620 x 1080
   std::vector<std::string> rights;  // the name of each one's raw
   const auto put = [&](const std::string& name, const QImage& preview) {
     const std::string bytes =
@@ -112,8 +113,7 @@ int run(int raws, int queries) {
         const int dx = o.width() * shift / 100;
         char name[48];
         std::snprintf(name, sizeof name, "DSC%05d-burst%d.DNG", i, shift);
-        put(name,
-            longSide(o.copy(dx, 0, o.width() - dx, o.height()).scaled(o.size()), 640));
+        put(name, longSide(o.copy(dx, 0, o.width() - dx, o.height()).scaled(o.size()), 640));
       }
   }
   std::printf("  made in %.1f s\n", seconds(made));
@@ -208,7 +208,8 @@ int run(int raws, int queries) {
                   b ? "with burst neighbours:" : "without:", 100 * c.firstPrint / n, 100 * c.first / n,
                   100 * c.fivePrint / n, 100 * c.five / n);
     }
-    std::printf("    by eye: the right raw at most %.2f apart, another scene's raw at least %.2f\n", eyeRight, eyeOther);
+    std::printf("    by eye: the right raw at most %.2f apart, another scene's raw at least %.2f\n", eyeRight,
+                eyeOther);
     if (missed) std::printf("    %d exports gave no print\n", missed);
   }
   return 0;
@@ -241,7 +242,8 @@ void million() {
   const std::int64_t before = pages();
   std::mt19937_64 random(7);
   std::vector<std::pair<std::int64_t, std::optional<PhotoIndex::PrintBits>>> prints;
-  std::vector<std::int64_t> ids = db.rows("SELECT id FROM files", {}, [](const Database::Row& r) { return r.int64(0); });
+  std::vector<std::int64_t> ids =
+      db.rows("SELECT id FROM files", {}, [](const Database::Row& r) { return r.int64(0); });
   for (std::int64_t id : ids) prints.emplace_back(id, PhotoIndex::PrintBits{random(), random(), random(), random()});
   index.savePrints(prints);
   const std::int64_t after = pages();

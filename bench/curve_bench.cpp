@@ -53,10 +53,10 @@ namespace tolvane {
 namespace {
 
 namespace fs = std::filesystem;
-using test::quietly;
 using bench::resetPeak;
 using bench::seconds;
 using bench::statusKiB;
+using test::quietly;
 
 constexpr int readsAtOnce = 4;
 constexpr std::size_t jpegsSearched = 500;

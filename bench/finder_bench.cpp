@@ -67,7 +67,7 @@ struct Taken {
 Taken randomTime(std::mt19937_64& random) {
   return {static_cast<std::uint16_t>(2010 + random() % 14), static_cast<std::uint8_t>(1 + random() % 12),
           static_cast<std::uint8_t>(1 + random() % 28),     static_cast<std::uint8_t>(random() % 24),
-          static_cast<std::uint8_t>(random() % 60),          static_cast<std::uint8_t>(random() % 60),
+          static_cast<std::uint8_t>(random() % 60),         static_cast<std::uint8_t>(random() % 60),
           static_cast<std::uint16_t>(random() % 1000)};
 }
 
@@ -107,14 +107,16 @@ std::vector<Made> plan(std::mt19937_64& random) {
       if (std::find(places.begin(), places.end(), place) != places.end()) continue;
       places.push_back(place);
       const bool copy = j > 0 && random() % 4 == 0;
-      made.push_back({place / foldersPerDrive, place % foldersPerDrive, name,
-                      copy ? made.back().taken : randomTime(random)});
+      made.push_back(
+          {place / foldersPerDrive, place % foldersPerDrive, name, copy ? made.back().taken : randomTime(random)});
     }
   }
   return made;
 }
 
-std::string folderPath(std::size_t folder) { return "Archive/" + std::to_string(2010 + folder % 14) + "/f" + std::to_string(folder); }
+std::string folderPath(std::size_t folder) {
+  return "Archive/" + std::to_string(2010 + folder % 14) + "/f" + std::to_string(folder);
+}
 
 // Saves the archive folder by folder in batches of 200, then remembers every
 // capture time, as scans and searches would have left them.
@@ -127,10 +129,10 @@ void fill(PhotoIndex& index, const std::vector<Made>& made) {
   std::mt19937_64 random(41);
   for (const Made& m : made) {
     const std::int64_t seconds = *Shot::seconds(m.taken.text());
-    const std::int64_t size = 20'000'000 + static_cast<std::int64_t>(std::hash<std::string>()(m.taken.text()) % 10'000'000);
-    folders[m.drive][m.folder].files.push_back(
-        {m.name, m.name.substr(0, 8), tolvane::Kind::raw, size, seconds + static_cast<std::int64_t>(random() % 30),
-         m.taken.number()});
+    const std::int64_t size =
+        20'000'000 + static_cast<std::int64_t>(std::hash<std::string>()(m.taken.text()) % 10'000'000);
+    folders[m.drive][m.folder].files.push_back({m.name, m.name.substr(0, 8), tolvane::Kind::raw, size,
+                                                seconds + static_cast<std::int64_t>(random() % 30), m.taken.number()});
     times[m.drive][m.folder][m.name] = m.taken;
   }
   for (std::size_t d = 0; d < driveCount; ++d) {
@@ -169,9 +171,9 @@ Archive& archive() {
     fill(*a.index, made);
     for (std::size_t n = 0; n < jpegCount; ++n) {
       const Made& raw = made[random() % made.size()];
-      const std::string names[3] = {std::to_string(raw.taken.number()) + "_" + raw.name.substr(0, 8) + "-" +
-                                        std::to_string(n) + ".jpg",
-                                    "Holiday-" + std::to_string(n) + ".jpg", "Trip-" + std::to_string(n) + ".jpg"};
+      const std::string names[3] = {
+          std::to_string(raw.taken.number()) + "_" + raw.name.substr(0, 8) + "-" + std::to_string(n) + ".jpg",
+          "Holiday-" + std::to_string(n) + ".jpg", "Trip-" + std::to_string(n) + ".jpg"};
       for (std::size_t kind = 0; kind < 3; ++kind) {
         const Shot shot = kind < 2 ? raw.taken.shot() : randomTime(random).shot();
         const std::string path = (scratch / "jpegs" / names[kind]).string();
@@ -346,8 +348,8 @@ int main(int argc, char** argv) {
   const std::string before = load();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("%u processors; load average %s before, %s after\n", std::thread::hardware_concurrency(),
-              before.c_str(), load().c_str());
+  std::printf("%u processors; load average %s before, %s after\n", std::thread::hardware_concurrency(), before.c_str(),
+              load().c_str());
   for (std::size_t kind = 0; kind < 3; ++kind)
     if (findMedian[kind] > 0)
       std::printf("find, %zu %s JPEGs over %zu files: median %.3f ms (goal under 2 ms), 99th percentile %.3f ms\n",

@@ -48,8 +48,8 @@ struct Fixtures {
     for (const QSize preview : {QSize(1616, 1080), QSize(6000, 4000)}) {
       const QImage scaled = shot.scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
       const std::string path = dir / ("synthetic-" + std::to_string(preview.width()) + ".dng");
-      test::writeFile(path, test::dngWithPreview(test::encoded(scaled, "JPG", 90), preview.width(),
-                                                 preview.height(), 6000, 4000));
+      test::writeFile(
+          path, test::dngWithPreview(test::encoded(scaled, "JPG", 90), preview.width(), preview.height(), 6000, 4000));
       raws.emplace_back("synthetic 24 MP, " + std::to_string(preview.width()) + " px preview", path);
     }
     const std::filesystem::path samples(TOLVANE_SAMPLES);

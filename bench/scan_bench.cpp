@@ -27,9 +27,9 @@
 namespace tolvane {
 namespace {
 
-using test::quietly;
 using bench::resetPeak;
 using bench::statusKiB;
+using test::quietly;
 
 struct Setting {
   std::string work;  // a fresh folder for everything below

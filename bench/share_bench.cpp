@@ -141,9 +141,18 @@ int main(int argc, char** argv) {
   std::printf("tree: %zu files in %zu folders, served by smbd on port %d, mounted at %s\n", made.files.size(),
               made.folders.size(), samba.port, setting.drive.mount.c_str());
 
-  benchmark::RegisterBenchmark("ShareFirstRead", ShareFirstRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-  benchmark::RegisterBenchmark("ShareSecondRead", ShareSecondRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-  benchmark::RegisterBenchmark("FindOverTheShare", FindOverTheShare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+  benchmark::RegisterBenchmark("ShareFirstRead", ShareFirstRead)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
+  benchmark::RegisterBenchmark("ShareSecondRead", ShareSecondRead)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
+  benchmark::RegisterBenchmark("FindOverTheShare", FindOverTheShare)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   summary();

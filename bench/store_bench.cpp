@@ -5,7 +5,6 @@
 // gives save/baseline, the lookup latencies and the index file's bytes per file.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-
 #include <stdlib.h>
 
 #include <algorithm>
@@ -73,7 +72,7 @@ Day dayOf(std::size_t folder) {
 
 Listing::File photo(const std::string& name, const Day& day, std::int64_t mtime, std::mt19937_64& random) {
   const tolvane::FrameKey::Split split = tolvane::FrameKey::split(name);
-  const Kind kind = split.ext == "heic" ? Kind::heic
+  const Kind kind = split.ext == "heic"                              ? Kind::heic
                     : tolvane::FrameKey::jpegExts().count(split.ext) ? Kind::jpeg
                                                                      : Kind::raw;
   const std::int64_t typical = kind == Kind::raw ? 30'000'000 : kind == Kind::jpeg ? 9'000'000 : 3'000'000;
@@ -188,8 +187,8 @@ void step(sqlite3* db, sqlite3_stmt* st) {
 void bareInserts(sqlite3* db) {
   sqlite3_stmt *dirInsert, *fileInsert;
   sqlite3_prepare_v2(db, "INSERT INTO dirs (vol,path,mtime) VALUES (?,?,?)", -1, &dirInsert, nullptr);
-  sqlite3_prepare_v2(db, "INSERT INTO files (dir,name,key,kind,size,mtime,day) VALUES (?,?,?,?,?,?,?)", -1,
-                     &fileInsert, nullptr);
+  sqlite3_prepare_v2(db, "INSERT INTO files (dir,name,key,kind,size,mtime,day) VALUES (?,?,?,?,?,?,?)", -1, &fileInsert,
+                     nullptr);
   exec(db, "BEGIN IMMEDIATE");
   for (const std::vector<Listing>& batch : corpus()) {
     for (const Listing& listing : batch) {
@@ -324,15 +323,14 @@ class Summary : public benchmark::ConsoleReporter {
     std::printf("\n");
     if (measured.count("BM_Save") && measured.count("BM_Baseline")) {
       const double save = median("BM_Save"), bare = median("BM_Baseline");
-      std::printf("save / bare INSERT loop: %.2fx (save %.2f s, bare loop %.2f s, %.0f files)\n", save / bare,
-                  save, bare, measured["BM_Save"].counters["files"]);
+      std::printf("save / bare INSERT loop: %.2fx (save %.2f s, bare loop %.2f s, %.0f files)\n", save / bare, save,
+                  bare, measured["BM_Save"].counters["files"]);
     }
     if (measured.count("BM_Save"))
       std::printf("index file: %.1f bytes per file\n", measured["BM_Save"].counters["bytes_per_file"]);
     for (const char* name : {"BM_ByKey", "BM_ByCaptured", "BM_ByDay"})
       if (measured.count(name))
-        std::printf("%s: %.1f us per lookup, %.1f rows\n", name, median(name) * 1e6,
-                    measured[name].counters["rows"]);
+        std::printf("%s: %.1f us per lookup, %.1f rows\n", name, median(name) * 1e6, measured[name].counters["rows"]);
   }
 
  private:

@@ -1,10 +1,10 @@
 #include "capture/FallbackReader.h"
 
-#include <exiv2/exiv2.hpp>
 #include <libheif/heif.h>
 
 #include <algorithm>
 #include <cstring>
+#include <exiv2/exiv2.hpp>
 #include <mutex>
 #include <vector>
 
@@ -111,11 +111,10 @@ Properties exiv2(ByteReader& reader) {
   try {
     // A file is read through the descriptor already checked to be a regular
     // file, so a path that changed since cannot hand Exiv2 something else.
-    auto image =
-        reader.descriptor() >= 0
-            ? Exiv2::ImageFactory::open("/proc/self/fd/" + std::to_string(reader.descriptor()), false)
-            : Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(reader.contents().data()),
-                                        static_cast<long>(reader.contents().size()));
+    auto image = reader.descriptor() >= 0
+                     ? Exiv2::ImageFactory::open("/proc/self/fd/" + std::to_string(reader.descriptor()), false)
+                     : Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(reader.contents().data()),
+                                                 static_cast<long>(reader.contents().size()));
     if (!image.get()) return found;
     image->readMetadata();
     const Exiv2::ExifData& exif = image->exifData();

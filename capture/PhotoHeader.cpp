@@ -108,13 +108,26 @@ void ifd(Tiff& t, std::int64_t offset, bool exif) {
       continue;
     }
     switch (id) {
-      case tag::make: t.make = ascii(); break;
-      case tag::model: t.model = ascii(); break;
-      case tag::software: t.software = ascii(); break;
-      case tag::dateTime: t.dateTime = ascii(); break;
-      case tag::dateTimeOriginal: t.captured = ascii(); break;
-      case tag::exifPointer: exifIfd(t, value); break;
-      default: break;
+      case tag::make:
+        t.make = ascii();
+        break;
+      case tag::model:
+        t.model = ascii();
+        break;
+      case tag::software:
+        t.software = ascii();
+        break;
+      case tag::dateTime:
+        t.dateTime = ascii();
+        break;
+      case tag::dateTimeOriginal:
+        t.captured = ascii();
+        break;
+      case tag::exifPointer:
+        exifIfd(t, value);
+        break;
+      default:
+        break;
     }
   }
 }

@@ -82,9 +82,7 @@ std::int64_t Shot::day() const {
   return integer(digits).value_or(0);
 }
 
-bool Shot::valid() const {
-  return onCalendar(captured) && day() > 19700101;
-}
+bool Shot::valid() const { return onCalendar(captured) && day() > 19700101; }
 
 std::optional<std::int64_t> Shot::seconds(std::string_view text) {
   std::vector<std::int64_t> numbers;
@@ -104,8 +102,7 @@ std::optional<std::int64_t> Shot::seconds(std::string_view text) {
   if (__builtin_mul_overflow(*days, 86400, &total)) return std::nullopt;
   if (__builtin_mul_overflow(numbers[3], 3600, &part) || __builtin_add_overflow(total, part, &total))
     return std::nullopt;
-  if (__builtin_mul_overflow(numbers[4], 60, &part) || __builtin_add_overflow(total, part, &total))
-    return std::nullopt;
+  if (__builtin_mul_overflow(numbers[4], 60, &part) || __builtin_add_overflow(total, part, &total)) return std::nullopt;
   if (__builtin_add_overflow(total, numbers[5], &total)) return std::nullopt;
   return total;
 }

@@ -53,8 +53,7 @@ int lookFurther(const std::vector<std::string>& args, const LongLook& look) {
       if (const auto& progress = (model.*look.progress)())
         std::fprintf(stderr, look.format, static_cast<long long>(progress->first),
                      static_cast<long long>(progress->second));
-      else
-        std::fprintf(stderr, "\r\033[K");
+      else std::fprintf(stderr, "\r\033[K");
     });
   }
   if (!session.interrupted()) {
@@ -124,10 +123,8 @@ int copy(const std::vector<std::string>& args) {
   bool started = false;
   // The report is the message that ends the copy-out; others go to stderr.
   session.onMessage = [&](const Message& message) {
-    if (started && !report && message.report)
-      report = message;
-    else
-      std::fprintf(stderr, "%s\n", message.text.c_str());
+    if (started && !report && message.report) report = message;
+    else std::fprintf(stderr, "%s\n", message.text.c_str());
   };
   session.platform().chosen = Session::absolute(folder);
   answered(session, parsed.operands);

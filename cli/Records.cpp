@@ -8,18 +8,24 @@ namespace {
 
 const char* kindName(Kind kind) {
   switch (kind) {
-    case Kind::raw: return "raw";
-    case Kind::heic: return "heic";
-    case Kind::jpeg: return "jpeg";
+    case Kind::raw:
+      return "raw";
+    case Kind::heic:
+      return "heic";
+    case Kind::jpeg:
+      return "jpeg";
   }
   return "raw";
 }
 
 const char* surenessName(Sureness sureness) {
   switch (sureness) {
-    case Sureness::sure: return "sure";
-    case Sureness::likely: return "likely";
-    case Sureness::name: return "name";
+    case Sureness::sure:
+      return "sure";
+    case Sureness::likely:
+      return "likely";
+    case Sureness::name:
+      return "name";
   }
   return "name";
 }
@@ -56,10 +62,8 @@ std::string driveJson(const Drive& drive) {
       .add("startup", drive.startup)
       .add("connected", drive.connected)
       .add("skip", drive.skip);
-  if (drive.scanned)
-    o.add("scanned", *drive.scanned);
-  else
-    o.null("scanned");
+  if (drive.scanned) o.add("scanned", *drive.scanned);
+  else o.null("scanned");
   o.add("unread", drive.unread).add("raws", drive.raws).add("remote", drive.remote);
   return o.str();
 }
@@ -88,10 +92,8 @@ std::string itemJson(const Item& item) {
       .raw("shot", shotJson(item.answer.shot))
       .add("others", item.answer.others)
       .raw("matches", Json::array(matches));
-  if (item.answer.cameraJpeg)
-    o.raw("cameraJpeg", matchJson(*item.answer.cameraJpeg));
-  else
-    o.null("cameraJpeg");
+  if (item.answer.cameraJpeg) o.raw("cameraJpeg", matchJson(*item.answer.cameraJpeg));
+  else o.null("cameraJpeg");
   return o.str();
 }
 

@@ -15,10 +15,14 @@ namespace {
 
 const char* outcomeName(Scanner::Outcome::Case c) {
   switch (c) {
-    case Scanner::Outcome::Case::done: return "done";
-    case Scanner::Outcome::Case::failed: return "failed";
-    case Scanner::Outcome::Case::cancelled: return "cancelled";
-    case Scanner::Outcome::Case::unplugged: return "unplugged";
+    case Scanner::Outcome::Case::done:
+      return "done";
+    case Scanner::Outcome::Case::failed:
+      return "failed";
+    case Scanner::Outcome::Case::cancelled:
+      return "cancelled";
+    case Scanner::Outcome::Case::unplugged:
+      return "unplugged";
   }
   return "failed";
 }
@@ -38,8 +42,8 @@ void showProgress(Model& model) {
     const Drive* drive = driveWithId(model, id);
     const std::string name = drive ? drive->name : id;
     if (!line.empty()) line += "; ";
-    line += "Reading " + name + ": " + std::to_string(progress.folders) + " folders, " +
-            std::to_string(progress.raws) + " raws";
+    line += "Reading " + name + ": " + std::to_string(progress.folders) + " folders, " + std::to_string(progress.raws) +
+            " raws";
   }
   std::fprintf(stderr, "\r\033[K%s", line.c_str());
 }

@@ -23,8 +23,7 @@ class CliPlatform : public HeadlessPlatform {
  public:
   std::optional<std::string> chosen;
   std::optional<std::string> chooseFolder(const std::string&, const std::string&) override { return chosen; }
-  void connect(const std::string& address,
-               std::function<void(const std::optional<std::string>& error)> done) override;
+  void connect(const std::string& address, std::function<void(const std::optional<std::string>& error)> done) override;
 
  private:
   std::once_flag started;
@@ -48,7 +47,9 @@ class Session {
   // Runs the event loop until `done` holds.
   void waitUntil(const std::function<bool()>& done);
   // Until nothing the model does is queued or running.
-  void waitIdle() { waitUntil([this] { return model_->idle(); }); }
+  void waitIdle() {
+    waitUntil([this] { return model_->idle(); });
+  }
 
   bool interrupted() const { return interrupted_; }
   // Whether any message the model gave was an error.

@@ -15,23 +15,29 @@ const std::vector<Command>& commands() {
       {"keys", "keys NAME...           frame-number keys, best key, bare flag and day of file names", keys},
       {"drives", "drives [--index PATH]  the drives mounted now merged with those the index remembers", drives},
       {"header", "header FILE...         capture time, fraction, maker, model, software and raw name", header},
-      {"scan", "scan [--force] [--drive ID]... [--index PATH]\n"
-               "                         read the drives that need it into the index, one line per drive read",
+      {"scan",
+       "scan [--force] [--drive ID]... [--index PATH]\n"
+       "                         read the drives that need it into the index, one line per drive read",
        scan},
-      {"find", "find [--quick] [--text] [--index PATH] PATH...\n"
-               "                         the raws of the pictures and folders given, one line per picture",
+      {"find",
+       "find [--quick] [--text] [--index PATH] PATH...\n"
+       "                         the raws of the pictures and folders given, one line per picture",
        find},
-      {"look-harder", "look-harder [--text] [--index PATH] PATH...\n"
-                      "                         read undated raws for the pictures still without a raw, then find",
+      {"look-harder",
+       "look-harder [--text] [--index PATH] PATH...\n"
+       "                         read undated raws for the pictures still without a raw, then find",
        lookHarder},
-      {"look-by-picture", "look-by-picture [--text] [--index PATH] PATH...\n"
-                          "                         find the raws of pictures without a raw by how their previews look",
+      {"look-by-picture",
+       "look-by-picture [--text] [--index PATH] PATH...\n"
+       "                         find the raws of pictures without a raw by how their previews look",
        lookByPicture},
-      {"copy", "copy --to FOLDER [--index PATH] PATH...\n"
-               "                         copy the found raws into FOLDER, checked, never overwriting",
+      {"copy",
+       "copy --to FOLDER [--index PATH] PATH...\n"
+       "                         copy the found raws into FOLDER, checked, never overwriting",
        copy},
-      {"connect", "connect [--index PATH] [ID]...\n"
-                  "                         mount the remembered shares again (all, or the named ones), one line per share",
+      {"connect",
+       "connect [--index PATH] [ID]...\n"
+       "                         mount the remembered shares again (all, or the named ones), one line per share",
        connect},
   };
   return all;

@@ -119,5 +119,4 @@ std::vector<Drive> Drives::merge(const std::vector<Drive>& connected, PhotoIndex
   return drives;
 }
 
-
 }  // namespace tolvane

@@ -126,8 +126,7 @@ std::optional<std::vector<Scanner::Entry>> Scanner::entries(const std::string& p
   return names(folder.dir, network);
 }
 
-std::optional<Scanner::Listed> Scanner::list(const std::string& path, const std::string& rel, bool home,
-                                            bool network) {
+std::optional<Scanner::Listed> Scanner::list(const std::string& path, const std::string& rel, bool home, bool network) {
   OpenFolder folder(path);
   if (!folder.dir) return std::nullopt;
   const std::optional<std::vector<Entry>> read = names(folder.dir, network);
@@ -182,15 +181,15 @@ std::optional<Scanner::Listed> Scanner::list(const std::string& path, const std:
 
 const std::set<std::string, std::less<>>& Scanner::skipNames() {
   static const std::set<std::string, std::less<>> names{
-      "@eaDir",       "#recycle",         "#snapshot",   "$RECYCLE.BIN",         "System Volume Information",
-      "lost+found",   "Backups.backupdb", "node_modules", "Network Trash Folder", "Temporary Items",
+      "@eaDir",     "#recycle",         "#snapshot",    "$RECYCLE.BIN",         "System Volume Information",
+      "lost+found", "Backups.backupdb", "node_modules", "Network Trash Folder", "Temporary Items",
       "RECYCLER"};
   return names;
 }
 
 const std::set<std::string, std::less<>>& Scanner::skipExts() {
-  static const std::set<std::string, std::less<>> exts{"lrdata",    "app",     "framework",    "cocatalog",
-                                                       "fcpbundle", "logicx",  "sparsebundle", "backupbundle"};
+  static const std::set<std::string, std::less<>> exts{"lrdata",    "app",    "framework",    "cocatalog",
+                                                       "fcpbundle", "logicx", "sparsebundle", "backupbundle"};
   return exts;
 }
 

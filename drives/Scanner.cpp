@@ -61,7 +61,7 @@ namespace {
 // What a worker made of one folder.
 struct Visit {
   bool unread = false;
-  bool gone = false;  // the drive was found missing while the folder failed
+  bool gone = false;   // the drive was found missing while the folder failed
   bool known = false;  // the index holds it, so the read must say it met it
   std::vector<std::string> subs;
   std::optional<PhotoIndex::Listing> listing;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "prints/PrintMaker.h"
 #include "prints/Previews.h"
+#include "prints/PrintMaker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tolvane::ByteReader reader(std::string(reinterpret_cast<const char*>(data), size));

@@ -1,6 +1,6 @@
-#include "match/FinderSteps.h"
-
 #include <cstdio>
+
+#include "match/FinderSteps.h"
 
 namespace tolvane {
 

@@ -1,18 +1,17 @@
-#include "match/FinderSteps.h"
-
 #include <algorithm>
 #include <array>
 
 #include "base/Unicode.h"
+#include "match/FinderSteps.h"
 
 namespace tolvane {
 
 namespace {
 
 // Words that editing applications put into the software field, lowercase.
-constexpr std::array<std::string_view, 12> editorWords{
-    "adobe", "lightroom", "photoshop", "capture one", "affinity", "photos",
-    "darktable", "dxo", "luminar", "snapseed", "excire", "gimp"};
+constexpr std::array<std::string_view, 12> editorWords{"adobe",    "lightroom", "photoshop", "capture one",
+                                                       "affinity", "photos",    "darktable", "dxo",
+                                                       "luminar",  "snapseed",  "excire",    "gimp"};
 
 }  // namespace
 

@@ -42,12 +42,12 @@ bool edited(std::string_view software);
 // in its name (0 for none) and its frame-number keys: nothing when the row
 // is not its raw, otherwise how sure that is and the reason to show.
 std::optional<Hit> weigh(const FileRow& row, const Shot& shot, std::int64_t nameDay,
-                        const std::vector<std::string>& keys);
+                         const std::vector<std::string>& keys);
 
 // `weigh`, except that a small DNG is never more than `likely` and its
 // reason says that it is a small DNG.
 std::optional<Hit> hit(const FileRow& row, const Shot& shot, std::int64_t nameDay,
-                      const std::vector<std::string>& keys);
+                       const std::vector<std::string>& keys);
 
 // Folds hits that are the same file (same key, extension and size) into
 // one match per file with all its copies, reachable copies first, and

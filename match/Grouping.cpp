@@ -1,10 +1,9 @@
-#include "match/FinderSteps.h"
-
 #include <algorithm>
 #include <unordered_set>
 
 #include "base/FrameKey.h"
 #include "base/Unicode.h"
+#include "match/FinderSteps.h"
 
 namespace tolvane {
 
@@ -33,8 +32,12 @@ std::vector<Match> FinderSteps::group(const std::vector<Hit>& hits, const DriveM
     const std::string file = row.key + "|" + FrameKey::split(row.name).ext + "|" + std::to_string(row.size);
     const auto drive = drives.find(row.vol);
     const bool known = drive != drives.end();
-    Copy copy{row.id, known ? drive->second.name : std::string(unknownDrive), row.vol, row.relative(),
-              RawFinder::path(row, drives), known && drive->second.network};
+    Copy copy{row.id,
+              known ? drive->second.name : std::string(unknownDrive),
+              row.vol,
+              row.relative(),
+              RawFinder::path(row, drives),
+              known && drive->second.network};
     const std::string captured = row.captured.value_or("");
 
     const auto [at, added] = byFile.try_emplace(file, matches.size());

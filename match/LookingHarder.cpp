@@ -73,8 +73,7 @@ void RawFinder::lookHarder(const std::vector<std::string>& captured, const std::
       if (cancelled()) return;
       const std::size_t end = std::min(folders.size(), start + chunkSize);
       std::vector<FileRow> ends;
-      for (std::size_t i = start; i < end; ++i)
-        ends.insert(ends.end(), folders[i].ends.begin(), folders[i].ends.end());
+      for (std::size_t i = start; i < end; ++i) ends.insert(ends.end(), folders[i].ends.begin(), folders[i].ends.end());
       std::vector<FileRow> undatedEnds = ends;
       std::erase_if(undatedEnds, [](const FileRow& row) { return row.captured.has_value(); });
       // `date` keeps the order, so each folder's ends stay together.
@@ -92,11 +91,14 @@ void RawFinder::lookHarder(const std::vector<std::string>& captured, const std::
   if (found()) return;
 
   // Reading pass: likely folders first, until every JPEG has its raw.
-  FinderSteps::readFolders(likely, other, total, cancelled, progress, [&](const Folder& folder) {
-    const std::vector<FileRow> undated = index.undated(folder.dir);
-    date(undated, map, cancelled);
-    pictures.print(index.withoutPrint(undated), map, cancelled);
-  }, found);
+  FinderSteps::readFolders(
+      likely, other, total, cancelled, progress,
+      [&](const Folder& folder) {
+        const std::vector<FileRow> undated = index.undated(folder.dir);
+        date(undated, map, cancelled);
+        pictures.print(index.withoutPrint(undated), map, cancelled);
+      },
+      found);
 }
 
 }  // namespace tolvane

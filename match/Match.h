@@ -27,9 +27,9 @@ inline std::optional<Sureness> surenessFrom(std::int64_t value) {
 // value; identified by `id`, the index's file row id.
 struct Copy {
   std::int64_t id = 0;
-  std::string drive;     // the drive's name, or "Unknown drive"
+  std::string drive;  // the drive's name, or "Unknown drive"
   std::string driveID;
-  std::string relative;  // path from the drive's mount point
+  std::string relative;             // path from the drive's mount point
   std::optional<std::string> path;  // full path; absent when the drive was not connected
   bool network = false;
 
@@ -47,8 +47,8 @@ struct Match {
   Kind kind = Kind::raw;
   std::string captured;  // EXIF capture text when any copy has one, else empty
   Sureness sureness = Sureness::name;
-  std::string why;       // the reason shown to the user for `sureness`
-  bool sameName = false; // found through its frame number, not by capture time alone
+  std::string why;        // the reason shown to the user for `sureness`
+  bool sameName = false;  // found through its frame number, not by capture time alone
   std::vector<Copy> copies;
 
   // The first copy's id; 0 without copies.

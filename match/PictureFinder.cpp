@@ -94,7 +94,8 @@ void PictureFinder::printMissing(const std::vector<Wanted>& wanted, const std::v
   std::unordered_map<std::int64_t, CompactPrint> close;
   for (const PhotoIndex::StoredPrint& stored : index.prints()) {
     const CompactPrint print{stored.bits};
-    if (std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& w) { return w.print.distance(print) <= closeEnough; }))
+    if (std::any_of(wanted.begin(), wanted.end(),
+                    [&](const Wanted& w) { return w.print.distance(print) <= closeEnough; }))
       close.emplace(stored.file, print);
   }
   std::vector<std::int64_t> ids;
@@ -117,12 +118,15 @@ void PictureFinder::printMissing(const std::vector<Wanted>& wanted, const std::v
   std::stable_sort(others.begin(), others.end(), newer);
   progress(0, total);
 
-  FinderSteps::readFolders(likelier, others, total, cancelled, progress, [&](const PhotoIndex::Unprinted& folder) {
-    const std::vector<FileRow> rows = index.unprinted(folder.dir);
-    std::unordered_map<std::int64_t, const FileRow*> byId;
-    for (const FileRow& row : rows) byId[row.id] = &row;
-    for (const auto& [id, print] : print(rows, map, cancelled)) take(*byId.at(id), print);
-  }, found);
+  FinderSteps::readFolders(
+      likelier, others, total, cancelled, progress,
+      [&](const PhotoIndex::Unprinted& folder) {
+        const std::vector<FileRow> rows = index.unprinted(folder.dir);
+        std::unordered_map<std::int64_t, const FileRow*> byId;
+        for (const FileRow& row : rows) byId[row.id] = &row;
+        for (const auto& [id, print] : print(rows, map, cancelled)) take(*byId.at(id), print);
+      },
+      found);
 }
 
 std::vector<std::vector<Match>> PictureFinder::closest(const std::vector<CompactPrint>& prints,

@@ -1,3 +1,5 @@
+#include "match/RawFinder.h"
+
 #include <algorithm>
 #include <set>
 #include <unordered_set>
@@ -6,7 +8,6 @@
 #include "capture/PhotoHeader.h"
 #include "drives/Scanner.h"
 #include "match/FinderSteps.h"
-#include "match/RawFinder.h"
 
 namespace tolvane {
 
@@ -69,7 +70,7 @@ std::set<std::int64_t> nearDays(std::int64_t day) {
 // What the search knows of the dropped JPEG.
 struct RawFinder::Jpeg {
   std::string path;
-  Shot shot;  // empty when the header cannot be read
+  Shot shot;                      // empty when the header cannot be read
   std::vector<std::string> keys;  // from the preserved raw name, then from its own name
   std::int64_t nameDay = 0;
   std::set<std::int64_t> days;  // of its capture time and its name

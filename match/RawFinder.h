@@ -59,8 +59,8 @@ class RawFinder {
   // reading goes on, 960 results or more to a transaction, and the rest at
   // the end. Blocks the calling thread until done, the last store included;
   // a failure to store is ignored.
-  std::vector<FileRow> date(std::vector<FileRow> rows, const DriveMap& drives,
-                            const Cancelled& cancelled = [] { return false; });
+  std::vector<FileRow> date(
+      std::vector<FileRow> rows, const DriveMap& drives, const Cancelled& cancelled = [] { return false; });
 
   // Reads the capture times of every undated raw and HEIC on the connected
   // drives that are not left out, the folders whose first and last capture

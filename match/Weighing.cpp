@@ -1,8 +1,7 @@
-#include "match/FinderSteps.h"
-
 #include <algorithm>
 
 #include "base/Unicode.h"
+#include "match/FinderSteps.h"
 
 namespace tolvane {
 
@@ -50,7 +49,7 @@ bool FinderSteps::sameFraction(std::string_view a, std::string_view b) {
 }
 
 std::optional<Hit> FinderSteps::weigh(const FileRow& row, const Shot& shot, std::int64_t nameDay,
-                                    const std::vector<std::string>& keys) {
+                                      const std::vector<std::string>& keys) {
   const bool sameKey = !row.key.empty() && std::find(keys.begin(), keys.end(), row.key) != keys.end();
   const std::string captured = row.captured.value_or("");
 
@@ -70,8 +69,7 @@ std::optional<Hit> FinderSteps::weigh(const FileRow& row, const Shot& shot, std:
     const auto jpegSeconds = shot.seconds();
     const auto rowSeconds = Shot::seconds(captured);
     std::int64_t shift = 0;
-    if (!jpegSeconds || !rowSeconds || __builtin_sub_overflow(*jpegSeconds, *rowSeconds, &shift))
-      return std::nullopt;
+    if (!jpegSeconds || !rowSeconds || __builtin_sub_overflow(*jpegSeconds, *rowSeconds, &shift)) return std::nullopt;
     if (shift < -maxClockShift || shift > maxClockShift || shift % 3600 != 0) return std::nullopt;
     const std::int64_t hours = (shift < 0 ? -shift : shift) / 3600;
     return Hit{row, Sureness::likely, std::string(clockMoved) + std::to_string(hours) + " h", true};
@@ -94,7 +92,7 @@ std::optional<Hit> FinderSteps::weigh(const FileRow& row, const Shot& shot, std:
 }
 
 std::optional<Hit> FinderSteps::hit(const FileRow& row, const Shot& shot, std::int64_t nameDay,
-                                  const std::vector<std::string>& keys) {
+                                    const std::vector<std::string>& keys) {
   std::optional<Hit> found = weigh(row, shot, nameDay, keys);
   if (found && small(row)) {
     found->why = std::string(smallDng) + found->why;

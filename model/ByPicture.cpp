@@ -74,12 +74,13 @@ void Model::lookByPicture() {
 
     bool failed = false, anything = false;
     try {
-      finder.printMissing(prints, drives, [&] { return stop->on(); },
-                          Throttled(mailbox, [](Model& m, std::int64_t done, std::int64_t total) {
-                            if (!m.byPicture_) return;
-                            m.byPicture_ = std::pair(done, total);
-                            emit m.byPictureChanged();
-                          }));
+      finder.printMissing(
+          prints, drives, [&] { return stop->on(); },
+          Throttled(mailbox, [](Model& m, std::int64_t done, std::int64_t total) {
+            if (!m.byPicture_) return;
+            m.byPicture_ = std::pair(done, total);
+            emit m.byPictureChanged();
+          }));
       if (!stop->on()) {
         std::vector<CompactPrint> compared;
         for (const PictureFinder::Wanted& w : prints) compared.push_back(w.print);

@@ -33,7 +33,8 @@ std::string CopyReport::text() const {
   }
   if (!renamed.empty()) {
     // A name in the folder held another file: say where each raw went.
-    text += "\n" + std::to_string(renamed.size()) + (renamed.size() == 1 ? " under another name:" : " under other names:");
+    text +=
+        "\n" + std::to_string(renamed.size()) + (renamed.size() == 1 ? " under another name:" : " under other names:");
     appendLines(text, renamed);
   }
   return text;

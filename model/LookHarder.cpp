@@ -23,12 +23,13 @@ void Model::lookHarder() {
   Pools::userInitiated().async([finder = finder_, times, drives = drives_, stop = stopHarder_, mailbox = mailbox_] {
     bool failed = false;
     try {
-      finder->lookHarder(times, drives, [&] { return stop->on(); },
-                         Throttled(mailbox, [](Model& m, std::int64_t done, std::int64_t total) {
-                           if (!m.harder_) return;
-                           m.harder_ = std::pair(done, total);
-                           emit m.harderChanged();
-                         }));
+      finder->lookHarder(
+          times, drives, [&] { return stop->on(); },
+          Throttled(mailbox, [](Model& m, std::int64_t done, std::int64_t total) {
+            if (!m.harder_) return;
+            m.harder_ = std::pair(done, total);
+            emit m.harderChanged();
+          }));
     } catch (const std::exception& e) {
       failed = true;
       mailbox->post([text = std::string(e.what())](Model& m) { m.setMessage(Message::error(text)); });
@@ -38,7 +39,8 @@ void Model::lookHarder() {
       emit m.harderChanged();
       m.searchAgain();
       if (!stop->on() && !failed)
-        m.setMessage(Message::information("Every raw on the connected drives has been checked, or everything was found."));
+        m.setMessage(
+            Message::information("Every raw on the connected drives has been checked, or everything was found."));
     });
   });
 }

@@ -1,9 +1,9 @@
 // The model's state, construction and derived values.
-#include "base/Path.h"
 #include "model/Model.h"
 
 #include <algorithm>
 
+#include "base/Path.h"
 #include "model/Mailbox.h"
 #include "platform/Platform.h"
 #include "store/IndexFile.h"
@@ -42,7 +42,8 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
   }
 
   // Volume events may arrive on any thread; the refresh runs on this one.
-  platform_.watchVolumes([mailbox = mailbox_](const VolumeEvent&) { mailbox->post([](Model& m) { m.refresh(false); }); });
+  platform_.watchVolumes(
+      [mailbox = mailbox_](const VolumeEvent&) { mailbox->post([](Model& m) { m.refresh(false); }); });
   refresh(false);
 }
 
@@ -54,9 +55,7 @@ Model::~Model() {
   for (auto& [id, scanner] : scanners_) scanner->cancel();
 }
 
-void Model::customEvent(QEvent* event) {
-  mailbox_->deliver(event, *this);
-}
+void Model::customEvent(QEvent* event) { mailbox_->deliver(event, *this); }
 
 void Model::setSelected(std::optional<QUuid> id) {
   selected_ = id;

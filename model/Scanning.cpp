@@ -130,7 +130,8 @@ void Model::ended(const std::string& id, const Scanner::Outcome& outcome) {
 void Model::reload() {
   if (!index_) return;
   std::vector<Drive> connected;
-  std::copy_if(drives_.begin(), drives_.end(), std::back_inserter(connected), [](const Drive& d) { return d.connected; });
+  std::copy_if(drives_.begin(), drives_.end(), std::back_inserter(connected),
+               [](const Drive& d) { return d.connected; });
   ++reloading_;
   discovery_.async([connected, index = index_, mailbox = mailbox_] {
     std::vector<Drive> merged = Drives::merge(connected, *index);
@@ -197,13 +198,14 @@ void Model::connect(const std::vector<Drive>& drives) {
     if (!d.canConnect() || !Url::parse(d.remote)) continue;
     connecting_.insert(d.id);
     emit connectingChanged();
-    platform_.connect(d.remote, [mailbox = mailbox_, id = d.id, name = d.name](const std::optional<std::string>& error) {
-      if (!error) return;  // the mount's own event brings the refresh
-      mailbox->post([id, name, error](Model& m) {
-        if (m.connecting_.erase(id)) emit m.connectingChanged();
-        m.setMessage(Message::error(name + " wouldn't connect: " + *error));
-      });
-    });
+    platform_.connect(d.remote,
+                      [mailbox = mailbox_, id = d.id, name = d.name](const std::optional<std::string>& error) {
+                        if (!error) return;  // the mount's own event brings the refresh
+                        mailbox->post([id, name, error](Model& m) {
+                          if (m.connecting_.erase(id)) emit m.connectingChanged();
+                          m.setMessage(Message::error(name + " wouldn't connect: " + *error));
+                        });
+                      });
     QTimer::singleShot(connectMilliseconds, this, [this, id = d.id] {
       if (connecting_.erase(id)) emit connectingChanged();
     });

@@ -21,10 +21,9 @@ const std::set<std::string, std::less<>> pictures{"jpg", "jpeg", "png", "tif", "
 // Linux marks no folder as a package, so folders with the extensions that
 // packages carry on a Mac (applications, photo libraries, catalogues) are
 // taken as packages and not walked into.
-const std::set<std::string, std::less<>> packages{"app",          "bundle",       "framework", "plugin",
-                                                  "photoslibrary", "aplibrary",    "lrdata",    "cocatalog",
-                                                  "fcpbundle",     "logicx",       "sparsebundle",
-                                                  "backupbundle",  "rtfd"};
+const std::set<std::string, std::less<>> packages{
+    "app",       "bundle",    "framework", "plugin",       "photoslibrary", "aplibrary", "lrdata",
+    "cocatalog", "fcpbundle", "logicx",    "sparsebundle", "backupbundle",  "rtfd"};
 
 constexpr std::size_t mostPictures = 2000;
 
@@ -137,7 +136,7 @@ void Model::open(const std::vector<std::string>& paths) {
       --m.walking_;
       if (dropped.paths.empty()) {
         m.setMessage(Message::error(dropped.raws > 0 ? "That's already a raw. Drop the JPEG instead."
-                                                       : "No pictures in there. Drop a JPEG."));
+                                                     : "No pictures in there. Drop a JPEG."));
         return;
       }
       if (dropped.leftOut > 0) m.setMessage(Message::information(leftOut(dropped.leftOut)));
@@ -146,7 +145,8 @@ void Model::open(const std::vector<std::string>& paths) {
       m.asking_.clear();
       m.replaceStale();
       std::vector<Item> items;
-      for (const std::string& path : dropped.paths) items.push_back(Item{QUuid::createUuid(), path, Item::State::looking, Answer()});
+      for (const std::string& path : dropped.paths)
+        items.push_back(Item{QUuid::createUuid(), path, Item::State::looking, Answer()});
       m.setItems(std::move(items));
       m.setSelected(m.items_.front().id);
       for (const Item& item : std::vector<Item>(m.items_)) m.search(item);
@@ -174,7 +174,8 @@ void Model::search(const Item& item) {
   if (!discovered_) return;
   if (!asking_.insert(item.id).second) return;
   const std::shared_ptr<Flag> stale = stale_;
-  const bool network = std::any_of(drives_.begin(), drives_.end(), [](const Drive& d) { return d.connected && d.network; });
+  const bool network =
+      std::any_of(drives_.begin(), drives_.end(), [](const Drive& d) { return d.connected && d.network; });
 
   if (item.state == Item::State::looking && network) {
     ++quickRunning_;

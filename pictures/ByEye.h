@@ -20,8 +20,8 @@ namespace tolvane::ByEye {
 // that cannot be read, a flat one) leave a candidate without a distance and
 // are not reported.
 
-constexpr int printSize = 512;       // the longer side of the bitmap a print is made from
-constexpr std::size_t compared = 8;  // only the first matches are compared
+constexpr int printSize = 512;                                     // the longer side of the bitmap a print is made from
+constexpr std::size_t compared = 8;                                // only the first matches are compared
 constexpr float missing = std::numeric_limits<float>::infinity();  // a match that was not compared
 
 // The feature print of the picture at `path`, made from its bitmap of at

@@ -28,8 +28,7 @@ void initialiseOnce() {
 QImage heic(const std::string& path, int size) {
   initialiseOnce();
   Context context(heif_context_alloc());
-  if (!context || heif_context_read_from_file(context.get(), path.c_str(), nullptr).code != heif_error_Ok)
-    return {};
+  if (!context || heif_context_read_from_file(context.get(), path.c_str(), nullptr).code != heif_error_Ok) return {};
   heif_image_handle* primary = nullptr;
   if (heif_context_get_primary_image_handle(context.get(), &primary).code != heif_error_Ok) return {};
   Handle handle(primary);

@@ -19,7 +19,7 @@ namespace tolvane::Decoders {
 namespace {
 
 constexpr std::uint16_t thumbnailResource = 1036;
-constexpr std::uint32_t thumbnailHeader = 28;  // format, sizes, then the JPEG
+constexpr std::uint32_t thumbnailHeader = 28;             // format, sizes, then the JPEG
 constexpr qint64 largestComposite = 256LL * 1024 * 1024;  // bytes of RGB, as Qt's readers allow
 
 // Big-endian reading from a device; any short read leaves it failed.
@@ -45,10 +45,8 @@ class Reader {
   // position past the largest offset fails the reader instead.
   void skip(std::uint64_t count) {
     const qint64 at = device.pos();
-    if (at < 0 || count > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max() - at))
-      failed = true;
-    else
-      seek(at + static_cast<qint64>(count));
+    if (at < 0 || count > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max() - at)) failed = true;
+    else seek(at + static_cast<qint64>(count));
   }
   qint64 pos() const { return device.pos(); }
 
@@ -161,8 +159,8 @@ QImage psd(QIODevice& device, int size) {
   h.width = static_cast<int>(in.number(4));
   h.depth = static_cast<int>(in.number(2));
   h.mode = static_cast<int>(in.number(2));
-  if (in.failed || (version != 1 && version != 2) || h.channels < 1 || h.channels > 56 || h.width < 1 ||
-      h.height < 1 || h.width > 300000 || h.height > 300000)
+  if (in.failed || (version != 1 && version != 2) || h.channels < 1 || h.channels > 56 || h.width < 1 || h.height < 1 ||
+      h.width > 300000 || h.height > 300000)
     return {};
 
   in.skip(in.number(4));  // the colour table
@@ -177,7 +175,8 @@ QImage psd(QIODevice& device, int size) {
     buffer.open(QIODevice::ReadOnly);
     small = qt(buffer, size, false);
   }
-  const bool bigEnough = !small.isNull() && std::max(small.width(), small.height()) >= std::min(size, std::max(h.width, h.height));
+  const bool bigEnough =
+      !small.isNull() && std::max(small.width(), small.height()) >= std::min(size, std::max(h.width, h.height));
   if (bigEnough) return small;
   const QImage merged = fitted(composite(in, h), size);
   return merged.isNull() ? small : merged;

@@ -51,10 +51,14 @@ QImage bitmap(const libraw_processed_image_t& made) {
 // 3 upside down, 5 turned left, 6 turned right; cameras write no others).
 QImage upright(const QImage& image, int flip) {
   switch (flip) {
-    case 3: return image.transformed(QTransform().rotate(180));
-    case 5: return image.transformed(QTransform().rotate(270));
-    case 6: return image.transformed(QTransform().rotate(90));
-    default: return image;
+    case 3:
+      return image.transformed(QTransform().rotate(180));
+    case 5:
+      return image.transformed(QTransform().rotate(270));
+    case 6:
+      return image.transformed(QTransform().rotate(90));
+    default:
+      return image;
   }
 }
 

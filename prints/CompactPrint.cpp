@@ -95,13 +95,32 @@ std::array<float, grid * grid> upright(const std::array<float, grid * grid>& sto
       // The stored cell shown at row r, column c.
       int sr = r, sc = c;
       switch (orientation) {
-        case 2: sc = last - c; break;
-        case 3: sr = last - r; sc = last - c; break;
-        case 4: sr = last - r; break;
-        case 5: sr = c; sc = r; break;
-        case 6: sr = last - c; sc = r; break;
-        case 7: sr = last - c; sc = last - r; break;
-        case 8: sr = c; sc = last - r; break;
+        case 2:
+          sc = last - c;
+          break;
+        case 3:
+          sr = last - r;
+          sc = last - c;
+          break;
+        case 4:
+          sr = last - r;
+          break;
+        case 5:
+          sr = c;
+          sc = r;
+          break;
+        case 6:
+          sr = last - c;
+          sc = r;
+          break;
+        case 7:
+          sr = last - c;
+          sc = last - r;
+          break;
+        case 8:
+          sr = c;
+          sc = last - r;
+          break;
       }
       out[r * grid + c] = stored[sr * grid + sc];
     }
@@ -113,7 +132,7 @@ std::array<float, grid * grid> upright(const std::array<float, grid * grid>& sto
 std::optional<CompactPrint> CompactPrint::of(const std::uint8_t* grey, int width, int height, std::ptrdiff_t stride,
                                              int orientation) {
   if (!grey || width < grid || height < grid || stride < width) return std::nullopt;
-  const std::array<float, grid * grid> lightness = upright(cells(grey, width, height, stride), orientation);
+  const std::array<float, grid* grid> lightness = upright(cells(grey, width, height, stride), orientation);
 
   const Frequencies& f = frequencies();
   const auto& cos = cosines();

@@ -76,20 +76,36 @@ int tiff(ByteReader& reader, std::int64_t base, std::optional<Preview>& best) {
       const TiffIfd::Entry entry = TiffIfd::entry(*entries, i, little);
       const std::uint32_t values = entry.count, value = entry.value;
       switch (entry.tag) {
-        case 259: compression = static_cast<int>(value); break;
-        case 262: photometric = static_cast<int>(value); break;
-        case 273: strips = static_cast<int>(values); strip = value; break;
-        case 279: stripLength = value; break;
-        case 274: if (first) orientation = static_cast<int>(value); break;
-        case 513: thumb = value; break;
-        case 514: thumbLength = value; break;
+        case 259:
+          compression = static_cast<int>(value);
+          break;
+        case 262:
+          photometric = static_cast<int>(value);
+          break;
+        case 273:
+          strips = static_cast<int>(values);
+          strip = value;
+          break;
+        case 279:
+          stripLength = value;
+          break;
+        case 274:
+          if (first) orientation = static_cast<int>(value);
+          break;
+        case 513:
+          thumb = value;
+          break;
+        case 514:
+          thumbLength = value;
+          break;
         case 330:  // sub-IFDs: one offset in the field, or a list of them
           if (values == 1) queue.push_back(value);
           else if (values > 1 && values <= 8)
             if (const auto list = reader.bytes(base + value, values * 4))
               for (std::uint32_t k = 0; k < values; ++k) queue.push_back(number(*list, k * 4, 4, little));
           break;
-        default: break;
+        default:
+          break;
       }
     }
     if (first) queue.push_back(number(*entries, n * 12, 4, little));  // the next IFD of the chain

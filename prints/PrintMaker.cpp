@@ -1,13 +1,13 @@
 #include "prints/PrintMaker.h"
 
+#include <jpeglib.h>
+#include <libheif/heif.h>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
 #include <vector>
-
-#include <jpeglib.h>
-#include <libheif/heif.h>
 
 #include "capture/ByteReader.h"
 #include "prints/Previews.h"

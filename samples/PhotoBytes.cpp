@@ -96,8 +96,8 @@ std::string tiff(const std::vector<Entry>& main, const std::vector<Entry>& exif,
 std::string tiff(const Facts& facts, Order order) { return tiff(mainEntries(facts), exifEntries(facts), order); }
 
 std::string segment(std::uint8_t kind, const std::string& payload) {
-  return std::string{'\xFF', static_cast<char>(kind)} + number(static_cast<std::uint32_t>(payload.size() + 2), 2, Order::big) +
-         payload;
+  return std::string{'\xFF', static_cast<char>(kind)} +
+         number(static_cast<std::uint32_t>(payload.size() + 2), 2, Order::big) + payload;
 }
 
 std::string exifSegment(const Facts& facts, Order order) {

@@ -66,8 +66,8 @@ Verdict folderHeaders(const std::string& folder) {
     if (read->valid()) ++dated;
   }
   if (pictures == 0) return "no photographs in " + folder;
-  if (dated == 0) return "none of the " + std::to_string(pictures) + " photographs in " + folder +
-                         " gives a capture time";
+  if (dated == 0)
+    return "none of the " + std::to_string(pictures) + " photographs in " + folder + " gives a capture time";
   return std::nullopt;
 }
 

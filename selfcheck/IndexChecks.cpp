@@ -17,8 +17,9 @@ namespace {
 // version number, with one drive read to the end and one folder listed.
 void writeOldestIndex(const std::string& path) {
   Database db(path);
-  db.run("CREATE TABLE volumes (id TEXT PRIMARY KEY, name TEXT, mount TEXT, network INTEGER, startup INTEGER, "
-         "skip INTEGER DEFAULT 0, scanned REAL, unread INTEGER DEFAULT 0)");
+  db.run(
+      "CREATE TABLE volumes (id TEXT PRIMARY KEY, name TEXT, mount TEXT, network INTEGER, startup INTEGER, "
+      "skip INTEGER DEFAULT 0, scanned REAL, unread INTEGER DEFAULT 0)");
   db.run("CREATE TABLE dirs (id INTEGER PRIMARY KEY, vol TEXT, path TEXT, mtime REAL, UNIQUE(vol, path))");
   db.run("INSERT INTO volumes (id,name,mount,network,startup,scanned) VALUES (?,?,?,?,?,?)",
          {"old", "Old drive", "/media/old", 0, 0, 1.6e9});
@@ -27,10 +28,14 @@ void writeOldestIndex(const std::string& path) {
 
 std::string outcomeText(const Scanner::Outcome& outcome) {
   switch (outcome.is()) {
-    case Scanner::Outcome::Case::done: return "with " + std::to_string(outcome.unread()) + " folders unread";
-    case Scanner::Outcome::Case::failed: return "failed: " + outcome.text();
-    case Scanner::Outcome::Case::cancelled: return "cancelled";
-    case Scanner::Outcome::Case::unplugged: return "as if the drive were unplugged";
+    case Scanner::Outcome::Case::done:
+      return "with " + std::to_string(outcome.unread()) + " folders unread";
+    case Scanner::Outcome::Case::failed:
+      return "failed: " + outcome.text();
+    case Scanner::Outcome::Case::cancelled:
+      return "cancelled";
+    case Scanner::Outcome::Case::unplugged:
+      return "as if the drive were unplugged";
   }
   return "";
 }

@@ -9,8 +9,7 @@ namespace pb = PhotoBytes;
 namespace {
 
 // What a camera writes: maker, model, firmware, capture time and fraction.
-pb::Facts camera(const char* make, const char* model, const char* software, const char* captured,
-                 const char* subsec) {
+pb::Facts camera(const char* make, const char* model, const char* software, const char* captured, const char* subsec) {
   return {make, model, software, "", captured, subsec};
 }
 

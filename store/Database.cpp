@@ -61,7 +61,8 @@ double Database::Row::dbl(int column) const { return sqlite3_column_double(st, c
 
 std::string Database::Row::str(int column) const {
   const unsigned char* text = sqlite3_column_text(st, column);
-  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(st, column)))
+  return text ? std::string(reinterpret_cast<const char*>(text),
+                            static_cast<std::size_t>(sqlite3_column_bytes(st, column)))
               : std::string();
 }
 
@@ -70,10 +71,11 @@ bool Database::Row::isNull(int column) const { return sqlite3_column_type(st, co
 Database::Database(const std::string& path, const Check& check, bool readOnly) {
   // Every use of the connection is under `lock`, so SQLite's own mutexes
   // would only be taken for nothing.
-  const int opened =
-      readOnly ? sqlite3_open_v2(immutableUri(path).c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                 nullptr)
-               : sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int opened = readOnly
+                         ? sqlite3_open_v2(immutableUri(path).c_str(), &h,
+                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+                         : sqlite3_open_v2(path.c_str(), &h,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (opened != SQLITE_OK) {
     sqlite3_close(h);
     h = nullptr;
@@ -145,8 +147,7 @@ DBError Database::failure(const std::string& sql) const {
   return DBError("Index error: " + std::string(sqlite3_errmsg(h)) + " (" + firstCharacters(sql, 60) + ")");
 }
 
-void Database::step(const std::string& sql, const std::vector<Val>& args,
-                    const std::function<void(const Row&)>& each) {
+void Database::step(const std::string& sql, const std::vector<Val>& args, const std::function<void(const Row&)>& each) {
   // The cached statement belongs to this call while it runs; a reader that
   // runs the same text again on this thread gets a statement of its own,
   // which is finalized when that inner call ends.
@@ -185,7 +186,8 @@ void Database::step(const std::string& sql, const std::vector<Val>& args,
           using T = std::decay_t<decltype(v)>;
           if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_bind_int64(st, n, v);
           else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(st, n, v);
-          else if constexpr (std::is_same_v<T, std::string>) sqlite3_bind_text(st, n, v.c_str(), static_cast<int>(v.size()), unowned);
+          else if constexpr (std::is_same_v<T, std::string>)
+            sqlite3_bind_text(st, n, v.c_str(), static_cast<int>(v.size()), unowned);
           else if constexpr (std::is_same_v<T, Val::Unowned>)
             // An empty view may point nowhere, which would bind NULL, not "".
             sqlite3_bind_text(st, n, v.text.empty() ? "" : v.text.data(), static_cast<int>(v.text.size()), unowned);

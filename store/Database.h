@@ -128,8 +128,8 @@ class Database {
   void transaction(const std::function<void()>& body);
 
  private:
-  void step(const std::string& sql, const std::vector<Val>& args,
-            const std::function<void(const Row&)>& each) REQUIRES(lock);
+  void step(const std::string& sql, const std::vector<Val>& args, const std::function<void(const Row&)>& each)
+      REQUIRES(lock);
   std::int64_t runHeld(const std::string& sql, const std::vector<Val>& args = {}) REQUIRES(lock);
   DBError failure(const std::string& sql) const REQUIRES(lock);
   void walJournal() REQUIRES(lock);

@@ -18,14 +18,14 @@ inline std::optional<Kind> kindFrom(std::int64_t code) {
 // One indexed file joined with its folder and drive.
 struct FileRow {
   std::int64_t id = 0;
-  std::string vol;   // drive id
-  std::string dir;   // folder relative to the drive's mount point; "" is the top
+  std::string vol;  // drive id
+  std::string dir;  // folder relative to the drive's mount point; "" is the top
   std::string name;
   std::string key;
   Kind kind = Kind::raw;
   std::int64_t size = 0;
-  std::int64_t mtime = 0;  // whole seconds since 1970
-  std::int64_t day = 0;    // YYYYMMDD, 0 for none
+  std::int64_t mtime = 0;               // whole seconds since 1970
+  std::int64_t day = 0;                 // YYYYMMDD, 0 for none
   std::optional<std::string> captured;  // absent: never read; "": read, none found
   std::string subsec;
   std::string model;

@@ -14,11 +14,13 @@ namespace {
 // take each row's drive and folder from `folderNames`; those with a cap on
 // their rows (and every lookup, as a last resort) join each row with its
 // folder and drive, so that the cap counts only searched drives.
-#define FILES_HEAD "SELECT f.id,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.captured,f.subsec,f.model,f.dir FROM files f WHERE "
-#define LOOKUP_HEAD                                                                               \
+#define FILES_HEAD \
+  "SELECT f.id,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.captured,f.subsec,f.model,f.dir FROM files f WHERE "
+#define LOOKUP_HEAD                                                                                \
   "SELECT f.id,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.captured,f.subsec,f.model,d.vol,d.path " \
   "FROM files f JOIN dirs d ON d.id=f.dir JOIN volumes v ON v.id=d.vol AND v.skip=0 WHERE "
-#define LOOKUP(condition) PhotoIndex::Lookup{FILES_HEAD condition, LOOKUP_HEAD condition}
+#define LOOKUP(condition) \
+  PhotoIndex::Lookup { FILES_HEAD condition, LOOKUP_HEAD condition }
 
 // The columns both heads begin with: everything of the file but where it is.
 FileRow fileColumns(const Database::Row& r) {
@@ -257,7 +259,9 @@ std::vector<PhotoIndex::FolderEnds> PhotoIndex::folderEnds(const std::string& vo
   auto folders = db.rows(
       "SELECT f.dir, min(f.name), max(f.name), count(*) FROM files f JOIN dirs d ON d.id=f.dir\n"
       "WHERE d.vol=? AND f.kind<3 GROUP BY f.dir HAVING sum(f.captured IS NULL) > 0",
-      {vol}, [](const Database::Row& r) { return Folder{r.int64(0), r.str(1), r.str(2), r.int64(3)}; });
+      {vol}, [](const Database::Row& r) {
+        return Folder{r.int64(0), r.str(1), r.str(2), r.int64(3)};
+      });
   static const Lookup ends = LOOKUP("f.dir=? AND f.kind<3 AND f.name IN (?,?)");
   std::vector<FolderEnds> out;
   out.reserve(folders.size());

@@ -40,8 +40,7 @@ void createLookupIndexes(Database& db) {
 // The names of the columns the volumes table has.
 std::set<std::string> volumeColumns(Database& db) {
   std::set<std::string> columns;
-  for (std::string& column :
-       db.rows("PRAGMA table_info(volumes)", {}, [](const Database::Row& r) { return r.str(1); }))
+  for (std::string& column : db.rows("PRAGMA table_info(volumes)", {}, [](const Database::Row& r) { return r.str(1); }))
     columns.insert(std::move(column));
   return columns;
 }
@@ -58,10 +57,8 @@ Database::Check notAnotherPrograms(const std::string& path) {
     for (const std::string& table :
          db.rows("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'", {},
                  [](const Database::Row& r) { return r.str(0); })) {
-      if (ownTables.count(table))
-        own.insert(table);
-      else
-        foreign = true;
+      if (ownTables.count(table)) own.insert(table);
+      else foreign = true;
     }
     if (foreign && own != ownTables)
       throw DBError(path + " is another program's database, not an index; it was left as it is");
@@ -70,8 +67,7 @@ Database::Check notAnotherPrograms(const std::string& path) {
 
 }  // namespace
 
-PhotoIndex::PhotoIndex(const std::string& path, bool readOnly)
-    : db(path, notAnotherPrograms(path), readOnly) {
+PhotoIndex::PhotoIndex(const std::string& path, bool readOnly) : db(path, notAnotherPrograms(path), readOnly) {
   if (readOnly) {
     // Nothing can be made or brought up to date: read the index as it is.
     db.rows("SELECT id FROM volumes LIMIT 1", {}, [](const Database::Row&) { return 0; });

@@ -42,8 +42,8 @@ class PhotoIndex {
       std::int64_t mtime = 0;
       std::int64_t day = 0;
     };
-    std::string path;   // relative to the drive's mount point
-    double mtime = 0;   // 0 when the folder was still changing as the read began
+    std::string path;  // relative to the drive's mount point
+    double mtime = 0;  // 0 when the folder was still changing as the read began
     std::vector<File> files;
     std::vector<std::string> subs;  // relative paths of sub-folders to index
   };
@@ -88,13 +88,13 @@ class PhotoIndex {
   explicit PhotoIndex(const std::string& path, bool readOnly = false);
 
   // Drive records.
-  std::vector<Drive> drives();                       // never raises: empty on failure
+  std::vector<Drive> drives();  // never raises: empty on failure
   // Raws on each drive that has any; kept by every write, so no file row is read.
-  std::map<std::string, std::int64_t> rawCounts();   // never raises: empty on failure
+  std::map<std::string, std::int64_t> rawCounts();  // never raises: empty on failure
   void saveDrive(const Drive& drive);  // keeps skip, scanned, unread, and a stored remote when the new one is empty
   void setSkip(const std::string& id, bool skip);
   void finished(const std::string& id, std::int64_t unread);  // a complete read ended now
-  void forget(const std::string& id);  // the drive and everything indexed on it
+  void forget(const std::string& id);                         // the drive and everything indexed on it
 
   // Folders and files, for the scanner. `save` stores a batch completely or not at all.
   std::map<std::string, Dir> dirs(const std::string& vol);
@@ -152,8 +152,8 @@ class PhotoIndex {
 
   FolderNames folderNames;  // never called while `db`'s lock is held
   Database db;
-  bool countsKept = true;  // volumes.raws is there: false only for an older file opened read-only
-  Mutex fillLock;  // taken before the lock of `db`
+  bool countsKept = true;                // volumes.raws is there: false only for an older file opened read-only
+  Mutex fillLock;                        // taken before the lock of `db`
   int filling GUARDED_BY(fillLock) = 0;  // FirstFills alive that found the index empty or joined one
 };
 

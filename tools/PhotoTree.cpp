@@ -30,10 +30,10 @@ namespace {
 struct Camera {
   const char* make;
   const char* model;
-  const char* prefix;   // in front of the counter in the file name
-  const char* letters;  // the letters of the frame-number key
-  int digits;           // width of the counter
-  const char* raw;      // the raw extension it writes; null for a phone, which writes HEICs
+  const char* prefix;           // in front of the counter in the file name
+  const char* letters;          // the letters of the frame-number key
+  int digits;                   // width of the counter
+  const char* raw;              // the raw extension it writes; null for a phone, which writes HEICs
   std::int64_t rawMin, rawMax;  // raw size in bytes
   int jpegPercent;              // frames that also get a camera JPEG
 };
@@ -57,9 +57,9 @@ const Camera cameras[] = {
 
 // Names of events, some not ASCII, one not even UTF-8 (a folder copied from
 // an old Windows machine in Latin-1).
-const char* const events[] = {"Holiday", "Iceland",  "Wedding Anna & Tom", "Birthday", "Street",
-                              "Hike",    "Concert",  "Family",             "Portraits", "Zoo",
-                              "Café Lisboa", "Åre",  "Gr\xF6na Lund"};
+const char* const events[] = {"Holiday",      "Iceland", "Wedding Anna & Tom", "Birthday", "Street",      "Hike",
+                              "Concert",      "Family",  "Portraits",          "Zoo",      "Café Lisboa", "Åre",
+                              "Gr\xF6na Lund"};
 
 const char* const exportSuffixes[] = {"-41", " copy", "_edit", "-Edit", "-HDR", "-2", "-Pano"};
 
@@ -180,13 +180,27 @@ class Planner {
     std::string rel;
     std::int64_t folderDay = day;
     switch (pick(7)) {
-      case 0: rel = y + "/" + y + "-" + m + "-" + d; break;
-      case 1: rel = y + "/" + y + "-" + m + "-" + d + " " + event; break;
-      case 2: rel = y + "/" + y + m + d; break;
-      case 3: rel = y + "/" + y + "_" + m + "_" + d; break;
-      case 4: rel = y + "/" + d + "." + m + "." + y + " " + event; break;
-      case 5: rel = y + "/" + m + "/" + d, folderDay = 0; break;
-      default: rel = y + "/" + event + " " + m + "-" + d, folderDay = 0; break;
+      case 0:
+        rel = y + "/" + y + "-" + m + "-" + d;
+        break;
+      case 1:
+        rel = y + "/" + y + "-" + m + "-" + d + " " + event;
+        break;
+      case 2:
+        rel = y + "/" + y + m + d;
+        break;
+      case 3:
+        rel = y + "/" + y + "_" + m + "_" + d;
+        break;
+      case 4:
+        rel = y + "/" + d + "." + m + "." + y + " " + event;
+        break;
+      case 5:
+        rel = y + "/" + m + "/" + d, folderDay = 0;
+        break;
+      default:
+        rel = y + "/" + event + " " + m + "-" + d, folderDay = 0;
+        break;
     }
     if (round > 1) rel += " (" + std::to_string(round) + ")";
     std::string exports = rel;
@@ -223,12 +237,12 @@ class Planner {
 
       std::string rawName;
       if (!camera.raw && !chance(5)) {
-        picture(add(stem + named(".HEIC")), Made::heic, Kind::heic, between(1'200'000, 4'500'000), taken, camera,
-                key, nameDay, true);
+        picture(add(stem + named(".HEIC")), Made::heic, Kind::heic, between(1'200'000, 4'500'000), taken, camera, key,
+                nameDay, true);
       } else {
         rawName = stem + named(std::string(".") + (camera.raw ? camera.raw : "DNG"));
-        picture(add(rawName), Made::raw, Kind::raw, between(camera.rawMin, camera.rawMax), taken, camera, key,
-                nameDay, true);
+        picture(add(rawName), Made::raw, Kind::raw, between(camera.rawMin, camera.rawMax), taken, camera, key, nameDay,
+                true);
       }
       ++made;
 
@@ -260,14 +274,30 @@ class Planner {
       std::string name;
       std::int64_t size = 0;
       switch (pick(8)) {
-        case 0: name = stem + ".MOV", size = between(40 * MB, 900 * MB); break;
-        case 1: name = ".DS_Store", size = between(6'000, 20'000); break;
-        case 2: name = "._" + stem + ".RAF", size = 4096; break;
-        case 3: name = "Thumbs.db", size = between(20'000, 200'000); break;
-        case 4: name = "notes " + std::to_string(n) + ".txt", size = between(100, 5'000); break;
-        case 5: name = "panorama " + std::to_string(n) + ".psd", size = between(80 * MB, 400 * MB); break;
-        case 6: name = stem + ".tif", size = between(50 * MB, 150 * MB); break;
-        default: name = "print " + std::to_string(n) + ".pdf", size = between(200'000, 5 * MB); break;
+        case 0:
+          name = stem + ".MOV", size = between(40 * MB, 900 * MB);
+          break;
+        case 1:
+          name = ".DS_Store", size = between(6'000, 20'000);
+          break;
+        case 2:
+          name = "._" + stem + ".RAF", size = 4096;
+          break;
+        case 3:
+          name = "Thumbs.db", size = between(20'000, 200'000);
+          break;
+        case 4:
+          name = "notes " + std::to_string(n) + ".txt", size = between(100, 5'000);
+          break;
+        case 5:
+          name = "panorama " + std::to_string(n) + ".psd", size = between(80 * MB, 400 * MB);
+          break;
+        case 6:
+          name = stem + ".tif", size = between(50 * MB, 150 * MB);
+          break;
+        default:
+          name = "print " + std::to_string(n) + ".pdf", size = between(200'000, 5 * MB);
+          break;
       }
       if (names.count(name)) name = "other " + std::to_string(n) + ".dat";
       if (names.count(name)) continue;
@@ -303,22 +333,21 @@ class Planner {
         {"$recycle.bin", true, "DSCF9005.RAF", Made::raw, Kind::raw, &fuji, "DSCF9005", 0},
         {"node_modules/sample", false, "DSCF9006.RAF", Made::raw, Kind::raw, &fuji, "DSCF9006", 0},
         {"Lightroom", true, "Catalog.lrcat", Made::other, Kind::raw, nullptr, "", 0},
-        {"Lightroom/Catalog Previews.lrdata/0", false, "DSCF9007.JPG", Made::cameraJpeg, Kind::jpeg, &fuji,
-         "DSCF9007", 0},
+        {"Lightroom/Catalog Previews.lrdata/0", false, "DSCF9007.JPG", Made::cameraJpeg, Kind::jpeg, &fuji, "DSCF9007",
+         0},
         {"Backup.SPARSEBUNDLE/bands", false, "0", Made::other, Kind::raw, nullptr, "", 0},
         {"Photos Library.photoslibrary", true, "Photos.plist", Made::other, Kind::raw, nullptr, "", 0},
-        {"Photos Library.photoslibrary/originals/0", true, "IMG_9001.HEIC", Made::heic, Kind::heic, &phone,
-         "IMG9001", 0},
-        {"Photos Library.photoslibrary/originals/A", true, "IMG_9002.DNG", Made::raw, Kind::raw, &phone, "IMG9002",
+        {"Photos Library.photoslibrary/originals/0", true, "IMG_9001.HEIC", Made::heic, Kind::heic, &phone, "IMG9001",
          0},
+        {"Photos Library.photoslibrary/originals/A", true, "IMG_9002.DNG", Made::raw, Kind::raw, &phone, "IMG9002", 0},
         {"Photos Library.photoslibrary/resources/renders/0", false, "IMG_9003.HEIC", Made::heic, Kind::heic, &phone,
          "IMG9003", 0},
         {"Photos Library.photoslibrary/database", false, "Photos.sqlite", Made::other, Kind::raw, nullptr, "", 0},
         {"Old Library.aplibrary", true, "Info.plist", Made::other, Kind::raw, nullptr, "", 0},
-        {"Old Library.aplibrary/Masters/2012/05/06/20120506-101010", true, "_MG_9004.CR2", Made::raw, Kind::raw,
-         &canon, "MG9004", 20120506},
-        {"Old Library.aplibrary/Previews/2012", false, "IMG_9005.JPG", Made::cameraJpeg, Kind::jpeg, &canon,
-         "IMG9005", 0},
+        {"Old Library.aplibrary/Masters/2012/05/06/20120506-101010", true, "_MG_9004.CR2", Made::raw, Kind::raw, &canon,
+         "MG9004", 20120506},
+        {"Old Library.aplibrary/Previews/2012", false, "IMG_9005.JPG", Made::cameraJpeg, Kind::jpeg, &canon, "IMG9005",
+         0},
         {"Pictures/Library", true, "DSCF9008.RAF", Made::raw, Kind::raw, &fuji, "DSCF9008", 0},
     };
     if (shape.home) {
@@ -342,7 +371,7 @@ class Planner {
   const TreeShape& shape;
   std::mt19937_64 rng;
   TreeReport report;
-  std::map<std::string, bool> known;  // folder -> entered by a read
+  std::map<std::string, bool> known;   // folder -> entered by a read
   std::vector<std::int64_t> counters;  // per camera
 };
 

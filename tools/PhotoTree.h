@@ -30,8 +30,8 @@ struct MadeFile {
   std::string captured;    // "YYYY:MM:DD HH:MM:SS" the picture was taken; empty for non-pictures
   std::string make;        // the camera, empty for non-pictures
   std::string model;
-  std::string original;  // the raw an exported JPEG was made from (its file name)
-  bool indexed = false;  // a read of the tree stores it
+  std::string original;   // the raw an exported JPEG was made from (its file name)
+  bool indexed = false;   // a read of the tree stores it
   Kind kind = Kind::raw;  // as stored, when indexed
   std::string key;        // its frame-number key, when indexed
   std::int64_t day = 0;   // its day, when indexed

@@ -20,13 +20,20 @@ const char* usage =
 
 const char* madeName(Made what) {
   switch (what) {
-    case Made::raw: return "raw";
-    case Made::heic: return "heic";
-    case Made::cameraJpeg: return "cameraJpeg";
-    case Made::smallJpeg: return "smallJpeg";
-    case Made::exportedJpeg: return "exportedJpeg";
-    case Made::sidecar: return "sidecar";
-    case Made::other: return "other";
+    case Made::raw:
+      return "raw";
+    case Made::heic:
+      return "heic";
+    case Made::cameraJpeg:
+      return "cameraJpeg";
+    case Made::smallJpeg:
+      return "smallJpeg";
+    case Made::exportedJpeg:
+      return "exportedJpeg";
+    case Made::sidecar:
+      return "sidecar";
+    case Made::other:
+      return "other";
   }
   return "";
 }
@@ -59,8 +66,8 @@ int run(const std::vector<std::string>& argv) {
   const tolvane::tools::TreeReport report = tolvane::tools::makePhotoTree(args.operands[0], shape);
   tolvane::Json::Object summary;
   summary.add("root", args.operands[0]).add("folders", static_cast<std::int64_t>(report.folders.size()));
-  for (Made what : {Made::raw, Made::heic, Made::cameraJpeg, Made::smallJpeg, Made::exportedJpeg, Made::sidecar,
-                    Made::other})
+  for (Made what :
+       {Made::raw, Made::heic, Made::cameraJpeg, Made::smallJpeg, Made::exportedJpeg, Made::sidecar, Made::other})
     summary.add(madeName(what), report.count(what));
   summary.add("indexed", static_cast<std::int64_t>(report.indexed().size()));
   std::printf("%s\n", summary.str().c_str());

@@ -1,7 +1,7 @@
 #include "ui/DriveList.h"
 
-#include <QCheckBox>
 #include <QAction>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>

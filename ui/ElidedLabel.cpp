@@ -15,7 +15,9 @@ void ElidedLabel::setFullText(const QString& text) {
   updateGeometry();
 }
 
-QSize ElidedLabel::minimumSizeHint() const { return {fontMetrics().horizontalAdvance("…") * 3, fontMetrics().height()}; }
+QSize ElidedLabel::minimumSizeHint() const {
+  return {fontMetrics().horizontalAdvance("…") * 3, fontMetrics().height()};
+}
 
 QSize ElidedLabel::sizeHint() const { return {fontMetrics().horizontalAdvance(full_) + 2, fontMetrics().height()}; }
 

@@ -27,7 +27,8 @@ void FilmView::paintEvent(QPaintEvent*) {
   if (frame_.isNull()) return;
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const QSizeF filled = QSizeF(frame_.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-  const QRectF target((width() - filled.width()) / 2, (height() - filled.height()) / 2, filled.width(), filled.height());
+  const QRectF target((width() - filled.width()) / 2, (height() - filled.height()) / 2, filled.width(),
+                      filled.height());
   painter.drawImage(target, frame_);
 }
 

@@ -75,7 +75,8 @@ void MainWindow::showOpening() {
     return;
   }
   if (splash_) return;
-  splash_ = new Splash(app_.jingle(), Animations::off(), [this] { app_.setPlaying(false); }, this);
+  splash_ = new Splash(
+      app_.jingle(), Animations::off(), [this] { app_.setPlaying(false); }, this);
   splash_->setGeometry(rect());
   splash_->raise();
   // Last: an opening that cannot play (animations off, no media backend)

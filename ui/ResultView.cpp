@@ -26,8 +26,7 @@ bool smallDng(const Match& match) { return match.why.rfind("This is a small DNG"
 
 }  // namespace
 
-ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent)
-    : QWidget(parent), model_(model), item_(item) {
+ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent) : QWidget(parent), model_(model), item_(item) {
   headline_ = Type::label(Type::headline, QColor(), this);
   headline_->setObjectName("headline");
   detail_ = Type::label(Type::body, Look::dim(), this);
@@ -171,7 +170,9 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
     headline = "No raw found";
   }
   headline_->setText(headline);
-  Type::colour(headline_, !match ? QColor(Qt::white) : match->sureness == Sureness::sure ? Look::good() : Look::maybe());
+  Type::colour(headline_, !match                              ? QColor(Qt::white)
+                          : match->sureness == Sureness::sure ? Look::good()
+                                                              : Look::maybe());
 
   QString detail;
   if (looking) {

@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <atomic>
 
-#include "pictures/Picture.h"
 #include "model/Pools.h"
+#include "pictures/Picture.h"
 #include "ui/FileUrls.h"
 #include "ui/Look.h"
 #include "ui/Spinner.h"
@@ -116,9 +116,9 @@ void Thumb::paintEvent(QPaintEvent*) {
   // The drive symbol and what is missing, centred as one column.
   const int margin = 8, symbol = 22, gap = 8;
   const QRectF room = box.adjusted(margin, margin, -margin, -margin);
-  const QRectF text = missing_.isEmpty()
-                          ? QRectF()
-                          : painter.fontMetrics().boundingRect(room.toRect(), Qt::AlignHCenter | Qt::TextWordWrap, missing_);
+  const QRectF text = missing_.isEmpty() ? QRectF()
+                                         : painter.fontMetrics().boundingRect(
+                                               room.toRect(), Qt::AlignHCenter | Qt::TextWordWrap, missing_);
   const qreal height = symbol + (missing_.isEmpty() ? 0 : gap + text.height());
   const qreal top = box.center().y() - height / 2;
   Symbols::paint(painter, QRectF(box.center().x() - symbol / 2.0, top, symbol, symbol), "externaldrive.badge.xmark",

@@ -15,7 +15,6 @@ namespace tolvane {
 
 class Spinner;
 
-
 // One picture: the preview of the file at `path`, scaled to fit without
 // cropping. While it loads a spinner turns; a file without a preview reads
 // "No preview"; without a path the view shows the drive symbol and the

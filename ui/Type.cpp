@@ -8,10 +8,17 @@ QFont font(Style style) {
   QFont f = QApplication::font();
   const qreal base = f.pointSizeF() > 0 ? f.pointSizeF() : 10;
   switch (style) {
-    case body: break;
-    case caption: f.setPointSizeF(base * 0.85); break;
-    case smallest: f.setPointSizeF(base * 0.75); break;
-    case medium: f.setWeight(QFont::Medium); break;
+    case body:
+      break;
+    case caption:
+      f.setPointSizeF(base * 0.85);
+      break;
+    case smallest:
+      f.setPointSizeF(base * 0.75);
+      break;
+    case medium:
+      f.setWeight(QFont::Medium);
+      break;
     case headline:
       f.setPixelSize(24);
       f.setWeight(QFont::DemiBold);

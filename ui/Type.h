@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QFont>
-#include <QAbstractButton>
 #include <QLabel>
 
 // The type of the window's texts, and labels made in it.

@@ -15,8 +15,9 @@
 namespace tolvane::Wording {
 
 QString nice(const std::string& captured) {
-  static const std::array<const char*, 12> months = {"January", "February", "March",     "April",   "May",      "June",
-                                                     "July",    "August",   "September", "October", "November", "December"};
+  static const std::array<const char*, 12> months = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
   const QString text = QString::fromStdString(captured);
   std::vector<qlonglong> numbers;
   for (const QString& piece : text.split(QRegularExpression("[: ]"), Qt::SkipEmptyParts)) {

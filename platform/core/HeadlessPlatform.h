@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+
 #include "base/ThreadSafety.h"
 #include "platform/Platform.h"
 #include "platform/core/MountWatcher.h"
@@ -18,8 +19,7 @@ class HeadlessPlatform : public Platform {
   // Events come on the mount watcher's thread, started by the first call.
   void watchVolumes(std::function<void(const VolumeEvent&)> onEvent) override EXCLUDES(subscribersLock);
   void reveal(const std::vector<std::string>& paths) override;
-  void connect(const std::string& address,
-               std::function<void(const std::optional<std::string>& error)> done) override;
+  void connect(const std::string& address, std::function<void(const std::optional<std::string>& error)> done) override;
   void openPrivacy() override;
 
  protected:

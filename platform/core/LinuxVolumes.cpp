@@ -18,8 +18,8 @@ namespace tolvane {
 namespace {
 
 const std::set<std::string_view> localTypes{
-    "ext2", "ext3",   "ext4", "xfs",      "btrfs", "vfat",    "msdos", "exfat",    "ntfs", "ntfs3", "hfs",
-    "hfsplus", "apfs", "iso9660", "udf", "f2fs", "fuseblk", "jfs", "reiserfs", "nilfs2", "bcachefs", "zfs"};
+    "ext2",    "ext3", "ext4",    "xfs", "btrfs", "vfat",    "msdos", "exfat",    "ntfs",   "ntfs3",    "hfs",
+    "hfsplus", "apfs", "iso9660", "udf", "f2fs",  "fuseblk", "jfs",   "reiserfs", "nilfs2", "bcachefs", "zfs"};
 
 // Folders of the system itself, and the folders inside them where drives are
 // mounted: /run/media by desktops, /var/mnt (which is /mnt) on Fedora's

@@ -58,8 +58,7 @@ std::vector<VolumeEvent> MountWatcher::changes(const std::vector<Volume>& before
     auto found = old.find(volume.path);
     if (found == old.end() || found->second->uuid != volume.uuid || found->second->remountUrl != volume.remountUrl)
       events.push_back({VolumeEvent::mounted, volume.path});
-    else if (found->second->name != volume.name)
-      events.push_back({VolumeEvent::renamed, volume.path});
+    else if (found->second->name != volume.name) events.push_back({VolumeEvent::renamed, volume.path});
   }
   return events;
 }

@@ -35,7 +35,7 @@ class MountWatcher {
 
   List list;
   OnEvent onEvent;
-  int table = -1;       // /proc/self/mountinfo, polled
+  int table = -1;          // /proc/self/mountinfo, polled
   int wake[2] = {-1, -1};  // written to by the destructor to stop the thread
   std::thread thread;
 };

@@ -14,9 +14,9 @@ const std::set<std::string_view> smbTypes{"cifs", "smb3", "smbfs"};
 const std::set<std::string_view> nfsTypes{"nfs", "nfs4"};
 const std::set<std::string_view> afpTypes{"afpfs", "fuse.afpfs"};
 // Network file systems that give no address this program could mount again.
-const std::set<std::string_view> otherNetworkTypes{
-    "sshfs", "fuse.sshfs", "fuse.rclone", "fuse.s3fs", "fuse.curlftpfs", "davfs", "fuse.davfs2",
-    "fuse.smbnetfs", "ceph", "fuse.ceph", "glusterfs", "fuse.glusterfs"};
+const std::set<std::string_view> otherNetworkTypes{"sshfs",          "fuse.sshfs", "fuse.rclone", "fuse.s3fs",
+                                                   "fuse.curlftpfs", "davfs",      "fuse.davfs2", "fuse.smbnetfs",
+                                                   "ceph",           "fuse.ceph",  "glusterfs",   "fuse.glusterfs"};
 
 // "smb://" + user@ + host + :port + path, each part escaped as a URL needs
 // it. A bracketed IPv6 host is kept as it is; a port that is not a number is
@@ -26,12 +26,9 @@ std::string address(std::string_view scheme, const std::optional<std::string>& u
   std::string out(scheme);
   out += "://";
   if (user && !user->empty()) out += Url::encode(*user, Url::Part::user) + "@";
-  if (!host.empty() && host.front() == '[' && host.back() == ']' && Url::parse("x://" + std::string(host)))
-    out += host;
-  else
-    out += Url::encode(host, Url::Part::host);
-  if (port && !port->empty() && port->size() <= 5 &&
-      port->find_first_not_of("0123456789") == std::string::npos)
+  if (!host.empty() && host.front() == '[' && host.back() == ']' && Url::parse("x://" + std::string(host))) out += host;
+  else out += Url::encode(host, Url::Part::host);
+  if (port && !port->empty() && port->size() <= 5 && port->find_first_not_of("0123456789") == std::string::npos)
     out += ":" + *port;
   return out + Url::encode(path, Url::Part::path);
 }

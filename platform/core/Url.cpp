@@ -10,8 +10,17 @@ bool hex(char c) { return digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <
 bool unreserved(char c) { return alpha(c) || digit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 bool subDelim(char c) {
   switch (c) {
-    case '!': case '$': case '&': case '\'': case '(': case ')':
-    case '*': case '+': case ',': case ';': case '=':
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=':
       return true;
     default:
       return false;
@@ -174,9 +183,7 @@ std::string Url::encode(std::string_view text, Part part) {
   static const char digits[] = "0123456789ABCDEF";
   std::string out;
   for (char c : text) {
-    const bool keep = part == Part::user   ? userChar(c)
-                      : part == Part::host ? hostChar(c)
-                                           : pathChar(c);
+    const bool keep = part == Part::user ? userChar(c) : part == Part::host ? hostChar(c) : pathChar(c);
     if (keep) {
       out += c;
     } else {

@@ -13,10 +13,10 @@ namespace tolvane {
 // outside ASCII, a broken escape) makes the whole text not a URL. Plain value;
 // any thread.
 struct Url {
-  std::string scheme;                  // empty for a relative reference
-  std::optional<std::string> user;     // present when "@" ends the user part
-  std::optional<std::string> password; // present when ":" splits the user part
-  std::optional<std::string> host;     // present exactly when "//" starts an authority
+  std::string scheme;                   // empty for a relative reference
+  std::optional<std::string> user;      // present when "@" ends the user part
+  std::optional<std::string> password;  // present when ":" splits the user part
+  std::optional<std::string> host;      // present exactly when "//" starts an authority
   std::optional<std::string> port;
   std::string path;
   std::optional<std::string> query;

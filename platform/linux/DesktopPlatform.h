@@ -24,8 +24,7 @@ class DesktopPlatform : public HeadlessPlatform {
 
   void watchVolumes(std::function<void(const VolumeEvent&)> onEvent) override;
   void reveal(const std::vector<std::string>& paths) override;
-  void connect(const std::string& address,
-               std::function<void(const std::optional<std::string>& error)> done) override;
+  void connect(const std::string& address, std::function<void(const std::optional<std::string>& error)> done) override;
 
  private:
   GioLoop loop;

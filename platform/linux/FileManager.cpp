@@ -2,9 +2,9 @@
 
 #include <gio/gio.h>
 
+#include <QtCore/QStringList>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
-#include <QtCore/QStringList>
 #include <set>
 
 #include "base/Path.h"

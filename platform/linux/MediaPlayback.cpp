@@ -8,10 +8,9 @@ namespace {
 
 // What Qt's GStreamer player puts together for a film and its sound: the
 // core elements and those of the base and good plugin sets.
-constexpr const char* needed[] = {"queue",        "tee",           "input-selector", "identity",
-                                  "capsfilter",   "fakesink",      "appsink",        "uridecodebin",
-                                  "audioconvert", "audioresample", "volume",         "videoconvert",
-                                  "videoscale",   "autoaudiosink"};
+constexpr const char* needed[] = {"queue",    "tee",          "input-selector", "identity",     "capsfilter",
+                                  "fakesink", "appsink",      "uridecodebin",   "audioconvert", "audioresample",
+                                  "volume",   "videoconvert", "videoscale",     "autoaudiosink"};
 
 bool ask() {
   GError* error = nullptr;

@@ -19,7 +19,7 @@ using Done = std::function<void(const std::optional<std::string>&)>;
 struct Request {
   Done done;
   GMountOperation* questions;
-  bool guest;        // the address names no user, so a guest login is what it asks for
+  bool guest;  // the address names no user, so a guest login is what it asks for
   bool askedBefore = false;
   ~Request() { g_object_unref(questions); }
 };

@@ -31,27 +31,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Exported, copied and camera names.
         ParseCase{"20200312_DSCF7522-41", {"DSCF7522"}, "DSCF7522", false},
         ParseCase{"20200312_DSCF7522", {"DSCF7522"}, "DSCF7522", true},
-        ParseCase{"dscf9997", {"DSCF9997"}, "DSCF9997", true},
-        ParseCase{"", {}, "", false},
+        ParseCase{"dscf9997", {"DSCF9997"}, "DSCF9997", true}, ParseCase{"", {}, "", false},
         // A separator between letters and digits is dropped.
-        ParseCase{"IMG_1234", {"IMG1234"}, "IMG1234", true},
-        ParseCase{"IMG_1234 copy", {"IMG1234"}, "IMG1234", false},
+        ParseCase{"IMG_1234", {"IMG1234"}, "IMG1234", true}, ParseCase{"IMG_1234 copy", {"IMG1234"}, "IMG1234", false},
         ParseCase{"IMG-1234", {"IMG1234"}, "IMG1234", true},
         // Only one separator is dropped: behind two, the digits stand alone.
         ParseCase{"IMG__1234", {"1234"}, "1234", false},
         // A leading underscore is not a letter: a 6-character key, rank 2.
-        ParseCase{"_DS_1234", {"DS1234"}, "DS1234", false},
-        ParseCase{"_DSC1234", {"DSC1234"}, "DSC1234", true},
+        ParseCase{"_DS_1234", {"DS1234"}, "DS1234", false}, ParseCase{"_DSC1234", {"DSC1234"}, "DSC1234", true},
         ParseCase{"P1234567", {"P1234567"}, "P1234567", true},
         ParseCase{"HOLIDAYS_1234", {"HOLIDAYS1234"}, "HOLIDAYS1234", false},
         // Years alone are passed over; other four-digit numbers are keys.
-        ParseCase{"2020", {}, "", false},
-        ParseCase{"1989", {"1989"}, "1989", false},
-        ParseCase{"0045", {"0045"}, "0045", false},
-        ParseCase{"IMG2020", {"IMG2020"}, "IMG2020", true},
+        ParseCase{"2020", {}, "", false}, ParseCase{"1989", {"1989"}, "1989", false},
+        ParseCase{"0045", {"0045"}, "0045", false}, ParseCase{"IMG2020", {"IMG2020"}, "IMG2020", true},
         // Runs of 1 to 3 or 9 or more digits, and dates, never become keys.
-        ParseCase{"IMG_123", {}, "", false},
-        ParseCase{"DSC123456789", {}, "", false},
+        ParseCase{"IMG_123", {}, "", false}, ParseCase{"DSC123456789", {}, "", false},
         ParseCase{"2020-03-12 12.03.2020", {}, "", false},
         // A weaker key first, a camera key later: both kept, the camera key best.
         ParseCase{"1234 DSCF7522", {"1234", "DSCF7522"}, "DSCF7522", false},
@@ -82,28 +76,16 @@ class Day : public testing::TestWithParam<DayCase> {};
 
 TEST_P(Day, OfText) { EXPECT_EQ(FrameKey::day(GetParam().text), GetParam().day) << GetParam().text; }
 
-INSTANTIATE_TEST_SUITE_P(FrameKey, Day,
-                         testing::Values(DayCase{"20200312_DSCF7522-41", 20200312},
-                                         DayCase{"12.03.2020 party", 20200312},
-                                         DayCase{"2020-12-03", 20201203},
-                                         DayCase{"03-12-2020", 20201203},
-                                         DayCase{"2020-05-06", 20200506},
-                                         DayCase{"2020-13-05", 20200513},
-                                         DayCase{"13-05-2020", 20200513},
-                                         DayCase{"05-13-2020", 20200513},
-                                         DayCase{"2020-13-13", 0},
-                                         DayCase{"1989-03-12", 0},
-                                         DayCase{"2040-03-12", 0},
-                                         DayCase{"202003121", 0},
-                                         DayCase{"120200312", 0},
-                                         DayCase{"2020-03_12", 0},
-                                         DayCase{"2024:05:06 07:08:09", 0},
-                                         DayCase{"trip 2024 05 06", 20240506},
-                                         DayCase{"IMG_2024_05_06", 20240506},
-                                         DayCase{"2020031", 0},
-                                         DayCase{"dscf9997", 0},
-                                         DayCase{"x20200312", 20200312},
-                                         DayCase{"2020-03-12", 20200312}));
+INSTANTIATE_TEST_SUITE_P(
+    FrameKey, Day,
+    testing::Values(DayCase{"20200312_DSCF7522-41", 20200312}, DayCase{"12.03.2020 party", 20200312},
+                    DayCase{"2020-12-03", 20201203}, DayCase{"03-12-2020", 20201203}, DayCase{"2020-05-06", 20200506},
+                    DayCase{"2020-13-05", 20200513}, DayCase{"13-05-2020", 20200513}, DayCase{"05-13-2020", 20200513},
+                    DayCase{"2020-13-13", 0}, DayCase{"1989-03-12", 0}, DayCase{"2040-03-12", 0},
+                    DayCase{"202003121", 0}, DayCase{"120200312", 0}, DayCase{"2020-03_12", 0},
+                    DayCase{"2024:05:06 07:08:09", 0}, DayCase{"trip 2024 05 06", 20240506},
+                    DayCase{"IMG_2024_05_06", 20240506}, DayCase{"2020031", 0}, DayCase{"dscf9997", 0},
+                    DayCase{"x20200312", 20200312}, DayCase{"2020-03-12", 20200312}));
 
 TEST(FrameKeySplit, StemAndLowercaseExtension) {
   struct {
@@ -137,8 +119,8 @@ TEST(PathTest, ParentAndLast) {
     const char* path;
     const char* parent;
     const char* last;
-  } cases[] = {{"name", "", "name"},     {"a/b/c.RAF", "a/b", "c.RAF"}, {"/a", "", "a"},
-               {"a/", "a", ""},          {"", "", ""},                   {"/", "", ""}};
+  } cases[] = {{"name", "", "name"}, {"a/b/c.RAF", "a/b", "c.RAF"}, {"/a", "", "a"}, {"a/", "a", ""}, {"", "", ""},
+               {"/", "", ""}};
   for (const auto& c : cases) {
     EXPECT_EQ(Path::parent(c.path), c.parent) << c.path;
     EXPECT_EQ(Path::last(c.path), c.last) << c.path;

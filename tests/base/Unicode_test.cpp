@@ -8,10 +8,10 @@ namespace {
 TEST(UnicodeTest, RepairReplacesEachInvalidSequence) {
   const std::pair<std::string, std::string> cases[] = {
       {"DSCF7522", "DSCF7522"},
-      {"caf\xC3\xA9", "caf\xC3\xA9"},                       // valid text stays
-      {"caf\xE9", "caf\xEF\xBF\xBD"},                       // a Latin-1 byte
-      {"\xE2\x82", "\xEF\xBF\xBD"},                         // a cut-off sequence
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},             // overlong
+      {"caf\xC3\xA9", "caf\xC3\xA9"},                            // valid text stays
+      {"caf\xE9", "caf\xEF\xBF\xBD"},                            // a Latin-1 byte
+      {"\xE2\x82", "\xEF\xBF\xBD"},                              // a cut-off sequence
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
       {std::string("a\0b", 3), std::string("a\0b", 3)},
   };

@@ -34,12 +34,12 @@ TEST(ByteReaderTest, GivesRangesAcrossPagesAndNothingPastTheEnd) {
   ByteReader memory(contents);
   const std::int64_t size = static_cast<std::int64_t>(contents.size());
   for (const Range& r : std::vector<Range>{{0, 16, true},
-                                           {65530, 12, true},        // across one page boundary
-                                           {10, 3 * 65536, true},    // across three
-                                           {size - 4, 4, true},      // up to the last byte
-                                           {size - 4, 5, false},     // one byte short
-                                           {size, 0, true},          // nothing, at the end
-                                           {size + 70000, 1, false}, // a page past the end
+                                           {65530, 12, true},         // across one page boundary
+                                           {10, 3 * 65536, true},     // across three
+                                           {size - 4, 4, true},       // up to the last byte
+                                           {size - 4, 5, false},      // one byte short
+                                           {size, 0, true},           // nothing, at the end
+                                           {size + 70000, 1, false},  // a page past the end
                                            {-1, 4, false},
                                            {0, -1, false},
                                            {0, 4000001, false},

@@ -48,7 +48,8 @@ bool writeHeic(const std::string& path, const PhotoBytes::Facts& facts, bool pre
 
 TEST(HeicTest, CaptureTimeComesFromTheExifBlock) {
   test::TempDir dir;
-  if (!writeHeic(dir / "IMG_0001.HEIC", {"Apple", "iPhone 12", "15.1", "2021:11:02 10:11:12", "2021:11:02 10:11:12", "345"}, true))
+  if (!writeHeic(dir / "IMG_0001.HEIC",
+                 {"Apple", "iPhone 12", "15.1", "2021:11:02 10:11:12", "2021:11:02 10:11:12", "345"}, true))
     GTEST_SKIP() << "libheif has no HEVC encoder here";
   EXPECT_EQ(PhotoHeader::read(dir / "IMG_0001.HEIC"),
             (Shot{"2021:11:02 10:11:12", "345", "Apple", "iPhone 12", "15.1", ""}));

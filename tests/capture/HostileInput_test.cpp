@@ -16,7 +16,8 @@ std::string pointersToOneBigExifIfd() {
   const std::uint32_t exifAt = 8 + 2 + 12 * 999 + 4;
   const std::string at{static_cast<char>(exifAt & 0xFF), static_cast<char>(exifAt >> 8), 0, 0};
   const std::vector<pb::Entry> pointers(998, pb::Entry{34665, 4, 1, at});
-  const std::vector<pb::Entry> times(999, pb::text(36867, std::string("2024:05:06 07:08:09\0", 20) + std::string(490, 'x')));
+  const std::vector<pb::Entry> times(999,
+                                     pb::text(36867, std::string("2024:05:06 07:08:09\0", 20) + std::string(490, 'x')));
   return pb::tiff(pointers, times, pb::Order::little);
 }
 
@@ -57,20 +58,25 @@ TEST_P(HostileInput, EndsWithItsShot) {
 INSTANTIATE_TEST_SUITE_P(
     Headers, HostileInput,
     testing::Values(
-        Hostile{"ManyPointersToOneBigExifIfd", pointersToOneBigExifIfd(), Shot{"2024:05:06 07:08:09", "", "", "", "", ""}},
+        Hostile{"ManyPointersToOneBigExifIfd", pointersToOneBigExifIfd(),
+                Shot{"2024:05:06 07:08:09", "", "", "", "", ""}},
         Hostile{"PointerMetAgain", pointerMetAgain(), Shot{"2020:02:02 00:00:00", "", "", "", "", ""}},
         Hostile{"SegmentsOfRepeatedPointers", segmentsOfRepeatedPointers(), Shot{"", "42", "", "", "", ""}},
         // Segment lengths of 0 and 1 still move on; the walk ends at 60 markers.
         Hostile{"SegmentsOfNoLength", "\xFF\xD8" + std::string(200, '\xFF') + std::string("\x00\x00", 2), Shot()},
         Hostile{"SegmentLengthOne", "\xFF\xD8" + std::string("\xFF\xE1\x00\x01", 4) + std::string(100, '\xFF'), Shot()},
         // An APP1 longer than the file: its XMP packet cannot be read.
-        Hostile{"XmpPastTheEnd", pb::jpeg({pb::xmpSegment(pb::xmpPacket({{"crs:RawFileName", "A.RAF"}}))}).substr(0, 100), Shot()},
-        Hostile{"RafPointingAtItself", std::string("FUJIFILMCCD-RAW ") + std::string(68, '\0') + std::string(4, '\0'), Shot()},
-        Hostile{"RafPointingFarAway", std::string("FUJIFILMCCD-RAW ") + std::string(68, '\0') + "\xFF\xFF\xFF\xF0", Shot()},
+        Hostile{"XmpPastTheEnd",
+                pb::jpeg({pb::xmpSegment(pb::xmpPacket({{"crs:RawFileName", "A.RAF"}}))}).substr(0, 100), Shot()},
+        Hostile{"RafPointingAtItself", std::string("FUJIFILMCCD-RAW ") + std::string(68, '\0') + std::string(4, '\0'),
+                Shot()},
+        Hostile{"RafPointingFarAway", std::string("FUJIFILMCCD-RAW ") + std::string(68, '\0') + "\xFF\xFF\xFF\xF0",
+                Shot()},
         Hostile{"IfdOffsetAtTheTop", std::string("MM\0\x2A\xFF\xFF\xFF\xFF", 8) + std::string(8, '\0'), Shot()},
         Hostile{"IfdAtItsOwnHeader", std::string("II\x2A\0\x07\0\0\0", 8) + std::string(8, '\0'), Shot()},
         // CMT1 as the window's last four bytes is not looked into.
-        Hostile{"BoxTypeAtTheWindowEnd", std::string(4, '\0') + "ftypcrx " + std::string(16384 - 16, '\0') + "CMT1", Shot()}),
+        Hostile{"BoxTypeAtTheWindowEnd", std::string(4, '\0') + "ftypcrx " + std::string(16384 - 16, '\0') + "CMT1",
+                Shot()}),
     [](const testing::TestParamInfo<Hostile>& info) { return info.param.name; });
 
 }  // namespace

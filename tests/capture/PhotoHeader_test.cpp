@@ -56,19 +56,19 @@ Shot timed(std::string make, std::string model = "") {
   return Shot{"2024:05:06 07:08:09", "", std::move(make), std::move(model), "", ""};
 }
 
-std::vector<pb::Entry> makes(int count, const std::string& make) { return std::vector<pb::Entry>(count, pb::text(271, make)); }
+std::vector<pb::Entry> makes(int count, const std::string& make) {
+  return std::vector<pb::Entry>(count, pb::text(271, make));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Synthetic, PhotoHeaderCases,
     testing::Values(
         Case{"TenBytes", std::string(10, '\0'), std::nullopt},
         Case{"FifteenBytes", std::string(15, '\xFF'), std::nullopt},
-        Case{"SixteenZeros", std::string(16, '\0'), Shot()},
-        Case{"CameraJpeg", pb::cameraJpeg(camera), cameraShot},
+        Case{"SixteenZeros", std::string(16, '\0'), Shot()}, Case{"CameraJpeg", pb::cameraJpeg(camera), cameraShot},
         Case{"DateTimeWhenNothingBetter", pb::cameraJpeg({"Canon", "", "", "2020:01:02 03:04:05", "", ""}),
              Shot{"2020:01:02 03:04:05", "", "Canon", "", "", ""}},
-        Case{"NoDateTimeFromSoftware",
-             pb::cameraJpeg({"Canon", "", "Adobe Lightroom", "2020:01:02 03:04:05", "", ""}),
+        Case{"NoDateTimeFromSoftware", pb::cameraJpeg({"Canon", "", "Adobe Lightroom", "2020:01:02 03:04:05", "", ""}),
              Shot{"", "", "Canon", "", "Adobe Lightroom", ""}},
         Case{"XmpRawNameAttribute", xmpJpeg({{"crs:RawFileName", "DSCF7522.RAF"}}),
              Shot{"", "", "", "", "", "DSCF7522.RAF"}},
@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
              Shot{"2021:02:03 04:05:06", "", "", "", "", ""}},
         Case{"XmpModelOnlyWhenNone",
              pb::jpeg({pb::exifSegment(camera),
-                       pb::xmpSegment(pb::xmpPacket({{"tiff:Model", "Other"}, {"exif:DateTimeOriginal", "2001-01-01T00:00:00"}}))}),
+                       pb::xmpSegment(pb::xmpPacket({{"tiff:Model", "Other"},
+                                                     {"exif:DateTimeOriginal", "2001-01-01T00:00:00"}}))}),
              cameraShot},
         Case{"ZeroTimeComesBackEmpty", pb::cameraJpeg({"Canon", "", "", "", "0000:00:00 00:00:00", ""}),
              Shot{"", "", "Canon", "", "", ""}},
@@ -97,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
              Shot{"", "", "", "", "", "A.RAF"}},
         Case{"SixtyFirstMarkerNot", afterComments(60, pb::xmpSegment(pb::xmpPacket({{"crs:RawFileName", "A.RAF"}}))),
              Shot()},
-        Case{"FillBytesCountAsMarkers", afterComments(0, std::string(60, '\xFF') + pb::xmpSegment(pb::xmpPacket({{"crs:RawFileName", "A.RAF"}}))),
+        Case{"FillBytesCountAsMarkers",
+             afterComments(0, std::string(60, '\xFF') + pb::xmpSegment(pb::xmpPacket({{"crs:RawFileName", "A.RAF"}}))),
              Shot()},
         Case{"IfdOfZeroEntries", exifThenTime({}), timed("")},
         Case{"IfdOf999Entries", exifThenTime(makes(999, "Canon")), timed("Canon")},
@@ -140,7 +142,8 @@ TEST(PhotoHeaderTest, ExifAndXmpAreBothReadInFileOrder) {
 // fields replace ours, as it reads them (untrimmed).
 TEST(PhotoHeaderTest, FallbackReadsWhatOurParsingPassesOver) {
   test::TempDir dir;
-  test::writeFile(dir / "late.jpg", afterComments(60, pb::exifSegment({"Canon ", "", "", "", "2019:03:04 05:06:07", "5"})));
+  test::writeFile(dir / "late.jpg",
+                  afterComments(60, pb::exifSegment({"Canon ", "", "", "", "2019:03:04 05:06:07", "5"})));
   EXPECT_EQ(PhotoHeader::read(dir / "late.jpg"), (Shot{"2019:03:04 05:06:07", "5", "Canon ", "", "", ""}));
 }
 

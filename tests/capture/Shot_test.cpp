@@ -28,8 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shot, ShotTimes,
     testing::Values(ShotCase{"2024:05:06 07:08:09", 20240506, true, 1714979289},
                     ShotCase{"1970:01:02 00:00:00", 19700102, true, 86400},
-                    ShotCase{"1970:01:01 00:00:00", 19700101, false, 0},
-                    ShotCase{"", 0, false, std::nullopt},
+                    ShotCase{"1970:01:01 00:00:00", 19700101, false, 0}, ShotCase{"", 0, false, std::nullopt},
                     // Month 0 counts back from March of year 0, not from the year before.
                     ShotCase{"0000:00:00 00:00:00", 0, false, -62169984000},
                     ShotCase{"2023:00:01 00:00:00", 20230001, false, 1669766400},

@@ -22,8 +22,8 @@ TEST(LookByPictureCommand, GivesTheRawWhosePreviewLooksLikeThePicture) {
   for (unsigned seed = 0; seed < 6; ++seed)
     test::writeFile(home / ("Pictures/2023/DSCF" + std::to_string(2000 + seed) + ".DNG"), test::rawOfScene(seed));
   test::writeFile(dir / "IMG-20240101-WA0003.jpg", test::sharedScene(2));
-  const test::Ran ran = test::run({TOLVANE_CLI, "look-by-picture", dir / "IMG-20240101-WA0003.jpg"},
-                                  {"HOME=" + home.path()});
+  const test::Ran ran =
+      test::run({TOLVANE_CLI, "look-by-picture", dir / "IMG-20240101-WA0003.jpg"}, {"HOME=" + home.path()});
   ASSERT_EQ(ran.status, 0) << ran.err;
   ASSERT_EQ(test::lines(ran.out).size(), 1u) << ran.out;
   const auto has = [&](const std::string& part) { return ran.out.find(part) != std::string::npos; };

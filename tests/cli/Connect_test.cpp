@@ -53,16 +53,15 @@ TEST_F(CliConnect, EveryShareThatCanBeConnectedIsAskedForAndSaysWhyItIsNot) {
 TEST_F(CliConnect, NamedDrivesThatCannotBeConnectedSayWhy) {
   const auto named = connect({"net:nas/archive", "vol:Stick:1000", "net:nowhere/x"});
   EXPECT_EQ(named.status, 1);
-  EXPECT_EQ(named.out,
-            R"({"drive":"net:nas/archive","name":"Archive","remote":"","connected":false,"mount":null,)"
-            R"("message":"There is no address to mount it from"})"
-            "\n"
-            R"({"drive":"vol:Stick:1000","name":"Stick","remote":"","connected":false,"mount":null,)"
-            R"("message":"It isn't a network share"})"
-            "\n"
-            R"({"drive":"net:nowhere/x","name":null,"remote":null,"connected":false,"mount":null,)"
-            R"("message":"The index remembers no drive with this id"})"
-            "\n");
+  EXPECT_EQ(named.out, R"({"drive":"net:nas/archive","name":"Archive","remote":"","connected":false,"mount":null,)"
+                       R"("message":"There is no address to mount it from"})"
+                       "\n"
+                       R"({"drive":"vol:Stick:1000","name":"Stick","remote":"","connected":false,"mount":null,)"
+                       R"("message":"It isn't a network share"})"
+                       "\n"
+                       R"({"drive":"net:nowhere/x","name":null,"remote":null,"connected":false,"mount":null,)"
+                       R"("message":"The index remembers no drive with this id"})"
+                       "\n");
 }
 
 }  // namespace

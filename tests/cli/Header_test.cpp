@@ -10,9 +10,10 @@ namespace {
 
 TEST(CliHeader, OneLineOfJsonPerFileWithNullWhenThereIsNoShot) {
   test::TempDir dir;
-  test::writeFile(dir / "DSCF7522.JPG",
-                  PhotoBytes::jpeg({PhotoBytes::exifSegment({"FUJIFILM", "X-T3", "", "", "2024:05:06 07:08:09", "25"}),
-                                    PhotoBytes::xmpSegment(PhotoBytes::xmpPacket({{"crs:RawFileName", "DSCF7522.RAF"}}))}));
+  test::writeFile(
+      dir / "DSCF7522.JPG",
+      PhotoBytes::jpeg({PhotoBytes::exifSegment({"FUJIFILM", "X-T3", "", "", "2024:05:06 07:08:09", "25"}),
+                        PhotoBytes::xmpSegment(PhotoBytes::xmpPacket({{"crs:RawFileName", "DSCF7522.RAF"}}))}));
   test::writeFile(dir / "short", "0123456789");
   auto ran = test::run({TOLVANE_CLI, "header", dir / "DSCF7522.JPG", dir / "short"});
   EXPECT_EQ(ran.status, 0) << ran.err;
@@ -27,7 +28,8 @@ TEST(CliHeader, OneLineOfJsonPerFileWithNullWhenThereIsNoShot) {
 
 TEST(CliHeader, AFileThatCannotBeReadIsSaidOnStderrAndFails) {
   test::TempDir dir;
-  test::writeFile(dir / "DSCF7522.JPG", PhotoBytes::cameraJpeg({"FUJIFILM", "X-T3", "", "", "2024:05:06 07:08:09", ""}));
+  test::writeFile(dir / "DSCF7522.JPG",
+                  PhotoBytes::cameraJpeg({"FUJIFILM", "X-T3", "", "", "2024:05:06 07:08:09", ""}));
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   struct Case {
     std::string path, why;

@@ -36,8 +36,8 @@ TEST(CliKeys, DashDashEndsTheOptions) {
 }
 
 TEST(Cli, UsageErrorsExitWithStatusTwo) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {}, {"nonsense"}, {"keys"}, {"keys", "--bogus", "a.jpg"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{}, {"nonsense"}, {"keys"}, {"keys", "--bogus", "a.jpg"}}) {
     auto ran = cli(args);
     EXPECT_EQ(ran.status, 2) << testing::PrintToString(args);
     EXPECT_TRUE(ran.out.empty());

@@ -1,8 +1,10 @@
 #include "copying/Copier.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -10,12 +12,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <fcntl.h>
-#include <future>
-#include <sys/file.h>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -159,10 +159,10 @@ TEST(CopierTest, FailuresSayWhichFileAndWhy) {
   struct Case {
     std::string source, folder, description;
   };
-  for (const Case& c : {Case{dir / "card/GONE.RAF", dir / "out", "GONE.RAF: it couldn't be opened: No such file or directory"},
-                        Case{dir / "card/DSCF7522.RAF", dir / "nowhere",
-                             "DSCF7522.RAF: the copy couldn't be made in " + dir / "nowhere" +
-                                 ": No such file or directory"}}) {
+  for (const Case& c :
+       {Case{dir / "card/GONE.RAF", dir / "out", "GONE.RAF: it couldn't be opened: No such file or directory"},
+        Case{dir / "card/DSCF7522.RAF", dir / "nowhere",
+             "DSCF7522.RAF: the copy couldn't be made in " + dir / "nowhere" + ": No such file or directory"}}) {
     try {
       Copier::copy(c.source, c.folder);
       ADD_FAILURE() << c.source << " was copied";

@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "drives/Scanner.h"
-
 #include "base/HomeFolder.h"
+#include "drives/Scanner.h"
 #include "platform/core/NetworkShares.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempDir.h"
@@ -183,8 +182,8 @@ class DrivesMerge : public testing::Test {
   void raws(const std::string& vol, int count) {
     PhotoIndex::Listing listing;
     for (int i = 0; i < count; ++i)
-      listing.files.push_back({"DSCF000" + std::to_string(i) + ".RAF", "DSCF000" + std::to_string(i), Kind::raw,
-                               100, 1, 0});
+      listing.files.push_back(
+          {"DSCF000" + std::to_string(i) + ".RAF", "DSCF000" + std::to_string(i), Kind::raw, 100, 1, 0});
     listing.files.push_back({"DSCF0009.JPG", "DSCF0009", Kind::jpeg, 100, 1, 0});
     index.save({listing}, vol);
   }
@@ -200,8 +199,7 @@ TEST_F(DrivesMerge, ConnectedFirstThenStartupLocalNetworkAndNameWithoutCase) {
                                thisMac("startup"), drive("a", "Zed", "/media/zed")};
   std::vector<std::string> order;
   for (const Drive& d : Drives::merge(now, index)) order.push_back(d.id + (d.connected ? "+" : "-"));
-  EXPECT_EQ(order, (std::vector<std::string>{"startup+", "b+", "g+", "a+", "net:nas/photos+", "old-",
-                                             "net:nas/old-"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"startup+", "b+", "g+", "a+", "net:nas/photos+", "old-", "net:nas/old-"}));
 }
 
 TEST_F(DrivesMerge, RemembersSkipReadsAndRawsAndRefreshesTheRest) {

@@ -46,12 +46,8 @@ class ScannerTest : public testing::Test {
   std::string query(const std::string& sql) { return test::query(store / "index.db", sql); }
   std::vector<std::string> rows(const std::string& sql) { return sorted(test::lines(query(sql))); }
 
-  std::vector<std::string> storedFiles() {
-    return rows(test::IndexSql::filesInFolders);
-  }
-  std::string storedTime(const std::string& folder) {
-    return query(test::IndexSql::folderTime(folder));
-  }
+  std::vector<std::string> storedFiles() { return rows(test::IndexSql::filesInFolders); }
+  std::string storedTime(const std::string& folder) { return query(test::IndexSql::folderTime(folder)); }
 
   // What a read of `made` stores, as storedFiles() gives it.
   static std::vector<std::string> expectedFiles(const tools::TreeReport& made) {
@@ -122,7 +118,6 @@ TEST_F(ScannerTest, AFirstReadStoresEveryPhotographAndFolderATreeHolds) {
   EXPECT_TRUE(drives[0].scanned.has_value());
   EXPECT_EQ(drives[0].unread, 0);
 }
-
 
 // A first read into an empty index leaves the lookups' indexes out until its
 // end. Killed part way, it must leave a file that opens, checks clean, has
@@ -220,7 +215,8 @@ TEST_F(ScannerTest, ADeletedFolderGoesAtTheEndWhileOneThatCannotBeReadKeepsWhatI
   }
   EXPECT_EQ(outcome, Outcome::done(1));
   EXPECT_EQ(rows(test::IndexSql::folderPaths), (std::vector<std::string>{"", "f001", "f001/Inner", "f002"}));
-  EXPECT_EQ(rows(test::IndexSql::fileNames), (std::vector<std::string>{"DSCF1001.RAF", "DSCF1002.RAF", "DSCF3000.RAF"}));
+  EXPECT_EQ(rows(test::IndexSql::fileNames),
+            (std::vector<std::string>{"DSCF1001.RAF", "DSCF1002.RAF", "DSCF3000.RAF"}));
   EXPECT_EQ(index.drives().at(0).unread, 1);
 }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/WorkerPool.h"
-
 #include "match/RawFinder.h"
 #include "samples/PhotoBytes.h"
 #include "support/Commits.h"
@@ -28,9 +27,7 @@ constexpr std::int64_t day = 20200312;
 class DatingTest : public testing::Test {
  protected:
   std::string query(const std::string& sql) { return test::query(store / "index.db", sql); }
-  std::string stored() {
-    return query(test::IndexSql::capturesByName);
-  }
+  std::string stored() { return query(test::IndexSql::capturesByName); }
 
   // `count` raws taken a second apart from 10:10:00, in the day's folder of the card.
   void raws(int count) {
@@ -56,7 +53,7 @@ TEST_F(DatingTest, ReadsAndStoresRowsNeverReadOnConnectedDrivesLeavingTheRestAlo
   card.put("2020-03-12/DSCF0004.RAF", test::raw(taken));
   card.scan(index);
   std::filesystem::remove(card / "2020-03-12/DSCF0003.RAF");  // gone since the drive was read
-  PhotoDrive other("other");  // read before, unplugged now
+  PhotoDrive other("other");                                  // read before, unplugged now
   other.put("2020-03-12/DSCF0005.RAF", test::raw(taken));
   other.scan(index);
   std::vector<FileRow> rows = index.byDay(day);
@@ -64,8 +61,7 @@ TEST_F(DatingTest, ReadsAndStoresRowsNeverReadOnConnectedDrivesLeavingTheRestAlo
   index.remember({{rows[3].id, Shot()}});  // DSCF0004, read before and found without a time
   rows[3].captured = "";
 
-  const std::vector<FileRow> dated =
-      finder.date(rows, RawFinder::driveMap({card.drive(), other.unplugged()}));
+  const std::vector<FileRow> dated = finder.date(rows, RawFinder::driveMap({card.drive(), other.unplugged()}));
   ASSERT_EQ(dated.size(), 5u);
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(dated[i].id, rows[i].id);
   EXPECT_EQ(dated[0].captured, taken);
@@ -123,7 +119,8 @@ struct Counted {
 };
 
 TEST(InBatchesTest, RunsEveryNumberOnceAndCallsDoneAfterEachBatchInOrder) {
-  for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{96}, std::size_t{97}, std::size_t{2000}}) {
+  for (const std::size_t count :
+       {std::size_t{0}, std::size_t{1}, std::size_t{96}, std::size_t{97}, std::size_t{2000}}) {
     Counted counted(count);
     counted.run([] { return false; });
     EXPECT_EQ(counted.seenAtDone.size(), (count + 95) / 96) << count;

@@ -189,12 +189,12 @@ TEST_F(FindingTest, ARenamedRawWithTheExactCaptureTimeJoinsNameOnlyHitsAndNoCame
 TEST_F(FindingTest, ARawWhoseModificationTimeIsTheCaptureTimeShiftedByWholeHoursIsReadAndFound) {
   const std::int64_t s = *Shot::seconds(taken);
   PhotoDrive card("card");
-  card.put("trip/A.RAF", test::raw(taken), s - 3 * 3600 + 5);     // the window's late end
+  card.put("trip/A.RAF", test::raw(taken), s - 3 * 3600 + 5);  // the window's late end
   // The window's early end, 14 hours on; a byte longer, so not taken for a copy of A.
   card.put("trip/B.RAF", test::raw(taken, "2500"), s + 14 * 3600 - 3);
-  card.put("trip/C.RAF", test::raw(taken), s - 2 * 3600 + 6);     // just outside a window
+  card.put("trip/C.RAF", test::raw(taken), s - 2 * 3600 + 6);          // just outside a window
   card.put("trip/D.RAF", test::raw("2020:03:12 09:11:12"), s + 3600);  // in a window, taken at another time
-  card.put("trip/E.RAF", test::raw(taken), s - 15 * 3600);        // further off than any time zone
+  card.put("trip/E.RAF", test::raw(taken), s - 15 * 3600);             // further off than any time zone
   card.scan(index);
   const std::string jpeg = drop("Export.jpg", test::exported(taken));
 
@@ -233,13 +233,11 @@ TEST_P(DaySearch, LooksUpTheDayTheDayBeforeAndMonthAndDaySwappedWhileThatIsADate
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(FindingTest, DaySearch,
-                         testing::Values(DayCase{"2020:03:05 10:00:00", 20200305, true},
-                                         DayCase{"2020:03:05 10:00:00", 20200304, true},
-                                         DayCase{"2020:03:05 10:00:00", 20200503, true},
-                                         DayCase{"2020:03:05 10:00:00", 20200306, false},
-                                         DayCase{"2020:03:13 10:00:00", 20201303, false},
-                                         DayCase{"2020:03:01 10:00:00", 20200229, true}));
+INSTANTIATE_TEST_SUITE_P(
+    FindingTest, DaySearch,
+    testing::Values(DayCase{"2020:03:05 10:00:00", 20200305, true}, DayCase{"2020:03:05 10:00:00", 20200304, true},
+                    DayCase{"2020:03:05 10:00:00", 20200503, true}, DayCase{"2020:03:05 10:00:00", 20200306, false},
+                    DayCase{"2020:03:13 10:00:00", 20201303, false}, DayCase{"2020:03:01 10:00:00", 20200229, true}));
 
 class SmallDng : public FindingTest, public testing::WithParamInterface<std::int64_t> {};
 
@@ -312,12 +310,11 @@ constexpr char camera[] = "Digital Camera X-T3 Ver3.00";
 INSTANTIATE_TEST_SUITE_P(
     FindingTest, CameraJpeg,
     testing::Values(CameraCase{"qualifies", taken, camera, 2'000'000, Then::nothing, true},
-                    CameraCase{"an hour off, so only likely", "2020:03:12 11:11:12", camera, 2'000'000,
-                               Then::nothing, false},
+                    CameraCase{"an hour off, so only likely", "2020:03:12 11:11:12", camera, 2'000'000, Then::nothing,
+                               false},
                     CameraCase{"unplugged", taken, camera, 2'000'000, Then::unplug, false},
                     CameraCase{"no bigger than the dropped JPEG", taken, camera, 1'200'000, Then::nothing, false},
-                    CameraCase{"written by an editor", taken, "Adobe Photoshop 24.0", 2'000'000, Then::nothing,
-                               false},
+                    CameraCase{"written by an editor", taken, "Adobe Photoshop 24.0", 2'000'000, Then::nothing, false},
                     CameraCase{"gone since the drive was read", taken, camera, 2'000'000, Then::vanish, false},
                     CameraCase{"the dropped JPEG itself", taken, camera, 2'000'000, Then::dropItself, false}));
 
@@ -335,7 +332,8 @@ TEST_F(FindingTest, TheCameraJpegIsTheLargestOfTheQualifyingOnes) {
 
 TEST_F(FindingTest, OthersCountsUnmatchedFilesWithTheSameNameAndSizeOnce) {
   const std::string other = "2020:03:12 10:11:13";  // a second off: no hit
-  const Drive one = away("one", {{"a", 1,
+  const Drive one = away("one", {{"a",
+                                  1,
                                   {file("DSCF7522.RAF", "DSCF7522", 30'000'000, 20200312),
                                    file("20200312_DSCF7522.RAF", "DSCF7522", 32'000'000, 20200312)},
                                   {}},

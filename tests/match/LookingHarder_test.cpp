@@ -44,22 +44,19 @@ class LookingHarderTest : public testing::Test {
   }
 
   // The progress reported by a run, also kept in `steps` as it comes.
-  Steps look(const std::vector<std::string>& times, const std::vector<Drive>& drives,
-             const RawFinder::Cancelled& cancelled = [] { return false; }) {
+  Steps look(
+      const std::vector<std::string>& times, const std::vector<Drive>& drives,
+      const RawFinder::Cancelled& cancelled = [] { return false; }) {
     steps.clear();
-    finder.lookHarder(times, drives, cancelled, [&](std::int64_t done, std::int64_t total) {
-      steps.emplace_back(done, total);
-    });
+    finder.lookHarder(times, drives, cancelled,
+                      [&](std::int64_t done, std::int64_t total) { steps.emplace_back(done, total); });
     return steps;
   }
 
   std::string capturedOf(const std::string& name) {
-    return test::query(store_ / "index.db",
-                       test::IndexSql::captured(name));
+    return test::query(store_ / "index.db", test::IndexSql::captured(name));
   }
-  std::string undatedCount() {
-    return test::query(store_ / "index.db", test::IndexSql::undatedCount);
-  }
+  std::string undatedCount() { return test::query(store_ / "index.db", test::IndexSql::undatedCount); }
 
   test::TempDir store_;
   PhotoIndex index{store_ / "index.db"};
@@ -84,11 +81,10 @@ TEST_F(LookingHarderTest, ReadsLikelyFoldersFirstThenTheOthersInFolderOrder) {
                   // Ends around the target time.
                   folder(card, "c", {"2020:03:12 10:00:00", earlier, earlier, earlier, "2020:03:12 13:00:00"}),
                   // Ends exactly a day after.
-                  folder(card, "d", {"2020:03:13 12:00:00", earlier, earlier, earlier, earlier,
-                                     "2020:03:13 12:00:00"}),
+                  folder(card, "d", {"2020:03:13 12:00:00", earlier, earlier, earlier, earlier, "2020:03:13 12:00:00"}),
                   // Ends a day and a second after.
-                  folder(card, "e", {"2020:03:13 12:00:01", earlier, earlier, earlier, earlier, earlier,
-                                     "2020:03:13 12:00:01"}),
+                  folder(card, "e",
+                         {"2020:03:13 12:00:01", earlier, earlier, earlier, earlier, earlier, "2020:03:13 12:00:01"}),
               });
 
   // No raw was taken at the target time, so every folder is read: c and d,
@@ -127,7 +123,8 @@ TEST_F(LookingHarderTest, ReadsNoFolderInFullWhenEveryTimeIsKnownAlready) {
 }
 
 TEST_F(LookingHarderTest, AStopPartWayKeepsWhatWasReadAndTheNextRunGoesOnFromThere) {
-  store(card, {folder(card, "a", {earlier, earlier, earlier}), folder(card, "b", {earlier, earlier, earlier, earlier})});
+  store(card,
+        {folder(card, "a", {earlier, earlier, earlier}), folder(card, "b", {earlier, earlier, earlier, earlier})});
   // Stop as soon as the first folder has been read.
   const auto read = [&] { return !steps.empty() && steps.back().first > 0; };
   EXPECT_EQ(look({target}, {card.drive()}, read), (Steps{{0, 7}, {3, 7}}));

@@ -41,7 +41,13 @@ TEST(MatchTest, IdAndPathComeFromTheCopies) {
   EXPECT_EQ(none.id(), 0);
   EXPECT_EQ(none.path(), std::nullopt);
 
-  Match two{"DSCF7522.RAF", 5, Kind::raw, "", Sureness::sure, "", true,
+  Match two{"DSCF7522.RAF",
+            5,
+            Kind::raw,
+            "",
+            Sureness::sure,
+            "",
+            true,
             {{7, "NAS", "n", "a/DSCF7522.RAF", std::nullopt, true},
              {8, "Card", "c", "DSCF7522.RAF", "/Volumes/Card/DSCF7522.RAF", false}}};
   EXPECT_EQ(two.id(), 7);

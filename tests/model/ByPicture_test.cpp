@@ -45,7 +45,8 @@ TEST_F(ByPictureTest, ARunFindsEachPicturesRawAsANameMatchThatLaterSearchesKeep)
 
   const auto check = [&] {
     ASSERT_EQ(model->items().size(), 2u);
-    for (const auto& [item, raw] : {std::pair(model->items()[0], "DSCF1017.DNG"), std::pair(model->items()[1], "DSCF1004.DNG")}) {
+    for (const auto& [item, raw] :
+         {std::pair(model->items()[0], "DSCF1017.DNG"), std::pair(model->items()[1], "DSCF1004.DNG")}) {
       const auto best = item.answer.best();
       ASSERT_TRUE(best) << item.path;
       EXPECT_EQ(best->name, raw) << item.path;

@@ -26,7 +26,9 @@ class CopyOutTest : public ModelTest {
     ASSERT_TRUE(waitIdle());
   }
 
-  bool copiedOut() { return waitFor([&] { return !model->copying() && model->message(); }); }
+  bool copiedOut() {
+    return waitFor([&] { return !model->copying() && model->message(); });
+  }
 };
 
 TEST_F(CopyOutTest, TheSameRawForTwoItemsIsCopiedOnceWhileTheChooserCountsTwo) {

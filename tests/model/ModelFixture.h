@@ -58,7 +58,9 @@ class ModelTest : public testing::Test {
   Model& start();
   // Runs the event loop until `done` holds or ten seconds pass.
   bool waitFor(const std::function<bool()>& done);
-  bool waitIdle() { return waitFor([&] { return model->idle(); }); }
+  bool waitIdle() {
+    return waitFor([&] { return model->idle(); });
+  }
   std::optional<Drive> drive(const std::string& id) const;
   std::string indexPath() const { return dir / "index.db"; }
 

@@ -1,14 +1,13 @@
+#include <QTest>
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "ModelFixture.h"
-#include "model/Pools.h"
-#include "support/Nobody.h"
-
-#include <QTest>
-#include <filesystem>
 #include "base/Clock.h"
+#include "model/Pools.h"
 #include "support/IndexSql.h"
+#include "support/Nobody.h"
 #include "support/TempDir.h"
 
 namespace tolvane::test {
@@ -141,9 +140,8 @@ TEST_F(ScanningTest, ATroubledReadIsShownUntilTheDrivesNextReadEndsWell) {
   reads.script("B", Scanner::Outcome::failed("It wouldn't open: Input/output error"));
   start();
   ASSERT_TRUE(waitIdle());
-  EXPECT_EQ(model->troubles(), (std::map<std::string, std::string>{
-                                   {"A", "Disconnected part way through"},
-                                   {"B", "It wouldn't open: Input/output error"}}));
+  EXPECT_EQ(model->troubles(), (std::map<std::string, std::string>{{"A", "Disconnected part way through"},
+                                                                   {"B", "It wouldn't open: Input/output error"}}));
 
   reads.script("A", Scanner::Outcome::done(0));
   reads.hold();
@@ -201,8 +199,7 @@ TEST_F(ScanningTest, LeavingOutADriveCancelsItsReadOrTakesItOffTheQueueAndSearch
   EXPECT_EQ(std::count(started.begin(), started.end(), queued), 0);
   EXPECT_EQ(model->items()[0].state, Item::State::done);  // searched again
   EXPECT_TRUE(PhotoIndex(indexPath()).drives().size() == 5);
-  for (const Drive& d : PhotoIndex(indexPath()).drives())
-    EXPECT_EQ(d.skip, d.id == reading || d.id == queued) << d.id;
+  for (const Drive& d : PhotoIndex(indexPath()).drives()) EXPECT_EQ(d.skip, d.id == reading || d.id == queued) << d.id;
 }
 
 TEST_F(ScanningTest, TakingBackADriveReadsItOnlyWhenItWasNeverReadToTheEnd) {

@@ -1,6 +1,7 @@
+#include <sys/stat.h>
+
 #include <QTest>
 #include <filesystem>
-#include <sys/stat.h>
 
 #include "ModelFixture.h"
 #include "support/PhotoDrive.h"
@@ -54,14 +55,13 @@ TEST_F(SearchTest, ARawBesideAJpegIsPassedOverInSilence) {
 }
 
 TEST_F(SearchTest, FoldersGiveTheirPicturesWithoutHiddenOnesOrPackageContents) {
-  for (const char* name : {"f/b.JPG", "f/a.png", "f/sub/c.HEIC", "f/d.Tiff", "f/e.webp", "f/g.psd", "f/h.heif",
-                           "f/.hidden.jpg", "f/.hidden/i.jpg", "f/Photos.photoslibrary/originals/j.jpg",
-                           "f/Tool.app/k.jpg", "f/l.RAF", "f/m.txt"})
+  for (const char* name :
+       {"f/b.JPG", "f/a.png", "f/sub/c.HEIC", "f/d.Tiff", "f/e.webp", "f/g.psd", "f/h.heif", "f/.hidden.jpg",
+        "f/.hidden/i.jpg", "f/Photos.photoslibrary/originals/j.jpg", "f/Tool.app/k.jpg", "f/l.RAF", "f/m.txt"})
     writeFile(dir / name, "x");
   drop({dir / "f"});
-  EXPECT_EQ(paths(), (std::vector<std::string>{dir / "f/a.png", dir / "f/b.JPG", dir / "f/d.Tiff",
-                                                dir / "f/e.webp", dir / "f/g.psd", dir / "f/h.heif",
-                                                dir / "f/sub/c.HEIC"}));
+  EXPECT_EQ(paths(), (std::vector<std::string>{dir / "f/a.png", dir / "f/b.JPG", dir / "f/d.Tiff", dir / "f/e.webp",
+                                               dir / "f/g.psd", dir / "f/h.heif", dir / "f/sub/c.HEIC"}));
   EXPECT_EQ(model->selected(), model->items().front().id);
   EXPECT_EQ(model->current()->path, dir / "f/a.png");
 }
@@ -76,7 +76,8 @@ TEST_F(SearchTest, AFolderGivesAtMostTwoThousandPicturesAndFilesBesideItStillCou
   // The first 2,000 by name, whatever order the folder lists them in.
   for (int i = 0; i < 2000; ++i) EXPECT_EQ(got[i], dir / ("many/IMG_" + std::to_string(10000 + i) + ".JPG"));
   EXPECT_EQ(got.back(), dir / "zz.jpg");
-  EXPECT_EQ(model->message(), Message::information("Only the first 2,000 pictures were taken; 3000 more were left out."));
+  EXPECT_EQ(model->message(),
+            Message::information("Only the first 2,000 pictures were taken; 3000 more were left out."));
 }
 
 TEST_F(SearchTest, LinksAndOtherFilesInAFolderAreTakenAsTheyAreWhenDroppedThemselves) {
@@ -216,7 +217,8 @@ TEST_F(AnswerTest, FoundCountLeavesOutItemsThatOnlyShareAFrameNumber) {
   writeFile(drivePath("card") + "/DSCF0002.RAF", raw("2024:05:06 07:08:10"));
   writeFile(dir / "export/DSCF0002.jpg", jpeg("", "Adobe Photoshop"));  // no capture time: the key alone
   startOn({card});
-  model->open({exportOf("DSCF0001.jpg", taken), dir / "export/DSCF0002.jpg", exportOf("DSCF0003.jpg", "2023:01:01 10:00:00")});
+  model->open(
+      {exportOf("DSCF0001.jpg", taken), dir / "export/DSCF0002.jpg", exportOf("DSCF0003.jpg", "2023:01:01 10:00:00")});
   ASSERT_TRUE(waitIdle());
   ASSERT_EQ(model->items().size(), 3u);
   EXPECT_EQ(model->foundCount(), 1);

@@ -91,7 +91,9 @@ std::string psd(const QImage& composite, const QImage& thumbnail) {
   for (int channel = 0; channel < 3; ++channel)
     for (int y = 0; y < h; ++y) {
       const QRgb p = composite.pixel(0, y);
-      const std::string row = packedRow(w, static_cast<unsigned char>(channel == 0 ? qRed(p) : channel == 1 ? qGreen(p) : qBlue(p)));
+      const std::string row = packedRow(w, static_cast<unsigned char>(channel == 0   ? qRed(p)
+                                                                      : channel == 1 ? qGreen(p)
+                                                                                     : qBlue(p)));
       put16(out, static_cast<std::uint32_t>(row.size()));
       rows += row;
     }
@@ -99,8 +101,7 @@ std::string psd(const QImage& composite, const QImage& thumbnail) {
 }
 
 std::string dng(const QImage& preview, int orientation = 1) {
-  return test::dngWithPreview(encoded(preview, "JPG", 95), preview.width(), preview.height(), 256, 170,
-                              orientation);
+  return test::dngWithPreview(encoded(preview, "JPG", 95), preview.width(), preview.height(), 256, 170, orientation);
 }
 
 void expectNear(QColor got, QColor want, const char* where) {
@@ -137,21 +138,49 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, PictureLoad,
     testing::Values(
         Case{"raw preview", "DSCF7522.DNG", dng(halves(640, 427, red, yellow)), 200, {200, 133}, red, yellow},
-        Case{"raw preview turned right", "DSCF7523.dng", dng(halves(640, 427, red, blue, false), 6), 200,
-             {133, 200}, red, blue},
-        Case{"jpeg decoded scaled", "export.jpg", encoded(halves(2000, 1000, red, blue), "JPG", 90), 512,
-             {512, 256}, red, blue},
-        Case{"jpeg turned right", "portrait.JPG",
-             encoded(halves(400, 200, green, blue, false), "JPG", 90, QImageIOHandler::TransformationRotate90), 100,
-             {50, 100}, green, blue},
-        Case{"small jpeg kept", "small.jpeg", encoded(halves(300, 200, red, green), "JPG", 90), 512, {300, 200},
-             red, green},
-        Case{"png", "drawing.png", encoded(halves(600, 400, blue, yellow), "PNG"), 300, {300, 200}, blue,
-             yellow},
-        Case{"psd composite", "layered.psd", psd(halves(300, 200, red, blue), halves(150, 100, green, yellow)),
-             512, {300, 200}, red, blue},
-        Case{"psd thumbnail when big enough", "layered.psd",
-             psd(halves(300, 200, red, blue), halves(150, 100, green, yellow)), 100, {100, 67}, green, yellow}),
+        Case{"raw preview turned right",
+             "DSCF7523.dng",
+             dng(halves(640, 427, red, blue, false), 6),
+             200,
+             {133, 200},
+             red,
+             blue},
+        Case{"jpeg decoded scaled",
+             "export.jpg",
+             encoded(halves(2000, 1000, red, blue), "JPG", 90),
+             512,
+             {512, 256},
+             red,
+             blue},
+        Case{"jpeg turned right",
+             "portrait.JPG",
+             encoded(halves(400, 200, green, blue, false), "JPG", 90, QImageIOHandler::TransformationRotate90),
+             100,
+             {50, 100},
+             green,
+             blue},
+        Case{"small jpeg kept",
+             "small.jpeg",
+             encoded(halves(300, 200, red, green), "JPG", 90),
+             512,
+             {300, 200},
+             red,
+             green},
+        Case{"png", "drawing.png", encoded(halves(600, 400, blue, yellow), "PNG"), 300, {300, 200}, blue, yellow},
+        Case{"psd composite",
+             "layered.psd",
+             psd(halves(300, 200, red, blue), halves(150, 100, green, yellow)),
+             512,
+             {300, 200},
+             red,
+             blue},
+        Case{"psd thumbnail when big enough",
+             "layered.psd",
+             psd(halves(300, 200, red, blue), halves(150, 100, green, yellow)),
+             100,
+             {100, 67},
+             green,
+             yellow}),
     [](const testing::TestParamInfo<Case>& info) {
       std::string name;
       for (char c : info.param.label) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

@@ -36,12 +36,9 @@ const char* const desktop =
     "59 22 0:55 / /home/bob/.cache/doc rw - fuse.portal portal rw\n";
 
 const std::map<std::string, DiskIdentity> disks{
-    {"/dev/sda2", {"0b2f8a56-root", std::nullopt}},
-    {"/dev/sda3", {"7c1d0e44-home", "home"}},
-    {"/dev/sdb1", {"64A2-1F0B", "PHOTOS"}},
-    {"/dev/sdc1", {}},
-    {"/dev/sdd1", {"5e9d3c21-card", std::nullopt}},
-    {"/dev/sde1", {"a4c2b8e0-backup", "Backup"}},
+    {"/dev/sda2", {"0b2f8a56-root", std::nullopt}}, {"/dev/sda3", {"7c1d0e44-home", "home"}},
+    {"/dev/sdb1", {"64A2-1F0B", "PHOTOS"}},         {"/dev/sdc1", {}},
+    {"/dev/sdd1", {"5e9d3c21-card", std::nullopt}}, {"/dev/sde1", {"a4c2b8e0-backup", "Backup"}},
 };
 
 const LinuxVolumes::Lookups lookups{
@@ -75,19 +72,19 @@ std::vector<Volume> classify(const std::string& text, const std::string& home) {
 TEST(LinuxVolumes, ADesktopShowsItsDrivesAndShares) {
   Volume root = local("/", "0b2f8a56-root", std::nullopt);
   root.rootFileSystem = true;
-  EXPECT_EQ(classify(desktop, "/home/bob"),
-            (std::vector<Volume>{
-                root,
-                local("/media/bob/PHOTOS", "64A2-1F0B", "PHOTOS"),
-                local("/media/bob/3A1F-0C22", std::nullopt, std::nullopt, 31914983424),
-                share("/mnt/nas", "smb://bob@nas/Photos"),
-                share("/mnt/archive", "nfs://nas/volume1/photos"),
-                share("/home/bob/remote", std::nullopt),
-                share("/run/user/1000/gvfs/smb-share:server=nas,share=photos,user=bob", "smb://bob@nas/photos",
-                      "photos"),
-                local("/media/bob/My Card", "5e9d3c21-card", std::nullopt),
-                local("/run/media/bob/Backup", "a4c2b8e0-backup", "Backup"),
-            }));
+  EXPECT_EQ(
+      classify(desktop, "/home/bob"),
+      (std::vector<Volume>{
+          root,
+          local("/media/bob/PHOTOS", "64A2-1F0B", "PHOTOS"),
+          local("/media/bob/3A1F-0C22", std::nullopt, std::nullopt, 31914983424),
+          share("/mnt/nas", "smb://bob@nas/Photos"),
+          share("/mnt/archive", "nfs://nas/volume1/photos"),
+          share("/home/bob/remote", std::nullopt),
+          share("/run/user/1000/gvfs/smb-share:server=nas,share=photos,user=bob", "smb://bob@nas/photos", "photos"),
+          local("/media/bob/My Card", "5e9d3c21-card", std::nullopt),
+          local("/run/media/bob/Backup", "a4c2b8e0-backup", "Backup"),
+      }));
 }
 
 TEST(LinuxVolumes, APasswordInTheOptionsGoesNowhere) {

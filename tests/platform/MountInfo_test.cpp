@@ -28,8 +28,8 @@ TEST(MountInfo, UndoesTheKernelsOctalEscapes) {
 
 TEST(MountInfo, PassesOverLinesItCannotRead) {
   EXPECT_TRUE(MountInfo::parse("").empty());
-  EXPECT_TRUE(MountInfo::parse("garbage\n\n36 35 98:0 / /x rw master:1 ext3\n36 35 98 / /x rw - ext3 /dev/a rw\n")
-                  .empty());
+  EXPECT_TRUE(
+      MountInfo::parse("garbage\n\n36 35 98:0 / /x rw master:1 ext3\n36 35 98 / /x rw - ext3 /dev/a rw\n").empty());
   EXPECT_EQ(MountInfo::parse("1 2 3:4 / /x rw - ext4 /dev/a").size(), 1u);  // no super options, no line break
 }
 

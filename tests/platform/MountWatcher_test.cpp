@@ -18,12 +18,11 @@ TEST(MountWatcher, ChangesAreMatchedByMountPoint) {
                                    volume("/media/c", "3", "C")};
   const std::vector<Volume> after{volume("/", "root"), volume("/media/a", "1", "Photos"), volume("/media/c", "4", "C"),
                                   volume("/media/d", std::nullopt)};
-  EXPECT_EQ(MountWatcher::changes(before, after),
-            (std::vector<VolumeEvent>{{VolumeEvent::unmounted, "/media/b"},
-                                      {VolumeEvent::unmounted, "/media/c"},
-                                      {VolumeEvent::renamed, "/media/a"},
-                                      {VolumeEvent::mounted, "/media/c"},
-                                      {VolumeEvent::mounted, "/media/d"}}));
+  EXPECT_EQ(MountWatcher::changes(before, after), (std::vector<VolumeEvent>{{VolumeEvent::unmounted, "/media/b"},
+                                                                            {VolumeEvent::unmounted, "/media/c"},
+                                                                            {VolumeEvent::renamed, "/media/a"},
+                                                                            {VolumeEvent::mounted, "/media/c"},
+                                                                            {VolumeEvent::mounted, "/media/d"}}));
   EXPECT_TRUE(MountWatcher::changes(after, after).empty());
 }
 

@@ -20,9 +20,9 @@ TEST(Url, SplitsEveryComponentAsWritten) {
 }
 
 TEST(Url, ReadsAndWritesBackTheForms) {
-  for (const char* text : {"smb://nas/photos", "nfs://nas/", "afp://nas", "smb://[fe80::1]:445/share",
-                           "smb://@nas/x", "file:///home/bob", "mailto:bob@example.org", "/just/a/path",
-                           "smb://bob;corp@nas/x", "smb://nas/a:b@c"}) {
+  for (const char* text :
+       {"smb://nas/photos", "nfs://nas/", "afp://nas", "smb://[fe80::1]:445/share", "smb://@nas/x", "file:///home/bob",
+        "mailto:bob@example.org", "/just/a/path", "smb://bob;corp@nas/x", "smb://nas/a:b@c"}) {
     const auto url = Url::parse(text);
     ASSERT_TRUE(url) << text;
     EXPECT_EQ(url->str(), text);

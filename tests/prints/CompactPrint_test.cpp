@@ -1,10 +1,11 @@
+#include "prints/CompactPrint.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 
 #include "pictures/ByEye.h"
 #include "pictures/Picture.h"
-#include "prints/CompactPrint.h"
 #include "prints/PrintMaker.h"
 #include "samples/PhotoBytes.h"
 #include "support/TempDir.h"
@@ -48,7 +49,9 @@ TEST(CompactPrint, EditsKeepAPictureCloserToItsRawThanToAnyOther) {
       {"resized to 320", [](const QImage& p) { return p.scaledToWidth(320, Qt::SmoothTransformation); }},
       {"brightened", [](const QImage& p) { return brighter(p); }},
       {"cropped by 5 %",
-       [](const QImage& p) { return p.copy(p.width() / 40, p.height() / 40, p.width() * 19 / 20, p.height() * 19 / 20); }},
+       [](const QImage& p) {
+         return p.copy(p.width() / 40, p.height() / 40, p.width() * 19 / 20, p.height() * 19 / 20);
+       }},
   };
   for (const auto& edit : edits) {
     for (unsigned seed = 0; seed < scenes; ++seed) {

@@ -21,14 +21,16 @@ TEST(LookHarderPrints, TheRawsLookHarderReadsArePrintedToo) {
   card.scan(index);
 
   RawFinder finder(index);
-  finder.lookHarder({"2030:01:01 00:00:00"}, {card.drive()}, [] { return false; }, [](std::int64_t, std::int64_t) {});
+  finder.lookHarder(
+      {"2030:01:01 00:00:00"}, {card.drive()}, [] { return false; }, [](std::int64_t, std::int64_t) {});
   EXPECT_EQ(index.prints().size(), 5u);  // the RAF has no picture, only headers
   for (const char* folder : {"trip 0", "trip 1"})
     EXPECT_TRUE(index.unprinted(index.dirs("card").at(folder).id).empty()) << folder;
 
   std::vector<std::int64_t> totals;
-  PictureFinder(index).printMissing({{*CompactPrint::fromStored(std::string(32, '\0')), 0, ""}}, {card.drive()},
-                                    [] { return false; }, [&](std::int64_t, std::int64_t total) { totals.push_back(total); });
+  PictureFinder(index).printMissing(
+      {{*CompactPrint::fromStored(std::string(32, '\0')), 0, ""}}, {card.drive()}, [] { return false; },
+      [&](std::int64_t, std::int64_t total) { totals.push_back(total); });
   ASSERT_FALSE(totals.empty());
   EXPECT_EQ(totals.back(), 0);
 }

@@ -30,8 +30,8 @@ class Smoke : public testing::Test {
   test::Ran smoke(const std::vector<std::string>& args = {}) {
     std::vector<std::string> argv{TOLVANE_APP, "--smoke"};
     argv.insert(argv.end(), args.begin(), args.end());
-    return test::run(argv, {"HOME=" + home.path(), "TMPDIR=" + temp.path(), "QT_QPA_PLATFORM=xcb", "DISPLAY=",
-                            "WAYLAND_DISPLAY="});
+    return test::run(
+        argv, {"HOME=" + home.path(), "TMPDIR=" + temp.path(), "QT_QPA_PLATFORM=xcb", "DISPLAY=", "WAYLAND_DISPLAY="});
   }
 
   // Fails unless every check passed: one PASS line per check, then the verdict.
@@ -102,18 +102,22 @@ TEST_P(SmokeFails, NamesEachFailedCheckAndExitsOne) {
   EXPECT_EQ(lines.back(), std::to_string(lines.size() - 1 - failed) + " passed, " + std::to_string(failed) + " failed");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Smoke, SmokeFails,
-    testing::Values(
-        Failing{"missing folder", {"/nonexistent/photos"}, nullptr,
-                {"headers: can't list /nonexistent/photos: ", "scan: can't list /nonexistent/photos: "}},
-        Failing{"index that is no database", {}, "this is not an SQLite file, only text that takes its place",
-                {"user index: "}}),
-    [](const testing::TestParamInfo<Failing>& info) {
-      std::string name;
-      for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Smoke, SmokeFails,
+                         testing::Values(Failing{"missing folder",
+                                                 {"/nonexistent/photos"},
+                                                 nullptr,
+                                                 {"headers: can't list /nonexistent/photos: ",
+                                                  "scan: can't list /nonexistent/photos: "}},
+                                         Failing{"index that is no database",
+                                                 {},
+                                                 "this is not an SQLite file, only text that takes its place",
+                                                 {"user index: "}}),
+                         [](const testing::TestParamInfo<Failing>& info) {
+                           std::string name;
+                           for (char c : std::string(info.param.what))
+                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
 
 TEST_F(Smoke, MoreThanOneFolderIsAUsageError) {
   const test::Ran ran = smoke({"a", "b"});

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "ShareFixture.h"
-#include "drives/Scanner.h"
 #include "base/Unicode.h"
+#include "drives/Scanner.h"
 #include "support/PhotoDrive.h"
 #include "support/Shares.h"
 #include "tools/PhotoTree.h"
@@ -40,7 +40,7 @@ class SambaThroughGvfs : public testing::Test {
 
   std::string photosId = "net:127.0.0.1/photos";
   const std::string taken = "2024:05:06 07:08:09";
-  test::SambaServer samba;   // first, so that it goes last
+  test::SambaServer samba;  // first, so that it goes last
   test::GvfsDesktop desktop;
   test::TempDir home;
   test::TempDir dir;
@@ -57,7 +57,8 @@ TEST_F(SambaThroughGvfs, EachShareIsANetworkDriveKnownByHostAndShareAndMountedAg
   const auto first = cli({"drives"});
   ASSERT_EQ(first.status, 0) << first.err;
   const std::string share = lineWith(first.out, "\"id\":\"" + photosId + "\"");
-  EXPECT_TRUE(has(share, R"("name":"photos","mount":")" + photos + R"(","network":true,"startup":false,"connected":true)"))
+  EXPECT_TRUE(
+      has(share, R"("name":"photos","mount":")" + photos + R"(","network":true,"startup":false,"connected":true)"))
       << share;
   EXPECT_TRUE(has(share, R"("remote":"smb://127.0.0.1:)" + port + R"(/photos")")) << share;
   const std::string secret = lineWith(first.out, R"("id":"net:127.0.0.1/private")");
@@ -108,13 +109,15 @@ TEST_F(SambaThroughGvfs, AShareOfThousandsOfFilesIsReadTheNetworkWayAsTheSameTre
   const auto folders = carried(test::storedFolders(store / "index.db", "local"));
   EXPECT_EQ(test::storedFolders(index(), photosId), folders)
       << test::difference(test::storedFolders(index(), photosId), folders);
-  EXPECT_EQ(test::storedFiles(index(), photosId), files) << test::difference(test::storedFiles(index(), photosId), files);
+  EXPECT_EQ(test::storedFiles(index(), photosId), files)
+      << test::difference(test::storedFiles(index(), photosId), files);
 
   // Read again unchanged, nothing changes.
   const auto again = cli({"scan", "--force", "--drive", photosId});
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_TRUE(has(again.out, R"("outcome":"done","unread":0,"message":null)")) << again.out;
-  EXPECT_EQ(test::storedFiles(index(), photosId), files) << test::difference(test::storedFiles(index(), photosId), files);
+  EXPECT_EQ(test::storedFiles(index(), photosId), files)
+      << test::difference(test::storedFiles(index(), photosId), files);
 }
 
 TEST_F(SambaThroughGvfs, TheFullSearchFindsTheRawOnTheShareAndAListsALocalCopyFirst) {
@@ -191,8 +194,8 @@ TEST_F(SambaThroughGvfs, ThePasswordInTheMountAddressReachesNeitherTheIndexNorAn
 
   std::vector<test::Ran> ran{cli({"drives"}), cli({"scan", "--drive", "startup", "--drive", id}),
                              cli({"find", dir / "export/20240506_DSCF7522-41.jpg"})};
-  EXPECT_TRUE(has(lineWith(ran[0].out, id), R"("remote":"smb://alice@127.0.0.1:)" + std::to_string(samba.port) +
-                                                R"(/private")"))
+  EXPECT_TRUE(has(lineWith(ran[0].out, id),
+                  R"("remote":"smb://alice@127.0.0.1:)" + std::to_string(samba.port) + R"(/private")"))
       << ran[0].out;
   EXPECT_TRUE(has(ran[2].out, R"("sureness":"sure")")) << ran[2].out;
   // Mounted again from the index, it needs the password nobody gave this program.

@@ -44,8 +44,8 @@ TEST_F(SshfsShare, AShareInTheHomeFolderIsADriveOfItsOwnAndTheHomeReadLeavesItOu
   const auto drives = cli({"drives"});
   ASSERT_EQ(drives.status, 0) << drives.err;
   const std::string share = lineWith(drives.out, "\"id\":\"" + id + "\"");
-  EXPECT_TRUE(has(share, R"("name":"nas","mount":")" + home / "nas" +
-                             R"(","network":true,"startup":false,"connected":true)"))
+  EXPECT_TRUE(
+      has(share, R"("name":"nas","mount":")" + home / "nas" + R"(","network":true,"startup":false,"connected":true)"))
       << drives.out;
   EXPECT_TRUE(has(share, R"("remote":"")")) << share;  // sshfs gives no address to mount it again from
 

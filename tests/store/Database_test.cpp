@@ -60,9 +60,8 @@ TEST_F(DatabaseTest, TextBoundWhereItLiesIsStoredAsTextAndAnEmptyViewIsNotNull) 
   const std::string name = "DSC_0001.NEF";
   const std::string empty;
   db.run("INSERT INTO w VALUES (?,?,?)", {Val::text(name), Val::text(empty), Val::text(std::string_view())});
-  auto got = db.rows("SELECT s, e IS NULL, n IS NULL, typeof(e) FROM w", {}, [](const Database::Row& r) {
-    return std::tuple(r.str(0), r.int64(1), r.int64(2), r.str(3));
-  });
+  auto got = db.rows("SELECT s, e IS NULL, n IS NULL, typeof(e) FROM w", {},
+                     [](const Database::Row& r) { return std::tuple(r.str(0), r.int64(1), r.int64(2), r.str(3)); });
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0], std::tuple(name, std::int64_t{0}, std::int64_t{0}, std::string("text")));
 }
@@ -71,8 +70,9 @@ TEST_F(DatabaseTest, ACommitThatFillsTheJournalIsCopiedIntoTheFileWithoutAnother
   // Two thousand pages in one commit: the journal passes 1000 pages, and its
   // pages reach the file itself while the connection is left alone.
   db.run("CREATE TABLE b (data BLOB)");
-  db.run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
-         "INSERT INTO b SELECT randomblob(3000) FROM n");
+  db.run(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
+      "INSERT INTO b SELECT randomblob(3000) FROM n");
   const std::string file = dir / "index.db";
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::filesystem::file_size(file) < 2000 * 4096 && std::chrono::steady_clock::now() < until)
@@ -84,8 +84,9 @@ TEST_F(DatabaseTest, ACommitThatFillsTheJournalIsCopiedIntoTheFileWithoutAnother
 
 TEST_F(DatabaseTest, ACommitThatTakesTheJournalPastItsLimitCopiesItIntoTheFileBeforeItReturns) {
   db.run("CREATE TABLE b (data BLOB)");
-  db.run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<11000) "
-         "INSERT INTO b SELECT randomblob(3000) FROM n");
+  db.run(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<11000) "
+      "INSERT INTO b SELECT randomblob(3000) FROM n");
   EXPECT_GE(std::filesystem::file_size(dir / "index.db"), 11000u * 4096);
 }
 
@@ -150,8 +151,7 @@ TEST_F(DatabaseTest, TheSameTextMayRunAgainFromInsideItsOwnReader) {
   });
   EXPECT_EQ(outer, (std::vector<std::int64_t>{2, 3}));
   EXPECT_EQ(inner, (std::vector<std::int64_t>{3, 3}));
-  EXPECT_EQ(db.rows(sql, {1}, [](const Database::Row& r) { return r.int64(0); }),
-            (std::vector<std::int64_t>{1, 2, 3}));
+  EXPECT_EQ(db.rows(sql, {1}, [](const Database::Row& r) { return r.int64(0); }), (std::vector<std::int64_t>{1, 2, 3}));
 }
 
 TEST_F(DatabaseTest, ATransactionWhoseBodyThrowsLeavesNothingAndRaisesTheBodysError) {

@@ -19,10 +19,8 @@ class IndexFileTest : public testing::Test {
     setenv("HOME", dir.path().c_str(), 1);
   }
   void TearDown() override {
-    if (saved)
-      setenv("HOME", saved->c_str(), 1);
-    else
-      unsetenv("HOME");
+    if (saved) setenv("HOME", saved->c_str(), 1);
+    else unsetenv("HOME");
   }
   test::TempDir dir;
   std::optional<std::string> saved;

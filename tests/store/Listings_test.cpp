@@ -89,15 +89,17 @@ TEST_F(ListingsTest, ANewFolderIsStoredAndAnUnchangedOneKeepsItsRowsAndTheirCapt
 TEST_F(ListingsTest, RememberStoresWhatWasLastGivenForEachFileAmongManyAndSkipsFilesGone) {
   constexpr int files = 80;
   Listing folder{"", 1, {}, {}};
-  for (int i = 0; i < files; ++i) folder.files.push_back(raw("F" + std::to_string(100 + i) + ".RAF", "F" + std::to_string(100 + i)));
+  for (int i = 0; i < files; ++i)
+    folder.files.push_back(raw("F" + std::to_string(100 + i) + ".RAF", "F" + std::to_string(100 + i)));
   index.save({folder}, "u1");
   std::vector<std::int64_t> ids;
   for (int i = 0; i < files; ++i) ids.push_back(only(index.byKey("F" + std::to_string(100 + i), false)).id);
   const auto at = [](int i) { return "2024:05:06 07:08:" + std::to_string(10 + i); };
 
   std::vector<std::pair<std::int64_t, Shot>> shots;
-  for (int i = 0; i < files; ++i) shots.emplace_back(ids[i], captured(at(i), std::to_string(i), "X-T" + std::to_string(i)));
-  shots[10] = {ids[5], captured("2025:01:01 00:00:00", "late", "X-H2")};        // twice among the same 32
+  for (int i = 0; i < files; ++i)
+    shots.emplace_back(ids[i], captured(at(i), std::to_string(i), "X-T" + std::to_string(i)));
+  shots[10] = {ids[5], captured("2025:01:01 00:00:00", "late", "X-H2")};         // twice among the same 32
   shots.insert(shots.begin() + 40, {ids[70], captured("2023:01:01 00:00:00")});  // given again later
   shots.insert(shots.begin() + 3, {*std::max_element(ids.begin(), ids.end()) + 1000, captured(at(0))});  // gone
   shots.emplace_back(ids[79], captured(""));  // read again, and no time found this time
@@ -151,8 +153,8 @@ TEST_F(ListingsTest, LargeFoldersAreStoredRowForRowInListingOrderThroughAChange)
     Listing listing{path, 1, {}, {}};
     for (int n = 0; n < files; ++n) {
       const std::string stem = path + "_" + std::to_string(n);
-      listing.files.push_back(raw(stem + (n % 3 ? ".RAF" : ".HEIC"), n % 5 ? stem : "", 1000 + n, 100 + n,
-                                  20240000 + n, n % 3 ? Kind::raw : Kind::heic));
+      listing.files.push_back(raw(stem + (n % 3 ? ".RAF" : ".HEIC"), n % 5 ? stem : "", 1000 + n, 100 + n, 20240000 + n,
+                                  n % 3 ? Kind::raw : Kind::heic));
     }
     return listing;
   };
@@ -163,14 +165,15 @@ TEST_F(ListingsTest, LargeFoldersAreStoredRowForRowInListingOrderThroughAChange)
   // Every row by id: its folder, its columns, and whether the key is NULL.
   const auto stored = [&] {
     std::map<std::int64_t, std::string> out;
-    for (auto& [id, row] : side.rows(
-             "SELECT f.id,d.path,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.key IS NULL FROM files f "
-             "JOIN dirs d ON d.id=f.dir",
-             {}, [](const Database::Row& r) {
-               return std::pair(r.int64(0), r.str(1) + "|" + r.str(2) + "|" + r.str(3) + "|" + std::to_string(r.int64(4)) +
-                                                "|" + std::to_string(r.int64(5)) + "|" + std::to_string(r.int64(6)) + "|" +
-                                                std::to_string(r.int64(7)) + "|" + std::to_string(r.int64(8)));
-             }))
+    for (auto& [id, row] :
+         side.rows("SELECT f.id,d.path,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.key IS NULL FROM files f "
+                   "JOIN dirs d ON d.id=f.dir",
+                   {}, [](const Database::Row& r) {
+                     return std::pair(r.int64(0), r.str(1) + "|" + r.str(2) + "|" + r.str(3) + "|" +
+                                                      std::to_string(r.int64(4)) + "|" + std::to_string(r.int64(5)) +
+                                                      "|" + std::to_string(r.int64(6)) + "|" +
+                                                      std::to_string(r.int64(7)) + "|" + std::to_string(r.int64(8)));
+                   }))
       out.emplace(id, std::move(row));
     return out;
   };
@@ -201,7 +204,8 @@ TEST_F(ListingsTest, LargeFoldersAreStoredRowForRowInListingOrderThroughAChange)
   // Unchanged rows keep their ids; the changed and new ones follow, in listing order.
   std::map<std::int64_t, std::string> want;
   for (const auto& [id, row] : before)
-    if (row.rfind("a|a_", 0) != 0 || (std::stoi(row.substr(4)) < 65 && row.rfind("a|a_10.", 0) && row.rfind("a|a_40.", 0)))
+    if (row.rfind("a|a_", 0) != 0 ||
+        (std::stoi(row.substr(4)) < 65 && row.rfind("a|a_10.", 0) && row.rfind("a|a_40.", 0)))
       want.emplace(id, row);
   std::int64_t next = before.rbegin()->first;
   for (const File* f : {&a.files[10], &a.files[40]}) want.emplace(++next, text("a", *f));
@@ -340,8 +344,8 @@ TEST_F(ListingsTest, AFileRememberedWithNoTimeIsNoLongerUndated) {
              "u1");
   auto dirs = index.dirs("u1");
   const std::int64_t a = dirs["a"].id, b = dirs["b"].id;
-  index.remember({{only(index.byKey("A2", false)).id, captured("")},
-                  {only(index.byKey("B1", false)).id, captured("")}});
+  index.remember(
+      {{only(index.byKey("A2", false)).id, captured("")}, {only(index.byKey("B1", false)).id, captured("")}});
   EXPECT_EQ(only(index.byKey("A2", false)).captured, std::optional<std::string>(""));
   EXPECT_EQ(names(index.undated(a)), (std::vector<std::string>{"A1.RAF", "A3.RAF"}));
   EXPECT_TRUE(index.undated(b).empty());
@@ -354,8 +358,7 @@ TEST_F(ListingsTest, AFileRememberedWithNoTimeIsNoLongerUndated) {
 }
 
 TEST_F(ListingsTest, AFolderWithOneUndatedRawHasOneEnd) {
-  index.save({{"solo", 1, {raw("ONLY.RAF", "ONLY"), raw("ONLY.JPG", "ONLY", 2'000'000, 1, 0, Kind::jpeg)}, {}}},
-             "u1");
+  index.save({{"solo", 1, {raw("ONLY.RAF", "ONLY"), raw("ONLY.JPG", "ONLY", 2'000'000, 1, 0, Kind::jpeg)}, {}}}, "u1");
   auto ends = index.folderEnds("u1");
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0].count, 1);
@@ -396,7 +399,9 @@ TEST_F(ListingsTest, LookupsOfABrokenIndexRaise) {
 // File names are bytes: a folder or file name that is not UTF-8 comes back
 // exactly as it was listed.
 TEST_F(ListingsTest, NamesThatAreNotUtf8ComeBackByteForByte) {
-  const std::string folder = "caf\xE9/2024", name = "DSCF\xFF" "7522.RAF";
+  const std::string folder = "caf\xE9/2024", name =
+                                                 "DSCF\xFF"
+                                                 "7522.RAF";
   index.save({{folder, 1, {raw(name, "DSCF7522")}, {folder + "/\x80"}}}, "u1");
   const FileRow row = only(index.byKey("DSCF7522", false));
   EXPECT_EQ(row.dir, folder);

@@ -1,7 +1,6 @@
 #include "store/PhotoIndex.h"
 
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -81,7 +80,8 @@ TEST(PhotoIndexOpen, AFileWithoutRawCountsGetsThemCountedOnceFromItsRows) {
     PhotoIndex index(path);
     index.saveDrive(drive("u1", "Card"));
     index.saveDrive(drive("u2", "Empty"));
-    index.save({{"", 1.0,
+    index.save({{"",
+                 1.0,
                  {{"A.RAF", "A", Kind::raw, 1, 1, 0},
                   {"B.NEF", "B", Kind::raw, 1, 1, 0},
                   {"C.HEIC", "C", Kind::heic, 1, 1, 0}},
@@ -141,13 +141,15 @@ TEST(PhotoIndexOpen, AFileThatIsNotAnIndexFails) {
 void anotherPrograms(const std::string& path, const std::vector<std::string>& statements) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  for (const std::string& sql : statements) ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  for (const std::string& sql : statements)
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
   sqlite3_close(db);
 }
 
 TEST(PhotoIndexOpen, AnotherProgramsDatabaseIsRefusedAndLeftAsItIs) {
   for (const std::vector<std::string>& tables :
-       {std::vector<std::string>{"CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)", "INSERT INTO notes VALUES (1, 'keep')"},
+       {std::vector<std::string>{"CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)",
+                                 "INSERT INTO notes VALUES (1, 'keep')"},
         std::vector<std::string>{"CREATE TABLE files (path TEXT, hash BLOB)", "CREATE TABLE albums (name TEXT)",
                                  "INSERT INTO files VALUES ('a', x'00')"}}) {
     test::TempDir dir;
@@ -283,7 +285,8 @@ TEST_F(PhotoIndexTest, DrivesListLocalDrivesByNameIgnoringCaseThenShares) {
 TEST_F(PhotoIndexTest, RawCountsCountOnlyRawsAndOnlyDrivesThatHaveThem) {
   index.saveDrive(drive("u1", "Card"));
   index.saveDrive(drive("u2", "Empty"));
-  index.save({{"", 1.0,
+  index.save({{"",
+               1.0,
                {{"A.RAF", "A", Kind::raw, 1, 1, 0},
                 {"B.NEF", "B", Kind::raw, 1, 1, 0},
                 {"C.HEIC", "C", Kind::heic, 1, 1, 0},
@@ -299,9 +302,9 @@ TEST_F(PhotoIndexTest, RawCountsCountOnlyRawsAndOnlyDrivesThatHaveThem) {
 TEST_F(PhotoIndexTest, RawCountsFollowEveryWriteThatAddsOrRemovesRaws) {
   const auto counted = [&] {
     std::map<std::string, std::int64_t> out;
-    for (auto& [vol, n] : side.rows(
-             "SELECT d.vol, count(*) FROM files f JOIN dirs d ON d.id=f.dir WHERE f.kind=1 GROUP BY d.vol", {},
-             [](const Database::Row& r) { return std::pair(r.str(0), r.int64(1)); }))
+    for (auto& [vol, n] :
+         side.rows("SELECT d.vol, count(*) FROM files f JOIN dirs d ON d.id=f.dir WHERE f.kind=1 GROUP BY d.vol", {},
+                   [](const Database::Row& r) { return std::pair(r.str(0), r.int64(1)); }))
       out[vol] = n;
     return out;
   };
@@ -314,13 +317,34 @@ TEST_F(PhotoIndexTest, RawCountsFollowEveryWriteThatAddsOrRemovesRaws) {
     const char* what;
     std::function<void()> write;
   } steps[] = {
-      {"first save", [&] { index.save({{"", 1.0, {a, b, c}, {"sub"}}, {"sub", 1.0, {a}, {}}}, "u1"); }},
-      {"other drive", [&] { index.save({{"", 1.0, {a}, {}}}, "u2"); }},
-      {"unchanged", [&] { index.save({{"", 1.0, {a, b, c}, {"sub"}}}, "u1"); }},
-      {"changed size", [&] { index.save({{"", 2.0, {F{"A.RAF", "A", Kind::raw, 9, 1, 0}, b, c}, {"sub"}}}, "u1"); }},
-      {"file gone", [&] { index.save({{"", 3.0, {c}, {"sub"}}}, "u1"); }},
-      {"raw became JPEG", [&] { index.save({{"sub", 2.0, {F{"A.RAF", "A", Kind::jpeg, 2, 1, 0}}, {}}}, "u1"); }},
-      {"back again", [&] { index.save({{"sub", 3.0, {a, b}, {}}}, "u1"); }},
+      {"first save",
+       [&] {
+         index.save({{"", 1.0, {a, b, c}, {"sub"}}, {"sub", 1.0, {a}, {}}}, "u1");
+       }},
+      {"other drive",
+       [&] {
+         index.save({{"", 1.0, {a}, {}}}, "u2");
+       }},
+      {"unchanged",
+       [&] {
+         index.save({{"", 1.0, {a, b, c}, {"sub"}}}, "u1");
+       }},
+      {"changed size",
+       [&] {
+         index.save({{"", 2.0, {F{"A.RAF", "A", Kind::raw, 9, 1, 0}, b, c}, {"sub"}}}, "u1");
+       }},
+      {"file gone",
+       [&] {
+         index.save({{"", 3.0, {c}, {"sub"}}}, "u1");
+       }},
+      {"raw became JPEG",
+       [&] {
+         index.save({{"sub", 2.0, {F{"A.RAF", "A", Kind::jpeg, 2, 1, 0}}, {}}}, "u1");
+       }},
+      {"back again",
+       [&] {
+         index.save({{"sub", 3.0, {a, b}, {}}}, "u1");
+       }},
       {"folder removed", [&] { index.removeDirs({index.dirs("u1").at("sub").id}); }},
       {"unknown folder removed", [&] { index.removeDirs({987654}); }},
       {"drive forgotten", [&] { index.forget("u2"); }},
@@ -335,9 +359,9 @@ TEST_F(PhotoIndexTest, AFailedSaveLeavesTheCountAsItWas) {
   index.saveDrive(drive("u1", "Card"));
   index.save({{"", 1.0, {{"A.RAF", "A", Kind::raw, 1, 1, 0}}, {}}}, "u1");
   side.run("CREATE TRIGGER refuse BEFORE INSERT ON files WHEN new.name='Z.RAF' BEGIN SELECT RAISE(ABORT,'no'); END");
-  EXPECT_THROW(index.save({{"b", 1.0, {{"B.RAF", "B", Kind::raw, 1, 1, 0}, {"Z.RAF", "Z", Kind::raw, 1, 1, 0}}, {}}},
-                          "u1"),
-               DBError);
+  EXPECT_THROW(
+      index.save({{"b", 1.0, {{"B.RAF", "B", Kind::raw, 1, 1, 0}, {"Z.RAF", "Z", Kind::raw, 1, 1, 0}}, {}}}, "u1"),
+      DBError);
   EXPECT_EQ(index.rawCounts(), (std::map<std::string, std::int64_t>{{"u1", 1}}));
 }
 

@@ -39,12 +39,15 @@ TEST(Prints, AnOlderIndexTakesThemWithoutLosingAnything) {
   const std::string path = dir / "index.db";
   {
     Database old(path);
-    old.run("CREATE TABLE volumes (id TEXT PRIMARY KEY, name TEXT, mount TEXT, network INTEGER, startup INTEGER, "
-            "skip INTEGER DEFAULT 0, scanned REAL, unread INTEGER DEFAULT 0, remote TEXT DEFAULT '')");
+    old.run(
+        "CREATE TABLE volumes (id TEXT PRIMARY KEY, name TEXT, mount TEXT, network INTEGER, startup INTEGER, "
+        "skip INTEGER DEFAULT 0, scanned REAL, unread INTEGER DEFAULT 0, remote TEXT DEFAULT '')");
     old.run("CREATE TABLE dirs (id INTEGER PRIMARY KEY, vol TEXT, path TEXT, mtime REAL, UNIQUE(vol, path))");
-    old.run("CREATE TABLE files (id INTEGER PRIMARY KEY, dir INTEGER, name TEXT, key TEXT, kind INTEGER, "
-            "size INTEGER, mtime INTEGER, day INTEGER, captured TEXT, subsec TEXT, model TEXT)");
-    old.run("INSERT INTO volumes (id,name,mount,network,startup,scanned) VALUES ('card','card','/media/card',0,0,99.5)");
+    old.run(
+        "CREATE TABLE files (id INTEGER PRIMARY KEY, dir INTEGER, name TEXT, key TEXT, kind INTEGER, "
+        "size INTEGER, mtime INTEGER, day INTEGER, captured TEXT, subsec TEXT, model TEXT)");
+    old.run(
+        "INSERT INTO volumes (id,name,mount,network,startup,scanned) VALUES ('card','card','/media/card',0,0,99.5)");
     old.run("INSERT INTO dirs VALUES (7,'card','DCIM',1234.5)");
     old.run("INSERT INTO files VALUES (3,7,'DSCF0001.RAF','DSCF0001',1,100,500,0,'2024:01:02 03:04:05','12','X-T3')");
     old.run("PRAGMA user_version=1");
@@ -77,15 +80,18 @@ TEST(Prints, APrintGoesWithItsFileRow) {
     void (*change)(PhotoIndex&, Database&);
     std::int64_t left;
   } cases[] = {
-      {"nothing changed", [](PhotoIndex& index, Database&) { index.save({folder("a", {"A1", "A2"})}, "one"); }, 5},
+      {"nothing changed",
+       [](PhotoIndex& index, Database&) {
+         index.save({folder("a", {"A1", "A2"})}, "one");
+       },
+       5},
       {"a file changed size",
        [](PhotoIndex& index, Database&) {
          index.save({folder("a", {"A1"}, 200), folder("a", {"A1", "A2"}, 200)}, "one");
        },
        3},
       {"a file left its folder", [](PhotoIndex& index, Database&) { index.save({folder("a", {"A1"})}, "one"); }, 4},
-      {"a folder removed",
-       [](PhotoIndex& index, Database&) { index.removeDirs({index.dirs("one").at("a").id}); }, 3},
+      {"a folder removed", [](PhotoIndex& index, Database&) { index.removeDirs({index.dirs("one").at("a").id}); }, 3},
       {"a drive forgotten", [](PhotoIndex& index, Database&) { index.forget("one"); }, 2},
   };
   for (const auto& c : cases) {
@@ -114,7 +120,8 @@ TEST(Prints, AFileReadWithoutAPreviewIsNotReadAgainAndGivesNoPrint) {
   ASSERT_EQ(rows.size(), 2u);
   ASSERT_EQ(index.unprintedFolders("one").size(), 1u);
   EXPECT_EQ(index.unprintedFolders("one")[0].count, 2);
-  index.savePrints({{rows[0].id, std::nullopt}, {rows[1].id, PhotoIndex::PrintBits{9, 9, 9, 9}}, {12345, std::nullopt}});
+  index.savePrints(
+      {{rows[0].id, std::nullopt}, {rows[1].id, PhotoIndex::PrintBits{9, 9, 9, 9}}, {12345, std::nullopt}});
   EXPECT_TRUE(index.unprinted(a).empty());
   EXPECT_TRUE(index.unprintedFolders("one").empty());
   ASSERT_EQ(index.prints().size(), 1u);

@@ -64,8 +64,7 @@ void Daemon::resume() {
 bool Daemon::running() {
   if (pid <= 0) return false;
   siginfo_t info{};
-  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != pid)
-    return true;
+  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != pid) return true;
   // The rest of the group goes with it, while the unreaped leader still holds
   // the group's number.
   ::kill(-pid, SIGKILL);

@@ -83,8 +83,8 @@ std::string directory(std::vector<Field> fields, std::uint32_t at) {
 
 }  // namespace
 
-std::string dngWithPreview(const std::string& jpeg, int previewWidth, int previewHeight, int rawWidth,
-                           int rawHeight, int orientation) {
+std::string dngWithPreview(const std::string& jpeg, int previewWidth, int previewHeight, int rawWidth, int rawHeight,
+                           int orientation) {
   const auto pw = static_cast<std::uint32_t>(previewWidth), ph = static_cast<std::uint32_t>(previewHeight);
   const auto rw = static_cast<std::uint32_t>(rawWidth), rh = static_cast<std::uint32_t>(rawHeight);
   std::string raw;
@@ -99,16 +99,15 @@ std::string dngWithPreview(const std::string& jpeg, int previewWidth, int previe
         {longs(254, {1}), longs(256, {pw}), longs(257, {ph}), shorts(258, {8, 8, 8}), shorts(259, {7}),
          shorts(262, {6}), text(271, "Tolvane"), text(272, "Synthetic"), longs(273, {jpegAt}),
          shorts(274, {static_cast<std::uint32_t>(orientation)}), shorts(277, {3}), longs(278, {ph}),
-         longs(279, {static_cast<std::uint32_t>(jpeg.size())}), longs(330, {subAt}),
-         bytes(50706, {1, 4, 0, 0}), text(50708, "Tolvane Synthetic"), identity(50721), shorts(50778, {21})},
+         longs(279, {static_cast<std::uint32_t>(jpeg.size())}), longs(330, {subAt}), bytes(50706, {1, 4, 0, 0}),
+         text(50708, "Tolvane Synthetic"), identity(50721), shorts(50778, {21})},
         8);
   };
   auto sensor = [&](std::uint32_t at, std::uint32_t rawAt) {
     return directory(
-        {longs(254, {0}), longs(256, {rw}), longs(257, {rh}), shorts(258, {16}), shorts(259, {1}),
-         shorts(262, {32803}), longs(273, {rawAt}), shorts(277, {1}), longs(278, {rh}),
-         longs(279, {static_cast<std::uint32_t>(raw.size())}), shorts(33421, {2, 2}),
-         bytes(33422, {0, 1, 1, 2}), longs(50717, {4095})},
+        {longs(254, {0}), longs(256, {rw}), longs(257, {rh}), shorts(258, {16}), shorts(259, {1}), shorts(262, {32803}),
+         longs(273, {rawAt}), shorts(277, {1}), longs(278, {rh}), longs(279, {static_cast<std::uint32_t>(raw.size())}),
+         shorts(33421, {2, 2}), bytes(33422, {0, 1, 1, 2}), longs(50717, {4095})},
         at);
   };
   const auto subAt = 8 + static_cast<std::uint32_t>(preview(0, 0).size());

@@ -9,7 +9,7 @@ namespace tolvane::test {
 // uncompressed 16-bit Bayer raw of rawWidth x rawHeight pixels holding a
 // smooth 12-bit ramp, so that a full decode has real work to do. The
 // orientation is the TIFF code (1 upright, 6 turned right...).
-std::string dngWithPreview(const std::string& jpeg, int previewWidth, int previewHeight, int rawWidth,
-                           int rawHeight, int orientation = 1);
+std::string dngWithPreview(const std::string& jpeg, int previewWidth, int previewHeight, int rawWidth, int rawHeight,
+                           int orientation = 1);
 
 }  // namespace tolvane::test

@@ -40,10 +40,8 @@ int spawn(pid_t* pid, const std::vector<std::string>& argv, const std::vector<st
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   auto output = [&actions](int from, int to) {
-    if (from < 0)
-      posix_spawn_file_actions_addopen(&actions, to, "/dev/null", O_WRONLY, 0);
-    else
-      posix_spawn_file_actions_adddup2(&actions, from, to);
+    if (from < 0) posix_spawn_file_actions_addopen(&actions, to, "/dev/null", O_WRONLY, 0);
+    else posix_spawn_file_actions_adddup2(&actions, from, to);
   };
   output(out, 1);
   output(err, 2);
@@ -55,8 +53,7 @@ int spawn(pid_t* pid, const std::vector<std::string>& argv, const std::vector<st
 
 }  // namespace
 
-Running::Running(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                 const std::string& input) {
+Running::Running(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& input) {
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0) return;
   if (pipe2(err, O_CLOEXEC) != 0) {

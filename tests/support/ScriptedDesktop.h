@@ -89,8 +89,7 @@ class ScriptedDesktop : public Platform {
     std::lock_guard<std::mutex> held(lock_);
     reveals_.push_back(paths);
   }
-  void connect(const std::string& address,
-               std::function<void(const std::optional<std::string>&)> done) override {
+  void connect(const std::string& address, std::function<void(const std::optional<std::string>&)> done) override {
     std::optional<std::string> error;
     {
       std::lock_guard<std::mutex> held(lock_);

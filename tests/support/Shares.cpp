@@ -108,37 +108,64 @@ SambaServer::SambaServer() {
   // The user of the password share is the system's nobody under another name;
   // both shares are read as root, whoever logs in.
   writeFile(folder / "users.map", "nobody = " + user + "\n");
-  writeFile(conf, "[global]\n"
-                  "  server role = standalone server\n"
-                  "  smb ports = " + std::to_string(port) + "\n"
-                  "  interfaces = 127.0.0.1\n"
-                  "  bind interfaces only = yes\n"
-                  "  disable netbios = yes\n"
-                  "  private dir = " + state + "/private\n"
-                  "  binddns dir = " + state + "/private\n"
-                  "  lock directory = " + state + "/lock\n"
-                  "  ncalrpc dir = " + state + "/lock/ncalrpc\n"
-                  "  state directory = " + state + "\n"
-                  "  cache directory = " + state + "/cache\n"
-                  "  pid directory = " + state + "/run\n"
-                  "  log file = " + folder.path() + "/log.%m\n"
-                  "  passdb backend = tdbsam:" + state + "/private/passdb.tdb\n"
-                  "  username map = " + folder.path() + "/users.map\n"
-                  "  map to guest = Bad User\n"
-                  "  guest account = nobody\n"
-                  "  load printers = no\n"
-                  "  printcap name = /dev/null\n"
-                  "  disable spoolss = yes\n"
-                  "[photos]\n"
-                  "  path = " + photos + "\n"
-                  "  guest ok = yes\n"
-                  "  read only = yes\n"
-                  "  force user = root\n"
-                  "[private]\n"
-                  "  path = " + secrets + "\n"
-                  "  valid users = nobody\n"
-                  "  read only = yes\n"
-                  "  force user = root\n");
+  writeFile(conf,
+            "[global]\n"
+            "  server role = standalone server\n"
+            "  smb ports = " +
+                std::to_string(port) +
+                "\n"
+                "  interfaces = 127.0.0.1\n"
+                "  bind interfaces only = yes\n"
+                "  disable netbios = yes\n"
+                "  private dir = " +
+                state +
+                "/private\n"
+                "  binddns dir = " +
+                state +
+                "/private\n"
+                "  lock directory = " +
+                state +
+                "/lock\n"
+                "  ncalrpc dir = " +
+                state +
+                "/lock/ncalrpc\n"
+                "  state directory = " +
+                state +
+                "\n"
+                "  cache directory = " +
+                state +
+                "/cache\n"
+                "  pid directory = " +
+                state +
+                "/run\n"
+                "  log file = " +
+                folder.path() +
+                "/log.%m\n"
+                "  passdb backend = tdbsam:" +
+                state +
+                "/private/passdb.tdb\n"
+                "  username map = " +
+                folder.path() +
+                "/users.map\n"
+                "  map to guest = Bad User\n"
+                "  guest account = nobody\n"
+                "  load printers = no\n"
+                "  printcap name = /dev/null\n"
+                "  disable spoolss = yes\n"
+                "[photos]\n"
+                "  path = " +
+                photos +
+                "\n"
+                "  guest ok = yes\n"
+                "  read only = yes\n"
+                "  force user = root\n"
+                "[private]\n"
+                "  path = " +
+                secrets +
+                "\n"
+                "  valid users = nobody\n"
+                "  read only = yes\n"
+                "  force user = root\n");
   writeFile(folder / "passwords", password + "\n" + password + "\n");
   const Ran added = run({smbpasswd, "-c", conf, "-s", "-a", "nobody"}, {}, folder / "passwords");
   std::filesystem::remove(folder / "passwords");
@@ -177,17 +204,24 @@ SshServer::SshServer() {
   std::filesystem::copy_file(key + ".pub", folder / "authorized_keys");
   port = freePort();
   const std::string conf = folder / "sshd_config";
-  writeFile(conf, "ListenAddress 127.0.0.1\n"
-                  "Port " + std::to_string(port) + "\n"
-                  "HostKey " + folder.path() + "/host\n"
-                  "PidFile none\n"
-                  "AuthorizedKeysFile " + folder.path() + "/authorized_keys\n"
-                  "PasswordAuthentication no\n"
-                  "KbdInteractiveAuthentication no\n"
-                  "PermitRootLogin prohibit-password\n"
-                  "StrictModes no\n"
-                  "UsePAM no\n"
-                  "Subsystem sftp internal-sftp\n");
+  writeFile(conf,
+            "ListenAddress 127.0.0.1\n"
+            "Port " +
+                std::to_string(port) +
+                "\n"
+                "HostKey " +
+                folder.path() +
+                "/host\n"
+                "PidFile none\n"
+                "AuthorizedKeysFile " +
+                folder.path() +
+                "/authorized_keys\n"
+                "PasswordAuthentication no\n"
+                "KbdInteractiveAuthentication no\n"
+                "PermitRootLogin prohibit-password\n"
+                "StrictModes no\n"
+                "UsePAM no\n"
+                "Subsystem sftp internal-sftp\n");
   const std::string log = folder / "sshd.log";
   if (!startUntilUp(server, {sshd, "-D", "-e", "-f", conf}, log, [&] { return answers(port); }))
     skip = "sshd did not start: " + tail(log);
@@ -205,9 +239,10 @@ SshfsMount::SshfsMount(const SshServer& server, const std::string& remote, const
   }
   std::filesystem::create_directories(at);
   const std::string log = logs / "sshfs.log";
-  const std::string options = "IdentityFile=" + server.key +
-                              ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes";
-  if (!startUntilUp(client, {sshfs, "-f", "-p", std::to_string(server.port), "-o", options, "root@127.0.0.1:" + remote, at},
+  const std::string options =
+      "IdentityFile=" + server.key + ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes";
+  if (!startUntilUp(client,
+                    {sshfs, "-f", "-p", std::to_string(server.port), "-o", options, "root@127.0.0.1:" + remote, at},
                     log, [&] { return mountedAt(at, "fuse.sshfs"); })) {
     skip = "sshfs did not mount: " + tail(log);
     return;
@@ -285,8 +320,7 @@ std::vector<std::string> GvfsDesktop::env() const {
   return {"DBUS_SESSION_BUS_ADDRESS=" + bus, "XDG_RUNTIME_DIR=" + runtime, "GVFS_REMOTE_VOLUME_MONITOR_IGNORE=1"};
 }
 
-std::optional<std::string> GvfsDesktop::mount(const std::string& url, const std::string& replies,
-                                              std::string* error) {
+std::optional<std::string> GvfsDesktop::mount(const std::string& url, const std::string& replies, std::string* error) {
   std::vector<std::string> argv{program("gio"), "mount"};
   std::string input = "/dev/null";
   if (replies.empty()) {

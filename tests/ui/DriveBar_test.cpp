@@ -1,3 +1,5 @@
+#include "ui/DriveBar.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
@@ -10,7 +12,6 @@
 #include "UiTest.h"
 #include "model/Model.h"
 #include "ui/ConnectButton.h"
-#include "ui/DriveBar.h"
 #include "ui/DriveList.h"
 #include "ui/ElidedLabel.h"
 #include "ui/MainView.h"
@@ -121,7 +122,8 @@ class DriveBarTest : public QObject, StagedWindow {
 
     bar()->setOpen(true);
     const QList<QWidget*> rows = bar()->list()->rows();
-    QCOMPARE(notes(), QStringList({"macOS hasn't let this app in.", "macOS hasn't let this app in.", "The drive went away."}));
+    QCOMPARE(notes(),
+             QStringList({"macOS hasn't let this app in.", "macOS hasn't let this app in.", "The drive went away."}));
     QCOMPARE(rows[0]->findChild<QLabel*>("note")->palette().color(QPalette::WindowText), Look::maybe());
     auto settingsOf = [](QWidget* row) -> QPushButton* {
       for (QPushButton* b : row->findChildren<QPushButton*>())
@@ -152,7 +154,8 @@ class DriveBarTest : public QObject, StagedWindow {
     stage->drives(drives);
 
     const Model& model = w->model();
-    QCOMPARE(DriveList::noteOf(model, yesterday, now), QString("1,234 raws, looked yesterday. 2 folders wouldn't open"));
+    QCOMPARE(DriveList::noteOf(model, yesterday, now),
+             QString("1,234 raws, looked yesterday. 2 folders wouldn't open"));
     QCOMPARE(DriveList::noteOf(model, one, now), QString("1,234 raws, looked 3 hours ago. 1 folder wouldn't open"));
     QCOMPARE(DriveList::noteOf(model, left, now), QString("Left out"));
     QCOMPARE(DriveList::noteOf(model, fresh, now), QString("Not looked at yet"));

@@ -4,6 +4,9 @@
 // both drives for the first time; every picture answered "Found it" with
 // its own raw; then the raws copied out into a folder picked in the chooser,
 // and the folder checked file by file against the originals.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QBuffer>
 #include <QImage>
@@ -12,9 +15,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -71,7 +71,8 @@ std::string exportOf(const tools::MadeFile& raw) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "JPG");
   const std::string jpeg = encoded.toStdString();
-  const pb::Facts facts{raw.make, raw.model, "Adobe Photoshop Lightroom Classic 12.0 (Macintosh)", "", raw.captured, ""};
+  const pb::Facts facts{raw.make, raw.model,    "Adobe Photoshop Lightroom Classic 12.0 (Macintosh)",
+                        "",       raw.captured, ""};
   return jpeg.substr(0, 2) + pb::exifSegment(facts) + jpeg.substr(2);  // Exif right after the start of image
 }
 
@@ -130,8 +131,8 @@ class EndToEndTest : public QObject {
     auto exportFrom = [&](const std::string& root, const tools::TreeReport& tree, std::size_t count) {
       for (const tools::MadeFile& raw : someRaws(tree, count)) {
         if (!names.insert(Path::last(raw.rel)).second) continue;
-        const std::string jpeg = home + "/Desktop/For the client/2024_" +
-                                 FrameKey::split(Path::last(raw.rel)).stem + "-edit.jpg";
+        const std::string jpeg =
+            home + "/Desktop/For the client/2024_" + FrameKey::split(Path::last(raw.rel)).stem + "-edit.jpg";
         writeFile(jpeg, exportOf(raw));
         originals[jpeg] = root + "/" + raw.rel;
       }

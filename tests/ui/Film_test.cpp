@@ -1,3 +1,5 @@
+#include "ui/Film.h"
+
 #include <QAccessible>
 #include <QAction>
 #include <QMediaPlayer>
@@ -8,7 +10,6 @@
 #include "UiTest.h"
 #include "platform/linux/MediaPlayback.h"
 #include "store/IndexFile.h"
-#include "ui/Film.h"
 #include "ui/MainWindow.h"
 #include "ui/Splash.h"
 
@@ -43,7 +44,8 @@ class FilmTest : public QObject {
 
   void withoutTheFilmTheOverlayGoesAtOnce() {
     int done = 0;
-    Splash splash(true, false, [&] { ++done; }, nullptr, ":/no/such/film.mp4");
+    Splash splash(
+        true, false, [&] { ++done; }, nullptr, ":/no/such/film.mp4");
     splash.resize(400, 300);
     splash.show();
     QCOMPARE(done, 1);
@@ -123,8 +125,8 @@ class FilmTest : public QObject {
     QCOMPARE(spoken->text(QAccessible::Name), QString("Tolvane"));
     QCOMPARE(spoken->childCount(), 0);
     // Where the film plays, a picture from its middle.
-    const bool far = QTest::qWaitFor(
-        [&] { return !main->splash() || main->splash()->film()->player().position() > 1500; }, 5000);
+    const bool far =
+        QTest::qWaitFor([&] { return !main->splash() || main->splash()->film()->player().position() > 1500; }, 5000);
     if (far && main->splash()) screenshot(main, "opening");
     if (main->splash()) QTest::mouseClick(main->splash(), Qt::LeftButton);
     QTRY_VERIFY(!main->splash());

@@ -135,7 +135,8 @@ class MainViewTest : public QObject {
   void twoItemsShowTheListWithTheFirstSelected() {
     Window w;
     MainWindow* main = w.show();
-    QVERIFY(w.drop({w.picture("b/IMG_0002 exported for the family album from the holiday.jpg"), w.picture("a/IMG_0001.jpg")}));
+    QVERIFY(w.drop(
+        {w.picture("b/IMG_0002 exported for the family album from the holiday.jpg"), w.picture("a/IMG_0001.jpg")}));
     MainView* view = main->view();
     ItemList* list = view->itemList();
     QVERIFY(list->isVisible());

@@ -1,8 +1,10 @@
+#include "ui/ResultView.h"
+
 #include <QLabel>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <atomic>
@@ -20,7 +22,6 @@
 #include "ui/Frame.h"
 #include "ui/MainView.h"
 #include "ui/Missing.h"
-#include "ui/ResultView.h"
 #include "ui/Strip.h"
 #include "ui/Thumb.h"
 #include "ui/Wording.h"
@@ -45,8 +46,8 @@ Copy copyAt(std::int64_t id, const std::string& drive, std::optional<std::string
   return c;
 }
 
-Match matchOf(const std::string& name, Sureness sureness, std::vector<Copy> copies, std::string why = "Same frame number and capture time",
-              std::string captured = taken) {
+Match matchOf(const std::string& name, Sureness sureness, std::vector<Copy> copies,
+              std::string why = "Same frame number and capture time", std::string captured = taken) {
   Match m;
   m.name = name;
   m.size = 25'300'000;
@@ -118,10 +119,14 @@ class ResultViewTest : public QObject, StagedWindow {
     };
     const std::vector<Case> cases = {
         {"Looking…", Qt::white, Item::State::looking, std::nullopt, false, false},
-        {"Check this one by eye", Look::maybe(), Item::State::done, matchOf("A.RAF", Sureness::name, {copyAt(1, "Card", raw)}), false, false},
-        {"Only a small copy", Look::maybe(), Item::State::done, matchOf("A.DNG", Sureness::likely, {copyAt(1, "Card", raw)}, smallWhy), false, false},
-        {"Probably this one", Look::maybe(), Item::State::done, matchOf("A.RAF", Sureness::likely, {copyAt(1, "Card", raw)}), false, false},
-        {"Found it", Look::good(), Item::State::done, matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)}), false, false},
+        {"Check this one by eye", Look::maybe(), Item::State::done,
+         matchOf("A.RAF", Sureness::name, {copyAt(1, "Card", raw)}), false, false},
+        {"Only a small copy", Look::maybe(), Item::State::done,
+         matchOf("A.DNG", Sureness::likely, {copyAt(1, "Card", raw)}, smallWhy), false, false},
+        {"Probably this one", Look::maybe(), Item::State::done,
+         matchOf("A.RAF", Sureness::likely, {copyAt(1, "Card", raw)}), false, false},
+        {"Found it", Look::good(), Item::State::done, matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)}), false,
+         false},
         {"Found it, but the drive isn't connected", Look::good(), Item::State::done,
          matchOf("A.RAF", Sureness::sure, {copyAt(1, "Away", std::nullopt)}), false, false},
         {"Not found yet", Qt::white, Item::State::done, std::nullopt, true, true},
@@ -154,7 +159,7 @@ class ResultViewTest : public QObject, StagedWindow {
     QCOMPARE(view()->jpeg()->title()->text(), QString("Your JPEG"));
     QTRY_VERIFY_WITH_TIMEOUT(view()->raw()->thumb()->done() && view()->jpeg()->thumb()->done(), 10000);
     QVERIFY(!view()->raw()->thumb()->image().isNull());
-    snap( "result-found");
+    snap("result-found");
 
     main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main));
@@ -172,7 +177,7 @@ class ResultViewTest : public QObject, StagedWindow {
     show(Answer(shotAt(taken), {small}));
     QCOMPARE(view()->detail()->text(), QString("A small DNG. Still looking for the full raw"));
     QCOMPARE(view()->raw()->title()->text(), QString("A small DNG"));
-    snap( "result-small-dng");
+    snap("result-small-dng");
     stage->scans({});
     QTRY_COMPARE(view()->detail()->text(), QString(smallWhy) + ". Taken 12 March 2020, 09:05:01");
 
@@ -187,11 +192,13 @@ class ResultViewTest : public QObject, StagedWindow {
 
     // No match: the JPEG's own time and camera, and the other raws.
     show(Answer(shotAt(taken, "X-T3"), {}, 1));
-    QCOMPARE(view()->detail()->text(),
-             QString("Taken 12 March 2020, 09:05:01 on X-T3. 1 other raw has the same number but a different photograph"));
+    QCOMPARE(
+        view()->detail()->text(),
+        QString("Taken 12 March 2020, 09:05:01 on X-T3. 1 other raw has the same number but a different photograph"));
     show(Answer(shotAt(""), {}, 2));
-    QCOMPARE(view()->detail()->text(), QString("This JPEG has no capture time, so only its name can be used. 2 other raws "
-                                               "have the same number but a different photograph"));
+    QCOMPARE(view()->detail()->text(),
+             QString("This JPEG has no capture time, so only its name can be used. 2 other raws "
+                     "have the same number but a different photograph"));
     QCOMPARE(view()->headline()->text(), QString("No raw found"));
   }
 
@@ -202,14 +209,15 @@ class ResultViewTest : public QObject, StagedWindow {
     QVERIFY(view()->empty()->looking());
     QVERIFY(!view()->panel());
     QVERIFY(!shows(view()->showButton()));
-    snap( "result-looking");
+    snap("result-looking");
   }
 
   void theStripShowsTwelveCandidatesAndAClickMovesTheOutline() {
     std::vector<Match> three;
     for (int i = 1; i <= 3; ++i)
-      three.push_back(matchOf("DSCF752" + std::to_string(i) + ".RAF", Sureness::name,
-                              std::vector<Copy>(i, copyAt(i * 10, "Card", file("card/c" + std::to_string(i) + ".jpg")))));
+      three.push_back(
+          matchOf("DSCF752" + std::to_string(i) + ".RAF", Sureness::name,
+                  std::vector<Copy>(i, copyAt(i * 10, "Card", file("card/c" + std::to_string(i) + ".jpg")))));
     show(Answer(shotAt(taken), three));
     Strip* strip = view()->strip();
     QVERIFY(shows(strip));
@@ -217,7 +225,7 @@ class ResultViewTest : public QObject, StagedWindow {
     QVERIFY(strip->tiles()[0]->shown());
     QVERIFY(!strip->tiles()[2]->shown());
     QCOMPARE(view()->headline()->text(), QString("Check this one by eye"));
-    snap( "result-strip");
+    snap("result-strip");
 
     QTest::mouseClick(strip->tiles()[2], Qt::LeftButton);
     QVERIFY(strip->tiles()[2]->shown());
@@ -231,7 +239,8 @@ class ResultViewTest : public QObject, StagedWindow {
     QCOMPARE(view()->strip()->tiles().size(), size_t(2));
 
     std::vector<Match> fifteen;
-    for (int i = 1; i <= 15; ++i) fifteen.push_back(matchOf("F" + std::to_string(i) + ".RAF", Sureness::name, {copyAt(i, "Card", std::nullopt)}));
+    for (int i = 1; i <= 15; ++i)
+      fifteen.push_back(matchOf("F" + std::to_string(i) + ".RAF", Sureness::name, {copyAt(i, "Card", std::nullopt)}));
     show(Answer(shotAt(taken), fifteen));
     QCOMPARE(view()->strip()->tiles().size(), size_t(12));
 
@@ -247,11 +256,12 @@ class ResultViewTest : public QObject, StagedWindow {
       show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, copies)}));
       auto* panel = qobject_cast<Copies*>(view()->panel());
       QVERIFY(panel);
-      QCOMPARE(panel->caption()->text(), n == 1 ? QString("One copy, 25.3 MB") : QString("%1 copies, 25.3 MB each").arg(n));
+      QCOMPARE(panel->caption()->text(),
+               n == 1 ? QString("One copy, 25.3 MB") : QString("%1 copies, 25.3 MB each").arg(n));
       QCOMPARE(panel->findChildren<QWidget*>("copy").size(), n);
       QVERIFY(panel->scroll()->height() <= (n < 5 ? 28 * n : 124));
       if (n == 7) {
-        snap( "result-seven-copies");
+        snap("result-seven-copies");
         QVERIFY(panel->scroll()->verticalScrollBar()->maximum() > 0);
       }
     }
@@ -276,7 +286,7 @@ class ResultViewTest : public QObject, StagedWindow {
     QStringList texts;
     for (QLabel* l : rows[1]->findChildren<QLabel*>()) texts << l->text();
     QVERIFY(texts.contains("Not connected"));
-    snap( "result-away");
+    snap("result-away");
 
     QTest::mouseClick(rows[0]->findChild<ConnectButton*>(), Qt::LeftButton);
     QTRY_COMPARE(w->platform.connected(), std::vector<std::string>{"smb://nas/NAS"});
@@ -323,17 +333,19 @@ class ResultViewTest : public QObject, StagedWindow {
     show(Answer(shotAt(taken)));
     auto texts = [&] { return qobject_cast<Missing*>(view()->panel())->texts(); };
     QVERIFY(qobject_cast<Missing*>(view()->panel()));
-    QCOMPARE(texts(), QStringList({"Looked on 1 connected drives.", "Not looked at now: NAS, New",
-                                   "Reads the capture time inside every raw. Finds renamed files, but can take a long time on a NAS.",
-                                   picturesNote, "Look Harder", "Look by Picture"}));
-    snap( "result-missing");
+    QCOMPARE(
+        texts(),
+        QStringList({"Looked on 1 connected drives.", "Not looked at now: NAS, New",
+                     "Reads the capture time inside every raw. Finds renamed files, but can take a long time on a NAS.",
+                     picturesNote, "Look Harder", "Look by Picture"}));
+    snap("result-missing");
 
     stage->harder(std::pair<std::int64_t, std::int64_t>(0, 0));
     QTRY_VERIFY(texts().contains("Reading capture times"));
     QVERIFY(texts().contains("Stop"));
     stage->harder(std::pair<std::int64_t, std::int64_t>(1200, 5000));
     QTRY_VERIFY(texts().contains("Reading capture times: 1,200 of 5,000"));
-    snap( "result-looking-harder");
+    snap("result-looking-harder");
     stage->harder(std::nullopt);
 
     stage->byPicture(std::pair<std::int64_t, std::int64_t>(0, 0));
@@ -432,7 +444,8 @@ class ResultViewTest : public QObject, StagedWindow {
   }
 
   void aFileWithoutAPreviewSaysSo() {
-    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", std::string("/nonexistent/A.RAF"))})}));
+    show(Answer(shotAt(taken),
+                {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", std::string("/nonexistent/A.RAF"))})}));
     QTRY_VERIFY(view()->raw()->thumb()->done());
     QVERIFY(view()->raw()->thumb()->image().isNull());
   }

@@ -50,42 +50,42 @@ class FakeFileManager {
   bool start() {
     const std::string& address = test::DesktopSession::current->bus;
     if (address.empty()) return false;
-    bus = g_dbus_connection_new_for_address_sync(
-        address.c_str(),
-        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
+    bus = g_dbus_connection_new_for_address_sync(address.c_str(),
+                                                 GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                      G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                                 nullptr, nullptr, nullptr);
     if (!bus) return false;
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
         "<node><interface name='org.freedesktop.FileManager1'><method name='ShowItems'>"
         "<arg type='as' name='uris' direction='in'/><arg type='s' name='startup' direction='in'/>"
         "</method></interface></node>",
         nullptr);
-    static const GDBusInterfaceVTable table{
-        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
-           GDBusMethodInvocation* invocation, gpointer data) {
-          auto* self = static_cast<FakeFileManager*>(data);
-          const gchar** uris = nullptr;
-          const gchar* startup = nullptr;
-          g_variant_get(parameters, "(^a&s&s)", &uris, &startup);
-          std::vector<std::string> call;
-          for (const gchar** u = uris; u && *u; ++u) call.push_back(*u);
-          g_free(uris);
-          {
-            std::lock_guard<std::mutex> lock(self->m);
-            self->calls.push_back(call);
-          }
-          self->called.notify_all();
-          g_dbus_method_invocation_return_value(invocation, nullptr);
-        },
-        nullptr, nullptr, {}};
+    static const GDBusInterfaceVTable table{[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                                               GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
+                                              auto* self = static_cast<FakeFileManager*>(data);
+                                              const gchar** uris = nullptr;
+                                              const gchar* startup = nullptr;
+                                              g_variant_get(parameters, "(^a&s&s)", &uris, &startup);
+                                              std::vector<std::string> call;
+                                              for (const gchar** u = uris; u && *u; ++u) call.push_back(*u);
+                                              g_free(uris);
+                                              {
+                                                std::lock_guard<std::mutex> lock(self->m);
+                                                self->calls.push_back(call);
+                                              }
+                                              self->called.notify_all();
+                                              g_dbus_method_invocation_return_value(invocation, nullptr);
+                                            },
+                                            nullptr,
+                                            nullptr,
+                                            {}};
     const guint object = g_dbus_connection_register_object(bus, "/org/freedesktop/FileManager1", node->interfaces[0],
                                                            &table, this, nullptr, nullptr);
     g_dbus_node_info_unref(node);
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", "org.freedesktop.FileManager1", 4u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
-        nullptr, nullptr);
+    GVariant* reply =
+        g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "RequestName", g_variant_new("(su)", "org.freedesktop.FileManager1", 4u),
+                                    G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
     guint32 answer = 0;
     if (reply) {
       g_variant_get(reply, "(u)", &answer);
@@ -137,8 +137,8 @@ std::optional<std::string> connect(DesktopPlatform& platform, const std::string&
 
 TEST(DesktopConnect, OnlySmbAfpAndNfsSharesAreOpened) {
   DesktopPlatform platform;
-  for (const char* address : {"https://nas/photos", "file:///etc/passwd", "sftp://bob@nas/x", "smb://nas/my photos",
-                              "/home/bob", ""})
+  for (const char* address :
+       {"https://nas/photos", "file:///etc/passwd", "sftp://bob@nas/x", "smb://nas/my photos", "/home/bob", ""})
     EXPECT_EQ(connect(platform, address), "the address isn't an smb, afp or nfs share") << address;
 }
 

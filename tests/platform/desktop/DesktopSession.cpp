@@ -52,8 +52,7 @@ DesktopSession::DesktopSession(const std::string& program) {
   std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-desktop-XXXXXX").string();
   if (mkdtemp(pattern.data())) folder = pattern;
   opened = folder + "/opened";
-  writeFile(folder + "/config/mimeapps.list",
-            "[Default Applications]\ninode/directory=tolvane-test-folders.desktop\n");
+  writeFile(folder + "/config/mimeapps.list", "[Default Applications]\ninode/directory=tolvane-test-folders.desktop\n");
   writeFile(folder + "/data/applications/tolvane-test-folders.desktop",
             "[Desktop Entry]\nType=Application\nName=Folders\nExec=" + program + " --opened " + opened +
                 " %U\nMimeType=inode/directory;\n");

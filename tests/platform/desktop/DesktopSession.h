@@ -20,9 +20,9 @@ class DesktopSession {
 
   static DesktopSession* current;  // the session of this test run
 
-  std::string folder;   // everything the session made, removed at the end
-  std::string bus;      // the bus's address; empty when there is no dbus-daemon
-  std::string opened;   // where the folder application records what it opened
+  std::string folder;  // everything the session made, removed at the end
+  std::string bus;     // the bus's address; empty when there is no dbus-daemon
+  std::string opened;  // where the folder application records what it opened
 
  private:
   pid_t daemon = -1;

@@ -22,7 +22,8 @@ std::string rawOfScene(unsigned seed, int orientation) {
 std::string sharedScene(unsigned seed) {
   QImage picture = sceneOriginal(seed).scaledToWidth(1080, Qt::SmoothTransformation);
   const int dx = picture.width() / 20, dy = picture.height() / 20;
-  picture = picture.copy(dx / 2, dy / 2, picture.width() - dx, picture.height() - dy).convertToFormat(QImage::Format_RGB32);
+  picture =
+      picture.copy(dx / 2, dy / 2, picture.width() - dx, picture.height() - dy).convertToFormat(QImage::Format_RGB32);
   for (int y = 0; y < picture.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
     for (int x = 0; x < picture.width(); ++x) {

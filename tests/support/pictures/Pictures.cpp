@@ -48,8 +48,12 @@ QImage scene(int width, int height, unsigned seed) {
     const QRectF box(between(-0.1, 0.9) * width, between(-0.1, 0.9) * height, between(0.05, 0.5) * width,
                      between(0.05, 0.5) * height);
     switch (random() % 3) {
-      case 0: paint.drawRect(box); break;
-      case 1: paint.drawEllipse(box); break;
+      case 0:
+        paint.drawRect(box);
+        break;
+      case 1:
+        paint.drawEllipse(box);
+        break;
       default: {
         QPainterPath path(box.topLeft());
         path.lineTo(box.right(), box.center().y());
@@ -75,8 +79,8 @@ QImage scene(int width, int height, unsigned seed) {
     for (int x = 0; x < width; ++x) {
       const int n = noise(random);
       const QRgb p = line[x];
-      line[x] = qRgb(std::clamp(qRed(p) + n, 0, 255), std::clamp(qGreen(p) + n, 0, 255),
-                     std::clamp(qBlue(p) + n, 0, 255));
+      line[x] =
+          qRgb(std::clamp(qRed(p) + n, 0, 255), std::clamp(qGreen(p) + n, 0, 255), std::clamp(qBlue(p) + n, 0, 255));
     }
   }
   return picture;
@@ -85,9 +89,10 @@ QImage scene(int width, int height, unsigned seed) {
 QImage edited(const QImage& picture) {
   const int w = picture.width(), h = picture.height();
   const QImage cropped = picture.copy(w * 3 / 100, h * 4 / 100, w - w * 5 / 100, h - h * 5 / 100);
-  QImage smaller = cropped.scaled(cropped.width() * 6 / 10, cropped.height() * 6 / 10, Qt::IgnoreAspectRatio,
-                                  Qt::SmoothTransformation)
-                       .convertToFormat(QImage::Format_RGB32);
+  QImage smaller =
+      cropped
+          .scaled(cropped.width() * 6 / 10, cropped.height() * 6 / 10, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+          .convertToFormat(QImage::Format_RGB32);
   for (int y = 0; y < smaller.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(smaller.scanLine(y));
     for (int x = 0; x < smaller.width(); ++x) {
