@@ -68,6 +68,8 @@ std::string Database::Row::str(int column) const {
 
 bool Database::Row::isNull(int column) const { return sqlite3_column_type(st, column) == SQLITE_NULL; }
 
+bool Database::Row::isInteger(int column) const { return sqlite3_column_type(st, column) == SQLITE_INTEGER; }
+
 Database::Database(const std::string& path, const Check& check, bool readOnly) {
   // Every use of the connection is under `lock`, so SQLite's own mutexes
   // would only be taken for nothing.

@@ -104,8 +104,11 @@ class PhotoIndex {
   // Lookups, for the raw finder. Only byKey with `jpeg` true returns JPEGs.
   std::vector<FileRow> byKey(const std::string& key, bool jpeg);
   std::vector<FileRow> byCaptured(const std::string& lowest, const std::string& highest);
-  std::vector<FileRow> byDay(std::int64_t day);                             // first 6000 by name
-  std::vector<FileRow> byMtime(std::int64_t lowest, std::int64_t highest);  // at most 500
+  // Files whose capture time was never read, by the day of their names or
+  // folders (the first 6000 by name) and by modification time (at most 500):
+  // one whose time is known is found by that time.
+  std::vector<FileRow> byDay(std::int64_t day);
+  std::vector<FileRow> byMtime(std::int64_t lowest, std::int64_t highest);
   std::vector<FolderEnds> folderEnds(const std::string& vol);
   std::vector<FileRow> undated(std::int64_t dir);
 
@@ -146,6 +149,10 @@ class PhotoIndex {
     std::string files;
     std::string joined;
   };
+  // `sql` as the file's layout takes it: as it is, or in `older` for a file
+  // of the layout with texts, read as it is.
+  const std::string& layout(const std::string& sql, std::string& older) const;
+  Val time(const std::string& captured) const;  // a capture text as the file's layout compares it
   std::vector<FileRow> lookup(const std::string& joined, const std::vector<Val>& args);
   std::vector<FileRow> lookup(const Lookup& lookup, const std::vector<Val>& args);
   void createPrints();
@@ -153,6 +160,7 @@ class PhotoIndex {
   FolderNames folderNames;  // never called while `db`'s lock is held
   Database db;
   bool countsKept = true;                // volumes.raws is there: false only for an older file opened read-only
+  bool textTimes = false;                // capture times and models as texts: an older file opened read-only
   Mutex fillLock;                        // taken before the lock of `db`
   int filling GUARDED_BY(fillLock) = 0;  // FirstFills alive that found the index empty or joined one
 };
