@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <set>
 
 #include "cli/Commands.h"
 #include "cli/Records.h"
@@ -17,6 +18,14 @@ void open(Session& session, const std::vector<std::string>& operands) {
   std::vector<std::string> paths;
   for (const std::string& path : operands) paths.push_back(Session::absolute(path));
   session.model().open(paths);
+}
+
+// The drives named with --drive, which the run keeps to.
+std::set<std::string> keptDrives(const Arguments& parsed, Model& model) {
+  const std::vector<std::string> named = parsed.values("--drive");
+  std::set<std::string> kept(named.begin(), named.end());
+  model.keepTo(kept);
+  return kept;
 }
 
 void print(const std::vector<Item>& items, bool text) {
@@ -43,11 +52,13 @@ struct LongLook {
 };
 
 int lookFurther(const std::vector<std::string>& args, const LongLook& look) {
-  const Arguments parsed(args, {"--text"}, {"--index"});
+  const Arguments parsed(args, {"--text"}, {"--index", "--drive"});
   if (parsed.operands.empty()) throw UsageError("give at least one picture or folder");
   Session session(parsed.value("--index"));
   Model& model = session.model();
+  const std::set<std::string> kept = keptDrives(parsed, model);
   answered(session, parsed.operands);
+  if (unknownDrives(model, kept)) return 1;
   if (isatty(STDERR_FILENO)) {
     QObject::connect(&model, look.changed, [&] {
       if (const auto& progress = (model.*look.progress)())
@@ -67,7 +78,8 @@ int lookFurther(const std::vector<std::string>& args, const LongLook& look) {
 
 // The quick search only: plugged-in local drives, as the index stands now,
 // without waiting for any drive to be read.
-std::vector<Item> quickly(Session& session, const std::string& indexPath, const std::vector<std::string>& operands) {
+std::vector<Item> quickly(Session& session, const std::string& indexPath, const std::vector<std::string>& operands,
+                          const std::set<std::string>& kept) {
   Model& model = session.model();
   open(session, operands);
   session.waitUntil([&] { return !model.refreshing() && !model.walking(); });
@@ -75,6 +87,7 @@ std::vector<Item> quickly(Session& session, const std::string& indexPath, const 
   if (items.empty()) return items;
   try {
     PhotoIndex index(indexPath.empty() ? IndexFile::path() : indexPath);
+    index.keepTo(kept);
     RawFinder finder(index);
     for (Item& item : items) {
       item.answer = finder.find(item.path, model.drives(), true);
@@ -92,11 +105,14 @@ std::vector<Item> quickly(Session& session, const std::string& indexPath, const 
 }  // namespace
 
 int find(const std::vector<std::string>& args) {
-  const Arguments parsed(args, {"--quick", "--text"}, {"--index"});
+  const Arguments parsed(args, {"--quick", "--text"}, {"--index", "--drive"});
   if (parsed.operands.empty()) throw UsageError("give at least one picture or folder");
   Session session(parsed.value("--index"));
-  const std::vector<Item> items = parsed.flag("--quick") ? quickly(session, parsed.value("--index"), parsed.operands)
-                                                         : answered(session, parsed.operands);
+  const std::set<std::string> kept = keptDrives(parsed, session.model());
+  const std::vector<Item> items = parsed.flag("--quick")
+                                      ? quickly(session, parsed.value("--index"), parsed.operands, kept)
+                                      : answered(session, parsed.operands);
+  if (unknownDrives(session.model(), kept)) return 1;
   print(items, parsed.flag("--text"));
   if (session.interrupted()) return 130;
   return session.failed() || items.empty() ? 1 : 0;

@@ -89,13 +89,7 @@ int scan(const std::vector<std::string>& args) {
 
   // A named drive that the model does not know is a mistake to report, not
   // a drive with nothing to read.
-  bool failed = session.failed();
-  for (const std::string& id : only) {
-    if (!driveWithId(model, id)) {
-      std::fprintf(stderr, "No drive has the id %s.\n", id.c_str());
-      failed = true;
-    }
-  }
+  bool failed = unknownDrives(model, only) || session.failed();
 
   std::lock_guard<std::mutex> held(lock);
   for (const Read& r : reads) {

@@ -100,6 +100,16 @@ const Drive* driveWithId(const Model& model, const std::string& id) {
   return nullptr;
 }
 
+bool unknownDrives(const Model& model, const std::set<std::string>& named) {
+  bool unknown = false;
+  for (const std::string& id : named) {
+    if (driveWithId(model, id)) continue;
+    std::fprintf(stderr, "No drive has the id %s.\n", id.c_str());
+    unknown = true;
+  }
+  return unknown;
+}
+
 std::string Session::absolute(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
   std::string here(4096, '\0');

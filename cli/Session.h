@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,5 +74,9 @@ class Session {
 // The drive of `model` with the id `id`, or nullptr; valid until the
 // model's drives next change. Main thread only.
 const Drive* driveWithId(const Model& model, const std::string& id);
+
+// Says "No drive has the id ID." on stderr for each id of `named` that the
+// model does not know; whether there was any. Main thread only.
+bool unknownDrives(const Model& model, const std::set<std::string>& named);
 
 }  // namespace tolvane::cli

@@ -20,11 +20,11 @@ const std::vector<Command>& commands() {
        "                         read the drives that need it into the index, one line per drive read",
        scan},
       {"find",
-       "find [--quick] [--text] [--index PATH] PATH...\n"
+       "find [--quick] [--text] [--drive ID]... [--index PATH] PATH...\n"
        "                         the raws of the pictures and folders given, one line per picture",
        find},
       {"look-harder",
-       "look-harder [--text] [--index PATH] PATH...\n"
+       "look-harder [--text] [--drive ID]... [--index PATH] PATH...\n"
        "                         read undated raws for the pictures still without a raw, then find",
        lookHarder},
       {"look-by-picture",

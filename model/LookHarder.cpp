@@ -20,7 +20,9 @@ void Model::lookHarder() {
   stopHarder_->setOn(false);
   harder_ = std::pair<std::int64_t, std::int64_t>(0, 0);
   emit harderChanged();
-  Pools::userInitiated().async([finder = finder_, times, drives = drives_, stop = stopHarder_, mailbox = mailbox_] {
+  std::vector<Drive> drives = drives_;
+  if (!keptTo_.empty()) std::erase_if(drives, [&](const Drive& d) { return !keptTo_.count(d.id); });
+  Pools::userInitiated().async([finder = finder_, times, drives = std::move(drives), stop = stopHarder_, mailbox = mailbox_] {
     bool failed = false;
     try {
       finder->lookHarder(

@@ -67,7 +67,13 @@ void Model::drivesDiscovered(const std::vector<Drive>& merged, bool force) {
   }
 }
 
+void Model::keepTo(const std::set<std::string>& drives) {
+  keptTo_ = drives;
+  if (index_) index_->keepTo(drives);
+}
+
 void Model::enqueue(const std::string& id) {
+  if (!keptTo_.empty() && !keptTo_.count(id)) return;
   if (scanners_.count(id) || std::find(waiting_.begin(), waiting_.end(), id) != waiting_.end()) return;
   waiting_.push_back(id);
   emit scansChanged();  // `scanning` counts waiting drives too

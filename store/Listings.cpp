@@ -147,9 +147,20 @@ Val PhotoIndex::time(const std::string& captured) const {
   return textTimes ? Val(captured) : IndexLayout::storedTime(captured);
 }
 
+void PhotoIndex::keepTo(std::set<std::string> drives) {
+  Held held(keptLock);
+  keptTo = std::move(drives);
+}
+
+std::vector<FileRow> PhotoIndex::kept(std::vector<FileRow> rows) {
+  Held held(keptLock);
+  if (!keptTo.empty()) std::erase_if(rows, [&](const FileRow& row) { return !keptTo.count(row.vol); });
+  return rows;
+}
+
 std::vector<FileRow> PhotoIndex::lookup(const std::string& sql, const std::vector<Val>& args) {
   std::string older;
-  return db.rows(layout(sql, older), args, fileRow);
+  return kept(db.rows(layout(sql, older), args, fileRow));
 }
 
 std::vector<FileRow> PhotoIndex::lookup(const Lookup& sql, const std::vector<Val>& args) {
@@ -167,7 +178,7 @@ std::vector<FileRow> PhotoIndex::lookup(const Lookup& sql, const std::vector<Val
     });
     if (rows.empty()) return {};
     std::vector<std::int64_t> unknown;
-    if (auto placed = folderNames.place(*versions.first, rows, unknown)) return std::move(*placed);
+    if (auto placed = folderNames.place(*versions.first, rows, unknown)) return kept(std::move(*placed));
     for (const std::int64_t id : unknown) {
       auto folder = db.rows(folderOf, {id}, [&](const Database::Row& r) {
         versions.saw(db.dataVersion());
@@ -177,9 +188,9 @@ std::vector<FileRow> PhotoIndex::lookup(const Lookup& sql, const std::vector<Val
       folderNames.keep(*versions.first, id, std::move(folder.at(0)));
     }
     if (versions.moved) continue;
-    if (auto placed = folderNames.place(*versions.first, rows, unknown)) return std::move(*placed);
+    if (auto placed = folderNames.place(*versions.first, rows, unknown)) return kept(std::move(*placed));
   }
-  return db.rows(lookup.joined, args, fileRow);
+  return kept(db.rows(lookup.joined, args, fileRow));
 }
 
 std::map<std::string, PhotoIndex::Dir> PhotoIndex::dirs(const std::string& vol) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,6 +113,11 @@ class PhotoIndex {
   std::vector<FolderEnds> folderEnds(const std::string& vol);
   std::vector<FileRow> undated(std::int64_t dir);
 
+  // Keeps the lookups to the drives named (all of them, the default, when
+  // empty), as a command told to keep to some drives asks: rows on the
+  // others are left out like those of a drive the user left out. Any thread.
+  void keepTo(std::set<std::string> drives) EXCLUDES(keptLock);
+
   // Stores capture facts read later; an empty capture text marks a file as
   // read with none found.
   void remember(const std::vector<std::pair<std::int64_t, Shot>>& shots);
@@ -161,6 +167,10 @@ class PhotoIndex {
   Database db;
   bool countsKept = true;                // volumes.raws is there: false only for an older file opened read-only
   bool textTimes = false;                // capture times and models as texts: an older file opened read-only
+  // Leaves out the rows `keepTo` leaves out.
+  std::vector<FileRow> kept(std::vector<FileRow> rows) EXCLUDES(keptLock);
+  Mutex keptLock;                                // never held while `db`'s lock is taken
+  std::set<std::string> keptTo GUARDED_BY(keptLock);
   Mutex fillLock;                        // taken before the lock of `db`
   int filling GUARDED_BY(fillLock) = 0;  // FirstFills alive that found the index empty or joined one
 };

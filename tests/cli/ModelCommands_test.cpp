@@ -253,6 +253,40 @@ TEST_F(ModelCommands, OneFindOfManyJpegsRightAfterStartUpAnswersEachOnItsDrive) 
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / ("out/DSCF" + std::to_string(3000 + i) + ".RAF"))) << i;
 }
 
+// With --drive, find and look-harder keep to the drives named: only they are
+// read, and answers come only from them.
+TEST_F(ModelCommands, FindAndLookHarderKeepToTheNamedDrives) {
+  test::SecondDrive second;
+  if (second.path().empty()) GTEST_SKIP() << "no second drive: mounting needs root";
+  test::writeFile(second.path() + "/DCIM/DSCF7522.RAF", test::raw(taken));
+  test::writeFile(second.path() + "/DCIM/renamed.RAF", test::raw(renamedAt));
+  ASSERT_EQ(cli({"scan", "--force"}).status, 0);
+  std::string id;
+  for (const std::string& line : test::lines(cli({"drives"}).out))
+    if (has(line, R"("mount":")" + second.path() + R"(")")) id = line.substr(7, line.find('"', 7) - 7);
+  ASSERT_FALSE(id.empty());
+
+  const std::string jpeg = dir / "export/20240506_DSCF7522-41.jpg";
+  for (const bool quick : {false, true}) {
+    std::vector<std::string> args{"find", "--drive", id, jpeg};
+    if (quick) args.insert(args.begin() + 1, "--quick");
+    auto find = cli(args);
+    ASSERT_EQ(find.status, 0) << find.err;
+    EXPECT_TRUE(has(find.out, second.path() + "/DCIM/DSCF7522.RAF")) << find.out;
+    EXPECT_FALSE(has(find.out, "Pictures/2024")) << find.out;
+  }
+  auto unknown = cli({"find", "--drive", "no such drive", jpeg});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.err, "No drive has the id no such drive.\n");
+
+  // Look harder reads the named drive's undated raws and not the home's.
+  auto harder = cli({"look-harder", "--drive", id, dir / "export/Beach at dusk.jpg"});
+  ASSERT_EQ(harder.status, 0) << harder.err;
+  EXPECT_TRUE(has(harder.out, second.path() + "/DCIM/renamed.RAF")) << harder.out;
+  const std::string index = home / "Library/Application Support/Tolvane/index.db";
+  EXPECT_EQ(test::query(index, test::IndexSql::captured("beach.RAF")), "NULL");
+}
+
 TEST_F(ModelCommands, UsageErrors) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"find"}, {"copy", "a.jpg"}, {"scan", "extra"}, {"look-harder"}, {"find", "--index"}}) {
