@@ -22,7 +22,7 @@ void Model::lookHarder() {
   emit harderChanged();
   std::vector<Drive> drives = drives_;
   if (!keptTo_.empty()) std::erase_if(drives, [&](const Drive& d) { return !keptTo_.count(d.id); });
-  Pools::userInitiated().async([finder = finder_, times, drives = std::move(drives), stop = stopHarder_, mailbox = mailbox_] {
+  Pools::background().async([finder = finder_, times, drives = std::move(drives), stop = stopHarder_, mailbox = mailbox_] {
     bool failed = false;
     try {
       finder->lookHarder(

@@ -100,7 +100,7 @@ void Model::startScanner(const Drive& drive) {
   scanners_[drive.id] = scanner;
   scans_[drive.id] = Scanner::Progress{};
   if (troubles_.erase(drive.id)) emit troublesChanged();
-  Pools::utility().async([read = read_, drive, index = index_, scanner, mailbox = mailbox_] {
+  Pools::background().async([read = read_, drive, index = index_, scanner, mailbox = mailbox_] {
     const Scanner::Outcome outcome = read(*scanner, drive, *index);
     mailbox->post([id = drive.id, outcome](Model& m) { m.ended(id, outcome); });
   });

@@ -28,6 +28,7 @@ class Reads {
   void script(const std::string& id, Scanner::Outcome outcome);
 
   std::vector<std::string> started() const;  // drive ids, in the order their reads began
+  std::vector<bool> inBackground() const;    // whether each read's thread ran in the background, in that order
   int running() const;
   // Waits (without the event loop) until no read is running.
   void waitIdle();
@@ -38,6 +39,7 @@ class Reads {
   bool held_ = false;
   int running_ = 0;
   std::vector<std::string> started_;
+  std::vector<bool> inBackground_;
   std::map<std::string, Scanner::Outcome> scripted_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "ModelFixture.h"
 #include "base/Clock.h"
+#include "base/ThreadPriority.h"
 #include "model/Pools.h"
 #include "support/IndexSql.h"
 #include "support/Nobody.h"
@@ -46,6 +47,16 @@ TEST_F(ScanningTest, RefreshesAskedWhileOneIsInFlightCollapseIntoOneRepeat) {
   platform.openGate();
   ASSERT_TRUE(waitIdle());
   EXPECT_EQ(platform.discoveries(), 2);
+}
+
+// Reads run at the processor's and the disk's idle class; the main thread,
+// the window's, never does.
+TEST_F(ScanningTest, ReadsRunInTheBackgroundAndTheMainThreadDoesNot) {
+  platform.setVolumes({local("A"), local("B")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(reads.inBackground(), (std::vector<bool>{true, true}));
+  EXPECT_FALSE(ThreadPriority::inBackground());
 }
 
 TEST_F(ScanningTest, AForcedRefreshAskedDuringAnUnforcedOneRepeatsUnforced) {
@@ -287,7 +298,7 @@ TEST(ModelStart, AnIndexInAFolderThatCannotBeWrittenIsSearchedAsItIs) {
   ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
   // Threads started as nobody stay nobody: the shared pools start first.
   Pools::userInitiated();
-  Pools::utility();
+  Pools::background();
   ScriptedDesktop platform;
   std::unique_ptr<Model> model;
   {
