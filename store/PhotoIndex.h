@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -142,6 +143,15 @@ class PhotoIndex {
   // Every stored print, in one pass, also those of files on drives left out
   // (which the lookups leave out).
   std::vector<StoredPrint> prints();
+  // Calls `read` with every stored print, from an array in memory read from
+  // the file once and then kept up to date with the prints this index
+  // stores (read again after another program wrote to the file). The array
+  // may still hold prints of files removed since, and a file printed again
+  // twice: `printsOf` tells which are stored now. `read` runs under the
+  // array's lock and must not use the index. Any thread; raises DBError.
+  void eachPrint(const std::function<void(const std::vector<StoredPrint>&)>& read) EXCLUDES(printsLock);
+  // The prints stored now for the files given, in no stated order.
+  std::vector<StoredPrint> printsOf(const std::vector<std::int64_t>& files);
   std::vector<Unprinted> unprintedFolders(const std::string& vol);
   std::vector<FileRow> unprinted(std::int64_t dir);  // the folder's files without a print
   // The rows of `rows` whose files have no print yet, in order.
@@ -171,6 +181,9 @@ class PhotoIndex {
   std::vector<FileRow> kept(std::vector<FileRow> rows) EXCLUDES(keptLock);
   Mutex keptLock;                                // never held while `db`'s lock is taken
   std::set<std::string> keptTo GUARDED_BY(keptLock);
+  Mutex printsLock;  // taken before the lock of `db`
+  std::optional<std::vector<StoredPrint>> printArray GUARDED_BY(printsLock);  // absent until first read
+  std::int64_t printsRead GUARDED_BY(printsLock) = 0;  // the file's data version (others' writes) when read
   Mutex fillLock;                        // taken before the lock of `db`
   int filling GUARDED_BY(fillLock) = 0;  // FirstFills alive that found the index empty or joined one
 };
