@@ -4,11 +4,9 @@
 #include <set>
 
 #include "cli/Commands.h"
-#include "cli/Records.h"
+#include "cli/Items.h"
 #include "cli/Session.h"
 #include "cmdline/Arguments.h"
-#include "match/RawFinder.h"
-#include "store/IndexFile.h"
 
 namespace tolvane::cli {
 
@@ -76,42 +74,15 @@ int lookFurther(const std::vector<std::string>& args, const LongLook& look) {
   return session.failed() || model.items().empty() ? 1 : 0;
 }
 
-// The quick search only: plugged-in local drives, as the index stands now,
-// without waiting for any drive to be read.
-std::vector<Item> quickly(Session& session, const std::string& indexPath, const std::vector<std::string>& operands,
-                          const std::set<std::string>& kept) {
-  Model& model = session.model();
-  open(session, operands);
-  session.waitUntil([&] { return !model.refreshing() && !model.walking(); });
-  std::vector<Item> items = model.items();
-  if (items.empty()) return items;
-  try {
-    PhotoIndex index(indexPath.empty() ? IndexFile::path() : indexPath);
-    index.keepTo(kept);
-    RawFinder finder(index);
-    for (Item& item : items) {
-      item.answer = finder.find(item.path, model.drives(), true);
-      item.state = Item::State::done;
-    }
-  } catch (const std::exception& e) {
-    session.onMessage(Message::error(e.what()));
-    return {};
-  }
-  model.stopScanning();
-  session.waitIdle();
-  return items;
-}
-
 }  // namespace
 
 int find(const std::vector<std::string>& args) {
-  const Arguments parsed(args, {"--quick", "--text"}, {"--index", "--drive"});
+  // With --quick, tolvane-cli runs the quick find of cli/QuickFind.cpp instead.
+  const Arguments parsed(args, {"--text"}, {"--index", "--drive"});
   if (parsed.operands.empty()) throw UsageError("give at least one picture or folder");
   Session session(parsed.value("--index"));
   const std::set<std::string> kept = keptDrives(parsed, session.model());
-  const std::vector<Item> items = parsed.flag("--quick")
-                                      ? quickly(session, parsed.value("--index"), parsed.operands, kept)
-                                      : answered(session, parsed.operands);
+  const std::vector<Item> items = answered(session, parsed.operands);
   if (unknownDrives(session.model(), kept)) return 1;
   print(items, parsed.flag("--text"));
   if (session.interrupted()) return 130;

@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <cstdio>
 
+#include "cmdline/Arguments.h"
 #include "copying/Copier.h"
 #include "platform/linux/ShareMount.h"
 
@@ -110,12 +111,6 @@ bool unknownDrives(const Model& model, const std::set<std::string>& named) {
   return unknown;
 }
 
-std::string Session::absolute(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  std::string here(4096, '\0');
-  if (!getcwd(here.data(), here.size())) return path;
-  here.resize(std::char_traits<char>::length(here.c_str()));
-  return (here == "/" ? "" : here) + "/" + path;
-}
+std::string Session::absolute(const std::string& path) { return cli::absolute(path); }
 
 }  // namespace tolvane::cli

@@ -17,25 +17,11 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
                  : [](Scanner& scanner, const Drive& drive, PhotoIndex& index) { return scanner.scan(drive, index); }),
       mailbox_(std::make_shared<Mailbox>(this)) {
   try {
-    if (!indexPath) IndexFile::makeFolder();
-    const std::string path = indexPath ? *indexPath : IndexFile::path();
-    try {
-      index_ = std::make_shared<PhotoIndex>(path);
-    } catch (const DBError&) {
-      // A folder that cannot be written still lets the index in it be read.
-      const std::string parent = Path::parent(path);
-      const std::string folder = !parent.empty() ? parent : path.starts_with("/") ? "/" : ".";
-      const std::optional<std::string> why = IndexFile::unwritable(folder);
-      if (!why) throw;
-      const std::string cause = "the folder " + folder + " can't be written (" + *why + ")";
-      try {
-        index_ = std::make_shared<PhotoIndex>(path, true);
-      } catch (const DBError&) {
-        throw DBError(cause);
-      }
-      message_ = Message::error("The index can only be read: " + cause +
+    IndexFile::Opened opened = IndexFile::open(indexPath);
+    index_ = std::move(opened.index);
+    if (opened.readOnly)
+      message_ = Message::error("The index can only be read: " + *opened.readOnly +
                                 ". Searches use it as it is; drives aren't read into it.");
-    }
     finder_ = std::make_shared<RawFinder>(*index_);
   } catch (const std::exception& e) {
     message_ = Message::error(std::string("The index wouldn't open: ") + e.what());

@@ -10,6 +10,7 @@
 
 #include "base/Failure.h"
 #include "base/HomeFolder.h"
+#include "base/Path.h"
 
 namespace tolvane {
 
@@ -38,6 +39,26 @@ std::optional<std::string> IndexFile::unwritable(const std::string& folder) {
   ::close(fd);
   ::unlink(probe.c_str());
   return std::nullopt;
+}
+
+IndexFile::Opened IndexFile::open(const std::optional<std::string>& given) {
+  if (!given) makeFolder();
+  const std::string path = given ? *given : IndexFile::path();
+  try {
+    return {std::make_shared<PhotoIndex>(path), std::nullopt};
+  } catch (const DBError&) {
+    // A folder that cannot be written still lets the index in it be read.
+    const std::string parent = Path::parent(path);
+    const std::string folder = !parent.empty() ? parent : path.starts_with("/") ? "/" : ".";
+    const std::optional<std::string> why = unwritable(folder);
+    if (!why) throw;
+    const std::string cause = "the folder " + folder + " can't be written (" + *why + ")";
+    try {
+      return {std::make_shared<PhotoIndex>(path, true), cause};
+    } catch (const DBError&) {
+      throw DBError(cause);
+    }
+  }
 }
 
 }  // namespace tolvane

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "store/PhotoIndex.h"
 
 namespace tolvane {
 
@@ -23,6 +26,15 @@ void makeFolder();
 // removing a hidden file there; nothing when one can, or when the folder
 // fails for another reason (it is missing, say).
 std::optional<std::string> unwritable(const std::string& folder);
+
+// The index a program works on: the one at `path`, or the one at path(),
+// its folder made first. An index in a folder that cannot be written is
+// opened read-only, and `readOnly` says why. Raises DBError or Failure.
+struct Opened {
+  std::shared_ptr<PhotoIndex> index;
+  std::optional<std::string> readOnly;  // "the folder F can't be written (reason)"
+};
+Opened open(const std::optional<std::string>& path);
 
 }  // namespace IndexFile
 

@@ -108,6 +108,28 @@ TEST_F(ModelCommands, ScanShowsItsProgressOnOneLineOnlyOnATerminal) {
   EXPECT_FALSE(has(again.err, "Reading")) << again.err;
 }
 
+// The quick find answers from the index as it stands, reading no drive,
+// without loading Qt or the application model; the full find loads them.
+TEST_F(ModelCommands, AQuickFindAnswersFromTheIndexWithoutLoadingQt) {
+  ASSERT_EQ(cli({"scan"}).status, 0);
+  const std::string jpeg = dir / "export/20240506_DSCF7522-41.jpg";
+  auto quick = test::run({TOLVANE_CLI, "find", "--quick", jpeg}, {"HOME=" + home.path(), "LD_DEBUG=files"});
+  ASSERT_EQ(quick.status, 0) << quick.err;
+  EXPECT_TRUE(has(quick.out, R"("matches":[{"name":"DSCF7522.RAF",)")) << quick.out;
+  EXPECT_TRUE(has(quick.out, R"("sureness":"sure")")) << quick.out;
+  EXPECT_FALSE(has(quick.err, "libQt6")) << "the quick find loaded Qt";
+  EXPECT_TRUE(has(quick.err, "tolvane-cli-index.so"));
+  auto full = test::run({TOLVANE_CLI, "find", jpeg}, {"HOME=" + home.path(), "LD_DEBUG=files"});
+  ASSERT_EQ(full.status, 0) << full.err;
+  EXPECT_TRUE(has(full.err, "libQt6Core"));
+  EXPECT_FALSE(has(test::run({TOLVANE_CLI, "--version"}, {"LD_DEBUG=files"}).err, "tolvane-cli-"));
+
+  // Nothing to search: the message the window gives, and status 1.
+  auto none = cli({"find", "--quick", dir / "export/nothing.txt"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "No pictures in there. Drop a JPEG.\n");
+}
+
 TEST_F(ModelCommands, FindWaitsForTheReadsThatStartUpBegins) {
   // No scan first: the model's own start-up read of the home folder counts.
   auto find = cli({"find", dir / "export"});

@@ -1,0 +1,70 @@
+// find --quick: the quick search of the plugged-in local drives, without the
+// application model, its reads or Qt, so that it answers as soon as the
+// index does.
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "cli/Commands.h"
+#include "cli/Records.h"
+#include "cmdline/Arguments.h"
+#include "drives/Drives.h"
+#include "drives/Drop.h"
+#include "match/RawFinder.h"
+#include "platform/core/HeadlessPlatform.h"
+#include "store/IndexFile.h"
+
+namespace tolvane::cli {
+
+int quickFind(const std::vector<std::string>& args) {
+  const Arguments parsed(args, {"--quick", "--text"}, {"--index", "--drive"});
+  if (parsed.operands.empty()) throw UsageError("give at least one picture or folder");
+  std::vector<std::string> given;
+  for (const std::string& path : parsed.operands) given.push_back(absolute(path));
+  const Drop::Picked picked = Drop::pick(given);
+  if (picked.paths.empty()) {
+    std::fprintf(stderr, "%s\n",
+                 picked.raws > 0 ? "That's already a raw. Drop the JPEG instead." : "No pictures in there. Drop a JPEG.");
+    return 1;
+  }
+  if (picked.leftOut > 0) std::fprintf(stderr, "%s\n", Drop::leftOutText(picked.leftOut).c_str());
+
+  const std::vector<std::string> named = parsed.values("--drive");
+  const std::set<std::string> kept(named.begin(), named.end());
+  IndexFile::Opened opened;
+  try {
+    const std::string path = parsed.value("--index");
+    opened = IndexFile::open(path.empty() ? std::nullopt : std::optional(path));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "The index wouldn't open: %s\n", e.what());
+    return 1;
+  }
+  try {
+    if (opened.readOnly)
+      std::fprintf(stderr, "The index can only be read: %s. Searches use it as it is; drives aren't read into it.\n",
+                   opened.readOnly->c_str());
+    PhotoIndex& index = *opened.index;
+    index.keepTo(kept);
+    const std::vector<Drive> drives = Drives::merge(Drives::connected(HeadlessPlatform()), index);
+    bool unknown = false;
+    for (const std::string& id : kept) {
+      if (std::any_of(drives.begin(), drives.end(), [&](const Drive& d) { return d.id == id; })) continue;
+      std::fprintf(stderr, "No drive has the id %s.\n", id.c_str());
+      unknown = true;
+    }
+    if (unknown) return 1;
+    RawFinder finder(index);
+    for (const std::string& picture : picked.paths) {
+      const Answer answer = finder.find(picture, drives, true);
+      std::printf("%s\n", (parsed.flag("--text") ? answerText(picture, true, answer)
+                                                  : answerJson(picture, true, answer))
+                              .c_str());
+    }
+    return opened.readOnly ? 1 : 0;
+  } catch (const DBError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace tolvane::cli
