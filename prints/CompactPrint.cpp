@@ -167,6 +167,12 @@ std::optional<CompactPrint> CompactPrint::of(const std::uint8_t* grey, int width
   return print;
 }
 
+// With the processor's own bit count where it has one (nearly every x86-64
+// made since 2008; the baseline instruction set has none), a million
+// prints compare in a few milliseconds.
+#if defined(__x86_64__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
 int CompactPrint::distance(const CompactPrint& other) const {
   int differ = 0;
   for (std::size_t i = 0; i < words.size(); ++i) differ += std::popcount(words[i] ^ other.words[i]);
