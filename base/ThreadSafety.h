@@ -71,6 +71,14 @@ class CondVar {
     cond_.wait(relock);
     relock.release();
   }
+  // Waits at most `timeout`; false when it ran out.
+  template <class Duration>
+  bool waitFor(Mutex& held, Duration timeout) REQUIRES(held) {
+    std::unique_lock<std::mutex> relock(held.m_, std::adopt_lock);
+    const bool woken = cond_.wait_for(relock, timeout) == std::cv_status::no_timeout;
+    relock.release();
+    return woken;
+  }
   void notifyOne() { cond_.notify_one(); }
   void notifyAll() { cond_.notify_all(); }
 

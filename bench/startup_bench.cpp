@@ -5,12 +5,14 @@
 // of tolvane-cli maps.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,8 +30,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Milliseconds of one run of `argv` with `env` added, its output thrown away.
-double once(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+// Milliseconds of one run of `argv` with `env` added, its output thrown
+// away, and the processor time it took (`cpu`), which the machine's load
+// changes less.
+double once(double& cpu, const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   std::vector<std::string> all;
   for (char** e = environ; *e; ++e) all.emplace_back(*e);
   all.insert(all.end(), env.begin(), env.end());
@@ -45,28 +49,33 @@ double once(const std::vector<std::string>& argv, const std::vector<std::string>
   pid_t pid;
   if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) return -1;
   int status = 0;
-  waitpid(pid, &status, 0);
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   posix_spawn_file_actions_destroy(&actions);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
 
 struct Timing {
-  double median, fastest;
+  double median, fastest, cpu;  // cpu: the median of the processor times
 };
 
 Timing timed(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
-  std::vector<double> ms;
+  std::vector<double> ms, cpus;
   for (int i = 0; i < 40; ++i) {
-    const double t = once(argv, env);
+    double cpu = 0;
+    const double t = once(cpu, argv, env);
     if (t < 0) {
       std::fprintf(stderr, "%s failed\n", argv[0].c_str());
-      return {-1, -1};
+      return {-1, -1, -1};
     }
     ms.push_back(t);
+    cpus.push_back(cpu);
   }
   std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms.front()};
+  std::sort(cpus.begin(), cpus.end());
+  return {ms[ms.size() / 2], ms.front(), cpus[cpus.size() / 2]};
 }
 
 // The shared libraries a run of tolvane-cli with `args` maps, counted from
@@ -128,11 +137,20 @@ int main() {
     return 1;
   }
   const Timing v = timed(version, env), f = timed(find, env), p = timed({"/usr/bin/plocate", "--version"});
-  std::printf("%-46s %8s %8s %6s\n", "", "median", "fastest", "libs");
-  std::printf("%-46s %6.1f ms %6.1f ms %6zu   (goal 10 ms)\n", "tolvane-cli --version", v.median, v.fastest,
-              libraries(version, env));
-  std::printf("%-46s %6.1f ms %6.1f ms %6zu   (goal 15 ms)\n", "tolvane-cli find --quick, 1,000,001 files", f.median,
-              f.fastest, libraries(find, env));
-  std::printf("%-46s %6.1f ms %6.1f ms\n", "plocate --version", p.median, p.fastest);
+  std::printf("%-44s %9s %9s %9s %5s\n", "", "median", "fastest", "cpu", "libs");
+  std::printf("%-44s %6.1f ms %6.1f ms %6.1f ms %5zu   (goal 10 ms)\n", "tolvane-cli --version", v.median,
+              v.fastest, v.cpu, libraries(version, env));
+  std::printf("%-44s %6.1f ms %6.1f ms %6.1f ms %5zu   (goal 15 ms)\n", "tolvane-cli find --quick, 1,000,001 files",
+              f.median, f.fastest, f.cpu, libraries(find, env));
+  std::printf("%-44s %6.1f ms %6.1f ms %6.1f ms\n", "plocate --version", p.median, p.fastest, p.cpu);
+  if (std::getenv("TOLVANE_KEEP")) {
+    std::printf("kept: HOME=%s %s\n", home.path().c_str(), [&] {
+      std::string line;
+      for (const std::string& a : find) line += a + " ";
+      return line;
+    }().c_str());
+    std::fflush(stdout);
+    pause();
+  }
   return 0;
 }
