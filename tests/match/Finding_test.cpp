@@ -5,6 +5,7 @@
 #include <set>
 
 #include "match/RawFinder.h"
+#include "samples/PhotoBytes.h"
 #include "support/Commits.h"
 #include "support/IndexSql.h"
 #include "support/PhotoDrive.h"
@@ -103,6 +104,22 @@ TEST_P(SureMatch, OnAConnectedDriveWithItsPath) {
 INSTANTIATE_TEST_SUITE_P(FindingTest, SureMatch,
                          testing::Values(Dropped{"20200312_DSCF7522-41.jpg", ""},
                                          Dropped{"Holiday.jpg", "20200312_DSCF7522.RAF"}));
+
+// A Minolta's MRW, which the index did not hold once, is read and found
+// like any raw, sure by its capture time.
+TEST_F(FindingTest, AMinoltaExportFindsItsMrw) {
+  namespace pb = PhotoBytes;
+  const pb::Facts facts{"KONICA MINOLTA", "DYNAX 7D", "", "", "2005:06:07 08:09:10", ""};
+  PhotoDrive card("card");
+  card.put("2005/PICT0042.MRW", pb::mrw(facts));
+  card.scan(index);
+  const std::string jpeg = drop("PICT0042-Edit.jpg", pb::jpeg({pb::exifSegment(facts)}));
+  const Answer answer = finder.find(jpeg, {card.drive()});
+  ASSERT_EQ(names(answer.matches), std::vector<std::string>{"PICT0042.MRW"});
+  EXPECT_EQ(answer.matches[0].sureness, Sureness::sure);
+  EXPECT_EQ(answer.matches[0].why, sameTime);
+  EXPECT_EQ(answer.matches[0].kind, Kind::raw);
+}
 
 TEST_F(FindingTest, ARawOnAnUnpluggedDriveIsSureWithoutAPathAndOutOfTheQuickSearch) {
   PhotoDrive card("card");
