@@ -121,6 +121,49 @@ TEST_F(FindingTest, AMinoltaExportFindsItsMrw) {
   EXPECT_EQ(answer.matches[0].kind, Kind::raw);
 }
 
+// Raws whose capture times cannot be read are candidates by name alone; of
+// those, a raw that the JPEG's camera maker does not write comes last,
+// saying why, however large it is, and stays among the candidates.
+TEST_F(FindingTest, ANameOnlyRawOfAnotherMakerComesAfterTheOnesTheJpegsCameraCouldHaveWritten) {
+  namespace pb = PhotoBytes;
+  PhotoDrive archive("archive");
+  archive.put("2019/_DSC4502.ARW", std::string(4000, 'x'));
+  archive.put("2021/DSC_4502.NEF", std::string(3000, 'x'));
+  archive.put("2021/DSC_4502.DNG", std::string(2000, 'x'));
+  archive.scan(index);
+  const std::string jpeg =
+      drop("DSC_4502-Edit.jpg", pb::jpeg({pb::exifSegment({"NIKON CORPORATION", "NIKON Z 6", "Adobe Lightroom", "",
+                                                           "2021:07:08 09:10:11", ""})}));
+  const Answer answer = finder.find(jpeg, {archive.drive()});
+  ASSERT_EQ(names(answer.matches), (std::vector<std::string>{"DSC_4502.NEF", "DSC_4502.DNG", "_DSC4502.ARW"}));
+  for (const Match& match : answer.matches) EXPECT_EQ(match.sureness, Sureness::name);
+  EXPECT_EQ(answer.matches[0].why, "Same frame number. The capture time couldn't be read");
+  EXPECT_EQ(answer.matches[2].why, "Same frame number, but another camera maker writes this kind of raw");
+  EXPECT_TRUE(answer.matches[2].otherMaker);
+}
+
+// An uncompressed raw has one size per camera, and a frame counter wraps:
+// two photographs of one name and size, taken a year apart on two drives,
+// are two candidates, each with its one copy.
+TEST_F(FindingTest, TheSameNameAndSizeTakenAtTwoTimesAreTwoCandidates) {
+  namespace pb = PhotoBytes;
+  PhotoDrive home("home"), usb("usb");
+  home.put("2014/DSC05555.ARW", pb::tiff({"SONY", "ILCE-7", "", "", "2014:05:01 10:00:00", ""}));
+  usb.put("2015/DSC05555.ARW", pb::tiff({"SONY", "ILCE-7", "", "", "2015:06:01 10:00:00", ""}));
+  home.scan(index);
+  usb.scan(index);
+  // Stripped of its metadata: only the name is left to go on.
+  const std::string jpeg = drop("DSC05555.jpg", pb::jpeg({}));
+  const Answer answer = finder.find(jpeg, {home.drive(), usb.drive()});
+  ASSERT_EQ(answer.matches.size(), 2u);
+  std::set<std::string> taken;
+  for (const Match& match : answer.matches) {
+    EXPECT_EQ(match.copies.size(), 1u);
+    taken.insert(match.captured);
+  }
+  EXPECT_EQ(taken, (std::set<std::string>{"2014:05:01 10:00:00", "2015:06:01 10:00:00"}));
+}
+
 TEST_F(FindingTest, ARawOnAnUnpluggedDriveIsSureWithoutAPathAndOutOfTheQuickSearch) {
   PhotoDrive card("card");
   card.put("DCIM/20200312_DSCF7522.RAF", test::raw(taken));
