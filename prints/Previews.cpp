@@ -64,7 +64,8 @@ struct Search {
   bool better(const Preview& found) const {
     if (!best) return true;
     if (!largest) return found.length < best->length;
-    const std::int64_t area = std::int64_t{found.width} * found.height, bestArea = std::int64_t{best->width} * best->height;
+    const std::int64_t area = std::int64_t{found.width} * found.height,
+                       bestArea = std::int64_t{best->width} * best->height;
     return area != bestArea ? area > bestArea : found.length > best->length;
   }
 };

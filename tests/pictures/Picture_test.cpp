@@ -272,24 +272,49 @@ std::string cutAfterPreview(const std::string& raw) {
 
 // Raws whose preview only our own preview finder reads: ones LibRaw refuses,
 // and ones cut short after the preview. The largest preview is shown.
-INSTANTIATE_TEST_SUITE_P(
-    WithoutLibRaw, PictureLoad,
-    testing::Values(
-        Case{"tiff raw largest preview", "DSC_4502.NEF", tiffRaw(halves(160, 120, green, blue), halves(640, 480, red, yellow), 1),
-             320, {320, 240}, red, yellow},
-        Case{"tiff raw turned left", "IMG_4502.CR2", tiffRaw(halves(160, 120, green, blue), halves(640, 480, red, yellow, false), 8),
-             320, {240, 320}, yellow, red},
-        Case{"raf embedded jpeg", "DSCF4502.RAF", PhotoBytes::raf(encoded(halves(640, 480, blue, yellow), "JPG", 90)),
-             320, {320, 240}, blue, yellow},
-        Case{"cr3 preview box", "IMG_4502.CR3", cr3(halves(160, 120, green, blue), halves(640, 480, red, blue)), 320,
-             {320, 240}, red, blue},
-        Case{"dng cut after its preview", "DSCF4502.DNG", cutAfterPreview(dng(halves(640, 480, yellow, blue))), 320,
-             {320, 240}, yellow, blue}),
-    [](const testing::TestParamInfo<Case>& info) {
-      std::string name;
-      for (char c : info.param.label) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(WithoutLibRaw, PictureLoad,
+                         testing::Values(Case{"tiff raw largest preview",
+                                              "DSC_4502.NEF",
+                                              tiffRaw(halves(160, 120, green, blue), halves(640, 480, red, yellow), 1),
+                                              320,
+                                              {320, 240},
+                                              red,
+                                              yellow},
+                                         Case{"tiff raw turned left",
+                                              "IMG_4502.CR2",
+                                              tiffRaw(halves(160, 120, green, blue),
+                                                      halves(640, 480, red, yellow, false), 8),
+                                              320,
+                                              {240, 320},
+                                              yellow,
+                                              red},
+                                         Case{"raf embedded jpeg",
+                                              "DSCF4502.RAF",
+                                              PhotoBytes::raf(encoded(halves(640, 480, blue, yellow), "JPG", 90)),
+                                              320,
+                                              {320, 240},
+                                              blue,
+                                              yellow},
+                                         Case{"cr3 preview box",
+                                              "IMG_4502.CR3",
+                                              cr3(halves(160, 120, green, blue), halves(640, 480, red, blue)),
+                                              320,
+                                              {320, 240},
+                                              red,
+                                              blue},
+                                         Case{"dng cut after its preview",
+                                              "DSCF4502.DNG",
+                                              cutAfterPreview(dng(halves(640, 480, yellow, blue))),
+                                              320,
+                                              {320, 240},
+                                              yellow,
+                                              blue}),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           std::string name;
+                           for (char c : info.param.label)
+                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
 
 TEST(PictureTest, SampleRawGivesItsEmbeddedPreview) {
   const std::string raf = std::string(TOLVANE_SAMPLES) + "/FujiFilm.raf";
@@ -310,8 +335,8 @@ TEST(PictureTest, SampleRawsOfEveryKindWholeAndCutOffGiveOnlyWholePreviews) {
     const char* name;
     QSize whole, cut;
   } cases[] = {
-      {"CanonRaw.cr2", {}, {}}, {"CanonRaw.cr3", {}, {}},           {"DNG.dng", {}, {}},
-      {"FujiFilm.raf", {160, 120}, {160, 120}}, {"Nikon.nef", {}, {}}, {"Sigma.x3f", {}, {}},
+      {"CanonRaw.cr2", {}, {}}, {"CanonRaw.cr3", {}, {}}, {"DNG.dng", {}, {}}, {"FujiFilm.raf", {160, 120}, {160, 120}},
+      {"Nikon.nef", {}, {}},    {"Sigma.x3f", {}, {}},
   };
   TempDir dir;
   for (const auto& c : cases) {
