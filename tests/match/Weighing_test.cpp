@@ -261,12 +261,6 @@ INSTANTIATE_TEST_SUITE_P(
                   .why = sameTime,
                   .sameName = true}));
 
-}  // namespace
-}  // namespace tolvane
-
-namespace tolvane {
-namespace {
-
 // Which raws a JPEG's camera maker could have written, by the extension.
 TEST(OtherMakerTest, ByTheExtensionAndTheMakeTheJpegNames) {
   const struct {
