@@ -122,10 +122,10 @@ std::vector<Hit> RawFinder::datedForGrouping(std::vector<Hit> hits, const DriveM
   std::unordered_map<std::string, std::vector<std::size_t>> byFile;  // the hits of each file
   for (std::size_t i = 0; i < hits.size(); ++i) byFile[FinderSteps::fileOf(hits[i].row)].push_back(i);
   std::vector<std::size_t> unread;
-  for (const auto& [file, at] : byFile) {
-    const bool folded =
-        std::any_of(at.begin(), at.end(), [&](std::size_t i) { return hits[i].row.id != hits[at.front()].row.id; });
-    if (!folded) continue;
+  for (const auto& file : byFile) {
+    const std::vector<std::size_t>& at = file.second;
+    const std::int64_t first = hits[at.front()].row.id;
+    if (std::all_of(at.begin(), at.end(), [&](std::size_t i) { return hits[i].row.id == first; })) continue;
     for (std::size_t i : at)
       if (!hits[i].row.captured) unread.push_back(i);
   }
