@@ -133,9 +133,9 @@ TEST_P(OlderLayout, IsBroughtUpToTodaysLayoutKeepingEveryRowAndAnswer) {
   EXPECT_EQ(texts(db, "SELECT typeof(captured) FROM files WHERE id IN (3,4,6) ORDER BY id"),
             (std::vector<std::string>{"integer", "integer", "text"}));
   EXPECT_EQ(texts(db, "SELECT typeof(model) FROM files WHERE id=3"), std::vector<std::string>{"integer"});
-  // A file read again in full only when it came from before versioning.
-  EXPECT_EQ(texts(db, "SELECT mtime FROM dirs WHERE id=7"),
-            std::vector<std::string>{GetParam().version == 0 ? "0.0" : "1234.5"});
+  // Every folder is listed again: none of these files says which raw
+  // extensions its folders were listed with.
+  EXPECT_EQ(texts(db, "SELECT mtime FROM dirs WHERE id=7"), std::vector<std::string>{"0.0"});
   if (GetParam().prints) {
     ASSERT_EQ(index.prints().size(), 1u);
     EXPECT_EQ(index.prints()[0].file, 3);
