@@ -136,6 +136,11 @@ int main() {
     tolvane::test::writeFile(home / ("Desktop/export/2024_" + frame + "-edit.jpg"), tolvane::test::exported(when));
   }
 
+  // Read into the index first, so that the window starts on an index that
+  // holds them, as it does every day but the first.
+  const pid_t scan = start({TOLVANE_CLI, "scan"}, env);
+  waitpid(scan, nullptr, 0);
+
   pid_t pid = start({TOLVANE_APP}, env);
   const bool settled = settle(pid, 5, 120);
   report("empty window after the opening (goals: 150 MB, 16 threads)", pid, settled);

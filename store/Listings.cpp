@@ -154,7 +154,8 @@ void PhotoIndex::keepTo(std::set<std::string> drives) {
 
 std::vector<FileRow> PhotoIndex::kept(std::vector<FileRow> rows) {
   Held held(keptLock);
-  if (!keptTo.empty()) std::erase_if(rows, [&](const FileRow& row) { return !keptTo.count(row.vol); });
+  const std::set<std::string>& to = keptTo;
+  if (!to.empty()) std::erase_if(rows, [&](const FileRow& row) { return !to.count(row.vol); });
   return rows;
 }
 

@@ -97,7 +97,9 @@ TEST_F(ModelCommands, ScanShowsItsProgressOnOneLineOnlyOnATerminal) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
-  EXPECT_TRUE(has(err, "\r\033[KReading This Mac: ")) << err;
+  // Drives mounted on the machine meanwhile are read too, and may come first.
+  EXPECT_TRUE(has(err, "\r\033[KReading ")) << err;
+  EXPECT_TRUE(has(err, "Reading This Mac: ")) << err;
   EXPECT_TRUE(has(err, " folders, ")) << err;
   EXPECT_EQ(err.find('\n'), std::string::npos) << err;
   ASSERT_GE(err.size(), 4u);
