@@ -153,9 +153,13 @@ void PhotoIndex::keepTo(std::set<std::string> drives) {
 }
 
 std::vector<FileRow> PhotoIndex::kept(std::vector<FileRow> rows) {
-  Held held(keptLock);
-  const std::set<std::string>& to = keptTo;
-  if (!to.empty()) std::erase_if(rows, [&](const FileRow& row) { return !to.count(row.vol); });
+  std::set<std::string> to;
+  {
+    Held held(keptLock);
+    if (keptTo.empty()) return rows;
+    to = keptTo;
+  }
+  std::erase_if(rows, [&](const FileRow& row) { return !to.count(row.vol); });
   return rows;
 }
 
