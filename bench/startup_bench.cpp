@@ -3,8 +3,6 @@
 // it, beside `plocate --version`, a program of a few small libraries. Prints
 // the median and the fastest of 40 runs of each, and the libraries each run
 // of tolvane-cli maps.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,13 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "Process.h"
 #include "base/FrameKey.h"
 #include "support/PhotoDrive.h"
 #include "store/PhotoIndex.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -34,26 +31,14 @@ using Clock = std::chrono::steady_clock;
 // away, and the processor time it took (`cpu`), which the machine's load
 // changes less.
 double once(double& cpu, const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-  std::vector<std::string> all;
-  for (char** e = environ; *e; ++e) all.emplace_back(*e);
-  all.insert(all.end(), env.begin(), env.end());
-  std::vector<char*> args, envp;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const std::string& e : all) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   const Clock::time_point start = Clock::now();
-  pid_t pid;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) return -1;
+  const pid_t pid = tolvane::bench::spawn(argv, env);
+  if (pid < 0) return -1;
   int status = 0;
   struct rusage usage {};
   wait4(pid, &status, 0, &usage);
   cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&actions);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
 

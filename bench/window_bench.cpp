@@ -6,7 +6,6 @@
 // previews made and it has been idle again. Prints resident memory, threads
 // (by name) and the processor time used while idle.
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,10 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "Process.h"
 #include "support/PhotoDrive.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -81,22 +79,7 @@ bool settle(pid_t pid, int quiet, int most) {
 }
 
 pid_t start(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-  std::vector<std::string> all;
-  for (char** e = environ; *e; ++e) all.emplace_back(*e);
-  all.insert(all.end(), env.begin(), env.end());
-  std::vector<char*> args, envp;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const std::string& e : all) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);
-  pid_t pid = -1;
-  posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return tolvane::bench::spawn(argv, env, true);
 }
 
 void report(const char* what, pid_t pid, bool settled) {
