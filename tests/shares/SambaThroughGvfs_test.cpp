@@ -184,6 +184,28 @@ TEST_F(SambaThroughGvfs, AnUnmountedShareKeepsItsCopiesAndConnectMountsItAgainTh
       << named.out;
 }
 
+TEST_F(SambaThroughGvfs, AShareConnectedAgainIsReadAtOnceWithoutATroubleFromItsFirstSeconds) {
+  tools::TreeShape shape;
+  shape.photos = 400;
+  shape.folders = 60;
+  shape.others = 0;
+  shape.extras = false;
+  tools::makePhotoTree(samba.photos, shape);
+  mountPhotos();
+  ASSERT_EQ(cli({"scan", "--drive", photosId}).status, 0);
+  const auto read = test::storedFiles(index(), photosId);
+  ASSERT_FALSE(read.empty());
+  ASSERT_TRUE(desktop.unmount(samba.url("photos")));
+
+  // Connected as its button does, then read straight away: for its first
+  // seconds GVfs's folder of a share mounted again answers with errors.
+  ASSERT_EQ(cli({"connect", photosId}).status, 0);
+  const auto scan = cli({"scan", "--force", "--drive", photosId});
+  EXPECT_EQ(scan.status, 0) << scan.err;
+  EXPECT_TRUE(has(lineWith(scan.out, photosId), R"("outcome":"done","unread":0,"message":null)")) << scan.out;
+  EXPECT_EQ(test::storedFiles(index(), photosId), read) << test::difference(test::storedFiles(index(), photosId), read);
+}
+
 TEST_F(SambaThroughGvfs, ThePasswordInTheMountAddressReachesNeitherTheIndexNorAnyOutput) {
   test::writeFile(samba.secrets + "/2024/2024-05-06/DSCF7522.RAF", test::raw(taken));
   test::writeFile(dir / "export/20240506_DSCF7522-41.jpg", test::exported(taken));
