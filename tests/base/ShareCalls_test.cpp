@@ -1,6 +1,6 @@
 // Calls into shares that may never return, with the share played by a folder
 // published as one and a call that blocks in the kernel as a hung share's
-// does: a read of a pipe nobody writes to.
+// does (support/Gate.h).
 #include "base/ShareCalls.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "support/Gate.h"
 #include "support/TempDir.h"
 
 namespace tolvane {
@@ -17,45 +18,18 @@ namespace {
 
 using namespace std::chrono_literals;
 using ShareCalls::Abandoned;
-
-// A pipe whose read end blocks until the test writes.
-struct Gate {
-  Gate() { EXPECT_EQ(pipe(ends), 0); }
-  ~Gate() {
-    open();
-    close(ends[0]);
-    close(ends[1]);
-  }
-  // A call that waits at the gate, in the kernel, and says how it ended.
-  auto wait() const {
-    return [fd = ends[0]] {
-      char byte;
-      return read(fd, &byte, 1) == 1;
-    };
-  }
-  void open() {
-    if (opened) return;
-    opened = true;
-    const char bytes[64] = {};
-    EXPECT_EQ(write(ends[1], bytes, sizeof bytes), static_cast<ssize_t>(sizeof bytes));
-  }
-  int ends[2] = {-1, -1};
-  bool opened = false;
-};
+using test::Gate;
 
 class ShareCallsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ShareCalls::setDeadline(400ms);
-    watcher.publish({{nas.path(), "nas"}, {other.path(), "other"}});
-  }
+  void SetUp() override { watcher.publish({{nas.path(), "nas"}, {other.path(), "other"}}); }
   void TearDown() override {
-    ShareCalls::setDeadline(10s);
     // Anything left behind returns now, and its share answers again.
     gate.open();
     for (int i = 0; i < 500 && !ShareCalls::notAnswering().empty(); ++i) std::this_thread::sleep_for(10ms);
   }
 
+  test::ShortDeadline patience{400ms};
   test::TempDir nas, other, local;
   Gate gate;
   std::atomic<int> changes{0};
