@@ -36,6 +36,17 @@ class SambaThroughGvfs : public testing::Test {
 
   test::Ran cli(const std::vector<std::string>& args) { return test::cli(home.path(), desktop.env(), args); }
 
+  // A tree of only photographs on the guest share, mounted.
+  void photographsOnTheShare(int photos, int folders) {
+    tools::TreeShape shape;
+    shape.photos = photos;
+    shape.folders = folders;
+    shape.others = 0;
+    shape.extras = false;
+    tools::makePhotoTree(samba.photos, shape);
+    mountPhotos();
+  }
+
   std::string index() const { return home / "Library/Application Support/Tolvane/index.db"; }
 
   std::string photosId = "net:127.0.0.1/photos";
@@ -185,13 +196,7 @@ TEST_F(SambaThroughGvfs, AnUnmountedShareKeepsItsCopiesAndConnectMountsItAgainTh
 }
 
 TEST_F(SambaThroughGvfs, AShareConnectedAgainIsReadAtOnceWithoutATroubleFromItsFirstSeconds) {
-  tools::TreeShape shape;
-  shape.photos = 400;
-  shape.folders = 60;
-  shape.others = 0;
-  shape.extras = false;
-  tools::makePhotoTree(samba.photos, shape);
-  mountPhotos();
+  photographsOnTheShare(400, 60);
   ASSERT_EQ(cli({"scan", "--drive", photosId}).status, 0);
   const auto read = test::storedFiles(index(), photosId);
   ASSERT_FALSE(read.empty());
@@ -240,13 +245,7 @@ TEST_F(SambaThroughGvfs, ThePasswordInTheMountAddressReachesNeitherTheIndexNorAn
 }
 
 TEST_F(SambaThroughGvfs, AServerGonePartWayEndsTheReadAsATroubleAndKeepsWhatWasSaved) {
-  tools::TreeShape shape;
-  shape.photos = 6000;
-  shape.folders = 3000;
-  shape.others = 0;
-  shape.extras = false;
-  tools::makePhotoTree(samba.photos, shape);
-  mountPhotos();
+  photographsOnTheShare(6000, 3000);
 
   test::TempDir logs;
   test::Daemon scan;
