@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -71,9 +72,9 @@ class CondVar {
     cond_.wait(relock);
     relock.release();
   }
-  // Waits at most `timeout`; false when it ran out.
-  template <class Duration>
-  bool waitFor(Mutex& held, Duration timeout) REQUIRES(held) {
+  // As `wait`, but wakes after `timeout` at the latest; false when it ran out.
+  template <class Rep, class Period>
+  bool waitFor(Mutex& held, std::chrono::duration<Rep, Period> timeout) REQUIRES(held) {
     std::unique_lock<std::mutex> relock(held.m_, std::adopt_lock);
     const bool woken = cond_.wait_for(relock, timeout) == std::cv_status::no_timeout;
     relock.release();

@@ -22,6 +22,11 @@ int quickFind(const std::vector<std::string>& args) {
   std::vector<std::string> given;
   for (const std::string& path : parsed.operands) given.push_back(absolute(path));
   const Drop::Picked picked = Drop::pick(given);
+  if (!picked.unanswered.empty()) {
+    std::fprintf(stderr, "%s%s\n", picked.unanswered.c_str(),
+                 picked.paths.empty() ? "." : ", so what was dropped from it was left out.");
+    if (picked.paths.empty()) return 1;
+  }
   if (picked.paths.empty()) {
     std::fprintf(stderr, "%s\n",
                  picked.raws > 0 ? "That's already a raw. Drop the JPEG instead." : "No pictures in there. Drop a JPEG.");

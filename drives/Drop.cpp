@@ -9,6 +9,7 @@
 
 #include "base/FrameKey.h"
 #include "base/Path.h"
+#include "base/ShareCalls.h"
 
 namespace tolvane {
 
@@ -24,6 +25,12 @@ const std::set<std::string, std::less<>> packages{
     "cocatalog", "fcpbundle", "logicx",    "sparsebundle", "backupbundle",  "rtfd"};
 
 std::string extension(const std::string& path) { return FrameKey::split(Path::last(path)).ext; }
+
+// What one dropped path gives, and how many pictures its folders may still give.
+struct Dropped {
+  Drop::Picked picked;
+  std::size_t room = Drop::mostPictures;
+};
 
 // One visible entry of a folder, by its path, and what it is: a folder of
 // its own, a regular file, or something else. A link counts as what it leads
@@ -75,24 +82,41 @@ std::vector<Entry> entries(const std::string& folder) {
 
 // Walks a folder depth first in name order, each entry before what lies
 // inside it, without hidden names, without entering packages and without
-// following links to folders, adding pictures until the drop holds
-// `Drop::mostPictures` paths and counting those met after that. Folders that
+// following links to folders, adding pictures until `dropped` holds its
+// `room` and counting those met after that. Folders that
 // cannot be read are passed over.
-void walk(const std::string& folder, Drop::Picked& dropped) {
+void walk(const std::string& folder, Dropped& dropped) {
   for (const Entry& entry : entries(folder)) {
     if (entry.type == Entry::folder) {
       if (!packages.count(extension(entry.path))) walk(entry.path, dropped);
-    } else if (dropped.paths.size() < Drop::mostPictures) {
-      dropped.paths.push_back(entry.path);
+    } else if (dropped.picked.paths.size() < dropped.room) {
+      dropped.picked.paths.push_back(entry.path);
     } else {
-      ++dropped.leftOut;
+      ++dropped.picked.leftOut;
     }
   }
 }
 
+// What one dropped path gives, when folders may still give `room` pictures.
+Drop::Picked pickOne(const std::string& path, std::size_t room) {
+  Dropped out;
+  out.room = room;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return out.picked;
+  if (S_ISDIR(st.st_mode)) {
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    walk(folder, out);
+  } else if (const std::string ext = extension(path); pictures.count(ext) && S_ISREG(st.st_mode)) {
+    out.picked.paths.push_back(path);
+  } else if (FrameKey::rawExts().count(ext)) {
+    ++out.picked.raws;
+  }
+  return out.picked;
+}
+
 }  // namespace
 
-// What the window says when a drop was cut at Drop::mostPictures.
 std::string Drop::leftOutText(std::size_t count) {
   return "Only the first 2,000 pictures were taken; " + std::to_string(count) +
          (count == 1 ? " more was left out." : " more were left out.");
@@ -101,22 +125,20 @@ std::string Drop::leftOutText(std::size_t count) {
 Drop::Picked Drop::pick(const std::vector<std::string>& given) {
   Picked out;
   for (const std::string& path : given) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      std::string folder = path;
-      while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-      walk(folder, out);
-    } else if (const std::string ext = extension(path); pictures.count(ext) && S_ISREG(st.st_mode)) {
-      out.paths.push_back(path);
-    } else if (FrameKey::rawExts().count(ext)) {
-      ++out.raws;
+    try {
+      // A path on a share is walked where the drop can stop waiting for it.
+      const std::size_t room = out.paths.size() < mostPictures ? mostPictures - out.paths.size() : 0;
+      Picked one = ShareCalls::run(path, [path, room] { return pickOne(path, room); });
+      out.paths.insert(out.paths.end(), one.paths.begin(), one.paths.end());
+      out.raws += one.raws;
+      out.leftOut += one.leftOut;
+    } catch (const ShareCalls::Abandoned& e) {
+      if (out.unanswered.empty()) out.unanswered = e.what();
     }
   }
   // UTF-8 bytes compared as unsigned bytes sort by code point.
   std::sort(out.paths.begin(), out.paths.end());
   return out;
 }
-
 
 }  // namespace tolvane

@@ -17,6 +17,11 @@ void Model::open(const std::vector<std::string>& paths) {
     Drop::Picked dropped = Drop::pick(paths);
     mailbox->post([dropped = std::move(dropped)](Model& m) {
       --m.walking_;
+      if (!dropped.unanswered.empty()) {
+        m.setMessage(Message::error(dropped.unanswered +
+                                    (dropped.paths.empty() ? "." : ", so what was dropped from it was left out.")));
+        if (dropped.paths.empty()) return;
+      }
       if (dropped.paths.empty()) {
         m.setMessage(Message::error(dropped.raws > 0 ? "That's already a raw. Drop the JPEG instead."
                                                      : "No pictures in there. Drop a JPEG."));
@@ -113,6 +118,10 @@ void Model::publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking
     if (onlyWhileLooking && item.state != Item::State::looking) return;
     item.answer = answer;
     item.state = Item::State::done;
+    // The drives may have changed since the pass took them.
+    const DriveMap drives = reachable();
+    for (Match& match : item.answer.matches) RawFinder::relocate(match, drives);
+    if (item.answer.cameraJpeg) RawFinder::relocate(*item.answer.cameraJpeg, drives);
     item.addLookalikes();
     emit itemChanged(id);
     emit itemsChanged();
