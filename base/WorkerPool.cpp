@@ -9,18 +9,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 
 namespace tolvane {
 
-WorkerPool::WorkerPool(std::string name, std::size_t maxThreads, Priority priority, std::chrono::milliseconds idleLife)
-    : name_(std::move(name)), maxThreads_(std::max<std::size_t>(1, maxThreads)), priority_(priority),
-      idleLife_(idleLife) {}
-
-std::size_t WorkerPool::threads() {
-  Held held(lock_);
-  return threads_.size();
-}
+WorkerPool::WorkerPool(std::string name, std::size_t maxThreads, Priority priority)
+    : name_(std::move(name)), maxThreads_(std::max<std::size_t>(1, maxThreads)), priority_(priority) {}
 
 WorkerPool::~WorkerPool() {
   std::vector<std::thread> threads;
@@ -30,8 +23,6 @@ WorkerPool::~WorkerPool() {
     jobs_.clear();
     // No thread is added once closing: async drops its job.
     threads.swap(threads_);
-    for (std::thread& t : ended_) threads.push_back(std::move(t));
-    ended_.clear();
   }
   wake_.notifyAll();
   for (std::thread& t : threads) t.join();
@@ -58,8 +49,6 @@ void WorkerPool::async(std::function<void()> job) {
   Held held(lock_);
   if (closing_) return;
   jobs_.push_back(std::move(job));
-  for (std::thread& t : ended_) t.join();  // each has returned from `loop` already, or is about to
-  ended_.clear();
   // A new thread only when every thread is busy with earlier jobs.
   if (idle_ < jobs_.size() && threads_.size() < maxThreads_) threads_.emplace_back([this] { loop(); });
   wake_.notifyOne();
@@ -103,21 +92,9 @@ void WorkerPool::loop() {
     {
       Held held(lock_);
       ++idle_;
-      bool waited = true;
-      while (!closing_ && jobs_.empty() && waited) waited = wake_.waitFor(lock_, idleLife_);
+      while (!closing_ && jobs_.empty()) wake_.wait(lock_);
       --idle_;
       if (closing_) return;
-      if (jobs_.empty()) {
-        // No work for a while: this thread ends, and the next job that finds
-        // every thread busy starts another.
-        const auto self = std::find_if(threads_.begin(), threads_.end(),
-                                       [](const std::thread& t) { return t.get_id() == std::this_thread::get_id(); });
-        if (self != threads_.end()) {
-          ended_.push_back(std::move(*self));
-          threads_.erase(self);
-        }
-        return;
-      }
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }

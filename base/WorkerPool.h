@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -12,9 +11,8 @@
 
 namespace tolvane {
 
-// A pool of worker threads that grows on demand up to a fixed number; a
-// thread left without work for 10 seconds ends, so that an idle program
-// holds no thread it does not use. Jobs start in the order they were
+// A pool of worker threads that grows on demand up to a fixed number and
+// keeps its threads until it is destroyed. Jobs start in the order they were
 // submitted, so a pool of one thread is a serial queue. `async` and `apply`
 // may be called from any thread, including the pool's own. Jobs must not
 // throw. Destroying the pool drops the jobs still waiting and waits for the
@@ -28,9 +26,7 @@ class WorkerPool {
   // (base/ThreadPriority.h), for work the user is not waiting for.
   enum class Priority { userInitiated, utility, background };
 
-  // `idleLife`: how long a thread waits for work before it ends.
-  WorkerPool(std::string name, std::size_t maxThreads, Priority priority,
-             std::chrono::milliseconds idleLife = std::chrono::seconds(10));
+  WorkerPool(std::string name, std::size_t maxThreads, Priority priority);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -45,8 +41,6 @@ class WorkerPool {
 
   // The most threads the pool runs at once.
   std::size_t size() const { return maxThreads_; }
-  // The threads it has now, busy or waiting for work.
-  std::size_t threads() EXCLUDES(lock_);
 
   // The process's pool for short parallel work such as reading headers,
   // one thread per processor.
@@ -63,14 +57,12 @@ class WorkerPool {
   std::string name_;
   std::size_t maxThreads_;
   Priority priority_;
-  std::chrono::milliseconds idleLife_;
   Mutex lock_;
   CondVar wake_;  // with lock_
   std::deque<std::function<void()>> jobs_ GUARDED_BY(lock_);
   std::size_t idle_ GUARDED_BY(lock_) = 0;
   bool closing_ GUARDED_BY(lock_) = false;
   std::vector<std::thread> threads_ GUARDED_BY(lock_);
-  std::vector<std::thread> ended_ GUARDED_BY(lock_);  // threads that ended for want of work, to be joined
 };
 
 }  // namespace tolvane

@@ -73,25 +73,6 @@ TEST(WorkerPoolTest, ApplyOfNothingReturnsAtOnce) {
 namespace tolvane {
 namespace {
 
-// A thread without work ends after a while, and the pool starts another
-// when work comes again.
-TEST(WorkerPoolTest, IdleThreadsEndAndWorkStartsThemAgain) {
-  WorkerPool pool("idle-test", 3, WorkerPool::Priority::userInitiated, std::chrono::milliseconds(50));
-  EXPECT_EQ(pool.threads(), 0u);
-  std::atomic<int> ran{0};
-  pool.apply(30, [&](std::size_t) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ++ran;
-  });
-  EXPECT_GT(pool.threads(), 0u);
-  for (int i = 0; i < 200 && pool.threads() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(pool.threads(), 0u);
-  std::promise<void> done;
-  pool.async([&] { done.set_value(); });
-  EXPECT_EQ(done.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
-  EXPECT_EQ(ran, 30);
-}
-
 // The classes a thread runs in: for the processor, and for the disk (the
 // class in the top bits of its ioprio).
 struct Classes {
