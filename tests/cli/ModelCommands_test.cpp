@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "support/Commits.h"
@@ -76,7 +78,10 @@ TEST_F(ModelCommands, ScanReadsTheHomeFolderAndFindGivesItsRaw) {
 // time and cleared at the end; elsewhere it writes none.
 TEST_F(ModelCommands, ScanShowsItsProgressOnOneLineOnlyOnATerminal) {
   int terminal = -1, side = -1;
-  ASSERT_EQ(openpty(&terminal, &side, nullptr, nullptr, nullptr), 0);
+  // A system without /dev/pts (a bare chroot, a container) has no terminal to give.
+  if (openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0)
+    GTEST_SKIP() << "no terminal to run scan on: openpty failed (" << std::strerror(errno)
+                 << "); is /dev/pts mounted?";
   const std::string homeVar = "HOME=" + home.path();
   const pid_t child = fork();
   ASSERT_GE(child, 0);
