@@ -68,6 +68,10 @@ inline std::string fractionAndModel(const std::string& name) {
   return "SELECT subsec||'/'||model FROM files WHERE name=" + literal(name);
 }
 
+// What a program from before the raw extensions were recorded left: no
+// record of the extensions its folders were listed with.
+inline const std::string forgetListedExtensions = "DROP TABLE listed";
+
 // The file as a whole: "ok" when sound, and the names of the indexes of files.
 inline const std::string integrityCheck = "PRAGMA integrity_check";
 inline const std::string fileIndexes = "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='files'";
