@@ -19,19 +19,23 @@ using namespace tolvane::test;
 
 namespace {
 
-// The startup disk as tolvane-cli sees it, so that the window's scripted
-// desktop names This Mac by the same id: the id from `drives`.
-Volume startupDisk(const std::string& index, const std::string& home) {
+// The id of This Mac as tolvane-cli sees it, from `drives`, so that the
+// window's scripted desktop names it by the same id.
+std::string startupId(const std::string& index, const std::string& home) {
   const Ran drives = run({TOLVANE_CLI, "drives", "--index", index}, {"HOME=" + home});
-  Volume root;
-  root.path = "/";
-  root.rootFileSystem = true;
   for (const std::string& line : lines(drives.out)) {
     if (line.find("\"name\":\"This Mac\"") == std::string::npos) continue;
     const std::size_t at = line.find("\"id\":\"") + 6;
-    const std::string id = line.substr(at, line.find('"', at) - at);
-    if (id != "startup") root.uuid = id;
+    return line.substr(at, line.find('"', at) - at);
   }
+  return "startup";
+}
+
+Volume startupDisk(const std::string& id) {
+  Volume root;
+  root.path = "/";
+  root.rootFileSystem = true;
+  if (id != "startup") root.uuid = id;
   return root;
 }
 
@@ -47,7 +51,8 @@ class IndexFollowTest : public QObject {
     writeFile(home / "Pictures/older/DSCF0001.RAF", raw("2023:01:02 03:04:05"));
     qputenv("HOME", QByteArray::fromStdString(home.path()));
     TempDir place;
-    Window w({startupDisk(place / "index.db", home.path())});
+    const std::string id = startupId(place / "index.db", home.path());
+    Window w({startupDisk(id)});
     // The window's own index is the one the command line was pointed at.
     w.app.reset();
     w.app = std::make_unique<App>(w.platform, place / "index.db");
@@ -64,7 +69,9 @@ class IndexFollowTest : public QObject {
 
     writeFile(home / "Pictures/2024/DSCF7522.RAF", raw(taken));
     writeFile(home / "Pictures/2024/DSCF7523.RAF", raw("2024:05:06 07:08:15"));
-    const Ran scan = run({TOLVANE_CLI, "scan", "--force", "--index", place / "index.db"}, {"HOME=" + home.path()});
+    // Only This Mac: other drives mounted on this machine are not the window's.
+    const Ran scan =
+        run({TOLVANE_CLI, "scan", "--force", "--drive", id, "--index", place / "index.db"}, {"HOME=" + home.path()});
     QCOMPARE(scan.status, 0);
 
     QTRY_COMPARE_WITH_TIMEOUT(bar->status()->fullText(), QString("3 raws known. 1 drives connected."), 10000);
