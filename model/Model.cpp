@@ -39,6 +39,7 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
                                 ". Searches use it as it is; drives aren't read into it.");
     }
     finder_ = std::make_shared<RawFinder>(*index_);
+    watchIndex(path);
   } catch (const std::exception& e) {
     message_ = Message::error(std::string("The index wouldn't open: ") + e.what());
   }
