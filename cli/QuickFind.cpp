@@ -1,8 +1,12 @@
 // find --quick: the quick search of the plugged-in local drives, without the
 // application model, its reads or Qt, so that it answers as soon as the
 // index does.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "cli/Commands.h"
@@ -19,8 +23,21 @@ namespace tolvane::cli {
 int quickFind(const std::vector<std::string>& args) {
   const Arguments parsed(args, {"--quick", "--text"}, {"--index", "--drive"});
   if (parsed.operands.empty()) throw UsageError("give at least one picture or folder");
+  // A path that is not there is named with the system's reason, as the full
+  // find names it; when none is there nothing is searched.
   std::vector<std::string> given;
-  for (const std::string& path : parsed.operands) given.push_back(absolute(path));
+  bool missing = false;
+  for (const std::string& operand : parsed.operands) {
+    const std::string path = absolute(operand);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+      std::fprintf(stderr, "Can't read %s: %s\n", path.c_str(), std::strerror(errno));
+      missing = true;
+      continue;
+    }
+    given.push_back(path);
+  }
+  if (given.empty()) return 1;
   const Drop::Picked picked = Drop::pick(given);
   if (!picked.unanswered.empty()) {
     std::fprintf(stderr, "%s%s\n", picked.unanswered.c_str(),
@@ -65,7 +82,7 @@ int quickFind(const std::vector<std::string>& args) {
                                                   : answerJson(picture, true, answer))
                               .c_str());
     }
-    return opened.readOnly ? 1 : 0;
+    return opened.readOnly || missing ? 1 : 0;
   } catch (const DBError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

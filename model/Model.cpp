@@ -25,6 +25,7 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
       message_ = Message::error("The index can only be read: " + *opened.readOnly +
                                 ". Searches use it as it is; drives aren't read into it.");
     finder_ = std::make_shared<RawFinder>(*index_);
+    watchIndex(indexPath ? *indexPath : IndexFile::path());
   } catch (const std::exception& e) {
     message_ = Message::error(std::string("The index wouldn't open: ") + e.what());
   }

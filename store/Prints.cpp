@@ -42,12 +42,6 @@ void PhotoIndex::savePrints(const std::vector<std::pair<std::int64_t, std::optio
 
 namespace {
 
-// The version of the file as other connections' commits move it on; this
-// connection's own leave it.
-std::int64_t othersVersion(Database& db) {
-  return db.rows("PRAGMA data_version", {}, [](const Database::Row& r) { return r.int64(0); }).at(0);
-}
-
 PhotoIndex::StoredPrint storedPrint(const Database::Row& r) {
   PhotoIndex::StoredPrint print{r.int64(0), {}};
   for (int i = 0; i < 4; ++i) print.bits[i] = static_cast<std::uint64_t>(r.int64(i + 1));
@@ -58,7 +52,7 @@ PhotoIndex::StoredPrint storedPrint(const Database::Row& r) {
 
 void PhotoIndex::eachPrint(const std::function<void(const std::vector<StoredPrint>&)>& read) {
   Held held(printsLock);
-  const std::int64_t version = othersVersion(db);
+  const std::int64_t version = othersVersion();
   if (!printArray || version != printsRead) {
     printArray.reset();  // no two arrays at once
     printArray = prints();
