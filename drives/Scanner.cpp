@@ -3,6 +3,7 @@
 #include "drives/Scanner.h"
 
 #include <dirent.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +15,7 @@
 
 #include "base/Clock.h"
 #include "base/Path.h"
+#include "platform/core/DiskProbe.h"
 #include "platform/core/MountInfo.h"
 
 namespace tolvane {
@@ -24,6 +26,14 @@ constexpr std::size_t batchSize = 200;
 // A folder whose time is this close to the start of the read, or later, may
 // still be changing: it is stored with time 0 so the next read lists it again.
 constexpr double settling = 5;
+
+// Now, by the clock the kernel stamps a file's status change with: a change
+// made after this moment has a status-change time no earlier than it.
+double kernelNow() {
+  struct timespec t {};
+  clock_gettime(CLOCK_REALTIME_COARSE, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
 
 std::int64_t rawsIn(const PhotoIndex::Listing& listing) {
   return std::count_if(listing.files.begin(), listing.files.end(),
@@ -36,16 +46,34 @@ std::int64_t rawsIn(const PhotoIndex::Listing& listing) {
 struct Scanner::Read {
   const Drive& drive;
   PhotoIndex& index;
+  // The file system and the mount of the drive's top folder as the read began.
   std::uint64_t device = 0;
+  std::uint64_t mount = 0;
   double start = 0;
+  double listed = 0;       // the start by the kernel's clock, stored with every listing
+  bool keepTimes = false;  // unchanged folder times mean unchanged folders
   std::map<std::string, PhotoIndex::Dir> known;
   std::unordered_map<std::string, std::vector<std::string>> children;  // of each known folder
   // Where other file systems are mounted inside the drive, relative to it.
   std::unordered_set<std::string> inner;
 
+  // On the drive's own file system and mount.
+  bool onDrive(const Info& here) const {
+    return here.dev == device && (mount == 0 || here.mount == 0 || here.mount == mount);
+  }
+
+  // The top folder is still the one the read began on: unmounted, or mounted
+  // again (a loop device mounted again keeps its device number), it is not.
   bool stillThere() const {
     const std::optional<Info> top = info(drive.mount);
-    return top && top->dev == device;
+    return top && onDrive(*top);
+  }
+
+  // Unchanged since it was last listed, as far as its times tell where they
+  // are trusted: the same modification time, and no status change since the
+  // read that listed it began.
+  bool unchanged(const PhotoIndex::Dir& dir, const Info& here) const {
+    return keepTimes && dir.mtime == here.mtime && here.ctime < dir.listed;
   }
 
   // A share whose server has gone keeps its mount point, and the look of it,
@@ -79,13 +107,26 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   const PhotoIndex::FirstFill fill(index);
   const std::optional<Info> top = info(drive.mount);
   if (!top || !top->dir) return Outcome::unplugged();
+  // A drive unmounted since it was found leaves its mount point bare, and
+  // what lies in that folder is not the drive's.
+  if (drive.mountId != 0) {
+    const std::uint64_t mount = mountOf(drive.mount);
+    if (mount != 0 && mount != drive.mountId) return Outcome::unplugged();
+  }
 
-  Read read{drive, index, top->dev, secondsSince1970(), {}, {}, {}};
-  for (std::string& rel : MountInfo::inside(MountInfo::live(), drive.mount)) read.inner.insert(std::move(rel));
+  Read read{drive, index, top->dev, top->mount, secondsSince1970(), kernelNow(), false, {}, {}, {}};
+  const std::vector<Mount> mounts = options_.mountTable();
+  for (std::string& rel : MountInfo::inside(mounts, drive.mount)) read.inner.insert(std::move(rel));
+  // The startup disk is never a card, even where the kernel calls its disk
+  // removable (some laptops' built-in readers and eMMC).
+  const std::optional<Mount> holder = MountInfo::holding(mounts, drive.mount);
+  read.keepTimes = !options_.everyFolder &&
+                   (!holder || MountInfo::foldersKeepTimes(
+                                   *holder, !drive.startup && DiskProbe::removable(holder->major, holder->minor)));
   try {
     read.known = index.dirs(drive.id);
   } catch (const DBError& e) {
-    return Outcome::failed(e.description);
+    return Outcome::failed(e.description, e.cause);
   }
   for (const auto& [path, dir] : read.known)
     if (!path.empty()) read.children[Path::parent(path)].push_back(path);
@@ -121,7 +162,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   std::unordered_set<std::string> met, missed;
   {
     Held held(lock);
-    if (problem) return Outcome::failed(*problem);
+    if (problem) return Outcome::failed(problem->description, problem->cause);
     if (gone) return Outcome::unplugged();
     if (stop) return Outcome::cancelled();
     met.swap(seen);
@@ -145,7 +186,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
     if (!goneIds.empty()) index.removeDirs(goneIds);
     index.finished(drive.id, static_cast<std::int64_t>(missed.size()));
   } catch (const DBError& e) {
-    return Outcome::failed(e.description);
+    return Outcome::failed(e.description, e.cause);
   }
   return Outcome::done(static_cast<std::int64_t>(missed.size()));
 }
@@ -165,6 +206,7 @@ void Scanner::work(const Read& read) {
       ++busy;
       prog.at = rel;
     }
+    if (options_.beforeFolder) options_.beforeFolder(rel);
 
     Visit visit;
     const auto known = read.known.find(rel);
@@ -177,9 +219,14 @@ void Scanner::work(const Read& read) {
       // Seen, not entered.
     } else if (const std::optional<Info> here = info(full); !here) {
       visit.unread = true;
-    } else if (here->dev != read.device || !here->dir) {
-      // Another file system mounted inside the drive, or not a folder: seen, not entered.
-    } else if (visit.known && known->second.mtime == here->mtime) {
+    } else if (!read.onDrive(*here)) {
+      // Another file system mounted inside the drive is seen, not entered;
+      // but so looks every folder of a drive that has gone from under the
+      // read, and a bare mount point's folders are not the drive's.
+      if (!read.stillThere()) visit.unread = visit.gone = true;
+    } else if (!here->dir) {
+      // Not a folder (a symbolic link): seen, not entered.
+    } else if (visit.known && read.unchanged(known->second, *here)) {
       if (auto kids = read.children.find(rel); kids != read.children.end()) visit.subs = kids->second;
     } else if (std::optional<Listed> listed = list(full, rel, read.drive.startup, read.drive.network)) {
       // A listing made while the drive went away may lack the files it could
@@ -188,7 +235,7 @@ void Scanner::work(const Read& read) {
       if (read.stillThere()) {
         const double mtime = here->mtime > read.start - settling ? 0 : here->mtime;
         visit.subs = listed->subs;
-        visit.listing = PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs)};
+        visit.listing = PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs), read.listed};
       } else {
         visit.unread = visit.gone = true;
       }
@@ -226,7 +273,7 @@ void Scanner::save(const Read& read, const std::vector<PhotoIndex::Listing>& bat
     read.index.save(batch, read.drive.id);
   } catch (const DBError& e) {
     Held held(lock);
-    if (!problem) problem = e.description;
+    if (!problem) problem = e;
     cond.notifyAll();
   }
 }
