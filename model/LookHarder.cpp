@@ -1,5 +1,6 @@
 // Look harder: reading the capture time inside every undated raw on the
 // connected drives, for the items that are still without a good answer.
+#include <algorithm>
 #include <optional>
 
 #include "model/Mailbox.h"
@@ -38,7 +39,14 @@ void Model::lookHarder() {
       m.harder_.reset();
       emit m.harderChanged();
       m.searchAgain();
-      if (!stop->on() && !failed)
+      if (stop->on() || failed) return;
+      // Only the raws in the index were read; it says so unless it holds
+      // every raw of every connected drive.
+      if (const std::optional<std::string> why = m.unchecked())
+        m.setMessage(Message::error(
+            "The raws the index holds have been checked, but it may not hold every raw on the connected drives. " +
+            *why));
+      else
         m.setMessage(
             Message::information("Every raw on the connected drives has been checked, or everything was found."));
     });
@@ -46,5 +54,15 @@ void Model::lookHarder() {
 }
 
 void Model::stopLookingHarder() { stopHarder_->setOn(true); }
+
+std::optional<std::string> Model::unchecked() const {
+  if (const std::optional<std::string> why = outdated()) return why;
+  for (const Drive& d : drives_) {
+    if (!d.connected || d.skip) continue;
+    const bool reading = scanners_.count(d.id) || std::count(waiting_.begin(), waiting_.end(), d.id);
+    if (!d.scanned || troubles_.count(d.id) || reading) return d.name + " hasn't been read to the end.";
+  }
+  return std::nullopt;
+}
 
 }  // namespace tolvane

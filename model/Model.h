@@ -86,6 +86,11 @@ class Model : public QObject {
   std::int64_t totalRaws() const;       // raws on drives not left out
   std::int64_t foundCount() const;      // items whose best match is likely or sure
   std::vector<Drive> away() const;      // remembered shares that can be reconnected
+  // Why answers may miss raws because the index could not be brought up to
+  // date: it can only be read, or a drive's read could not be stored in it
+  // (until a later read of that drive is). None while the index is up to
+  // date. Changes are told with troublesChanged.
+  std::optional<std::string> outdated() const;
 
   // What the user dropped or chose: files and folders, as absolute paths.
   // Folders give at most 2,000 pictures; `message` then says how many more
@@ -95,7 +100,9 @@ class Model : public QObject {
   void clear();
 
   // Look again at the mounted drives and read those that need it; `force`
-  // reads every connected drive that is not left out.
+  // reads every connected drive that is not left out, listing every folder
+  // whatever its times say. An index that can only be read has no drive
+  // read into it.
   void refresh(bool force);
   void stopScanning();
   // Use a drive again (`on`) or leave it out.
@@ -173,6 +180,9 @@ class Model : public QObject {
   void replaceStale();
   void publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking);
   void lookalikesFound(const QUuid& id, std::vector<Match> lookalikes);
+  // Why the index may lack raws of the connected drives: it is outdated, or
+  // a drive has not been read to the end. None when it holds them all.
+  std::optional<std::string> unchecked() const;
 
   Platform& platform_;
   ReadDrive read_;
@@ -183,6 +193,9 @@ class Model : public QObject {
   std::shared_ptr<PublishedDrives> published_ = std::make_shared<PublishedDrives>();
   std::map<std::string, Scanner::Progress> scans_;
   std::map<std::string, std::string> troubles_;
+  // Drives whose last read the index could not take: id -> the drive's name
+  // and why, as outdated() says it.
+  std::map<std::string, std::string> unsaved_;
   std::vector<Item> items_;
   std::optional<QUuid> selected_;
   std::optional<std::pair<std::int64_t, std::int64_t>> harder_;
@@ -195,6 +208,7 @@ class Model : public QObject {
   std::shared_ptr<RawFinder> finder_;
   std::map<std::string, std::shared_ptr<Scanner>> scanners_;
   std::vector<std::string> waiting_;
+  std::set<std::string> whole_;  // waiting drives whose every folder is to be listed
   WorkerPool searching_{"search", 1, WorkerPool::Priority::userInitiated};
   WorkerPool quickly_{"quick", 1, WorkerPool::Priority::userInitiated};
   WorkerPool discovery_{"drives", 1, WorkerPool::Priority::utility};
