@@ -150,10 +150,49 @@ Parsed parse(std::string_view original) {
   return out;
 }
 
+// Every raw format LibRaw opens that cameras write under an extension of its
+// own (.tif is every other picture's too and stays out), with whose it is.
+// The header reader takes no notice of the extension: most of these are TIFF
+// structures, whose capture time and model it reads; RAF and CR3 have
+// readers of their own, CRW and MRW are read by the image-properties reader;
+// X3F, ARI and the bare sensor data of BAY, MDC and PXN carry nothing either
+// reader knows, so those are found by their frame number alone.
 const std::set<std::string, std::less<>>& rawExts() {
-  static const std::set<std::string, std::less<>> exts{"raf", "nef", "nrw", "arw", "sr2", "srf", "cr2", "cr3", "crw",
-                                                       "dng", "3fr", "fff", "iiq", "orf", "rw2", "rwl", "pef", "srw",
-                                                       "x3f", "gpr", "mef", "mos", "erf", "kdc", "dcr"};
+  static const std::set<std::string, std::less<>> exts{
+      // The extensions the index has held from the start.
+      "raf",                // Fujifilm
+      "nef", "nrw",         // Nikon
+      "arw", "sr2", "srf",  // Sony
+      "cr2", "cr3", "crw",  // Canon
+      "dng",                // anyone's
+      "3fr", "fff",         // Hasselblad, Imacon
+      "iiq",                // Phase One
+      "orf",                // Olympus, OM System
+      "rw2",                // Panasonic
+      "rwl",                // Leica
+      "pef",                // Pentax
+      "srw",                // Samsung
+      "x3f",                // Sigma
+      "gpr",                // GoPro
+      "mef",                // Mamiya
+      "mos",                // Leaf
+      "erf",                // Epson
+      "kdc", "dcr",         // Kodak
+      // Added later: an index made before holds none of these, so its folders
+      // are listed again once (PhotoIndex).
+      "mrw",                // Minolta, Konica Minolta
+      "raw",                // Panasonic, Leica (Digilux, C-Lux)
+      "ori",                // Olympus: the first frame of a high-resolution shot, an ORF
+      "arq",                // Sony: a pixel-shift composite
+      "k25", "dcs", "drf",  // Kodak: DC25, DCS bodies, Pro backs
+      "mfw",                // Mamiya
+      "ptx",                // Pentax Optio
+      "cap",                // Phase One's older backs
+      "ari",                // ARRI
+      "bay",                // Casio
+      "mdc",                // Minolta RD175
+      "pxn",                // Logitech Fotoman
+  };
   return exts;
 }
 

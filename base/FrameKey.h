@@ -36,7 +36,7 @@ Parsed parse(std::string_view stem);
 // forms YYYYMMDD, YYYY-MM-DD, YYYY-DD-MM, DD-MM-YYYY, MM-DD-YYYY), or 0.
 std::int64_t day(std::string_view text);
 
-// The 25 raw extensions and the two JPEG extensions, lowercase, without dots.
+// The raw extensions and the two JPEG extensions, lowercase, without dots.
 const std::set<std::string, std::less<>>& rawExts();
 const std::set<std::string, std::less<>>& jpegExts();
 

@@ -1,7 +1,11 @@
 # The Debian package of the two programs, made by `cpack` in the build folder
 # (scripts/package makes it and tries it on a fresh Debian). The libraries it
-# needs come from dpkg-shlibdeps; the desktop's Qt plugins (the X11 platform,
-# the SVG icon engine) ship with those libraries.
+# links come from dpkg-shlibdeps. The plugins it loads at run time (Qt's image
+# formats and media backend, GStreamer's elements: without its base plugins
+# the window crashes as the opening film begins, without the image formats
+# TIFF and WebP exports show no preview) are no links: scripts/package starts
+# the window, sees which plugins it has loaded, and hands their packages to
+# cpack as CPACK_DEBIAN_PACKAGE_DEPENDS.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tolvane)
 set(CPACK_PACKAGE_VENDOR Tolvane)
@@ -15,12 +19,8 @@ are only ever read. tolvane-cli is the same search without a window.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The opening film plays through Qt Multimedia's GStreamer backend, which
-# needs GStreamer's base plugins to start at all (without them the window
-# crashes as the film begins), the good ones for MP4 and WAV, and libav for
-# H.264. CPack adds the libraries dpkg-shlibdeps finds to these.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav")
-# Wayland sessions start the window natively with it; X11 needs nothing more.
+# Wayland sessions start the window natively with it (a platform plugin the
+# offscreen run of scripts/package never loads); X11 needs nothing more.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

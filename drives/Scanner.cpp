@@ -50,7 +50,7 @@ struct Scanner::Read {
   std::uint64_t device = 0;
   std::uint64_t mount = 0;
   double start = 0;
-  double listed = 0;       // the start by the kernel's clock, stored with every listing
+  double began = 0;        // the start by the kernel's clock, stored with every listing
   bool keepTimes = false;  // unchanged folder times mean unchanged folders
   std::map<std::string, PhotoIndex::Dir> known;
   std::unordered_map<std::string, std::vector<std::string>> children;  // of each known folder
@@ -73,7 +73,7 @@ struct Scanner::Read {
   // are trusted: the same modification time, and no status change since the
   // read that listed it began.
   bool unchanged(const PhotoIndex::Dir& dir, const Info& here) const {
-    return keepTimes && dir.mtime == here.mtime && here.ctime < dir.listed;
+    return keepTimes && dir.mtime == here.mtime && here.ctime < dir.began;
   }
 
   // A share whose server has gone keeps its mount point, and the look of it,
@@ -235,7 +235,7 @@ void Scanner::work(const Read& read) {
       if (read.stillThere()) {
         const double mtime = here->mtime > read.start - settling ? 0 : here->mtime;
         visit.subs = listed->subs;
-        visit.listing = PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs), read.listed};
+        visit.listing = PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs), read.began};
       } else {
         visit.unread = visit.gone = true;
       }

@@ -1,5 +1,6 @@
 // Finds the smallest embedded preview of arbitrary bytes held in memory and
-// prints it, exactly as look by picture does with a file's bytes.
+// prints it, exactly as look by picture does with a file's bytes; and finds
+// the largest, as the raw pane does for a raw LibRaw gives no picture of.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tolvane::ByteReader reader(std::string(reinterpret_cast<const char*>(data), size));
+  // The largest lies whole inside the bytes.
+  if (const auto largest = tolvane::Previews::largest(reader)) {
+    if (largest->offset < 0 || largest->length <= 0 ||
+        largest->offset + largest->length > static_cast<std::int64_t>(size))
+      __builtin_trap();
+  }
   const auto preview = tolvane::Previews::smallest(reader);
   if (!preview) return 0;
   // A preview found lies inside the bytes.

@@ -38,6 +38,12 @@ std::int64_t dayBefore(std::int64_t day);
 // mix of case; false for a camera's own firmware and for an empty text.
 bool edited(std::string_view software);
 
+// Whether a raw of this file name's extension comes from another camera
+// maker than the one a JPEG's Make text names: false when the Make is empty
+// and for extensions any maker may write (DNG, TIFF and every one not tied
+// to one maker).
+bool otherMaker(std::string_view make, std::string_view fileName);
+
 // The verdict on one index row for a JPEG with this shot, the day written
 // in its name (0 for none) and its frame-number keys: nothing when the row
 // is not its raw, otherwise how sure that is and the reason to show.
@@ -45,13 +51,21 @@ std::optional<Hit> weigh(const FileRow& row, const Shot& shot, std::int64_t name
                          const std::vector<std::string>& keys);
 
 // `weigh`, except that a small DNG is never more than `likely` and its
-// reason says that it is a small DNG.
+// reason says that it is a small DNG, and that a `name` hit on a raw of
+// another maker than the JPEG's is marked `otherMaker` with a reason that
+// says so.
 std::optional<Hit> hit(const FileRow& row, const Shot& shot, std::int64_t nameDay,
                        const std::vector<std::string>& keys);
 
-// Folds hits that are the same file (same key, extension and size) into
-// one match per file with all its copies, reachable copies first, and
-// orders the matches best first. Only the first hit for a row id counts.
+// What tells the copies of one file from other files, capture times aside:
+// its frame key, extension and size, as one text.
+std::string fileOf(const FileRow& row);
+
+// Folds hits that are the same file (same key, extension and size, and
+// capture times that do not differ) into one match per file with all its
+// copies, reachable copies first, and orders the matches best first, those
+// of another maker than the JPEG's after the rest of their sureness. Only
+// the first hit for a row id counts.
 std::vector<Match> group(const std::vector<Hit>& hits, const DriveMap& drives);
 
 // The reading pass of a long search: `read` on each folder of `likely`, then

@@ -20,16 +20,51 @@ bool copyBefore(const Copy& a, const Copy& b) {
   return Unicode::compare(a.relative, b.relative) < 0;
 }
 
+// The copies of one file share its key, extension and size. Two rows with
+// those and different capture times are two photographs (a wrapped frame
+// counter on a camera whose uncompressed raws all have one size), so the
+// capture time is part of what a copy is folded by. A row whose capture
+// time is unknown joins the only capture time its file has; when its file
+// has several, it cannot be told which it is a copy of, and such rows make
+// a match of their own.
+std::vector<std::string> folds(const std::vector<const Hit*>& hits) {
+  using FinderSteps::fileOf;
+  std::unordered_map<std::string, std::vector<std::string>> times;  // file to its capture texts, in order
+  for (const Hit* hit : hits) {
+    const std::string captured = hit->row.captured.value_or("");
+    if (captured.empty()) continue;
+    std::vector<std::string>& known = times[fileOf(hit->row)];
+    if (std::find(known.begin(), known.end(), captured) == known.end()) known.push_back(captured);
+  }
+  std::vector<std::string> out;
+  for (const Hit* hit : hits) {
+    const std::string file = fileOf(hit->row);
+    std::string captured = hit->row.captured.value_or("");
+    if (const auto known = times.find(file); captured.empty() && known != times.end() && known->second.size() == 1)
+      captured = known->second.front();
+    out.push_back(file + "|" + captured);
+  }
+  return out;
+}
+
 }  // namespace
 
+std::string FinderSteps::fileOf(const FileRow& row) {
+  return row.key + "|" + FrameKey::split(row.name).ext + "|" + std::to_string(row.size);
+}
+
 std::vector<Match> FinderSteps::group(const std::vector<Hit>& hits, const DriveMap& drives) {
-  std::vector<Match> matches;
-  std::unordered_map<std::string, std::size_t> byFile;  // key|ext|size to its match
+  std::vector<const Hit*> counted;
   std::unordered_set<std::int64_t> seen;
-  for (const Hit& hit : hits) {
+  for (const Hit& hit : hits)
+    if (seen.insert(hit.row.id).second) counted.push_back(&hit);
+  const std::vector<std::string> files = folds(counted);
+
+  std::vector<Match> matches;
+  std::unordered_map<std::string, std::size_t> byFile;  // key|ext|size|capture time to its match
+  for (std::size_t i = 0; i < counted.size(); ++i) {
+    const Hit& hit = *counted[i];
     const FileRow& row = hit.row;
-    if (!seen.insert(row.id).second) continue;
-    const std::string file = row.key + "|" + FrameKey::split(row.name).ext + "|" + std::to_string(row.size);
     const auto drive = drives.find(row.vol);
     const bool known = drive != drives.end();
     Copy copy{row.id,
@@ -40,10 +75,10 @@ std::vector<Match> FinderSteps::group(const std::vector<Hit>& hits, const DriveM
               known && drive->second.network};
     const std::string captured = row.captured.value_or("");
 
-    const auto [at, added] = byFile.try_emplace(file, matches.size());
+    const auto [at, added] = byFile.try_emplace(files[i], matches.size());
     if (added) {
-      matches.push_back(
-          Match{row.name, row.size, row.kind, captured, hit.sure, hit.why, hit.sameName, {std::move(copy)}});
+      matches.push_back(Match{
+          row.name, row.size, row.kind, captured, hit.sure, hit.why, hit.sameName, {std::move(copy)}, hit.otherMaker});
       continue;
     }
     Match& match = matches[at->second];
@@ -51,6 +86,7 @@ std::vector<Match> FinderSteps::group(const std::vector<Hit>& hits, const DriveM
     if (hit.sure > match.sureness) {
       match.sureness = hit.sure;
       match.why = hit.why;
+      match.otherMaker = hit.otherMaker;
     }
     if (match.captured.empty()) match.captured = captured;
   }
@@ -59,10 +95,12 @@ std::vector<Match> FinderSteps::group(const std::vector<Hit>& hits, const DriveM
     std::stable_sort(match.copies.begin(), match.copies.end(), copyBefore);
     match.name = Path::last(match.copies.front().relative);
   }
-  // Surest first, then files found by frame number, raws before HEICs before
-  // JPEGs, full raws before DNGs, larger files first, then by name.
+  // Surest first, another maker's raws after the rest of their sureness,
+  // then files found by frame number, raws before HEICs before JPEGs, full
+  // raws before DNGs, larger files first, then by name.
   const auto matchBefore = [](const Match& a, const Match& b) {
     if (a.sureness != b.sureness) return a.sureness > b.sureness;
+    if (a.otherMaker != b.otherMaker) return b.otherMaker;
     if (a.sameName != b.sameName) return a.sameName;
     if (a.kind != b.kind) return a.kind < b.kind;
     if (const bool dngA = dng(a.name), dngB = dng(b.name); dngA != dngB) return dngB;

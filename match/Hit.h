@@ -14,6 +14,7 @@ struct Hit {
   Sureness sure = Sureness::name;
   std::string why;
   bool sameName = false;
+  bool otherMaker = false;  // a raw of another camera maker than the JPEG's
 
   bool operator==(const Hit&) const = default;
 };

@@ -50,6 +50,9 @@ struct Match {
   std::string why;        // the reason shown to the user for `sureness`
   bool sameName = false;  // found through its frame number, not by capture time alone
   std::vector<Copy> copies;
+  // Only the frame number agrees, and the file is a raw that the JPEG's
+  // camera maker does not write: it comes after every other candidate.
+  bool otherMaker = false;
 
   // The first copy's id; 0 without copies.
   std::int64_t id() const { return copies.empty() ? 0 : copies.front().id; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/FrameKey.h"
@@ -115,6 +116,26 @@ Answer RawFinder::find(const std::string& jpegPath, const std::vector<Drive>& dr
   if (std::any_of(matches.begin(), matches.end(), [](const Match& m) { return m.sureness >= Sureness::likely; }))
     return Answer(jpeg.shot, std::move(matches), otherCount);
   return Answer(jpeg.shot, std::move(matches), otherCount, cameraJpeg(jpeg, drives));
+}
+
+std::vector<Hit> RawFinder::datedForGrouping(std::vector<Hit> hits, const DriveMap& drives) {
+  std::unordered_map<std::string, std::vector<std::size_t>> byFile;  // the hits of each file
+  for (std::size_t i = 0; i < hits.size(); ++i) byFile[FinderSteps::fileOf(hits[i].row)].push_back(i);
+  std::vector<std::size_t> unread;
+  for (const auto& file : byFile) {
+    const std::vector<std::size_t>& at = file.second;
+    const std::int64_t first = hits[at.front()].row.id;
+    if (std::all_of(at.begin(), at.end(), [&](std::size_t i) { return hits[i].row.id == first; })) continue;
+    for (std::size_t i : at)
+      if (!hits[i].row.captured) unread.push_back(i);
+  }
+  if (unread.empty()) return hits;
+  std::sort(unread.begin(), unread.end());
+  std::vector<FileRow> rows;
+  for (std::size_t i : unread) rows.push_back(hits[i].row);
+  rows = date(std::move(rows), drives);
+  for (std::size_t k = 0; k < unread.size(); ++k) hits[unread[k]].row = std::move(rows[k]);
+  return hits;
 }
 
 std::vector<FileRow> RawFinder::byMoment(const Shot& shot, const DriveMap& drives) {

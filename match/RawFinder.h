@@ -71,6 +71,13 @@ class RawFinder {
   void lookHarder(const std::vector<std::string>& captured, const std::vector<Drive>& drives,
                   const Cancelled& cancelled, const Progress& progress);
 
+  // The hits, with the capture times read of the rows that grouping would
+  // fold with another row of the same file (key, extension and size) while
+  // the capture time of either was never read: only then can it tell two
+  // photographs that share those apart. Reads as `date` does. A search
+  // needs none of this: it weighs rows only once they are dated.
+  std::vector<Hit> datedForGrouping(std::vector<Hit> hits, const DriveMap& drives);
+
   // The drives by id.
   static DriveMap driveMap(const std::vector<Drive>& drives);
 

@@ -16,6 +16,7 @@ constexpr std::string_view sameDayNoTime = "Same frame number and day. The captu
 constexpr std::string_view noTime = "Same frame number. The capture time couldn't be read";
 constexpr std::string_view noJpegTime = "Same frame number. The JPEG has no capture time, so check it by eye";
 constexpr std::string_view smallDng = "This is a small DNG, not the full raw. ";
+constexpr std::string_view otherMakersRaw = "Same frame number, but another camera maker writes this kind of raw";
 
 // The furthest a camera clock is taken to be off: a whole number of hours up
 // to the largest time zone difference.
@@ -97,6 +98,10 @@ std::optional<Hit> FinderSteps::hit(const FileRow& row, const Shot& shot, std::i
   if (found && small(row)) {
     found->why = std::string(smallDng) + found->why;
     if (found->sure == Sureness::sure) found->sure = Sureness::likely;
+  }
+  if (found && found->sure == Sureness::name && otherMaker(shot.make, row.name)) {
+    found->why = std::string(otherMakersRaw);
+    found->otherMaker = true;
   }
   return found;
 }

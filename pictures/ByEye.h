@@ -28,9 +28,10 @@ constexpr float missing = std::numeric_limits<float>::infinity();  // a match th
 // most 512 pixels; none when there is no picture or it has no structure.
 std::optional<FeaturePrint> look(const std::string& path);
 
-// Puts the matches in order: higher sureness first; among equal sureness the
-// smaller distance (from `distances`, by match id; `missing` for a match
-// without one); among equal distances, the order they had.
+// Puts the matches in order: higher sureness first; among equal sureness
+// raws of another maker than the JPEG's last, and otherwise the smaller
+// distance (from `distances`, by match id; `missing` for a match without
+// one); among equal distances, the order they had.
 void order(std::vector<Match>& matches, const std::unordered_map<std::int64_t, float>& distances);
 
 // Reorders `answer.matches` for the dropped JPEG at `path`: when the best

@@ -26,7 +26,9 @@ QImage fitted(const QImage& image, int size);
 QImage qt(QIODevice& device, int size, bool upright);
 
 // A camera raw: its embedded preview, or a half-size decode of the sensor
-// data when it has none.
+// data when it has none, both through LibRaw; when LibRaw refuses the file
+// or cannot read it to its end, the largest JPEG preview found in it
+// without LibRaw (Previews).
 QImage raw(const std::string& path, int size);
 
 // A HEIF/HEIC image: its primary image, turned as the file says.

@@ -1,10 +1,13 @@
 #include <libraw/libraw.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QTransform>
 #include <memory>
 
+#include "capture/ByteReader.h"
 #include "pictures/Decoders.h"
+#include "prints/Previews.h"
 
 namespace tolvane::Decoders {
 
@@ -95,9 +98,48 @@ QImage halfSize(LibRaw& raw, Stream& file, int size) {
   return fitted(bitmap(*made), size);
 }
 
-}  // namespace
+// The picture turned upright by a TIFF orientation code (1 upright, 3 upside
+// down, 6 and 8 turned, 2, 4, 5 and 7 mirrored as well).
+QImage turned(const QImage& image, int orientation) {
+  const bool mirrored = orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7;
+  const QImage flipped = mirrored ? image.mirrored(true, false) : image;
+  switch (orientation) {
+    case 3:
+    case 4:
+      return flipped.transformed(QTransform().rotate(180));
+    case 5:
+    case 8:
+      return flipped.transformed(QTransform().rotate(270));
+    case 6:
+    case 7:
+      return flipped.transformed(QTransform().rotate(90));
+    default:
+      return flipped;
+  }
+}
 
-QImage raw(const std::string& path, int size) {
+// The largest JPEG preview found in the file without LibRaw, for a raw that
+// LibRaw refuses or cannot read to its end, turned as the raw says.
+QImage embedded(const std::string& path, int size) {
+  const auto reader = ByteReader::open(path);
+  if (!reader) return {};
+  const std::optional<Previews::Preview> found = Previews::largest(*reader);
+  if (!found) return {};
+  QByteArray bytes(static_cast<qsizetype>(found->length), Qt::Uninitialized);
+  for (std::int64_t done = 0; done < found->length;) {
+    const ssize_t got = ::pread(reader->descriptor(), bytes.data() + done, found->length - done, found->offset + done);
+    if (got <= 0) return {};
+    done += got;
+  }
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  const QImage image = qt(buffer, size, false);
+  return image.isNull() ? image : turned(image, found->orientation);
+}
+
+// What LibRaw makes of the raw: its preview, or its sensor data at half
+// size when it has none; a null image when it cannot read the file.
+QImage decoded(const std::string& path, int size) {
   // Made first so that it outlives LibRaw's object, which reads it to the end.
   Stream file(path.c_str());
   // LibRaw's object is large; one a call keeps this safe on any thread.
@@ -110,6 +152,13 @@ QImage raw(const std::string& path, int size) {
   // the rest of it would be slow and no better.
   if (thumb != LIBRAW_NO_THUMBNAIL && thumb != LIBRAW_UNSUPPORTED_THUMBNAIL) return {};
   return halfSize(*raw, file, size);
+}
+
+}  // namespace
+
+QImage raw(const std::string& path, int size) {
+  const QImage made = decoded(path, size);
+  return made.isNull() ? embedded(path, size) : made;
 }
 
 }  // namespace tolvane::Decoders

@@ -17,6 +17,9 @@ namespace {
 // The largest JPEG taken as a preview: bigger ones are full-size pictures,
 // which cost too much to read for a print.
 constexpr std::int64_t largest = 3'000'000;
+// The largest JPEG taken as a preview to show: a full-size picture of the
+// largest sensors.
+constexpr std::int64_t largestShown = 64'000'000;
 // A preview must be this big a side to fill the print's grid.
 constexpr int smallestSide = 32;
 // IFDs walked in one file, against loops and hostile chains.
@@ -43,21 +46,47 @@ std::optional<std::pair<int, int>> frame(ByteReader& reader, std::int64_t offset
   return size;
 }
 
-// Keeps the candidate when it is a JPEG big enough for a print and smaller
+// The length of the file or bytes the reader reads; 0 when unknown.
+std::int64_t fileLength(const ByteReader& reader) {
+  if (reader.descriptor() < 0) return static_cast<std::int64_t>(reader.contents().size());
+  struct stat st;
+  return fstat(reader.descriptor(), &st) == 0 ? st.st_size : 0;
+}
+
+// What is being looked for: the smallest preview that fills a print, or the
+// largest one, which must lie whole inside the file (a raw cut short keeps
+// the previews before the cut).
+struct Search {
+  ByteReader& reader;
+  bool largest;
+  std::optional<Preview> best{};
+
+  bool better(const Preview& found) const {
+    if (!best) return true;
+    if (!largest) return found.length < best->length;
+    const std::int64_t area = std::int64_t{found.width} * found.height,
+                       bestArea = std::int64_t{best->width} * best->height;
+    return area != bestArea ? area > bestArea : found.length > best->length;
+  }
+};
+
+// Keeps the candidate when it is a JPEG big enough for a print and better
 // than what was kept.
-void consider(ByteReader& reader, std::int64_t offset, std::int64_t length, int orientation,
-              std::optional<Preview>& best) {
-  if (offset < 0 || length <= 0 || length > largest) return;
-  if (best && best->length <= length) return;
-  const auto size = frame(reader, offset, length);
+void consider(Search& search, std::int64_t offset, std::int64_t length, int orientation) {
+  if (offset < 0 || length <= 0 || length > (search.largest ? largestShown : largest)) return;
+  if (!search.largest && search.best && search.best->length <= length) return;
+  if (search.largest && offset + length > fileLength(search.reader)) return;
+  const auto size = frame(search.reader, offset, length);
   if (!size || size->first < smallestSide || size->second < smallestSide) return;
-  best = Preview{offset, length, orientation, size->first, size->second};
+  const Preview found{offset, length, orientation, size->first, size->second};
+  if (search.better(found)) search.best = found;
 }
 
 // One TIFF structure at `base`: its IFD chain and their sub-IFDs, each
 // IFD's JPEG (the thumbnail pointer, or a single JPEG strip) a candidate.
 // Gives the first IFD's orientation.
-int tiff(ByteReader& reader, std::int64_t base, std::optional<Preview>& best) {
+int tiff(Search& search, std::int64_t base) {
+  ByteReader& reader = search.reader;
   const auto head = TiffIfd::header(reader, base);
   if (!head) return 1;
   const bool little = head->little;
@@ -110,71 +139,76 @@ int tiff(ByteReader& reader, std::int64_t base, std::optional<Preview>& best) {
     }
     if (first) queue.push_back(number(*entries, n * 12, 4, little));  // the next IFD of the chain
     first = false;
-    consider(reader, base + thumb, thumbLength, orientation, best);
+    consider(search, base + thumb, thumbLength, orientation);
     // Raw data is a colour filter array (32803) or linear raw (34892),
     // often compressed as lossless JPEG, which the frame check turns away.
     if ((compression == 6 || compression == 7) && strips == 1 && photometric != 32803 && photometric != 34892)
-      consider(reader, base + strip, stripLength, orientation, best);
+      consider(search, base + strip, stripLength, orientation);
   }
   return orientation;
 }
 
-// A JPEG at `offset`: the thumbnail of its Exif block, else itself, shown
-// as its Exif orientation says.
-void jpeg(ByteReader& reader, std::int64_t offset, std::int64_t length, std::optional<Preview>& best) {
+// A JPEG at `offset`: the thumbnail of its Exif block, else itself (the
+// largest: itself), shown as its Exif orientation says.
+void jpeg(Search& search, std::int64_t offset, std::int64_t length) {
+  ByteReader& reader = search.reader;
   int orientation = 1;
   bool thumbnail = false;
   JpegSegments::walk(reader, offset, INT64_MAX, [&](const JpegSegments::Segment& segment) {
     if (segment.marker != 0xE1 || segment.length <= 16) return true;
     const auto id = reader.bytes(segment.at + 4, 6);
     if (!id || *id != std::string_view("Exif\0\0", 6)) return true;
-    std::optional<Preview> thumb;
-    orientation = tiff(reader, segment.at + 10, thumb);
+    Search thumb{reader, false};
+    orientation = tiff(thumb, segment.at + 10);
+    if (search.largest) return false;
     // The thumbnail must lie inside the segment.
-    if (thumb && thumb->offset + thumb->length <= segment.at + 2 + segment.length) {
-      best = thumb;
+    if (thumb.best && thumb.best->offset + thumb.best->length <= segment.at + 2 + segment.length) {
+      search.best = thumb.best;
       thumbnail = true;
       return false;
     }
     return true;
   });
-  if (!thumbnail) consider(reader, offset, length, orientation, best);
+  if (!thumbnail) consider(search, offset, length, orientation);
 }
 
-// The length of the file or bytes the reader reads; 0 when unknown.
-std::int64_t length(const ByteReader& reader) {
-  if (reader.descriptor() < 0) return static_cast<std::int64_t>(reader.contents().size());
-  struct stat st;
-  return fstat(reader.descriptor(), &st) == 0 ? st.st_size : 0;
-}
-
-}  // namespace
-
-std::optional<Preview> smallest(ByteReader& reader) {
+// The preview looked for, in each kind of file that carries one.
+std::optional<Preview> find(ByteReader& reader, bool largest) {
   const auto head = reader.bytes(0, 16);
   if (!head) return std::nullopt;
-  std::optional<Preview> best;
+  Search search{reader, largest};
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>((*head)[i]); };
   if (byte(0) == 0xFF && byte(1) == 0xD8) {
-    jpeg(reader, 0, length(reader), best);
+    jpeg(search, 0, fileLength(reader));
   } else if (head->starts_with("FUJIFILMCCD-RAW")) {
     if (const auto where = reader.bytes(84, 8)) {
       const std::int64_t offset = number(*where, 0, 4, false);
       // A header without the JPEG's length: it runs to the end of the file.
       const std::int64_t size = number(*where, 4, 4, false);
-      jpeg(reader, offset, size > 0 ? size : length(reader) - offset, best);
+      jpeg(search, offset, size > 0 ? size : fileLength(reader) - offset);
     }
   } else if (byte(0) == byte(1) && (byte(0) == 'I' || byte(0) == 'M')) {
-    tiff(reader, 0, best);
+    tiff(search, 0);
   } else if (head->substr(4, 8) == "ftypcrx ") {
-    // Canon's THMB box: 16 bytes of version, size and length, then the JPEG.
+    // Canon's THMB box (160 x 120) and, when it lies within the window, its
+    // PRVW box (1620 x 1080): after the box's type, version, sizes and the
+    // JPEG's length, which ends at the 16th byte for THMB (two more
+    // numbers follow) and at the 20th for PRVW, then the JPEG at the 20th.
     if (const auto window = reader.window()) {
-      const std::size_t at = window->find("THMB");
-      if (at != std::string::npos && at + 20 <= window->size())
-        consider(reader, static_cast<std::int64_t>(at) + 20, number(*window, at + 12, 4, false), 1, best);
+      for (const auto& [box, lengthAt] : {std::pair("THMB", 12), std::pair("PRVW", 16)}) {
+        const std::size_t at = window->find(box);
+        if (at != std::string::npos && at + 20 <= window->size())
+          consider(search, static_cast<std::int64_t>(at) + 20, number(*window, at + lengthAt, 4, false), 1);
+      }
     }
   }
-  return best;
+  return search.best;
 }
+
+}  // namespace
+
+std::optional<Preview> smallest(ByteReader& reader) { return find(reader, false); }
+
+std::optional<Preview> largest(ByteReader& reader) { return find(reader, true); }
 
 }  // namespace tolvane::Previews

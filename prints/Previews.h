@@ -23,4 +23,10 @@ struct Preview {
 
 std::optional<Preview> smallest(ByteReader& reader);
 
+// The largest embedded JPEG of the same kinds (for a JPEG the JPEG itself;
+// for a CR3 also its 1620 x 1080 preview when it lies within the first 64
+// KiB), of at most 64 MB, lying whole inside the file: a raw cut short after
+// its preview still gives it.
+std::optional<Preview> largest(ByteReader& reader);
+
 }  // namespace tolvane::Previews

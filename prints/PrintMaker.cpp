@@ -91,16 +91,33 @@ std::optional<CompactPrint> heic(const std::string& path) {
     if (heif_image_handle_get_thumbnail(handle.get(), thumbnail, &small).code == heif_error_Ok && small)
       handle.reset(small);
   }
-  heif_image* decoded = nullptr;
-  if (heif_decode_image(handle.get(), &decoded, heif_colorspace_monochrome, heif_chroma_monochrome, nullptr).code !=
-      heif_error_Ok)
-    return std::nullopt;
-  Image image(decoded);
+  // Decoded as it is coded, whose luma plane is the lightness: libheif
+  // makes no grey image of a coloured one. A picture coded in RGB is
+  // decoded again into luma and chroma.
+  const auto decode = [&](heif_colorspace space, heif_chroma chroma) {
+    heif_image* decoded = nullptr;
+    if (heif_decode_image(handle.get(), &decoded, space, chroma, nullptr).code != heif_error_Ok) decoded = nullptr;
+    return Image(decoded);
+  };
+  Image image = decode(heif_colorspace_undefined, heif_chroma_undefined);
+  if (image && !heif_image_has_channel(image.get(), heif_channel_Y))
+    image = decode(heif_colorspace_YCbCr, heif_chroma_420);
+  if (!image) return std::nullopt;
   int stride = 0;
   const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_Y, &stride);
-  if (!plane) return std::nullopt;
-  return CompactPrint::of(plane, heif_image_get_width(image.get(), heif_channel_Y),
-                          heif_image_get_height(image.get(), heif_channel_Y), stride);
+  const int width = heif_image_get_width(image.get(), heif_channel_Y);
+  const int height = heif_image_get_height(image.get(), heif_channel_Y);
+  const int bits = heif_image_get_bits_per_pixel_range(image.get(), heif_channel_Y);
+  if (!plane || width <= 0 || height <= 0 || bits < 1 || bits > 16) return std::nullopt;
+  if (bits <= 8) return CompactPrint::of(plane, width, height, stride);
+  // Deeper samples (10-bit HEIF) take two bytes each, in the machine's order.
+  std::vector<std::uint8_t> grey(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint16_t*>(plane + static_cast<std::size_t>(y) * stride);
+    for (int x = 0; x < width; ++x)
+      grey[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(row[x] >> (bits - 8));
+  }
+  return CompactPrint::of(grey.data(), width, height, width);
 }
 
 }  // namespace

@@ -148,6 +148,13 @@ std::string raf(const std::string& embeddedJpeg) {
   return out + embeddedJpeg;
 }
 
+std::string mrw(const Facts& facts) {
+  const std::string ttw = tiff(facts, Order::big);
+  const std::string blocks = std::string("\0PRD", 4) + big32(24) + std::string(24, '\0') + std::string("\0TTW", 4) +
+                             big32(static_cast<std::uint32_t>(ttw.size())) + ttw;
+  return std::string("\0MRM", 4) + big32(static_cast<std::uint32_t>(blocks.size())) + blocks + std::string(4096, 'Z');
+}
+
 std::string isoMedia(const Facts& facts, const std::string& brand, std::size_t padding) {
   std::string out = box("ftyp", brand + big32(1) + brand);
   if (padding > 0) out += box("free", std::string(padding, '\0'));

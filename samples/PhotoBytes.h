@@ -6,7 +6,7 @@
 
 // Builds the bytes of small photographs for the self-check, the tests and
 // generated photo trees: TIFF structures in either byte order, JPEGs with
-// Exif and XMP segments, Fujifilm RAF headers and ISO-media files with
+// Exif and XMP segments, Fujifilm RAF and Minolta MRW headers and ISO-media files with
 // Canon's CMT boxes. Only the headers are real; the image data is a few
 // placeholder bytes.
 //
@@ -66,6 +66,10 @@ std::string cameraJpeg(const Facts& facts);
 // A Fujifilm RAF: its 84-byte header whose offset at byte 84 points at the
 // embedded JPEG, which follows.
 std::string raf(const std::string& embeddedJpeg);
+
+// A Minolta MRW: an MRM block holding a PRD block and a TTW block (a
+// big-endian TIFF structure of `facts`), then 4 KiB of sensor data.
+std::string mrw(const Facts& facts);
 
 // An ISO-media file of brand `brand` ("crx " for CR3, "heic"): an ftyp box,
 // `padding` bytes of a free box, then a CMT1 box (a TIFF with the main IFD)

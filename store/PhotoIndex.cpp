@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/Clock.h"
+#include "base/FrameKey.h"
 
 namespace tolvane {
 
@@ -54,6 +55,24 @@ const std::set<std::string> ownTables{"volumes", "dirs", "files"};
 // (PRAGMA user_version below); a file at a higher one was made by a newer
 // build, whose tables and columns this one may not know.
 constexpr std::int64_t layout = 1;
+
+// The raw extensions the folders were last listed with, one text in one row.
+// A folder read with other extensions may hold raws the index never saw, and
+// one whose time has not changed is never listed again; so when the program's
+// extensions differ (an index made before a format was added, or by a program
+// that knew others) every folder counts as changed once, and the next read of
+// each drive lists it again. Rows of files already indexed are kept as they
+// are, with what was read from them.
+void listWithTheseExtensions(Database& db) {
+  db.run("CREATE TABLE IF NOT EXISTS listed (exts TEXT)");
+  std::string exts;
+  for (const auto& ext : FrameKey::rawExts()) exts += (exts.empty() ? "" : " ") + ext;
+  const auto stored = db.rows("SELECT exts FROM listed", {}, [](const Database::Row& r) { return r.str(0); });
+  if (stored.size() == 1 && stored.front() == exts) return;
+  db.run("UPDATE dirs SET mtime=0");
+  db.run("DELETE FROM listed");
+  db.run("INSERT INTO listed (exts) VALUES (?)", {Val::text(exts)});
+}
 
 // Refuses, before anything in it is changed, an SQLite file of another
 // program: one with tables the index does not know and without all of its
@@ -109,10 +128,10 @@ PhotoIndex::PhotoIndex(const std::string& path, bool readOnly)
           "WHERE d.vol=volumes.id AND f.kind=1)");
     }
 
-    // When each folder was last listed came later still; a folder that
-    // does not know is listed again on the next read.
+    // When the read that last listed each folder began came later still; a
+    // folder that does not know is listed again on the next read.
     const std::set<std::string> dirColumns = columnsOf(db, "PRAGMA table_info(dirs)");
-    if (!dirColumns.count("listed")) db.run("ALTER TABLE dirs ADD COLUMN listed REAL DEFAULT 0");
+    if (!dirColumns.count("began")) db.run("ALTER TABLE dirs ADD COLUMN began REAL DEFAULT 0");
 
     // A file from before versioning is read again in full: every folder
     // counts as changed and every drive as never read to the end.
@@ -122,6 +141,7 @@ PhotoIndex::PhotoIndex(const std::string& path, bool readOnly)
       db.run("UPDATE volumes SET scanned=NULL");
       db.run("PRAGMA user_version=1");
     }
+    listWithTheseExtensions(db);
   });
 }
 

@@ -26,12 +26,12 @@ namespace tolvane {
 class PhotoIndex {
  public:
   // What the index remembers of one folder; mtime 0 means "read it again".
-  // `listed`: when the read that last listed it began (seconds since 1970,
+  // `began`: when the read that last listed it began (seconds since 1970,
   // the clock the kernel stamps files with); 0 when unknown.
   struct Dir {
     std::int64_t id = 0;
     double mtime = 0;
-    double listed = 0;
+    double began = 0;
     bool operator==(const Dir&) const = default;
   };
 
@@ -49,7 +49,7 @@ class PhotoIndex {
     double mtime = 0;  // 0 when the folder was still changing as the read began
     std::vector<File> files;
     std::vector<std::string> subs;  // relative paths of sub-folders to index
-    double listed = 0;              // when the read that made it began, as Dir::listed
+    double began = 0;               // when the read that made it began, as Dir::began
   };
 
   // A folder that still holds undated raws or HEICs, with its first and last

@@ -107,10 +107,16 @@ TEST(FrameKeySplit, StemAndLowercaseExtension) {
 }
 
 TEST(FrameKeySets, RawAndJpegExtensions) {
-  EXPECT_EQ(FrameKey::rawExts().size(), 25u);
-  for (const char* ext : {"raf", "nef", "cr3", "dng", "dcr", "x3f"}) EXPECT_TRUE(FrameKey::rawExts().count(ext)) << ext;
-  EXPECT_FALSE(FrameKey::rawExts().count("RAF"));
-  EXPECT_FALSE(FrameKey::rawExts().count("jpg"));
+  // The 25 the index has held from the start stay; the formats LibRaw opens
+  // under extensions of their own come beside them. TIFF is every other
+  // picture's too, and Capture One's EIP packages are ZIP files LibRaw does
+  // not open.
+  for (const char* ext : {"raf", "nef", "nrw", "arw", "sr2", "srf", "cr2", "cr3", "crw", "dng", "3fr", "fff", "iiq",
+                          "orf", "rw2", "rwl", "pef", "srw", "x3f", "gpr", "mef", "mos", "erf", "kdc", "dcr", "mrw",
+                          "raw", "ori", "arq", "k25", "dcs", "drf", "mfw", "ptx", "cap", "ari", "bay", "mdc", "pxn"})
+    EXPECT_TRUE(FrameKey::rawExts().count(ext)) << ext;
+  for (const char* ext : {"RAF", "jpg", "tif", "tiff", "heic", "eip", "xmp", ""})
+    EXPECT_FALSE(FrameKey::rawExts().count(ext)) << ext;
   EXPECT_EQ(FrameKey::jpegExts(), (std::set<std::string, std::less<>>{"jpg", "jpeg"}));
 }
 

@@ -118,6 +118,31 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Cr3BoxesBeyondTheWindow", pb::isoMedia(camera, "crx ", 70000), Shot()}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
+// The raw formats the index holds, by the layouts of their headers: TIFF
+// structures under the magic numbers their makers put in place of TIFF's
+// (which is not checked), Minolta's MRW blocks (read by the image-properties
+// reader), and formats that carry nothing a reader knows.
+const pb::Facts minolta{"Minolta Co., Ltd.", "DiMAGE A1", "", "", "2004:01:02 03:04:05", ""};
+const Shot minoltaShot{"2004:01:02 03:04:05", "", "Minolta Co., Ltd.", "DiMAGE A1", "", ""};
+
+// A TIFF structure whose bytes 2 and 3 are `magic`.
+std::string withMagic(const pb::Facts& facts, const char* magic) {
+  std::string bytes = pb::tiff(facts, pb::Order::little);
+  bytes.replace(2, 2, magic, 2);
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RawLayouts, PhotoHeaderCases,
+    testing::Values(Case{"TiffLittleEndian_NEF_ARQ_K25_DCS_CAP", pb::tiff(minolta, pb::Order::little), minoltaShot},
+                    Case{"TiffBigEndian_MOS_MEF_MFW", pb::tiff(minolta, pb::Order::big), minoltaShot},
+                    Case{"PanasonicAndLeica_RAW_RW2_RWL", withMagic(minolta, "U\0"), minoltaShot},
+                    Case{"Olympus_ORF_ORI", withMagic(minolta, "RO"), minoltaShot},
+                    Case{"Minolta_MRW", pb::mrw(minolta), minoltaShot},
+                    Case{"Arri_ARI", std::string("ARRI\x12\x34\x56\x78", 8) + std::string(4096, '\0'), Shot()},
+                    Case{"BareSensorData_BAY_MDC_PXN", std::string(8192, '\x5a'), Shot()}),
+    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
 TEST(PhotoHeaderTest, BothByteOrdersGiveTheSameShot) {
   const pb::Facts facts{"NIKON CORPORATION", "NIKON D70", "Ver1.00", "", "2004:06:09 16:02:35", "00"};
   const Shot expected{"2004:06:09 16:02:35", "00", "NIKON CORPORATION", "NIKON D70", "Ver1.00", ""};

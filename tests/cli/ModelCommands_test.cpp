@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "store/Database.h"
 #include "support/Commits.h"
 #include "support/IndexSql.h"
 #include "support/Mounted.h"
@@ -290,6 +291,10 @@ TEST_F(ModelCommands, AnIndexOnAFullDiskMakesEveryAnswerSaySo) {
 TEST_F(ModelCommands, ADamagedIndexIsSetAsideAndTheDrivesAreReadIntoAFreshOne) {
   ASSERT_EQ(cli({"scan"}).status, 0);
   const std::string folder = home / "Library/Application Support/Tolvane";
+  // The last connection to close copies the journal back into the file, so
+  // that cutting the file short damages what is in it.
+  { Database last(folder + "/index.db"); }
+  ASSERT_FALSE(std::filesystem::exists(folder + "/index.db-wal"));
   std::filesystem::resize_file(folder + "/index.db", std::filesystem::file_size(folder + "/index.db") / 2);
   const std::string damaged = test::readFile(folder + "/index.db");
 
@@ -299,7 +304,8 @@ TEST_F(ModelCommands, ADamagedIndexIsSetAsideAndTheDrivesAreReadIntoAFreshOne) {
   EXPECT_TRUE(has(find.out, R"("matches":[{"name":"DSCF7522.RAF",)")) << find.out;
   std::vector<std::string> aside;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.path().filename().string().rfind("index-damaged-", 0) == 0) aside.push_back(entry.path());
+    if (entry.path().filename().string().rfind("index-damaged-", 0) == 0 && entry.path().extension() == ".db")
+      aside.push_back(entry.path());
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(test::readFile(aside[0]), damaged);
 }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "base/Path.h"
+#include "store/Database.h"
 #include "support/Commits.h"
 #include "support/IndexSql.h"
 #include "support/Nobody.h"
@@ -196,6 +197,45 @@ TEST_F(ScannerTest, AFolderChangedAsTheReadBeginsIsStoredWithTimeZeroAndListedAg
   const std::vector<std::string> times = commits.after(test::IndexSql::listedFolderTimes);
   ASSERT_EQ(times.size(), 2u);  // the one listing, then the finish time
   EXPECT_EQ(times[0], "|" + std::to_string(past) + ".0\nf000|1600000000.0\nf001|1600000000.0\nf002|1600000000.0");
+}
+
+// A folder whose time has not changed is not listed again, so a raw format
+// added to the program would never be found in folders read before it. An
+// index listed with other extensions has every folder listed once more, and
+// keeps the rows it had with what was read from them.
+TEST_F(ScannerTest, AnIndexListedBeforeAFormatWasAddedListsEachFolderOnceMoreAndKeepsItsRows) {
+  test::sparseFile(tree / "2004/DSC_0001.NEF", 10'000'000);
+  test::setTime(tree / "2004", past);
+  test::setTime(tree.path(), past);
+  ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
+  const std::string id = query(test::IndexSql::fileId("DSC_0001.NEF"));
+  Shot read;
+  read.captured = "2004:06:09 16:02:35";
+  index.remember({{std::stoll(id), read}});
+
+  // A Minolta raw lies there too, in a folder whose times say it is
+  // unchanged since it was listed (as by a program that passed over MRW).
+  test::sparseFile(tree / "2004/PICT0001.MRW", 9'000'000);
+  test::setTime(tree / "2004", past);
+  query(test::IndexSql::folderListedInTheFuture);
+  ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
+  EXPECT_EQ(query(test::IndexSql::fileCountNamed("PICT0001.MRW")), "0");
+
+  // As the program before this one left the index.
+  Database(store / "index.db").run(test::IndexSql::forgetListedExtensions);
+  {
+    PhotoIndex reopened(store / "index.db");
+    EXPECT_EQ(query(test::IndexSql::listedFolderCount), "0");
+    ASSERT_EQ(Scanner().scan(drive, reopened), Outcome::done(0));
+    EXPECT_EQ(reopened.rawCounts(), (std::map<std::string, std::int64_t>{{"d1", 2}}));
+  }
+  EXPECT_EQ(query(test::IndexSql::fileCountNamed("PICT0001.MRW")), "1");
+  EXPECT_EQ(query(test::IndexSql::fileId("DSC_0001.NEF")), id);
+  EXPECT_EQ(query(test::IndexSql::captured("DSC_0001.NEF")), "2004:06:09 16:02:35");
+
+  // Once is enough: opened again, the folders keep their times.
+  PhotoIndex again(store / "index.db");
+  EXPECT_EQ(query(test::IndexSql::unlistedFolderCount), "0");
 }
 
 TEST_F(ScannerTest, ADeletedFolderGoesAtTheEndWhileOneThatCannotBeReadKeepsWhatItHeld) {

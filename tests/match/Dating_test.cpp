@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
 #include "base/WorkerPool.h"
+#include "match/FinderSteps.h"
 #include "match/RawFinder.h"
 #include "samples/PhotoBytes.h"
 #include "support/Commits.h"
@@ -75,6 +77,35 @@ TEST_F(DatingTest, ReadsAndStoresRowsNeverReadOnConnectedDrivesLeavingTheRestAlo
   EXPECT_EQ(stored(), std::string("DSCF0001.RAF=") + taken +
                           "\nDSCF0002.RAF=\nDSCF0003.RAF=NULL\nDSCF0004.RAF=\nDSCF0005.RAF=NULL");
   EXPECT_EQ(query(test::IndexSql::fractionAndModel("DSCF0001.RAF")), "25/X-T3");
+}
+
+// Before copies are folded into one file, the capture times of those never
+// read are read, so that two photographs that share a name and size are
+// told apart; a file no other row would be folded with is not read.
+TEST_F(DatingTest, ForGroupingOnlyTheRowsThatWouldBeFoldedAreRead) {
+  namespace pb = PhotoBytes;
+  PhotoDrive usb("usb");
+  card.put("2014/DSC05555.ARW", pb::tiff({"SONY", "ILCE-7", "", "", "2014:05:01 10:00:00", ""}));
+  usb.put("2015/DSC05555.ARW", pb::tiff({"SONY", "ILCE-7", "", "", "2015:06:01 10:00:00", ""}));
+  card.put("2015/DSC05556.ARW", pb::tiff({"SONY", "ILCE-7", "", "", "2015:06:01 10:00:01", ""}));
+  card.scan(index);
+  usb.scan(index);
+  std::vector<Hit> hits;
+  for (const std::string key : {"DSC05555", "DSC05556"})
+    for (FileRow& row : index.byKey(key, false)) hits.push_back(Hit{std::move(row), Sureness::name, "why", true});
+  ASSERT_EQ(hits.size(), 3u);
+
+  const DriveMap drives = RawFinder::driveMap({card.drive(), usb.drive()});
+  const std::vector<Hit> dated = finder.datedForGrouping(hits, drives);
+  ASSERT_EQ(dated.size(), 3u);
+  std::set<std::string> times;
+  for (std::size_t i = 0; i < dated.size(); ++i) {
+    EXPECT_EQ(dated[i].row.id, hits[i].row.id);
+    if (dated[i].row.name == "DSC05556.ARW") EXPECT_FALSE(dated[i].row.captured);
+    else times.insert(dated[i].row.captured.value_or("unread"));
+  }
+  EXPECT_EQ(times, (std::set<std::string>{"2014:05:01 10:00:00", "2015:06:01 10:00:00"}));
+  EXPECT_EQ(FinderSteps::group(dated, drives).size(), 3u);
 }
 
 TEST_F(DatingTest, ReadsBatchesOf96AsksBeforeEachWhetherToStopAndStoresWhatWasReadWhenStopped) {

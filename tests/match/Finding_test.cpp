@@ -5,6 +5,7 @@
 #include <set>
 
 #include "match/RawFinder.h"
+#include "samples/PhotoBytes.h"
 #include "support/Commits.h"
 #include "support/IndexSql.h"
 #include "support/PhotoDrive.h"
@@ -103,6 +104,65 @@ TEST_P(SureMatch, OnAConnectedDriveWithItsPath) {
 INSTANTIATE_TEST_SUITE_P(FindingTest, SureMatch,
                          testing::Values(Dropped{"20200312_DSCF7522-41.jpg", ""},
                                          Dropped{"Holiday.jpg", "20200312_DSCF7522.RAF"}));
+
+// A Minolta's MRW, which the index did not hold once, is read and found
+// like any raw, sure by its capture time.
+TEST_F(FindingTest, AMinoltaExportFindsItsMrw) {
+  namespace pb = PhotoBytes;
+  const pb::Facts facts{"KONICA MINOLTA", "DYNAX 7D", "", "", "2005:06:07 08:09:10", ""};
+  PhotoDrive card("card");
+  card.put("2005/PICT0042.MRW", pb::mrw(facts));
+  card.scan(index);
+  const std::string jpeg = drop("PICT0042-Edit.jpg", pb::jpeg({pb::exifSegment(facts)}));
+  const Answer answer = finder.find(jpeg, {card.drive()});
+  ASSERT_EQ(names(answer.matches), std::vector<std::string>{"PICT0042.MRW"});
+  EXPECT_EQ(answer.matches[0].sureness, Sureness::sure);
+  EXPECT_EQ(answer.matches[0].why, sameTime);
+  EXPECT_EQ(answer.matches[0].kind, Kind::raw);
+}
+
+// Raws whose capture times cannot be read are candidates by name alone; of
+// those, a raw that the JPEG's camera maker does not write comes last,
+// saying why, however large it is, and stays among the candidates.
+TEST_F(FindingTest, ANameOnlyRawOfAnotherMakerComesAfterTheOnesTheJpegsCameraCouldHaveWritten) {
+  namespace pb = PhotoBytes;
+  PhotoDrive archive("archive");
+  archive.put("2019/_DSC4502.ARW", std::string(4000, 'x'));
+  archive.put("2021/DSC_4502.NEF", std::string(3000, 'x'));
+  archive.put("2021/DSC_4502.DNG", std::string(2000, 'x'));
+  archive.scan(index);
+  const std::string jpeg =
+      drop("DSC_4502-Edit.jpg", pb::jpeg({pb::exifSegment({"NIKON CORPORATION", "NIKON Z 6", "Adobe Lightroom", "",
+                                                           "2021:07:08 09:10:11", ""})}));
+  const Answer answer = finder.find(jpeg, {archive.drive()});
+  ASSERT_EQ(names(answer.matches), (std::vector<std::string>{"DSC_4502.NEF", "DSC_4502.DNG", "_DSC4502.ARW"}));
+  for (const Match& match : answer.matches) EXPECT_EQ(match.sureness, Sureness::name);
+  EXPECT_EQ(answer.matches[0].why, "Same frame number. The capture time couldn't be read");
+  EXPECT_EQ(answer.matches[2].why, "Same frame number, but another camera maker writes this kind of raw");
+  EXPECT_TRUE(answer.matches[2].otherMaker);
+}
+
+// An uncompressed raw has one size per camera, and a frame counter wraps:
+// two photographs of one name and size, taken a year apart on two drives,
+// are two candidates, each with its one copy.
+TEST_F(FindingTest, TheSameNameAndSizeTakenAtTwoTimesAreTwoCandidates) {
+  namespace pb = PhotoBytes;
+  PhotoDrive home("home"), usb("usb");
+  home.put("2014/DSC05555.ARW", pb::tiff({"SONY", "ILCE-7", "", "", "2014:05:01 10:00:00", ""}));
+  usb.put("2015/DSC05555.ARW", pb::tiff({"SONY", "ILCE-7", "", "", "2015:06:01 10:00:00", ""}));
+  home.scan(index);
+  usb.scan(index);
+  // Stripped of its metadata: only the name is left to go on.
+  const std::string jpeg = drop("DSC05555.jpg", pb::jpeg({}));
+  const Answer answer = finder.find(jpeg, {home.drive(), usb.drive()});
+  ASSERT_EQ(answer.matches.size(), 2u);
+  std::set<std::string> taken;
+  for (const Match& match : answer.matches) {
+    EXPECT_EQ(match.copies.size(), 1u);
+    taken.insert(match.captured);
+  }
+  EXPECT_EQ(taken, (std::set<std::string>{"2014:05:01 10:00:00", "2015:06:01 10:00:00"}));
+}
 
 TEST_F(FindingTest, ARawOnAnUnpluggedDriveIsSureWithoutAPathAndOutOfTheQuickSearch) {
   PhotoDrive card("card");

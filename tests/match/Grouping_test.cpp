@@ -63,6 +63,15 @@ Hit hit(std::int64_t id, const char* vol, const std::string& relative, std::int6
   return Hit{row, sure, why, sameName};
 }
 
+// The same hit on a raw of another maker than the JPEG's.
+Hit otherMakers(Hit hit) {
+  hit.otherMaker = true;
+  return hit;
+}
+
+constexpr char in2014[] = "2014:05:01 10:00:00";
+constexpr char in2015[] = "2015:06:01 10:00:00";
+
 // A match as its name, size, sureness, reason, capture text and copies, each
 // copy as "id drive path" ("-" without a path), with " network" on shares.
 struct Expected {
@@ -174,7 +183,53 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{"a drive missing from the map",
                   {hit(1, "gone", "DSCF7522.RAF", big, Sureness::sure)},
                   {{"DSCF7522.RAF", big, Sureness::sure, "why", "", {"1 Unknown drive -"}}}},
-        GroupCase{"no hits", {}, {}}));
+        GroupCase{"no hits", {}, {}},
+        // An uncompressed raw has one size per camera, and a frame counter
+        // wraps: the same name and size taken at two moments are two
+        // photographs.
+        GroupCase{"the same name and size taken at two times",
+                  {hit(1, "home", "2014/DSC05555.ARW", big, Sureness::name, "why", true, Kind::raw, in2014),
+                   hit(2, "card", "2015/DSC05555.ARW", big, Sureness::name, "why", true, Kind::raw, in2015),
+                   hit(3, "old", "copy/DSC05555.ARW", big, Sureness::name, "why", true, Kind::raw, in2015)},
+                  {{"DSC05555.ARW", big, Sureness::name, "why", in2014, {"1 Macintosh HD /2014/DSC05555.ARW"}},
+                   {"DSC05555.ARW",
+                    big,
+                    Sureness::name,
+                    "why",
+                    in2015,
+                    {"2 Card /Volumes/Card/2015/DSC05555.ARW", "3 Old disk -"}}}},
+        GroupCase{"a copy whose time is unknown joins the one time its file has, before or after it",
+                  {hit(1, "nas", "DSC05555.ARW", big, Sureness::name, "first"),
+                   hit(2, "card", "DSC05555.ARW", big, Sureness::name, "second", true, Kind::raw, in2014),
+                   hit(3, "old", "DSC05555.ARW", big, Sureness::name, "third", true, Kind::raw, "")},
+                  {{"DSC05555.ARW",
+                    big,
+                    Sureness::name,
+                    "first",
+                    in2014,
+                    {"2 Card /Volumes/Card/DSC05555.ARW", "3 Old disk -", "1 NAS - network"}}}},
+        GroupCase{"copies whose time is unknown, of a file taken at two times, are a match of their own",
+                  {hit(1, "nas", "DSC05555.ARW", big, Sureness::name, "unknown"),
+                   hit(2, "card", "DSC05555.ARW", big, Sureness::name, "why", true, Kind::raw, in2014),
+                   hit(3, "home", "DSC05555.ARW", big, Sureness::name, "why", true, Kind::raw, in2015),
+                   hit(4, "old", "DSC05555.ARW", big, Sureness::name, "unknown")},
+                  {{"DSC05555.ARW", big, Sureness::name, "unknown", "", {"4 Old disk -", "1 NAS - network"}},
+                   {"DSC05555.ARW", big, Sureness::name, "why", in2014, {"2 Card /Volumes/Card/DSC05555.ARW"}},
+                   {"DSC05555.ARW", big, Sureness::name, "why", in2015, {"3 Macintosh HD /DSC05555.ARW"}}}},
+        GroupCase{"another maker's raw after every other of its sureness, however large",
+                  {otherMakers(hit(1, "card", "_DSC4502.ARW", 90'000'000, Sureness::name, "another maker's")),
+                   hit(2, "card", "DSC_4502.NEF", 20'000'000, Sureness::name),
+                   hit(3, "card", "DSC_4502.DNG", 9'000'000, Sureness::name, "why", false),
+                   hit(4, "card", "DSC_4502.RAF", 30'000'000, Sureness::likely)},
+                  {{"DSC_4502.RAF", 30'000'000, Sureness::likely, "why", "", {"4 Card /Volumes/Card/DSC_4502.RAF"}},
+                   {"DSC_4502.NEF", 20'000'000, Sureness::name, "why", "", {"2 Card /Volumes/Card/DSC_4502.NEF"}},
+                   {"DSC_4502.DNG", 9'000'000, Sureness::name, "why", "", {"3 Card /Volumes/Card/DSC_4502.DNG"}},
+                   {"_DSC4502.ARW",
+                    90'000'000,
+                    Sureness::name,
+                    "another maker's",
+                    "",
+                    {"1 Card /Volumes/Card/_DSC4502.ARW"}}}}));
 
 }  // namespace
 }  // namespace tolvane

@@ -261,5 +261,74 @@ INSTANTIATE_TEST_SUITE_P(
                   .why = sameTime,
                   .sameName = true}));
 
+// Which raws a JPEG's camera maker could have written, by the extension.
+TEST(OtherMakerTest, ByTheExtensionAndTheMakeTheJpegNames) {
+  const struct {
+    const char* make;
+    const char* name;
+    bool other;
+  } cases[] = {
+      {"NIKON CORPORATION", "_DSC4502.ARW", true},
+      {"NIKON", "DSC_4502.NEF", false},
+      {"NIKON CORPORATION", "DSCN4502.nrw", false},
+      {"NIKON", "DSC_4502.DNG", false},  // anyone's
+      {"NIKON", "DSC_4502.MRW", false},  // tied to no maker here
+      {"NIKON", "DSC_4502.CR2", true},
+      {"", "_DSC4502.ARW", false},  // the JPEG names no maker
+      {" \t", "_DSC4502.ARW", false},
+      {"Apple", "IMG_4502.CR3", true},  // a phone writes no camera maker's raw
+      {"Canon", "IMG_4502.CR3", false},
+      {"FUJIFILM", "DSCF4502.RAF", false},
+      {"OLYMPUS IMAGING CORP.", "P4502.ORF", false},
+      {"OM Digital Solutions", "P4502.ORF", false},
+      {"RICOH IMAGING COMPANY, LTD.", "IMGP4502.PEF", false},  // Pentax's bodies since 2013
+      {"PENTAX", "IMGP4502.PEF", false},
+      {"SAMSUNG", "SAM_4502.PEF", false},  // Samsung's GX bodies
+      {"SAMSUNG", "SAM_4502.SRW", false},
+      {"Hasselblad", "DSC04502.ARW", false},  // Sony bodies sold as Hasselblads
+      {"Hasselblad", "B0004502.3FR", false},
+      {"Phase One", "CF004502.IIQ", false},
+      {"Leaf", "CF004502.IIQ", false},
+      {"LEICA", "L1004502.RWL", false},
+      {"Panasonic", "P1004502.RWL", true},
+      {"Panasonic", "P1004502.RW2", false},
+      {"SIGMA", "SDIM4502.X3F", false},
+      {"SONY", "DSC04502.SR2", false},
+      {"SONY", "DSCF4502.RAF", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FinderSteps::otherMaker(c.make, c.name), c.other) << c.make << " " << c.name;
+}
+
+// A name-only candidate of another maker says so; anything surer, for which
+// the capture time or day agree, keeps its own reason.
+TEST(OtherMakerTest, MarksOnlyNameHits) {
+  FileRow row;
+  row.id = 1;
+  row.name = "_DSC4502.ARW";
+  row.key = "DSC4502";
+  row.size = 25'000'000;
+  const Shot nikon{"2021:07:08 09:10:11", "", "NIKON CORPORATION", "NIKON Z 6", "", ""};
+
+  const std::optional<Hit> byName = FinderSteps::hit(row, nikon, 0, {"DSC4502"});
+  ASSERT_TRUE(byName);
+  EXPECT_EQ(byName->sure, Sureness::name);
+  EXPECT_TRUE(byName->otherMaker);
+  EXPECT_EQ(byName->why, "Same frame number, but another camera maker writes this kind of raw");
+
+  row.day = 20210708;
+  const std::optional<Hit> byDay = FinderSteps::hit(row, nikon, 0, {"DSC4502"});
+  ASSERT_TRUE(byDay);
+  EXPECT_EQ(byDay->sure, Sureness::likely);
+  EXPECT_FALSE(byDay->otherMaker);
+  EXPECT_EQ(byDay->why, "Same frame number and day. The capture time couldn't be read");
+
+  row.day = 0;
+  row.name = "DSC_4502.NEF";
+  const std::optional<Hit> own = FinderSteps::hit(row, nikon, 0, {"DSC4502"});
+  ASSERT_TRUE(own);
+  EXPECT_FALSE(own->otherMaker);
+  EXPECT_EQ(own->why, "Same frame number. The capture time couldn't be read");
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -35,6 +35,27 @@ TEST(ByEyeTest, TheMostAlikeOfTheEquallySureComesFirst) {
   EXPECT_EQ(ids(matches), (std::vector<std::int64_t>{2, 1, 3}));
 }
 
+// The by-eye ranking never moves a raw that the JPEG's camera maker does not
+// write in front of one it could have written, however alike it looks.
+TEST(ByEyeTest, AnotherMakersRawStaysBehindTheRestOfItsSurenessHoweverAlike) {
+  TempDir dir;
+  const QImage shot = test::scene(1200, 800, 100);
+  writeFile(dir / "DSC_4502-Edit.jpg", test::encoded(test::edited(shot), "JPG", 85));
+  Answer answer;
+  for (int i = 1; i <= 3; ++i) {
+    const std::string path = dir / ("DSC_4502_" + std::to_string(i) + ".NEF");
+    const QImage preview = i == 1 ? shot : test::scene(1200, 800, i);
+    writeFile(path, test::dngWithPreview(test::encoded(preview, "JPG", 90), 1200, 800, 64, 48));
+    answer.matches.push_back(match(i, Sureness::name, path));
+  }
+  answer.matches[0].otherMaker = true;
+
+  ByEye::rankByEye(answer, dir / "DSC_4502-Edit.jpg");
+  const std::vector<std::int64_t> got = ids(answer.matches);
+  EXPECT_EQ(got.back(), 1);
+  EXPECT_EQ(got.size(), 3u);
+}
+
 TEST(ByEyeTest, OfElevenNameCandidatesOnlyTheFirstEightAreCompared) {
   TempDir dir;
   const QImage shot = test::scene(1200, 800, 100);

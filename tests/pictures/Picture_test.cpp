@@ -10,9 +10,14 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 
+#include "capture/ByteReader.h"
+#include "prints/Previews.h"
+#include "samples/PhotoBytes.h"
 #include "support/Dng.h"
 #include "support/TempDir.h"
 #include "support/pictures/Pictures.h"
@@ -205,11 +210,143 @@ TEST(PictureTest, AnythingUnreadableGivesNone) {
     EXPECT_TRUE(Picture::load(dir / name, 512).isNull()) << name;
 }
 
+std::string le(std::uint32_t v, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+  return out;
+}
+
+// A TIFF-based raw as Nikon and Canon write them, which LibRaw refuses (it
+// has no sensor data): its first IFD holds the camera, the orientation, a
+// thumbnail through the JPEG pointer (NEF, ARW) and a larger preview as its
+// one JPEG strip (CR2).
+std::string tiffRaw(const QImage& thumbnail, const QImage& preview, int orientation) {
+  const std::string small = encoded(thumbnail, "JPG", 90), large = encoded(preview, "JPG", 90);
+  const auto entries = [&](std::uint32_t smallAt, std::uint32_t largeAt) {
+    return std::vector<PhotoBytes::Entry>{
+        {259, 3, 1, le(6, 2)},
+        {262, 3, 1, le(6, 2)},
+        PhotoBytes::text(271, "NIKON CORPORATION"),
+        PhotoBytes::text(272, "NIKON Z 6"),
+        {273, 4, 1, le(largeAt, 4)},
+        {274, 3, 1, le(static_cast<std::uint32_t>(orientation), 2)},
+        {279, 4, 1, le(static_cast<std::uint32_t>(large.size()), 4)},
+        {513, 4, 1, le(smallAt, 4)},
+        {514, 4, 1, le(static_cast<std::uint32_t>(small.size()), 4)},
+    };
+  };
+  const auto at = static_cast<std::uint32_t>(PhotoBytes::tiff(entries(0, 0), {}, PhotoBytes::Order::little).size());
+  return PhotoBytes::tiff(entries(at, at + static_cast<std::uint32_t>(small.size())), {}, PhotoBytes::Order::little) +
+         small + large;
+}
+
+std::string be(std::size_t v, int bytes) {
+  std::string out;
+  for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>(v >> (8 * i)));
+  return out;
+}
+
+// One of Canon's CR3 preview boxes, as it follows its type: THMB's version
+// and flags, width, height, the JPEG's length and two more numbers, or
+// PRVW's four bytes, 1, width, height, 1 and the length; the JPEG follows.
+std::string cr3Box(const std::string& type, const QImage& picture) {
+  const std::string jpeg = encoded(picture, "JPG", 90);
+  const std::string w = be(picture.width(), 2), h = be(picture.height(), 2), length = be(jpeg.size(), 4);
+  const std::string body = type == "THMB" ? std::string(4, '\0') + w + h + length + std::string(4, '\0')
+                                          : std::string(4, '\0') + be(1, 2) + w + h + be(1, 2) + length;
+  return be(8 + body.size() + jpeg.size(), 4) + type + body + jpeg;
+}
+
+std::string cr3(const QImage& thumbnail, const QImage& preview) {
+  const std::string ftyp = be(24, 4) + "ftypcrx " + be(1, 4) + "crx isom";
+  // The sensor data follows, making it longer than the 64 KiB looked into.
+  return ftyp + cr3Box("THMB", thumbnail) + cr3Box("PRVW", preview) + std::string(70'000, '\0');
+}
+
+// A DNG cut short right after its preview, its sensor data gone.
+std::string cutAfterPreview(const std::string& raw) {
+  ByteReader reader(raw);
+  const std::optional<Previews::Preview> preview = Previews::largest(reader);
+  return preview ? raw.substr(0, static_cast<std::size_t>(preview->offset + preview->length)) : std::string();
+}
+
+// Raws whose preview only our own preview finder reads: ones LibRaw refuses,
+// and ones cut short after the preview. The largest preview is shown.
+INSTANTIATE_TEST_SUITE_P(WithoutLibRaw, PictureLoad,
+                         testing::Values(Case{"tiff raw largest preview",
+                                              "DSC_4502.NEF",
+                                              tiffRaw(halves(160, 120, green, blue), halves(640, 480, red, yellow), 1),
+                                              320,
+                                              {320, 240},
+                                              red,
+                                              yellow},
+                                         Case{"tiff raw turned left",
+                                              "IMG_4502.CR2",
+                                              tiffRaw(halves(160, 120, green, blue),
+                                                      halves(640, 480, red, yellow, false), 8),
+                                              320,
+                                              {240, 320},
+                                              yellow,
+                                              red},
+                                         Case{"raf embedded jpeg",
+                                              "DSCF4502.RAF",
+                                              PhotoBytes::raf(encoded(halves(640, 480, blue, yellow), "JPG", 90)),
+                                              320,
+                                              {320, 240},
+                                              blue,
+                                              yellow},
+                                         Case{"cr3 preview box",
+                                              "IMG_4502.CR3",
+                                              cr3(halves(160, 120, green, blue), halves(640, 480, red, blue)),
+                                              320,
+                                              {320, 240},
+                                              red,
+                                              blue},
+                                         Case{"dng cut after its preview",
+                                              "DSCF4502.DNG",
+                                              cutAfterPreview(dng(halves(640, 480, yellow, blue))),
+                                              320,
+                                              {320, 240},
+                                              yellow,
+                                              blue}),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           std::string name;
+                           for (char c : info.param.label)
+                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
 TEST(PictureTest, SampleRawGivesItsEmbeddedPreview) {
   const std::string raf = std::string(TOLVANE_SAMPLES) + "/FujiFilm.raf";
   if (!std::filesystem::exists(raf)) GTEST_SKIP() << "no sample files";
   EXPECT_EQ(Picture::load(raf, 512).size(), QSize(160, 120));
   EXPECT_EQ(Picture::load(raf, 100).size(), QSize(100, 75));
+}
+
+// The real cameras' raws, whole and cut off halfway: each gives the preview
+// it still holds whole, and never a picture made of what is left of its
+// sensor data or of a preview cut short. (The samples' own large previews
+// were cut out of them: only the RAF keeps its Exif thumbnail, near its
+// start.)
+TEST(PictureTest, SampleRawsOfEveryKindWholeAndCutOffGiveOnlyWholePreviews) {
+  const std::string samples = TOLVANE_SAMPLES;
+  if (!std::filesystem::exists(samples + "/Nikon.nef")) GTEST_SKIP() << "no sample files";
+  const struct {
+    const char* name;
+    QSize whole, cut;
+  } cases[] = {
+      {"CanonRaw.cr2", {}, {}}, {"CanonRaw.cr3", {}, {}}, {"DNG.dng", {}, {}}, {"FujiFilm.raf", {160, 120}, {160, 120}},
+      {"Nikon.nef", {}, {}},    {"Sigma.x3f", {}, {}},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    std::ifstream in(samples + "/" + c.name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    writeFile(dir / c.name, bytes.substr(0, bytes.size() / 2));
+    const QImage whole = Picture::load(samples + "/" + c.name, 1400), cut = Picture::load(dir / c.name, 1400);
+    EXPECT_EQ(whole.isNull() ? QSize() : whole.size(), c.whole) << c.name;
+    EXPECT_EQ(cut.isNull() ? QSize() : cut.size(), c.cut) << c.name << " cut off";
+  }
 }
 
 TEST(PictureTest, SamplePhotoshopDocumentGivesItsComposite) {

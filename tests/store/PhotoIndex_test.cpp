@@ -42,7 +42,7 @@ TEST(PhotoIndexOpen, ANewFileGetsTheSchemaTheAddressColumnAndVersionOne) {
   { PhotoIndex index(path); }
   Database db(path);
   EXPECT_EQ(texts(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"),
-            (std::vector<std::string>{"dirs", "files", "prints", "volumes"}));
+            (std::vector<std::string>{"dirs", "files", "listed", "prints", "volumes"}));
   EXPECT_EQ(texts(db, "SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'f_%' ORDER BY name"),
             (std::vector<std::string>{"f_cap", "f_day", "f_dir", "f_key", "f_mtime"}));
   EXPECT_EQ(texts(db, "SELECT name FROM pragma_table_info('volumes') WHERE name='remote'"),
@@ -116,7 +116,7 @@ TEST(PhotoIndexOpen, AFileWithoutListingTimesGetsThemUnknownSoEveryFolderIsListe
   {
     Database old(path);
     old.run("INSERT INTO dirs (vol,path,mtime) VALUES ('u1','2024',1234.5)");
-    old.run("ALTER TABLE dirs DROP COLUMN listed");
+    old.run("ALTER TABLE dirs DROP COLUMN began");
   }
   PhotoIndex index(path);
   EXPECT_EQ(index.dirs("u1"), (std::map<std::string, PhotoIndex::Dir>{{"2024", {1, 1234.5, 0}}}));
@@ -139,6 +139,35 @@ TEST(PhotoIndexOpen, AVersionZeroFileIsMarkedForAFullReadAgain) {
   EXPECT_EQ(one(db, "PRAGMA user_version"), 1);
 
   // At version 1 the folder times stay.
+  db.run("UPDATE dirs SET mtime=77");
+  { PhotoIndex index(path); }
+  EXPECT_EQ(one(db, "SELECT count(*) FROM dirs WHERE mtime=77"), 1);
+}
+
+// Folders listed with other raw extensions than the program's (fewer before a
+// format was added, or others by another build) are listed again once; the
+// files, their capture times and the drives' counts stay as they were.
+TEST(PhotoIndexOpen, FoldersListedWithOtherRawExtensionsAreMarkedToBeListedAgainOnce) {
+  test::TempDir dir;
+  const std::string path = dir / "index.db";
+  {
+    PhotoIndex index(path);
+    index.saveDrive(drive("u1", "Card"));
+    index.save({{"2024", 1234.5, {{"A.RAF", "A", Kind::raw, 1, 1, 0}}, {}}}, "u1");
+  }
+  Database db(path);
+  { PhotoIndex index(path); }
+  EXPECT_EQ(one(db, "SELECT count(*) FROM dirs WHERE mtime=1234.5"), 1);
+
+  db.run(
+      "UPDATE listed SET exts='3fr arw cr2 cr3 crw dcr dng erf fff gpr iiq kdc mef mos nef nrw orf pef raf rw2 "
+      "rwl sr2 srf srw x3f'");
+  { PhotoIndex index(path); }
+  EXPECT_EQ(one(db, "SELECT count(*) FROM dirs WHERE mtime=0"), 1);
+  EXPECT_EQ(texts(db, "SELECT name||' '||ifnull(captured,'unread') FROM files"),
+            std::vector<std::string>{"A.RAF unread"});
+  EXPECT_EQ(one(db, "SELECT raws FROM volumes"), 1);
+
   db.run("UPDATE dirs SET mtime=77");
   { PhotoIndex index(path); }
   EXPECT_EQ(one(db, "SELECT count(*) FROM dirs WHERE mtime=77"), 1);

@@ -32,8 +32,9 @@ void printAll(PhotoIndex& index, Database& db) {
   index.savePrints(prints);
 }
 
-// An index written before prints existed keeps everything it held, its
-// folder times too, and takes prints.
+// An index written before prints existed keeps everything it held and
+// takes prints. (Its folders are marked to be listed again, as it was also
+// listed before the raw extensions it holds now.)
 TEST(Prints, AnOlderIndexTakesThemWithoutLosingAnything) {
   test::TempDir dir;
   const std::string path = dir / "index.db";
@@ -54,7 +55,7 @@ TEST(Prints, AnOlderIndexTakesThemWithoutLosingAnything) {
   }
   PhotoIndex index(path);
   Database db(path);
-  EXPECT_EQ(count(db, "SELECT count(*) FROM dirs WHERE id=7 AND mtime=1234.5"), 1);
+  EXPECT_EQ(count(db, "SELECT count(*) FROM dirs WHERE id=7 AND mtime=0"), 1);
   EXPECT_EQ(count(db, "SELECT count(*) FROM volumes WHERE scanned=99.5"), 1);
   const std::vector<FileRow> rows = index.byCaptured("2024:01:02 03:04:05", "2024:01:02 03:04:05");
   ASSERT_EQ(rows.size(), 1u);

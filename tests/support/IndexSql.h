@@ -33,7 +33,7 @@ inline const std::string unlistedFolderCount = "SELECT count(*) FROM dirs WHERE 
 inline const std::string listedFolderCount = "SELECT count(*) FROM dirs WHERE mtime>0";
 inline const std::string listedFolderTimes = "SELECT path,mtime FROM dirs WHERE mtime>0 ORDER BY path";
 // Every folder taken for one listed after every change it will have.
-inline const std::string folderListedInTheFuture = "UPDATE dirs SET listed=4e9";
+inline const std::string folderListedInTheFuture = "UPDATE dirs SET began=4e9";
 inline std::string folderTime(const std::string& path) { return "SELECT mtime FROM dirs WHERE path=" + literal(path); }
 inline std::string folderAndTime(const std::string& path) {
   return "SELECT path,mtime FROM dirs WHERE path=" + literal(path);
@@ -71,6 +71,10 @@ inline std::string captured(const std::string& name) {
 inline std::string fractionAndModel(const std::string& name) {
   return "SELECT subsec||'/'||model FROM files WHERE name=" + literal(name);
 }
+
+// What a program from before the raw extensions were recorded left: no
+// record of the extensions its folders were listed with.
+inline const std::string forgetListedExtensions = "DROP TABLE listed";
 
 // The file as a whole: "ok" when sound, and the names of the indexes of files.
 inline const std::string integrityCheck = "PRAGMA integrity_check";

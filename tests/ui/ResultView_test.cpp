@@ -1,5 +1,6 @@
 #include "ui/ResultView.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -14,6 +15,8 @@
 #include "ModelStage.h"
 #include "UiTest.h"
 #include "model/Model.h"
+#include "samples/PhotoBytes.h"
+#include "support/TempDir.h"
 #include "ui/ConnectButton.h"
 #include "ui/Copies.h"
 #include "ui/ElidedLabel.h"
@@ -456,6 +459,29 @@ class ResultViewTest : public QObject, StagedWindow {
                 {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", std::string("/nonexistent/A.RAF"))})}));
     QTRY_VERIFY(view()->raw()->thumb()->done());
     QVERIFY(view()->raw()->thumb()->image().isNull());
+  }
+
+  // A raw that LibRaw refuses still shows the JPEG preview it carries.
+  void aRawLibRawRefusesShowsThePreviewItCarries() {
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(QColor(220, 30, 30));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(picture.save(&buffer, "JPG"));
+    TempDir dir;
+    writeFile(dir / "DSCF1.RAF", PhotoBytes::raf(jpeg.toStdString()));
+    Match other = matchOf("_DSC1.ARW", Sureness::name, {copyAt(2, "Card", std::nullopt)},
+                          "Same frame number, but another camera maker writes this kind of raw", "");
+    other.otherMaker = true;
+    show(Answer(shotAt(taken), {matchOf("DSCF1.RAF", Sureness::name, {copyAt(1, "Card", dir / "DSCF1.RAF")},
+                                        "Same frame number. The capture time couldn't be read", ""),
+                                other}));
+    QTRY_VERIFY(view()->raw()->thumb()->done());
+    const QImage shown = view()->raw()->thumb()->image();
+    QCOMPARE(shown.size(), QSize(640, 480));
+    QVERIFY(shown.pixelColor(320, 240).red() > 180);
+    snap("raw-preview-without-libraw");
   }
 
   void sizesReadAsAFileManagerWritesThem() {
