@@ -176,7 +176,7 @@ class Scanner {
   void save(const Read& read, const std::vector<PhotoIndex::Listing>& batch) EXCLUDES(lock);
   bool halted() const REQUIRES(lock) { return stop || gone || problem; }
 
-  const Options options_;
+  const Options options_{};
 
   // Everything below is shared by the workers of a read and the threads that
   // ask for progress or cancel, and guarded by `lock`; `cond` wakes workers
