@@ -1,11 +1,10 @@
 #include "support/LoopDrive.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/mount.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "drives/Scanner.h"
 #include "platform/core/DiskProbe.h"
 #include "support/Run.h"
 
@@ -53,13 +52,7 @@ LoopDrive::~LoopDrive() {
   }
 }
 
-std::uint64_t LoopDrive::mountId() const {
-  if (!mounted) return 0;
-  struct statx st;
-  if (statx(AT_FDCWD, at.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &st) != 0 || !(st.stx_mask & STATX_MNT_ID))
-    return 0;
-  return st.stx_mnt_id;
-}
+std::uint64_t LoopDrive::mountId() const { return mounted ? Scanner::mountOf(at) : 0; }
 
 bool LoopDrive::unmount() {
   if (!mounted || umount2(at.c_str(), MNT_DETACH) != 0) return false;

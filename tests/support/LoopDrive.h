@@ -16,7 +16,7 @@ namespace tolvane::test {
 // a test knows which folder a read takes up first.
 //
 // Needs root; `why` says what failed when `ok` is false, for the test to
-// skip with. Main thread of the test only.
+// skip with. From one thread at a time.
 class LoopDrive {
  public:
   explicit LoopDrive(int megabytes = 64);
