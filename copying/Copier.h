@@ -32,7 +32,10 @@ struct Stopped : std::runtime_error {
 // written in N); a name met on the way that already holds the same bytes
 // gives `already`. The copy is written to a hidden ".UUID.part" file in the
 // folder with the source's permissions and times, flushed to the disk, read
-// back and compared byte by byte, and only then moved to its name. A source
+// back and compared byte by byte, and only then moved to its name, in one
+// step that fails when the name is taken: a copy-out beside this one that
+// took the name meanwhile makes this one go on to the next free name, or
+// give `already` when it placed the same bytes there. A source
 // that is not a regular file (a FIFO, a device) is refused without waiting
 // on it.
 //

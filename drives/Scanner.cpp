@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <system_error>
@@ -15,6 +16,7 @@
 
 #include "base/Clock.h"
 #include "base/Path.h"
+#include "base/ShareCalls.h"
 #include "platform/core/DiskProbe.h"
 #include "platform/core/MountInfo.h"
 
@@ -26,6 +28,11 @@ constexpr std::size_t batchSize = 200;
 // A folder whose time is this close to the start of the read, or later, may
 // still be changing: it is stored with time 0 so the next read lists it again.
 constexpr double settling = 5;
+// A share just mounted may answer with errors for a few seconds (GVfs's FUSE
+// folder does): for this long after a read of a share begins, its top
+// folder is waited for and a folder that fails is tried again.
+constexpr std::chrono::seconds wakingUp{6};
+constexpr std::chrono::milliseconds retryPause{250};
 
 // Now, by the clock the kernel stamps a file's status change with: a change
 // made after this moment has a status-change time no earlier than it.
@@ -40,22 +47,45 @@ std::int64_t rawsIn(const PhotoIndex::Listing& listing) {
                        [](const PhotoIndex::Listing::File& f) { return f.kind == Kind::raw; });
 }
 
+// What a worker made of one folder.
+struct Visit {
+  bool unread = false;
+  bool gone = false;    // the drive was found missing while the folder failed
+  bool silent = false;  // the share stopped answering
+  bool known = false;   // the index holds it, so the read must say it met it
+  std::vector<std::string> subs;
+  std::optional<PhotoIndex::Listing> listing;
+};
+
 }  // namespace
 
 // What every worker of one scan reads and nobody changes once it runs.
 struct Scanner::Read {
   const Drive& drive;
   PhotoIndex& index;
+  ShareCalls::Stop cancelled;
   // The file system and the mount of the drive's top folder as the read began.
   std::uint64_t device = 0;
   std::uint64_t mount = 0;
   double start = 0;
-  double began = 0;        // the start by the kernel's clock, stored with every listing
+  std::chrono::steady_clock::time_point began;
+  double kernelStart = 0;  // the start by the kernel's clock, stored with every listing
   bool keepTimes = false;  // unchanged folder times mean unchanged folders
   std::map<std::string, PhotoIndex::Dir> known;
   std::unordered_map<std::string, std::vector<std::string>> children;  // of each known folder
   // Where other file systems are mounted inside the drive, relative to it.
   std::unordered_set<std::string> inner;
+
+  // A call on the drive: plain on a local drive; on a share, one the read
+  // stops waiting for when the share does not answer or the read is
+  // cancelled (ShareCalls::Abandoned). `f` owns what it uses.
+  template <class F>
+  auto call(F f) const {
+    return drive.network ? ShareCalls::run(drive.mount, std::move(f), cancelled) : f();
+  }
+
+  // Still in the first seconds of reading a share.
+  bool waking() const { return drive.network && std::chrono::steady_clock::now() - began < wakingUp; }
 
   // On the drive's own file system and mount.
   bool onDrive(const Info& here) const {
@@ -65,7 +95,7 @@ struct Scanner::Read {
   // The top folder is still the one the read began on: unmounted, or mounted
   // again (a loop device mounted again keeps its device number), it is not.
   bool stillThere() const {
-    const std::optional<Info> top = info(drive.mount);
+    const std::optional<Info> top = call([mount = drive.mount] { return info(mount); });
     return top && onDrive(*top);
   }
 
@@ -80,22 +110,53 @@ struct Scanner::Read {
   // in its client (GVfs, a FUSE client): only reading its top folder tells.
   bool stillAnswering() const {
     if (!stillThere()) return false;
-    return !drive.network || entries(drive.mount, false).has_value();
+    return !drive.network || call([mount = drive.mount] { return entries(mount, false).has_value(); });
   }
+
+  Visit visit(const std::string& rel) const;
 };
 
-namespace {
-
-// What a worker made of one folder.
-struct Visit {
-  bool unread = false;
-  bool gone = false;   // the drive was found missing while the folder failed
-  bool known = false;  // the index holds it, so the read must say it met it
-  std::vector<std::string> subs;
-  std::optional<PhotoIndex::Listing> listing;
-};
-
-}  // namespace
+// Reads one folder; throws ShareCalls::Abandoned.
+Visit Scanner::Read::visit(const std::string& rel) const {
+  Visit visit;
+  const auto known = this->known.find(rel);
+  visit.known = known != this->known.end();
+  const std::string full = rel.empty() ? drive.mount : drive.mount + "/" + rel;
+  // A mount point inside the drive is not even looked at: the share mounted
+  // there is a drive of its own, and one whose server stopped answering
+  // would hold the look up for as long as its client waits.
+  if (inner.count(rel) > 0) {
+    // Seen, not entered.
+  } else if (const std::optional<Info> here = call([full] { return info(full); }); !here) {
+    visit.unread = true;
+  } else if (!onDrive(*here)) {
+    // Another file system mounted inside the drive is seen, not entered;
+    // but so looks every folder of a drive that has gone from under the
+    // read, and a bare mount point's folders are not the drive's.
+    if (!stillThere()) visit.unread = visit.gone = true;
+  } else if (!here->dir) {
+    // Not a folder (a symbolic link): seen, not entered.
+  } else if (visit.known && unchanged(known->second, *here)) {
+    if (auto kids = children.find(rel); kids != children.end()) visit.subs = kids->second;
+  } else if (std::optional<Listed> listed = call([full, rel, home = drive.startup, network = drive.network] {
+               return list(full, rel, home, network);
+             })) {
+    // A listing made while the drive went away may lack the files it could
+    // no longer look at, and saving it would drop them from the index for
+    // good (the folder's time would say it is unchanged). It counts as unread.
+    if (stillThere()) {
+      const double mtime = here->mtime > start - settling ? 0 : here->mtime;
+      visit.subs = listed->subs;
+      visit.listing = PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs), kernelStart};
+    } else {
+      visit.unread = visit.gone = true;
+    }
+  } else {
+    visit.unread = true;
+  }
+  if (visit.unread && !visit.gone) visit.gone = !stillAnswering();
+  return visit;
+}
 
 Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optional<int> workers) {
   // Into an empty index, the lookups' indexes are built once at the end of
@@ -105,16 +166,25 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   // folders below), they might all have ended meanwhile and built the
   // indexes, leaving this read to keep them up row by row.
   const PhotoIndex::FirstFill fill(index);
-  const std::optional<Info> top = info(drive.mount);
-  if (!top || !top->dir) return Outcome::unplugged();
-  // A drive unmounted since it was found leaves its mount point bare, and
-  // what lies in that folder is not the drive's.
-  if (drive.mountId != 0) {
-    const std::uint64_t mount = mountOf(drive.mount);
-    if (mount != 0 && mount != drive.mountId) return Outcome::unplugged();
+  Read read{drive, index, [this] { return cancelled(); }, 0, 0, 0, std::chrono::steady_clock::now(), 0, false, {},
+            {},    {}};
+  std::optional<Info> top;
+  try {
+    top = awake(read);
+    // A drive unmounted since it was found leaves its mount point bare, and
+    // what lies in that folder is not the drive's.
+    if (top && top->dir && drive.mountId != 0) {
+      const std::uint64_t mount = read.call([path = drive.mount] { return mountOf(path); });
+      if (mount != 0 && mount != drive.mountId) return Outcome::unplugged();
+    }
+  } catch (const ShareCalls::Abandoned& e) {
+    return e.stopped ? Outcome::cancelled() : Outcome::failed(silent);
   }
-
-  Read read{drive, index, top->dev, top->mount, secondsSince1970(), kernelNow(), false, {}, {}, {}};
+  if (!top || !top->dir) return Outcome::unplugged();
+  read.device = top->dev;
+  read.mount = top->mount;
+  read.start = secondsSince1970();
+  read.kernelStart = kernelNow();
   const std::vector<Mount> mounts = options_.mountTable();
   for (std::string& rel : MountInfo::inside(mounts, drive.mount)) read.inner.insert(std::move(rel));
   // The startup disk is never a card, even where the kernel calls its disk
@@ -148,7 +218,13 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   work(read);
   for (std::thread& t : threads) t.join();
 
-  const bool there = read.stillThere();
+  bool there = true;
+  try {
+    if (!unanswered()) there = read.stillThere();
+  } catch (const ShareCalls::Abandoned&) {
+    Held held(lock);
+    mute = true;
+  }
   std::vector<PhotoIndex::Listing> rest;
   {
     Held held(lock);
@@ -163,12 +239,19 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   {
     Held held(lock);
     if (problem) return Outcome::failed(problem->description, problem->cause);
+    if (mute) return Outcome::failed(silent);
     if (gone) return Outcome::unplugged();
     if (stop) return Outcome::cancelled();
     met.swap(seen);
     missed.swap(unread);
   }
-  if (missed.count("")) return Outcome::failed(whyShut(drive.mount));
+  if (missed.count("")) {
+    try {
+      return Outcome::failed(read.call([mount = drive.mount] { return whyShut(mount); }));
+    } catch (const ShareCalls::Abandoned& e) {
+      return e.stopped ? Outcome::cancelled() : Outcome::failed(silent);
+    }
+  }
 
   // Folders the index knows but this read did not meet are gone, unless they
   // lie in a folder that could not be read.
@@ -209,40 +292,16 @@ void Scanner::work(const Read& read) {
     if (options_.beforeFolder) options_.beforeFolder(rel);
 
     Visit visit;
-    const auto known = read.known.find(rel);
-    visit.known = known != read.known.end();
-    const std::string full = rel.empty() ? read.drive.mount : read.drive.mount + "/" + rel;
-    // A mount point inside the drive is not even looked at: the share mounted
-    // there is a drive of its own, and one whose server stopped answering
-    // would hold the look up for as long as its client waits.
-    if (read.inner.count(rel) > 0) {
-      // Seen, not entered.
-    } else if (const std::optional<Info> here = info(full); !here) {
+    try {
+      // A share in its first seconds may fail a folder it reads a moment later.
+      for (visit = read.visit(rel); visit.unread && read.waking() && !cancelled(); visit = read.visit(rel))
+        std::this_thread::sleep_for(retryPause);
+    } catch (const ShareCalls::Abandoned& e) {
+      visit = Visit{};
       visit.unread = true;
-    } else if (!read.onDrive(*here)) {
-      // Another file system mounted inside the drive is seen, not entered;
-      // but so looks every folder of a drive that has gone from under the
-      // read, and a bare mount point's folders are not the drive's.
-      if (!read.stillThere()) visit.unread = visit.gone = true;
-    } else if (!here->dir) {
-      // Not a folder (a symbolic link): seen, not entered.
-    } else if (visit.known && read.unchanged(known->second, *here)) {
-      if (auto kids = read.children.find(rel); kids != read.children.end()) visit.subs = kids->second;
-    } else if (std::optional<Listed> listed = list(full, rel, read.drive.startup, read.drive.network)) {
-      // A listing made while the drive went away may lack the files it could
-      // no longer look at, and saving it would drop them from the index for
-      // good (the folder's time would say it is unchanged). It counts as unread.
-      if (read.stillThere()) {
-        const double mtime = here->mtime > read.start - settling ? 0 : here->mtime;
-        visit.subs = listed->subs;
-        visit.listing = PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs), read.began};
-      } else {
-        visit.unread = visit.gone = true;
-      }
-    } else {
-      visit.unread = true;
+      visit.silent = !e.stopped;
+      if (e.stopped) cancel();
     }
-    if (visit.unread && !visit.gone) visit.gone = !read.stillAnswering();
 
     std::vector<PhotoIndex::Listing> batch;
     {
@@ -250,6 +309,7 @@ void Scanner::work(const Read& read) {
       --busy;
       ++prog.folders;
       if (visit.gone) gone = true;
+      if (visit.silent) mute = true;
       if (visit.unread) {
         unread.insert(rel);
         ++prog.unread;
@@ -276,6 +336,32 @@ void Scanner::save(const Read& read, const std::vector<PhotoIndex::Listing>& bat
     if (!problem) problem = e;
     cond.notifyAll();
   }
+}
+
+std::optional<Scanner::Info> Scanner::awake(const Read& read) {
+  const auto look = [&read] {
+    const std::optional<Info> top = read.call([mount = read.drive.mount] { return info(mount); });
+    if (!top || !top->dir || !read.drive.network) return top;
+    return read.call([mount = read.drive.mount] { return entries(mount, false).has_value(); }) ? top : std::nullopt;
+  };
+  std::optional<Info> top = look();
+  while (!top && read.waking() && !read.cancelled()) {
+    std::this_thread::sleep_for(retryPause);
+    top = look();
+  }
+  // A top folder that still fails is read as it is, and the read says why.
+  if (!top && read.drive.network) top = read.call([mount = read.drive.mount] { return info(mount); });
+  return top;
+}
+
+bool Scanner::cancelled() const {
+  Held held(lock);
+  return stop;
+}
+
+bool Scanner::unanswered() const {
+  Held held(lock);
+  return mute;
 }
 
 void Scanner::cancel() {

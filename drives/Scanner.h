@@ -31,7 +31,12 @@ namespace tolvane {
 // not on the mount it was found on when the read starts (its mount point
 // left bare), that goes away during the read or is mounted again, or a
 // network share whose top folder stops answering, ends the read `unplugged`,
-// and such a read removes nothing from the index.
+// and such a read removes nothing from the index. Every call on a share is
+// one the read can stop waiting for (base/ShareCalls.h): a share whose calls
+// stop returning ends the read `failed` with `silent` within the calls'
+// deadline, and `cancel` ends it at once, however its calls stand. A share
+// just mounted may fail for its first seconds: the read waits for its top
+// folder and tries a folder that fails again during those seconds.
 //
 // One `scan` at a time per Scanner, on any thread; it blocks that thread
 // until the read ends. `cancel` and `progress` may be called from any thread
@@ -99,6 +104,8 @@ class Scanner {
 
   // The message of a drive whose top folder the system refused to open.
   static constexpr char blocked[] = "macOS hasn't let this app in";
+  // The message of a share that stopped answering during the read.
+  static constexpr char silent[] = "It isn't answering";
 
   // What `lstat` says of a path (symbolic links are not followed).
   struct Info {
@@ -174,7 +181,12 @@ class Scanner {
 
   void work(const Read& read) EXCLUDES(lock);
   void save(const Read& read, const std::vector<PhotoIndex::Listing>& batch) EXCLUDES(lock);
-  bool halted() const REQUIRES(lock) { return stop || gone || problem; }
+  // The drive's top folder once it answers: at once for a local drive; for
+  // a share, waited for through its first seconds. Throws ShareCalls::Abandoned.
+  static std::optional<Info> awake(const Read& read);
+  bool cancelled() const EXCLUDES(lock);
+  bool unanswered() const EXCLUDES(lock);
+  bool halted() const REQUIRES(lock) { return stop || gone || mute || problem; }
 
   const Options options_{};
 
@@ -187,6 +199,7 @@ class Scanner {
   int busy GUARDED_BY(lock) = 0;
   bool stop GUARDED_BY(lock) = false;
   bool gone GUARDED_BY(lock) = false;
+  bool mute GUARDED_BY(lock) = false;               // the share stopped answering
   std::optional<DBError> problem GUARDED_BY(lock);  // the first failure to save
   Progress prog GUARDED_BY(lock);
   std::vector<PhotoIndex::Listing> pending GUARDED_BY(lock);

@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/ShareCalls.h"
 #include "base/ThreadSafety.h"
 #include "base/WorkerPool.h"
 #include "capture/PhotoHeader.h"
@@ -221,9 +222,17 @@ std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& 
       undated.size(), cancelled,
       [&](std::size_t k) {
         FileRow& row = rows[undated[k]];  // no other thread touches this one
-        const std::optional<std::string> full = readable(row, drives);
+        const std::optional<std::string> full = path(row, drives);
         if (!full) return;
-        std::optional<Shot> shot = PhotoHeader::read(*full);
+        std::optional<Shot> shot;
+        try {
+          // A share that does not answer gives no time now; a later search reads it.
+          shot = ShareCalls::run(*full, [full = *full]() -> std::optional<Shot> {
+            if (onlyInCloud(full)) return std::nullopt;
+            return PhotoHeader::read(full);
+          });
+        } catch (const ShareCalls::Abandoned&) {
+        }
         if (!shot) return;
         row.captured = shot->captured;
         row.subsec = shot->subsec;

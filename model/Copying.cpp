@@ -3,8 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <future>
+#include <set>
 
 #include "base/Path.h"
+#include "base/ShareCalls.h"
 #include "copying/Copier.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
@@ -21,12 +25,37 @@ void appendLines(std::string& text, const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < std::min(lines.size(), listed); ++i) text += "\n" + lines[i];
 }
 
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// The first of a raw's copies that is there now: one on a card pulled since
+// the answer was made is passed over. When none is, the first (its copy then
+// says why), or ShareCalls::Abandoned when a share among them did not answer.
+std::string present(const std::vector<std::string>& paths, const ShareCalls::Stop& stop) {
+  std::optional<ShareCalls::Abandoned> silent;
+  for (const std::string& path : paths) {
+    try {
+      if (ShareCalls::run(
+              path, [path] { return exists(path); }, stop))
+        return path;
+    } catch (const ShareCalls::Abandoned& e) {
+      if (e.stopped) throw;
+      if (!silent) silent.emplace(e);
+    }
+  }
+  if (silent) throw *silent;
+  return paths.front();
+}
+
 }  // namespace
 
 std::string CopyReport::text() const {
   std::string text = std::to_string(copied) + " copied and checked.";
   if (already > 0) text += " " + std::to_string(already) + " already there.";
   if (notReached > 0) text += " Stopped; " + std::to_string(notReached) + " not copied.";
+  if (!away.empty()) text += " " + fetch(away, true);
   if (!failures.empty()) {
     text += " " + std::to_string(failures.size()) + " failed:";
     appendLines(text, failures);
@@ -40,70 +69,150 @@ std::string CopyReport::text() const {
   return text;
 }
 
-void Model::copyOut() {
-  std::vector<std::string> paths;
-  for (const Item& item : items_) {
-    if (item.found() && item.answer.best()->path()) paths.push_back(*item.answer.best()->path());
+std::string CopyReport::fetch(const std::vector<Away>& away, bool more) {
+  std::string text;
+  for (std::size_t i = 0; i < away.size(); ++i) {
+    if (i > 0) text += i + 1 == away.size() ? " and " : ", ";
+    const std::string verb = away[i].network ? "connect " : "plug in ";
+    text += (i == 0 ? std::string(1, static_cast<char>(std::toupper(verb[0]))) + verb.substr(1) : verb) + away[i].drive;
+    const int n = away[i].raws;
+    text += " for " + std::to_string(n) + (more ? " more" : n == 1 ? " raw" : " raws");
   }
-  if (paths.empty() || copying_) return;
+  return text + ".";
+}
 
-  const std::string what = paths.size() == 1 ? "the raw" : std::to_string(paths.size()) + " raws";
+void Model::copyOut() {
+  if (copying_) return;
+  // Each found raw as the copies of it that can be read now, the first
+  // first; the raws only on drives that are away, counted by drive.
+  std::vector<std::vector<std::string>> raws;
+  std::vector<CopyReport::Away> away;
+  std::vector<std::string> silent;     // "NAME: SHARE isn't answering", for raws only on such shares
+  std::set<std::int64_t> unreachable;  // match ids: two items of one raw count it once
+  for (const Item& item : items_) {
+    if (!item.found()) continue;
+    const Match best = *item.answer.best();
+    std::vector<std::string> paths;
+    for (const Copy& copy : best.copies)
+      if (copy.path) paths.push_back(*copy.path);
+    if (!paths.empty()) {
+      raws.push_back(std::move(paths));
+      continue;
+    }
+    if (best.copies.empty() || !unreachable.insert(best.id()).second) continue;
+    const Copy& first = best.copies.front();
+    if (notAnswering_.count(first.driveID)) {
+      silent.push_back(best.name + ": " + first.drive + " isn't answering");
+      continue;
+    }
+    auto drive = std::find_if(away.begin(), away.end(), [&](const auto& a) { return a.drive == first.drive; });
+    if (drive == away.end()) drive = away.insert(away.end(), {first.drive, first.network, 0});
+    ++drive->raws;
+  }
+  if (raws.empty()) {
+    // Nothing to copy now: what to fetch, and what does not answer.
+    std::string text;
+    for (const std::string& line : silent) text += (text.empty() ? "" : "\n") + line;
+    if (!away.empty()) text += (text.empty() ? "" : "\n") + CopyReport::fetch(away, false);
+    if (!text.empty()) setMessage(silent.empty() ? Message::information(text) : Message::error(text));
+    return;
+  }
+
+  const std::string what = raws.size() == 1 ? "the raw" : std::to_string(raws.size()) + " raws";
   const std::optional<std::string> folder =
       platform_.chooseFolder("Copy Here", "Choose a folder for " + what + ". Nothing is overwritten.");
   if (!folder) return;
 
-  std::sort(paths.begin(), paths.end());
-  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-  const std::string total = std::to_string(paths.size());
+  std::sort(raws.begin(), raws.end());
+  raws.erase(std::unique(raws.begin(), raws.end(), [](const auto& a, const auto& b) { return a.front() == b.front(); }),
+             raws.end());
+  const std::string total = std::to_string(raws.size());
   copying_ = "Copying 1 of " + total;
   emit copyingChanged();
 
   stopCopying_ = std::make_shared<Flag>();
-  Pools::userInitiated().async([paths, folder = *folder, total, mailbox = mailbox_, stop = stopCopying_] {
-    Copier::removeLeftovers(folder);
-    CopyReport report;
-    std::vector<std::string> shown;
-    const Copier::Stop stopped = [stop] { return stop->on(); };
-    // A stop ends the loop at the file it came before or during: that file
-    // and those after it are not reached.
-    std::size_t k = 0;
-    for (; k < paths.size() && !stopped(); ++k) {
-      mailbox->post([line = "Copying " + std::to_string(k + 1) + " of " + total](Model& m) {
-        m.copying_ = line;
-        emit m.copyingChanged();
+  auto ended = std::make_shared<std::promise<void>>();
+  copyEnded_ = ended->get_future();
+  Pools::userInitiated().async(
+      [raws, away, silent, folder = *folder, total, mailbox = mailbox_, stop = stopCopying_, ended] {
+        const ShareCalls::Stop stopped = [stop] { return stop->on(); };
+        try {
+          ShareCalls::run(
+              folder, [folder] { Copier::removeLeftovers(folder); }, stopped);
+        } catch (const ShareCalls::Abandoned&) {
+          // Each copy says so in its turn.
+        }
+        CopyReport report;
+        report.away = away;
+        report.failures = silent;
+        std::vector<std::string> shown;
+        // A stop ends the loop at the file it came before or during: that file
+        // and those after it are not reached.
+        std::size_t k = 0;
+        for (; k < raws.size() && !stopped(); ++k) {
+          mailbox->post([line = "Copying " + std::to_string(k + 1) + " of " + total](Model& m) {
+            m.copying_ = line;
+            emit m.copyingChanged();
+          });
+          const std::string name = Path::last(raws[k].front());
+          try {
+            const std::string source = present(raws[k], stopped);
+            // Run where the copy-out can stop waiting for a share; a copy given
+            // up stops at its next block and takes its partial file away.
+            const Copier::Result result = ShareCalls::run(
+                {source, folder},
+                [source, folder, stop] {
+                  return Copier::copy(source, folder, [stop] { return stop->on() || ShareCalls::givenUp(); });
+                },
+                stopped);
+            (result.is == Copier::Result::copied ? report.copied : report.already) += 1;
+            shown.push_back(result.path);
+            const std::string landed = Path::last(result.path);
+            if (landed != Path::last(source)) report.renamed.push_back(Path::last(source) + " as " + landed);
+          } catch (const Copier::Stopped&) {
+            break;
+          } catch (const ShareCalls::Abandoned& e) {
+            if (e.stopped) break;
+            report.failures.push_back(name + ": " + e.what());
+          } catch (const std::exception& e) {
+            report.failures.push_back(e.what());  // already "NAME: why"
+          }
+        }
+        report.notReached = static_cast<int>(raws.size() - k);
+        mailbox->post([report = std::move(report), shown](Model& m) {
+          m.copying_.reset();
+          emit m.copyingChanged();
+          m.setMessage(Message::copied(report));
+          if (!shown.empty()) m.platform_.reveal(shown);
+        });
+        ended->set_value();
       });
-      try {
-        const Copier::Result result = Copier::copy(paths[k], folder, stopped);
-        (result.is == Copier::Result::copied ? report.copied : report.already) += 1;
-        shown.push_back(result.path);
-        const std::string name = Path::last(paths[k]), landed = Path::last(result.path);
-        if (landed != name) report.renamed.push_back(name + " as " + landed);
-      } catch (const Copier::Stopped&) {
-        break;
-      } catch (const std::exception& e) {
-        report.failures.push_back(e.what());  // already "NAME: why"
-      }
-    }
-    report.notReached = static_cast<int>(paths.size() - k);
-    mailbox->post([report = std::move(report), shown](Model& m) {
-      m.copying_.reset();
-      emit m.copyingChanged();
-      m.setMessage(Message::copied(report));
-      if (!shown.empty()) m.platform_.reveal(shown);
-    });
-  });
 }
 
 void Model::stopCopying() { stopCopying_->setOn(true); }
 
 void Model::reveal(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0) {
-    platform_.reveal({path});
-    return;
-  }
-  setMessage(Message::information("It isn't there any more. Looking again."));
-  refresh(true);
+  ++revealing_;
+  Pools::userInitiated().async([path, mailbox = mailbox_] {
+    std::optional<bool> there;  // none: its share does not answer
+    std::string why;
+    try {
+      there = ShareCalls::run(path, [path] { return exists(path); });
+    } catch (const ShareCalls::Abandoned& e) {
+      why = e.what();
+    }
+    mailbox->post([path, there, why](Model& m) {
+      --m.revealing_;
+      if (!there) {
+        m.setMessage(Message::error(why + "."));
+      } else if (*there) {
+        m.platform_.reveal({path});
+      } else {
+        m.setMessage(Message::information("It isn't there any more. Looking again."));
+        m.refresh(true);
+      }
+    });
+  });
 }
 
 void Model::openPrivacy() { platform_.openPrivacy(); }

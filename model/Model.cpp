@@ -2,7 +2,9 @@
 #include "model/Model.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "base/ShareCalls.h"
 #include "model/Mailbox.h"
 #include "platform/Platform.h"
 #include "store/IndexFile.h"
@@ -34,6 +36,10 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
     message_ = Message::error(std::string("The index wouldn't open: ") + e.what());
   }
 
+  // A share may stop or start answering on any thread; the model looks on this one.
+  shares_ = std::make_unique<ShareCalls::Watcher>(
+      [mailbox = mailbox_] { mailbox->post([](Model& m) { m.answeringMayHaveChanged(); }); });
+
   // Volume events may arrive on any thread; the refresh runs on this one.
   platform_.watchVolumes(
       [mailbox = mailbox_](const VolumeEvent&) { mailbox->post([](Model& m) { m.refresh(false); }); });
@@ -46,6 +52,10 @@ Model::~Model() {
   stopByPicture_->setOn(true);
   stale_->setOn(true);
   for (auto& [id, scanner] : scanners_) scanner->cancel();
+  // A copy-out stops at its next block and takes its partial file away; it
+  // never waits long, since it stops waiting for a share as soon as asked.
+  stopCopying_->setOn(true);
+  if (copyEnded_.valid()) copyEnded_.wait_for(std::chrono::seconds(30));
 }
 
 void Model::customEvent(QEvent* event) { mailbox_->deliver(event, *this); }
@@ -68,7 +78,58 @@ void Model::setItems(std::vector<Item> items) {
 void Model::setDrives(std::vector<Drive> drives) {
   drives_ = std::move(drives);
   published_->publish(drives_);
+  std::vector<ShareCalls::Share> shares;
+  for (const Drive& d : drives_)
+    if (d.connected && d.network) shares.push_back({d.mount, d.name});
+  shares_->publish(std::move(shares));
   emit drivesChanged();
+  if (!answeringMayHaveChanged()) placeAnswers();
+}
+
+bool Model::answeringMayHaveChanged() {
+  const std::set<std::string> mounts = ShareCalls::notAnswering();
+  std::set<std::string> silent;
+  for (const Drive& d : drives_)
+    if (d.connected && d.network && mounts.count(d.mount)) silent.insert(d.id);
+  if (silent == notAnswering_) return false;
+  std::vector<std::string> answering;
+  std::set_difference(notAnswering_.begin(), notAnswering_.end(), silent.begin(), silent.end(),
+                      std::back_inserter(answering));
+  notAnswering_ = std::move(silent);
+  emit answeringChanged();
+  placeAnswers();
+  // A share that answers again is read again if its read ended for its
+  // silence, and what was searched without it is searched again.
+  for (const std::string& id : answering)
+    if (auto trouble = troubles_.find(id); trouble != troubles_.end() && trouble->second == Scanner::silent)
+      enqueue(id);
+  if (!answering.empty()) {
+    pump();
+    searchAgain();
+  }
+  return true;
+}
+
+DriveMap Model::reachable() const {
+  DriveMap map = RawFinder::driveMap(drives_);
+  for (const std::string& id : notAnswering_)
+    if (auto d = map.find(id); d != map.end()) d->second.connected = false;
+  return map;
+}
+
+void Model::placeAnswers() {
+  const DriveMap drives = reachable();
+  bool changed = false;
+  for (Item& item : items_) {
+    const Item before = item;
+    for (Match& match : item.answer.matches) RawFinder::relocate(match, drives);
+    if (item.answer.cameraJpeg) RawFinder::relocate(*item.answer.cameraJpeg, drives);
+    for (Match& match : item.lookalikes) RawFinder::relocate(match, drives);
+    if (item.answer == before.answer && item.lookalikes == before.lookalikes) continue;
+    changed = true;
+    emit itemChanged(item.id);
+  }
+  if (changed) emit itemsChanged();
 }
 
 std::optional<Item> Model::current() const {
@@ -107,7 +168,7 @@ std::vector<Drive> Model::away() const {
 
 bool Model::idle() const {
   return !refreshing_ && !scanning() && asking_.empty() && quickRunning_ == 0 && walking_ == 0 && reloading_ == 0 &&
-         !harder_ && !byPicture_;
+         revealing_ == 0 && !harder_ && !byPicture_;
 }
 
 }  // namespace tolvane

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/FrameKey.h"
+#include "base/ShareCalls.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
 #include "model/Pools.h"
@@ -32,7 +33,9 @@ std::string extension(const std::string& path) { return FrameKey::split(Path::la
 struct Dropped {
   std::vector<std::string> paths;
   int raws = 0;
-  std::size_t leftOut = 0;  // pictures met in folders after the first mostPictures
+  std::size_t leftOut = 0;          // pictures met in folders after the first mostPictures
+  std::size_t room = mostPictures;  // pictures folders may still give
+  std::string unanswered;           // why the first of the paths left out for its share was
 };
 
 // One visible entry of a folder, by its path, and what it is: a folder of
@@ -85,14 +88,14 @@ std::vector<Entry> entries(const std::string& folder) {
 
 // Walks a folder depth first in name order, each entry before what lies
 // inside it, without hidden names, without entering packages and without
-// following links to folders, adding pictures until the drop holds
-// `mostPictures` paths and counting those met after that. Folders that
+// following links to folders, adding pictures until `dropped` holds its
+// `room` and counting those met after that. Folders that
 // cannot be read are passed over.
 void walk(const std::string& folder, Dropped& dropped) {
   for (const Entry& entry : entries(folder)) {
     if (entry.type == Entry::folder) {
       if (!packages.count(extension(entry.path))) walk(entry.path, dropped);
-    } else if (dropped.paths.size() < mostPictures) {
+    } else if (dropped.paths.size() < dropped.room) {
       dropped.paths.push_back(entry.path);
     } else {
       ++dropped.leftOut;
@@ -106,19 +109,36 @@ std::string leftOut(std::size_t count) {
          (count == 1 ? " more was left out." : " more were left out.");
 }
 
+// What one dropped path gives, when folders may still give `room` pictures.
+Dropped pickOne(const std::string& path, std::size_t room) {
+  Dropped out;
+  out.room = room;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return out;
+  if (S_ISDIR(st.st_mode)) {
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    walk(folder, out);
+  } else if (const std::string ext = extension(path); pictures.count(ext) && S_ISREG(st.st_mode)) {
+    out.paths.push_back(path);
+  } else if (FrameKey::rawExts().count(ext)) {
+    ++out.raws;
+  }
+  return out;
+}
+
 Dropped pick(const std::vector<std::string>& given) {
   Dropped out;
   for (const std::string& path : given) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      std::string folder = path;
-      while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-      walk(folder, out);
-    } else if (const std::string ext = extension(path); pictures.count(ext) && S_ISREG(st.st_mode)) {
-      out.paths.push_back(path);
-    } else if (FrameKey::rawExts().count(ext)) {
-      ++out.raws;
+    try {
+      // A path on a share is walked where the drop can stop waiting for it.
+      const std::size_t room = out.paths.size() < mostPictures ? mostPictures - out.paths.size() : 0;
+      Dropped one = ShareCalls::run(path, [path, room] { return pickOne(path, room); });
+      out.paths.insert(out.paths.end(), one.paths.begin(), one.paths.end());
+      out.raws += one.raws;
+      out.leftOut += one.leftOut;
+    } catch (const ShareCalls::Abandoned& e) {
+      if (out.unanswered.empty()) out.unanswered = e.what();
     }
   }
   // UTF-8 bytes compared as unsigned bytes sort by code point.
@@ -134,6 +154,11 @@ void Model::open(const std::vector<std::string>& paths) {
     Dropped dropped = pick(paths);
     mailbox->post([dropped = std::move(dropped)](Model& m) {
       --m.walking_;
+      if (!dropped.unanswered.empty()) {
+        m.setMessage(Message::error(dropped.unanswered +
+                                    (dropped.paths.empty() ? "." : ", so what was dropped from it was left out.")));
+        if (dropped.paths.empty()) return;
+      }
       if (dropped.paths.empty()) {
         m.setMessage(Message::error(dropped.raws > 0 ? "That's already a raw. Drop the JPEG instead."
                                                      : "No pictures in there. Drop a JPEG."));
@@ -230,6 +255,10 @@ void Model::publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking
     if (onlyWhileLooking && item.state != Item::State::looking) return;
     item.answer = answer;
     item.state = Item::State::done;
+    // The drives may have changed since the pass took them.
+    const DriveMap drives = reachable();
+    for (Match& match : item.answer.matches) RawFinder::relocate(match, drives);
+    if (item.answer.cameraJpeg) RawFinder::relocate(*item.answer.cameraJpeg, drives);
     item.addLookalikes();
     emit itemChanged(id);
     emit itemsChanged();

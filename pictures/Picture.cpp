@@ -9,6 +9,7 @@
 
 #include "base/FrameKey.h"
 #include "base/Path.h"
+#include "base/ShareCalls.h"
 #include "pictures/Decoders.h"
 #include "platform/core/FileFlags.h"
 
@@ -23,9 +24,7 @@ bool heif(const QByteArray& head) {
          heif_filetype_yes_supported;
 }
 
-}  // namespace
-
-QImage load(const std::string& path, int size) {
+QImage loadHere(const std::string& path, int size) {
   if (size <= 0 || FileFlags::onlyInCloud(path)) return {};
   // Only regular files: opening a pipe or a device could wait forever.
   struct stat st;
@@ -46,6 +45,16 @@ QImage load(const std::string& path, int size) {
   if (head.startsWith("8BPS")) return Decoders::psd(file, size);
   if (heif(head)) return Decoders::heic(path, size);
   return Decoders::qt(file, size, true);
+}
+
+}  // namespace
+
+QImage load(const std::string& path, int size) {
+  try {
+    return ShareCalls::run(path, [path, size] { return loadHere(path, size); });
+  } catch (const ShareCalls::Abandoned&) {
+    return {};
+  }
 }
 
 }  // namespace tolvane::Picture

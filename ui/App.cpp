@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/ShareCalls.h"
 #include "model/Model.h"
 #include "selfcheck/SelfCheck.h"
 #include "ui/AppPlatform.h"
@@ -45,6 +46,9 @@ App::App(Platform& platform, std::optional<std::string> indexPath, QObject* pare
       playing_(storedBool("splash").value_or(true)) {}
 
 App::~App() {
+  // The model's work stops waiting for shares that do not answer, so that
+  // the program ends at once.
+  ShareCalls::abandonAll();
   delete help_;
   delete main_;
 }

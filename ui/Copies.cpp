@@ -101,7 +101,8 @@ QWidget* Copies::row(Model& model, const Copy& copy, QWidget* parent) {
       line->addWidget(new ConnectButton(model, {d}, "Connect", row));
       return row;
     }
-  line->addWidget(Type::label(Type::caption, Look::maybe(), row, "Not connected"));
+  const bool silent = model.notAnswering().count(copy.driveID) > 0;
+  line->addWidget(Type::label(Type::caption, Look::maybe(), row, silent ? "Not answering" : "Not connected"));
   return row;
 }
 

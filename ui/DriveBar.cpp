@@ -31,6 +31,8 @@ DriveBar::DriveBar(Model& model, std::function<void()> help, QWidget* parent) : 
   Type::colour(status_, Look::dim());
   away_ = Type::label(Type::body, Look::maybe(), this);
   connect_ = new ConnectButton(model_, {}, "Connect", this);
+  silent_ = Type::label(Type::body, Look::maybe(), this);
+  silent_->setObjectName("notAnswering");
 
   trouble_ = new QWidget(this);
   auto* troubleRow = new QHBoxLayout(trouble_);
@@ -53,11 +55,12 @@ DriveBar::DriveBar(Model& model, std::function<void()> help, QWidget* parent) : 
   row->addWidget(status_, 1);
   row->addWidget(away_);
   row->addWidget(connect_);
+  row->addWidget(silent_);
   row->addWidget(trouble_);
   row->addWidget(help_);
   row->addWidget(drives_);
 
-  for (auto signal : {&Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged})
+  for (auto signal : {&Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged, &Model::answeringChanged})
     connect(&model_, signal, this, &DriveBar::refresh);
   refresh();
 }
@@ -92,6 +95,13 @@ void DriveBar::refresh() {
   if (away.size() == 1) away_->setText(Wording::shown(away.front().name) + " isn't connected");
   if (away.size() > 1) away_->setText(QString("%1 NAS drives aren't connected").arg(away.size()));
   connect_->setDrives(away, away.size() == 1 ? "Connect" : "Connect All");
+
+  QStringList silent;
+  for (const Drive& d : model_.drives())
+    if (model_.notAnswering().count(d.id)) silent << Wording::shown(d.name);
+  silent_->setVisible(!silent.isEmpty());
+  if (silent.size() == 1) silent_->setText(silent.front() + " isn't answering");
+  if (silent.size() > 1) silent_->setText(QString("%1 NAS drives aren't answering").arg(silent.size()));
 
   const size_t troubles = model_.troubles().size();
   trouble_->setVisible(troubles > 0);

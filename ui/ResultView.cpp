@@ -6,6 +6,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "model/Model.h"
 #include "ui/Copies.h"
@@ -24,6 +25,11 @@ namespace {
 // The finder gives a small DNG this reason.
 bool smallDng(const Match& match) { return match.why.rfind("This is a small DNG", 0) == 0; }
 
+// Whether the match's first copy lies on a share that does not answer now.
+bool unanswered(const Model& model, const Match& match) {
+  return !match.copies.empty() && model.notAnswering().count(match.copies.front().driveID) > 0;
+}
+
 }  // namespace
 
 ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent) : QWidget(parent), model_(model), item_(item) {
@@ -38,6 +44,9 @@ ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent) : QWidg
   connect(clear_, &QPushButton::clicked, &model_, &Model::clear);
   copy_ = new QPushButton("Copy to a Folder…", this);
   connect(copy_, &QPushButton::clicked, &model_, &Model::copyOut);
+  stopCopy_ = new QPushButton("Stop", this);
+  stopCopy_->setObjectName("stopCopying");
+  connect(stopCopy_, &QPushButton::clicked, &model_, &Model::stopCopying);
   reveal_ = new QPushButton("Show in Finder", this);
   reveal_->setObjectName("showInFinder");
   reveal_->setCursor(Qt::PointingHandCursor);
@@ -66,6 +75,7 @@ ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent) : QWidg
   header->addLayout(words, 1);
   header->addWidget(clear_, 0, Qt::AlignTop);
   header->addWidget(copy_, 0, Qt::AlignTop);
+  header->addWidget(stopCopy_, 0, Qt::AlignTop);
   header->addWidget(reveal_, 0, Qt::AlignTop);
 
   left_ = new Frame(this);
@@ -93,8 +103,9 @@ ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent) : QWidg
   column->addWidget(strip_);
   column->addLayout(bottomSlot_);
 
-  for (auto signal : {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged,
-                      &Model::harderChanged, &Model::byPictureChanged, &Model::copyingChanged})
+  for (auto signal :
+       {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged,
+        &Model::harderChanged, &Model::byPictureChanged, &Model::copyingChanged, &Model::answeringChanged})
     connect(&model_, signal, this, &ResultView::schedule);
   refresh();
 }
@@ -120,9 +131,10 @@ const Item* ResultView::current() const {
 std::optional<Match> ResultView::shown() const {
   const Item* item = current();
   if (!item) return std::nullopt;
+  // A match is known by any of its copies: the first may change as drives come and go.
   if (pick_)
     for (const Match& m : item->answer.matches)
-      if (m.id() == *pick_) return m;
+      if (std::any_of(m.copies.begin(), m.copies.end(), [&](const Copy& c) { return c.id == *pick_; })) return m;
   return item->answer.best();
 }
 
@@ -161,7 +173,9 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
   } else if (match && match->sureness == Sureness::likely) {
     headline = smallDng(*match) ? "Only a small copy" : "Probably this one";
   } else if (match) {
-    headline = match->path() ? "Found it" : "Found it, but the drive isn't connected";
+    headline = match->path()                ? "Found it"
+               : unanswered(model_, *match) ? "Found it, but the drive isn't answering"
+                                            : "Found it, but the drive isn't connected";
   } else if (scanning) {
     headline = "Not found yet";
   } else if (answer.cameraJpeg) {
@@ -200,6 +214,7 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
   const std::optional<Match> best = answer.best();
   copy_->setText(model_.copying() ? QString::fromStdString(*model_.copying()) : "Copy to a Folder…");
   copy_->setEnabled(!model_.copying() && best && best->sureness != Sureness::name);
+  stopCopy_->setVisible(alone && path && model_.copying());
 
   revealed_ = path;
   if (!revealed_ && answer.cameraJpeg) revealed_ = answer.cameraJpeg->path();
@@ -212,7 +227,8 @@ void ResultView::showPictures(const Item& item, const std::optional<Match>& matc
   if (match) {
     const QString title = smallDng(*match) ? "A small DNG" : match->kind == Kind::raw ? "The raw" : "The original";
     const QString drive = match->copies.empty() ? QString() : Wording::shown(match->copies.front().drive);
-    right_->show(title, Wording::shown(match->name), match->path(), "On " + drive + ", which isn't connected");
+    right_->show(title, Wording::shown(match->name), match->path(),
+                 "On " + drive + (unanswered(model_, *match) ? ", which isn't answering" : ", which isn't connected"));
     right_side_->setCurrentWidget(right_);
   } else if (answer.cameraJpeg) {
     right_->show("The camera's JPEG", Wording::shown(answer.cameraJpeg->name), answer.cameraJpeg->path());
@@ -233,6 +249,7 @@ void ResultView::showBottom(const Item& item, const std::optional<Match>& match)
     wanted.kind = Bottom::copies;
     wanted.match = match ? match : answer.cameraJpeg;
     wanted.drives = model_.drives();
+    wanted.notAnswering = model_.notAnswering();
   } else if (item.state == Item::State::done) {
     wanted.kind = Bottom::missing;
     wanted.drives = model_.drives();

@@ -103,13 +103,65 @@ TEST_F(CopyOutTest, ItemsWithoutAGoodReachableMatchGiveNothingToCopy) {
   EXPECT_FALSE(model->copying());
 }
 
+TEST_F(CopyOutTest, AfterACardIsPulledRawsAreCopiedFromTheCopiesInReachAndTheRestNamedAsOnTheCard) {
+  writeFile(drivePath("card") + "/DSCF0001.RAF", raw(taken));
+  writeFile(drivePath("card") + "/DSCF0002.RAF", raw(taken, "26"));
+  writeFile(drivePath("photos") + "/2024/DSCF0001.RAF", raw(taken));
+  platform.setVolumes({local("card"), local("photos")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  writeFile(dir / "export/DSCF0001.jpg", exported(taken));
+  writeFile(dir / "export/DSCF0002.jpg", exported(taken));
+  model->open({dir / "export"});
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(model->items().at(0).answer.best()->path(), drivePath("card") + "/DSCF0001.RAF");
+
+  platform.setVolumes({local("photos")});
+  platform.sendEvent({VolumeEvent::unmounted, drivePath("card")});
+  ASSERT_TRUE(waitFor([&] { return !drive("card")->connected; }));
+  // At once, before any search again: the copy in reach is the one shown.
+  EXPECT_EQ(model->items().at(0).answer.best()->path(), drivePath("photos") + "/2024/DSCF0001.RAF");
+  EXPECT_EQ(model->items().at(1).answer.best()->path(), std::nullopt);
+
+  platform.chooserAnswers(dir / "out");
+  std::filesystem::create_directories(dir / "out");
+  model->copyOut();
+  ASSERT_TRUE(copiedOut());
+  EXPECT_EQ(platform.asked().at(0).second, "Choose a folder for the raw. Nothing is overwritten.");
+  EXPECT_EQ(model->message()->text, "1 copied and checked. Plug in card for 1 more.");
+  EXPECT_EQ(model->message()->kind, Message::Kind::information);
+  EXPECT_EQ(readFile(dir / "out/DSCF0001.RAF"), raw(taken));
+
+  // With only raws on the card, there is nothing to choose a folder for.
+  model->setMessage(std::nullopt);
+  model->open({dir / "export/DSCF0002.jpg"});
+  ASSERT_TRUE(waitIdle());
+  model->copyOut();
+  EXPECT_EQ(platform.asked().size(), 1u);
+  EXPECT_EQ(model->message(), Message::information("Plug in card for 1 raw."));
+}
+
+TEST(CopyReportTest, TheDrivesToFetchAreNamedWithWhatToDoForEach) {
+  using Away = CopyReport::Away;
+  EXPECT_EQ(CopyReport::fetch({{"card", false, 2}}, false), "Plug in card for 2 raws.");
+  EXPECT_EQ(CopyReport::fetch({{"NAS", true, 1}}, true), "Connect NAS for 1 more.");
+  EXPECT_EQ(CopyReport::fetch({Away{"card", false, 1}, Away{"NAS", true, 3}, Away{"old disk", false, 1}}, false),
+            "Plug in card for 1 raw, connect NAS for 3 raws and plug in old disk for 1 raw.");
+  CopyReport report{2, 1, {"DSCF0009.RAF: NAS isn't answering"}, 0, {}, {{"card", false, 4}}};
+  EXPECT_EQ(report.text(),
+            "2 copied and checked. 1 already there. Plug in card for 4 more. 1 failed:\n"
+            "DSCF0009.RAF: NAS isn't answering");
+}
+
 TEST_F(CopyOutTest, RevealShowsAFileThatIsThereAndLooksAgainWhenItIsNot) {
   searched(1, {"DSCF0001.jpg"});
   model->reveal(drivePath("card") + "/DSCF0001.RAF");
+  ASSERT_TRUE(waitIdle());  // the file is looked at off the main thread
   EXPECT_EQ(platform.revealed(), std::vector<std::vector<std::string>>{{drivePath("card") + "/DSCF0001.RAF"}});
 
   const int before = platform.discoveries();
   model->reveal(drivePath("card") + "/gone.RAF");
+  ASSERT_TRUE(waitFor([&] { return model->message().has_value(); }));
   EXPECT_EQ(model->message(), Message::information("It isn't there any more. Looking again."));
   ASSERT_TRUE(waitFor([&] { return platform.discoveries() > before && model->idle(); }));
   EXPECT_EQ(platform.revealed().size(), 1u);

@@ -6,8 +6,10 @@
 #include "ModelFixture.h"
 #include "base/Clock.h"
 #include "model/Pools.h"
+#include "support/Gate.h"
 #include "support/IndexSql.h"
 #include "support/Nobody.h"
+#include "support/PhotoDrive.h"
 #include "support/TempDir.h"
 
 namespace tolvane::test {
@@ -192,6 +194,27 @@ TEST_F(ScanningTest, LookingAgainListsEveryFolderOfTheDrivesItReads) {
   std::sort(reads_.begin() + 2, reads_.begin() + 4);
   EXPECT_EQ(reads_, (std::vector<std::pair<std::string, bool>>{
                         {"A", false}, {"B", false}, {"A", true}, {"B", true}, {"C", false}}));
+}
+
+TEST_F(ScanningTest, AShareThatStopsAnsweringIsMarkedItsReadEndsAndItIsReadWhenItAnswersAgain) {
+  const ShortDeadline patience(std::chrono::milliseconds(300));
+  writeFile(drivePath("nas") + "/2024/DSCF0001.RAF", raw("2024:05:06 07:08:09"));
+  platform.setVolumes({share("nas"), local("card")});
+  // The share hangs: a call on it made elsewhere in the program is stuck.
+  Gate gate;
+  ShareCalls::Watcher elsewhere;
+  elsewhere.publish({{drivePath("nas"), "nas"}});
+  EXPECT_THROW(ShareCalls::run(drivePath("nas") + "/2024", gate.wait()), ShareCalls::Abandoned);
+
+  start();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(model->notAnswering(), std::set<std::string>{"net:nas/nas"});
+  EXPECT_EQ(model->troubles(), (std::map<std::string, std::string>{{"net:nas/nas", Scanner::silent}}));
+  EXPECT_TRUE(drive("card")->scanned);  // the other drives are read all the same
+
+  gate.open();
+  ASSERT_TRUE(waitFor([&] { return model->notAnswering().empty() && model->troubles().empty() && model->idle(); }));
+  EXPECT_EQ(drive("net:nas/nas")->raws, 1);
 }
 
 TEST_F(ScanningTest, StopScanningEmptiesTheQueueAndCancelsEveryRead) {
