@@ -19,9 +19,11 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
       mailbox_(std::make_shared<Mailbox>(this)) {
   try {
     if (!indexPath) IndexFile::makeFolder();
-    IndexFile::Opened opened = IndexFile::open(indexPath ? *indexPath : IndexFile::path());
+    const std::string path = indexPath ? *indexPath : IndexFile::path();
+    IndexFile::Opened opened = IndexFile::open(path);
     index_ = std::move(opened.index);
     finder_ = std::make_shared<RawFinder>(*index_);
+    watchIndex(path);
     switch (opened.notice) {
       case IndexFile::Opened::Notice::none:
         break;

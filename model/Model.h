@@ -17,6 +17,7 @@
 #include "drives/Scanner.h"
 #include "match/RawFinder.h"
 #include "model/Flag.h"
+#include "model/IndexWatch.h"
 #include "model/Item.h"
 #include "model/Message.h"
 #include "model/PublishedDrives.h"
@@ -191,6 +192,10 @@ class Model : public QObject {
   void drivesDiscovered(const std::vector<Drive>& merged, bool force);
   void ended(const std::string& id, const Scanner::Outcome& outcome);
   void reload();
+  // Another process may have written the index (model/IndexWatch.h): when
+  // it did, the drives are merged again and unsettled items searched again.
+  void watchIndex(const std::string& path);
+  void indexTouched();
   void startScanner(const Drive& drive);
   void setItems(std::vector<Item> items);
   void setDrives(std::vector<Drive> drives);
@@ -247,6 +252,8 @@ class Model : public QObject {
   std::future<void> copyEnded_;                                   // of the last copy-out started
   std::unique_ptr<ShareCalls::Watcher> shares_;
   std::unique_ptr<QTimer> timer_;
+  std::unique_ptr<IndexWatch> watch_;
+  std::optional<std::int64_t> othersVersion_;  // of the index, as last seen by a check of the watch
   std::chrono::system_clock::time_point started_ = std::chrono::system_clock::now();
   std::int64_t ticks_ = 0;
   std::set<QUuid> asking_;

@@ -42,6 +42,7 @@ struct Naming {
   std::string second;  // the name of a copy when the name is taken
   std::string third;   // ... when that is taken too
 };
+void PrintTo(const Naming& n, std::ostream* out) { *out << n.name; }
 
 class CopierNaming : public testing::TestWithParam<Naming> {};
 

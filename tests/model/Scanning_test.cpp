@@ -1,3 +1,4 @@
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -330,6 +331,68 @@ TEST_F(ScanningTest, TotalRawsLeavesOutSkippedDrives) {
   EXPECT_EQ(model->totalRaws(), 3);
   model->use(*drive("B"), false);
   EXPECT_EQ(model->totalRaws(), 2);
+}
+
+// Another process (tolvane-cli scan beside the window; here a connection of
+// its own) reads a drive into the index: the drive's raw count and the
+// answers of the items follow, with no refresh, no read of the model's own,
+// and no more work once they have.
+TEST_F(ScanningTest, AnIndexBroughtUpToDateByAnotherProcessIsFollowedWithoutARefresh) {
+  const std::string taken = "2024:05:06 07:08:09";
+  platform.setVolumes({local("A")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  writeFile(dir / "export/Holiday.jpg", exported(taken, "DSCF7522.RAF"));
+  model->open({dir / "export/Holiday.jpg"});
+  ASSERT_TRUE(waitFor([&] { return model->idle() && !model->items().empty(); }));
+  ASSERT_FALSE(model->items()[0].answer.best());
+  const int discoveries = platform.discoveries();
+
+  writeFile(drivePath("A") + "/DCIM/DSCF7522.RAF", raw(taken));
+  writeFile(drivePath("A") + "/DCIM/DSCF7523.RAF", raw("2024:05:06 07:08:15"));
+  {
+    PhotoIndex elsewhere(indexPath());
+    Scanner scanner;
+    ASSERT_EQ(scanner.scan(*drive("A"), elsewhere).is(), Scanner::Outcome::Case::done);
+  }
+  ASSERT_TRUE(waitFor([&] {
+    const auto best = model->items()[0].answer.best();
+    return drive("A")->raws == 2 && best && best->sureness == Sureness::sure && model->idle();
+  }));
+  EXPECT_EQ(model->totalRaws(), 2);
+  EXPECT_EQ(model->items()[0].answer.best()->name, "DSCF7522.RAF");
+  EXPECT_EQ(platform.discoveries(), discoveries);
+  EXPECT_EQ(reads.started(), std::vector<std::string>{"A"});
+
+  // What the model itself writes meanwhile brings no reload of its own.
+  QSignalSpy drives(model.get(), &Model::drivesChanged);
+  QTest::qWait(2500);
+  EXPECT_EQ(drives.count(), 0);
+}
+
+// Two windows (two desktop sessions) on one index follow a read by a third
+// process and then both rest: neither's merge of the drives wakes the other.
+TEST_F(ScanningTest, TwoModelsOnOneIndexFollowAnotherProcessAndThenRest) {
+  platform.setVolumes({local("A")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  ScriptedDesktop otherDesktop;
+  otherDesktop.setVolumes({local("A")});
+  Model other(otherDesktop, indexPath(), reads.reader());
+  ASSERT_TRUE(waitFor([&] { return other.idle() && !other.drives().empty(); }));
+
+  writeFile(drivePath("A") + "/DCIM/DSCF7522.RAF", raw("2024:05:06 07:08:09"));
+  {
+    PhotoIndex elsewhere(indexPath());
+    Scanner scanner;
+    ASSERT_EQ(scanner.scan(*drive("A"), elsewhere).is(), Scanner::Outcome::Case::done);
+  }
+  ASSERT_TRUE(
+      waitFor([&] { return model->totalRaws() == 1 && other.totalRaws() == 1 && model->idle() && other.idle(); }));
+  QSignalSpy mine(model.get(), &Model::drivesChanged), theirs(&other, &Model::drivesChanged);
+  QTest::qWait(2500);
+  EXPECT_EQ(mine.count(), 0);
+  EXPECT_EQ(theirs.count(), 0);
 }
 
 TEST(ModelStart, AnIndexInAFolderThatCannotBeWrittenIsSearchedAsItIs) {
