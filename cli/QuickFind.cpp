@@ -53,18 +53,22 @@ int quickFind(const std::vector<std::string>& args) {
 
   const std::vector<std::string> named = parsed.values("--drive");
   const std::set<std::string> kept(named.begin(), named.end());
+  // Opened as the model opens it, saying what the window would say of it.
   IndexFile::Opened opened;
   try {
-    const std::string path = parsed.value("--index");
-    opened = IndexFile::open(path.empty() ? std::nullopt : std::optional(path));
+    std::string path = parsed.value("--index");
+    if (path.empty()) {
+      IndexFile::makeFolder();
+      path = IndexFile::path();
+    }
+    opened = IndexFile::open(path);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "The index wouldn't open: %s\n", e.what());
     return 1;
   }
+  if (!opened.text.empty()) std::fprintf(stderr, "%s\n", opened.text.c_str());
+  const bool readOnly = opened.notice == IndexFile::Opened::Notice::readOnly;
   try {
-    if (opened.readOnly)
-      std::fprintf(stderr, "The index can only be read: %s. Searches use it as it is; drives aren't read into it.\n",
-                   opened.readOnly->c_str());
     PhotoIndex& index = *opened.index;
     index.keepTo(kept);
     const std::vector<Drive> drives = Drives::merge(Drives::connected(HeadlessPlatform()), index);
@@ -82,7 +86,7 @@ int quickFind(const std::vector<std::string>& args) {
                                                   : answerJson(picture, true, answer))
                               .c_str());
     }
-    return opened.readOnly || missing ? 1 : 0;
+    return readOnly || missing ? 1 : 0;
   } catch (const DBError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

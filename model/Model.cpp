@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "base/Path.h"
 #include "base/ShareCalls.h"
 #include "model/Mailbox.h"
 #include "platform/Platform.h"
@@ -19,13 +18,22 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
                  : [](Scanner& scanner, const Drive& drive, PhotoIndex& index) { return scanner.scan(drive, index); }),
       mailbox_(std::make_shared<Mailbox>(this)) {
   try {
-    IndexFile::Opened opened = IndexFile::open(indexPath);
+    if (!indexPath) IndexFile::makeFolder();
+    const std::string path = indexPath ? *indexPath : IndexFile::path();
+    IndexFile::Opened opened = IndexFile::open(path);
     index_ = std::move(opened.index);
-    if (opened.readOnly)
-      message_ = Message::error("The index can only be read: " + *opened.readOnly +
-                                ". Searches use it as it is; drives aren't read into it.");
     finder_ = std::make_shared<RawFinder>(*index_);
-    watchIndex(indexPath ? *indexPath : IndexFile::path());
+    watchIndex(path);
+    switch (opened.notice) {
+      case IndexFile::Opened::Notice::none:
+        break;
+      case IndexFile::Opened::Notice::readOnly:
+        message_ = Message::error(opened.text);
+        break;
+      case IndexFile::Opened::Notice::replaced:
+        message_ = Message::information(opened.text);
+        break;
+    }
   } catch (const std::exception& e) {
     message_ = Message::error(std::string("The index wouldn't open: ") + e.what());
   }
@@ -144,6 +152,14 @@ std::int64_t Model::totalRaws() const {
 
 std::int64_t Model::foundCount() const {
   return std::count_if(items_.begin(), items_.end(), [](const Item& item) { return item.found(); });
+}
+
+std::optional<std::string> Model::outdated() const {
+  if (index_ && index_->readOnly())
+    return "The index can only be read, so raws added since it was last written aren't in it.";
+  if (unsaved_.empty()) return std::nullopt;
+  return "The index couldn't take what was read from " + unsaved_.begin()->second +
+         ", so raws added there since its last good read aren't in it.";
 }
 
 std::vector<Drive> Model::away() const {

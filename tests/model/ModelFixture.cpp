@@ -16,6 +16,7 @@ Model::ReadDrive Reads::reader() {
       ++running_;
       started_.push_back(drive.id);
       inBackground_.push_back(ThreadPriority::inBackground());
+      everyFolder_.emplace_back(drive.id, scanner.options().everyFolder);
       changed_.wait(held, [&] { return !held_; });
       if (auto found = scripted_.find(drive.id); found != scripted_.end()) outcome = found->second;
     }
@@ -32,6 +33,11 @@ Model::ReadDrive Reads::reader() {
 std::vector<bool> Reads::inBackground() const {
   std::lock_guard<std::mutex> held(lock_);
   return inBackground_;
+}
+
+std::vector<std::pair<std::string, bool>> Reads::everyFolder() const {
+  std::lock_guard<std::mutex> held(lock_);
+  return everyFolder_;
 }
 
 void Reads::hold() {

@@ -6,12 +6,22 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "model/Model.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TempDir.h"
+
+namespace tolvane {
+
+// How GoogleTest shows a message in a failure.
+inline void PrintTo(const Message& message, std::ostream* os) {
+  *os << (message.kind == Message::Kind::error ? "error: " : "information: ") << message.text;
+}
+
+}  // namespace tolvane
 
 namespace tolvane::test {
 
@@ -29,6 +39,8 @@ class Reads {
 
   std::vector<std::string> started() const;  // drive ids, in the order their reads began
   std::vector<bool> inBackground() const;    // whether each read's thread ran in the background, in that order
+  // Each read's drive id, and whether it was to list every folder.
+  std::vector<std::pair<std::string, bool>> everyFolder() const;
   int running() const;
   // Waits (without the event loop) until no read is running.
   void waitIdle();
@@ -40,6 +52,7 @@ class Reads {
   int running_ = 0;
   std::vector<std::string> started_;
   std::vector<bool> inBackground_;
+  std::vector<std::pair<std::string, bool>> everyFolder_;
   std::map<std::string, Scanner::Outcome> scripted_;
 };
 
