@@ -141,6 +141,10 @@ PhotoIndex::PhotoIndex(const std::string& path, bool readOnly)
     // folder that does not know is listed again on the next read.
     const std::set<std::string> dirColumns = columnsOf(db, "PRAGMA table_info(dirs)");
     if (!dirColumns.count("began")) db.run("ALTER TABLE dirs ADD COLUMN began REAL DEFAULT 0");
+    // And the folder's own size then (where its status-change time says
+    // nothing, it tells new names under an old time); NULL, unknown, makes
+    // the folder listed again on the next read too.
+    if (!dirColumns.count("size")) db.run("ALTER TABLE dirs ADD COLUMN size INTEGER");
 
     for (const char* statement : folderAndCaptureIndexes) db.run(statement);
     createLookupIndexes(db);
