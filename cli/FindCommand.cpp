@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/Records.h"
 #include "cli/Session.h"
+#include "cli/Words.h"
 #include "cmdline/Arguments.h"
 #include "match/RawFinder.h"
 #include "store/IndexFile.h"
@@ -81,7 +82,7 @@ std::vector<Item> quickly(Session& session, const std::string& indexPath, const 
       item.state = Item::State::done;
     }
   } catch (const std::exception& e) {
-    session.onMessage(Message::error(e.what()));
+    session.onMessage(Message::failure(Message::Kind::failed, e.what()));
     return {};
   }
   model.stopScanning();
@@ -124,7 +125,7 @@ int copy(const std::vector<std::string>& args) {
   // The report is the message that ends the copy-out; others go to stderr.
   session.onMessage = [&](const Message& message) {
     if (started && !report && message.report) report = message;
-    else std::fprintf(stderr, "%s\n", message.text.c_str());
+    else std::fprintf(stderr, "%s\n", Words::message(message).c_str());
   };
   session.platform().chosen = Session::absolute(folder);
   answered(session, parsed.operands);
@@ -134,7 +135,7 @@ int copy(const std::vector<std::string>& args) {
     session.waitUntil([&] { return !model.copying() && model.idle(); });
   }
   // After Ctrl-C during the copy-out its report still says what was done.
-  if (started) std::printf("%s\n", report ? report->text.c_str() : "");
+  if (started) std::printf("%s\n", report ? Words::message(*report).c_str() : "");
   if (session.interrupted()) return 130;
   if (!started) {
     std::fprintf(stderr, "Nothing to copy: no likely or sure raw on a connected drive was found.\n");

@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <cstdio>
 
+#include "cli/Words.h"
 #include "copying/Copier.h"
 #include "platform/linux/ShareMount.h"
 
@@ -49,14 +50,14 @@ void CliPlatform::connect(const std::string& address,
 
 Session::Session(const std::string& indexPath, Model::ReadDrive readDrive)
     : app_(std::make_unique<QCoreApplication>(argc, argv)) {
-  onMessage = [](const Message& message) { std::fprintf(stderr, "%s\n", message.text.c_str()); };
+  onMessage = [](const Message& message) { std::fprintf(stderr, "%s\n", Words::message(message).c_str()); };
   model_ = std::make_unique<Model>(platform_, indexPath.empty() ? std::nullopt : std::optional(indexPath),
                                    std::move(readDrive));
   auto relay = [this] {
     if (!model_->message()) return;
     const Message message = *model_->message();
     model_->setMessage(std::nullopt);
-    if (message.kind == Message::Kind::error) failed_ = true;
+    if (message.error()) failed_ = true;
     onMessage(message);
   };
   QObject::connect(model_.get(), &Model::messageChanged, relay);

@@ -85,7 +85,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   try {
     read.known = index.dirs(drive.id);
   } catch (const DBError& e) {
-    return Outcome::failed(e.description);
+    return Outcome::failed(Trouble::failedIndex(e.description));
   }
   for (const auto& [path, dir] : read.known)
     if (!path.empty()) read.children[Path::parent(path)].push_back(path);
@@ -145,7 +145,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
     if (!goneIds.empty()) index.removeDirs(goneIds);
     index.finished(drive.id, static_cast<std::int64_t>(missed.size()));
   } catch (const DBError& e) {
-    return Outcome::failed(e.description);
+    return Outcome::failed(Trouble::failedIndex(e.description));
   }
   return Outcome::done(static_cast<std::int64_t>(missed.size()));
 }
@@ -226,7 +226,7 @@ void Scanner::save(const Read& read, const std::vector<PhotoIndex::Listing>& bat
     read.index.save(batch, read.drive.id);
   } catch (const DBError& e) {
     Held held(lock);
-    if (!problem) problem = e.description;
+    if (!problem) problem = Trouble::failedIndex(e.description);
     cond.notifyAll();
   }
 }
@@ -242,16 +242,13 @@ Scanner::Progress Scanner::progress() const {
   return prog;
 }
 
-std::string Scanner::whyShut(const std::string& path) {
+Trouble Scanner::whyShut(const std::string& path) {
   errno = 0;
   if (DIR* dir = opendir(path.c_str())) {
     closedir(dir);
-    return "It stopped answering part way through. Look again";
+    return Trouble{Trouble::Kind::stopped, 0, path, {}, {}};
   }
-  const int error = errno;
-  if (error == EACCES || error == EPERM) return blocked;
-  char buffer[256];
-  return std::string("It wouldn't open: ") + strerror_r(error, buffer, sizeof buffer);
+  return Trouble::refused(path, errno);
 }
 
 }  // namespace tolvane

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/ThreadSafety.h"
+#include "drives/Trouble.h"
 #include "store/Drive.h"
 #include "store/PhotoIndex.h"
 
@@ -44,32 +45,29 @@ class Scanner {
   };
 
   // How a read ended: `done` with the number of folders that could not be
-  // read, `failed` with a sentence to show, `cancelled`, or `unplugged` when
-  // the drive is not there or went away during the read.
+  // read, `failed` with its trouble, `cancelled`, or `unplugged` when the
+  // drive is not there or went away during the read.
   class Outcome {
    public:
     enum class Case { done, failed, cancelled, unplugged };
 
     static Outcome done(std::int64_t unread) { return Outcome(Case::done, unread, {}); }
-    static Outcome failed(std::string text) { return Outcome(Case::failed, 0, std::move(text)); }
+    static Outcome failed(Trouble trouble) { return Outcome(Case::failed, 0, std::move(trouble)); }
     static Outcome cancelled() { return Outcome(Case::cancelled, 0, {}); }
     static Outcome unplugged() { return Outcome(Case::unplugged, 0, {}); }
 
     Case is() const { return case_; }
-    std::int64_t unread() const { return unread_; }    // meaningful for `done`
-    const std::string& text() const { return text_; }  // meaningful for `failed`
+    std::int64_t unread() const { return unread_; }         // meaningful for `done`
+    const Trouble& trouble() const { return trouble_; }  // meaningful for `failed`
 
     bool operator==(const Outcome&) const = default;
 
    private:
-    Outcome(Case c, std::int64_t unread, std::string text) : case_(c), unread_(unread), text_(std::move(text)) {}
+    Outcome(Case c, std::int64_t unread, Trouble trouble) : case_(c), unread_(unread), trouble_(std::move(trouble)) {}
     Case case_;
     std::int64_t unread_;
-    std::string text_;
+    Trouble trouble_;
   };
-
-  // The message of a drive whose top folder the system refused to open.
-  static constexpr char blocked[] = "macOS hasn't let this app in";
 
   // What `lstat` says of a path (symbolic links are not followed).
   struct Info {
@@ -114,8 +112,9 @@ class Scanner {
   // A copy of the counters, taken under the lock.
   Progress progress() const EXCLUDES(lock);
 
-  // The message for a drive whose top folder could not be read.
-  static std::string whyShut(const std::string& path);
+  // Why a drive's top folder at `path` could not be read: `stopped` when it
+  // opens now, else `blocked` or `shut` with the system's error.
+  static Trouble whyShut(const std::string& path);
 
   // Folder listing.
   // `lstat` of a path; absent when it fails.
@@ -149,7 +148,7 @@ class Scanner {
   int busy GUARDED_BY(lock) = 0;
   bool stop GUARDED_BY(lock) = false;
   bool gone GUARDED_BY(lock) = false;
-  std::optional<std::string> problem GUARDED_BY(lock);
+  std::optional<Trouble> problem GUARDED_BY(lock);
   Progress prog GUARDED_BY(lock);
   std::vector<PhotoIndex::Listing> pending GUARDED_BY(lock);
   std::unordered_set<std::string> seen GUARDED_BY(lock);  // folders the index knows that this read met

@@ -9,8 +9,6 @@ namespace tolvane {
 
 namespace {
 
-constexpr std::string_view unknownDrive = "Unknown drive";
-
 // Reachable copies first, then local before network, then by drive name and
 // path inside the drive.
 bool copyBefore(const Copy& a, const Copy& b) {
@@ -68,25 +66,27 @@ std::vector<Match> FinderSteps::group(const std::vector<Hit>& hits, const DriveM
     const auto drive = drives.find(row.vol);
     const bool known = drive != drives.end();
     Copy copy{row.id,
-              known ? drive->second.name : std::string(unknownDrive),
+              known ? drive->second.name : std::string(),
               row.vol,
               row.relative(),
               RawFinder::path(row, drives),
-              known && drive->second.network};
+              known && drive->second.network,
+              known && drive->second.startup};
     const std::string captured = row.captured.value_or("");
 
     const auto [at, added] = byFile.try_emplace(files[i], matches.size());
     if (added) {
-      matches.push_back(Match{
-          row.name, row.size, row.kind, captured, hit.sure, hit.why, hit.sameName, {std::move(copy)}, hit.otherMaker});
+      matches.push_back(Match{row.name, row.size, row.kind, captured, hit.sure, hit.reason, hit.sameName,
+                              {std::move(copy)}, hit.hours, hit.smallDng});
       continue;
     }
     Match& match = matches[at->second];
     match.copies.push_back(std::move(copy));
     if (hit.sure > match.sureness) {
       match.sureness = hit.sure;
-      match.why = hit.why;
-      match.otherMaker = hit.otherMaker;
+      match.reason = hit.reason;
+      match.hours = hit.hours;
+      match.smallDng = hit.smallDng;
     }
     if (match.captured.empty()) match.captured = captured;
   }
@@ -100,7 +100,7 @@ std::vector<Match> FinderSteps::group(const std::vector<Hit>& hits, const DriveM
   // raws before DNGs, larger files first, then by name.
   const auto matchBefore = [](const Match& a, const Match& b) {
     if (a.sureness != b.sureness) return a.sureness > b.sureness;
-    if (a.otherMaker != b.otherMaker) return b.otherMaker;
+    if (a.otherMaker() != b.otherMaker()) return b.otherMaker();
     if (a.sameName != b.sameName) return a.sameName;
     if (a.kind != b.kind) return a.kind < b.kind;
     if (const bool dngA = dng(a.name), dngB = dng(b.name); dngA != dngB) return dngB;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/Log.h"
 #include "match/FinderSteps.h"
 #include "prints/PrintMaker.h"
 
@@ -70,8 +71,9 @@ std::vector<std::pair<std::int64_t, CompactPrint>> PictureFinder::print(const st
         if (batch.empty()) return;
         try {
           index.savePrints(batch);
-        } catch (const DBError&) {
+        } catch (const DBError& e) {
           // The files are printed again on a later run.
+          Log::failure("store of " + std::to_string(batch.size()) + " prints", e.description);
         }
       });
   return made;
@@ -153,7 +155,7 @@ std::vector<std::vector<Match>> PictureFinder::closest(const std::vector<Compact
       ids.push_back(file);
     }
     std::vector<Hit> hits;
-    for (FileRow& row : index.byIds(ids)) hits.push_back(Hit{std::move(row), Sureness::name, why, false});
+    for (FileRow& row : index.byIds(ids)) hits.push_back(Hit{std::move(row), Sureness::name, Reason::looksAlike, false});
     std::vector<Match> matches = FinderSteps::group(RawFinder(index).datedForGrouping(std::move(hits), map), map);
     // A match is as close as its closest copy.
     const auto closeness = [&](const Match& m) {

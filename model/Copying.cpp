@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 
+#include "base/Log.h"
 #include "base/Path.h"
 #include "copying/Copier.h"
 #include "model/Mailbox.h"
@@ -13,33 +16,6 @@
 
 namespace tolvane {
 
-namespace {
-
-constexpr std::size_t listed = 5;
-
-void appendLines(std::string& text, const std::vector<std::string>& lines) {
-  for (std::size_t i = 0; i < std::min(lines.size(), listed); ++i) text += "\n" + lines[i];
-}
-
-}  // namespace
-
-std::string CopyReport::text() const {
-  std::string text = std::to_string(copied) + " copied and checked.";
-  if (already > 0) text += " " + std::to_string(already) + " already there.";
-  if (notReached > 0) text += " Stopped; " + std::to_string(notReached) + " not copied.";
-  if (!failures.empty()) {
-    text += " " + std::to_string(failures.size()) + " failed:";
-    appendLines(text, failures);
-  }
-  if (!renamed.empty()) {
-    // A name in the folder held another file: say where each raw went.
-    text +=
-        "\n" + std::to_string(renamed.size()) + (renamed.size() == 1 ? " under another name:" : " under other names:");
-    appendLines(text, renamed);
-  }
-  return text;
-}
-
 void Model::copyOut() {
   std::vector<std::string> paths;
   for (const Item& item : items_) {
@@ -47,15 +23,13 @@ void Model::copyOut() {
   }
   if (paths.empty() || copying_) return;
 
-  const std::string what = paths.size() == 1 ? "the raw" : std::to_string(paths.size()) + " raws";
-  const std::optional<std::string> folder =
-      platform_.chooseFolder("Copy Here", "Choose a folder for " + what + ". Nothing is overwritten.");
+  const std::optional<std::string> folder = platform_.chooseFolder(paths.size());
   if (!folder) return;
 
   std::sort(paths.begin(), paths.end());
   paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-  const std::string total = std::to_string(paths.size());
-  copying_ = "Copying 1 of " + total;
+  const auto total = static_cast<std::int64_t>(paths.size());
+  copying_ = CopyProgress{1, total};
   emit copyingChanged();
 
   stopCopying_ = std::make_shared<Flag>();
@@ -68,8 +42,8 @@ void Model::copyOut() {
     // and those after it are not reached.
     std::size_t k = 0;
     for (; k < paths.size() && !stopped(); ++k) {
-      mailbox->post([line = "Copying " + std::to_string(k + 1) + " of " + total](Model& m) {
-        m.copying_ = line;
+      mailbox->post([now = CopyProgress{static_cast<std::int64_t>(k + 1), total}](Model& m) {
+        m.copying_ = now;
         emit m.copyingChanged();
       });
       try {
@@ -77,18 +51,24 @@ void Model::copyOut() {
         (result.is == Copier::Result::copied ? report.copied : report.already) += 1;
         shown.push_back(result.path);
         const std::string name = Path::last(paths[k]), landed = Path::last(result.path);
-        if (landed != name) report.renamed.push_back(name + " as " + landed);
+        if (landed != name) report.renamed.push_back({name, landed});
       } catch (const Copier::Stopped&) {
         break;
+      } catch (const Copier::Failed& e) {
+        report.failures.push_back(e.fault);
       } catch (const std::exception& e) {
-        report.failures.push_back(e.what());  // already "NAME: why"
+        // Nothing the copier names (memory, threads): the file is still reported as failed.
+        const auto* system = dynamic_cast<const std::system_error*>(&e);
+        report.failures.push_back({Copier::Fault::Step::copyInto, Path::last(paths[k]), folder,
+                                   system ? system->code().value() : EIO});
+        Log::failure("copy of " + paths[k], e.what());
       }
     }
     report.notReached = static_cast<int>(paths.size() - k);
     mailbox->post([report = std::move(report), shown](Model& m) {
       m.copying_.reset();
       emit m.copyingChanged();
-      m.setMessage(Message::copied(report));
+      m.setMessage(Message::copiedOut(report));
       if (!shown.empty()) m.platform_.reveal(shown);
     });
   });
@@ -102,7 +82,7 @@ void Model::reveal(const std::string& path) {
     platform_.reveal({path});
     return;
   }
-  setMessage(Message::information("It isn't there any more. Looking again."));
+  setMessage(Message::of(Message::Kind::gone));
   refresh(true);
 }
 

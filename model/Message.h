@@ -1,52 +1,101 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "copying/Copier.h"
+
 namespace tolvane {
 
 // What one copy-out did: files newly copied and checked, files that were
-// already in the folder, one line "NAME: why" per file that failed, in the
-// order the files were copied, the files not copied because the copy-out was
-// stopped, and one line "NAME as OTHER NAME" per file that is in the folder
-// under another name. Plain value; any thread.
+// already in the folder, the fault of each file that failed, in the order
+// the files were copied, the files not copied because the copy-out was
+// stopped, and each file that is in the folder under another name. Plain
+// value; any thread.
 struct CopyReport {
+  struct Renamed {
+    std::string name;    // the raw's own name
+    std::string landed;  // the name it has in the folder
+    bool operator==(const Renamed&) const = default;
+  };
+
   int copied = 0;
   int already = 0;
-  std::vector<std::string> failures;
+  std::vector<Copier::Fault> failures;
   int notReached = 0;
-  std::vector<std::string> renamed;
-
-  // The report as the user reads it: "N copied and checked.", then
-  // " N already there." when any were, " Stopped; N not copied." when it was
-  // stopped, then " N failed:" and the first five failures on lines of their
-  // own, then a line "N under other names:" and the first five of those.
-  std::string text() const;
+  std::vector<Renamed> renamed;
 
   bool operator==(const CopyReport&) const = default;
 };
 
+// How far a running copy-out has come: it is copying the `at`th file of
+// `total`, counting from 1.
+struct CopyProgress {
+  std::int64_t at = 1;
+  std::int64_t total = 0;
+  bool operator==(const CopyProgress&) const = default;
+};
+
 // One message for the user, which the window shows in an alert and a front
-// end without a window prints. `kind` says whether something went wrong (an
-// error: a file or folder that would not open, a share that would not
-// connect, a copy-out with failures) or the user is only told something.
-// A copy-out's message carries its report, so a front end can decide from
-// the counts rather than from the text. Plain value; any thread.
+// end without a window prints: a kind and the few names and numbers it
+// needs, never words; each front end says it in its own (ui/Words,
+// cli/Words). `error()` says whether something went wrong (an index or a
+// folder that would not open, a share that would not connect, a copy-out
+// with failures) or the user is only told something. To add a kind: add it
+// at the end of `Kind`, say which fields it fills and whether it is an
+// error, and give it words in both front ends. Plain value; any thread.
 struct Message {
-  enum class Kind { error, information };
+  enum class Kind {
+    indexWontOpen,    // the index would not open: `detail`, its or the system's description
+    indexReadOnly,    // the index's folder `path` can't be written (`detail`, the system's reason);
+                      // searches use the index as it is, and drives aren't read into it
+    indexUnwritable,  // the same, and the index would not open even to be read
+    failed,           // a search, look harder or look by picture failed: `detail`, the index's description
+    copied,           // a copy-out ended: `report`
+    gone,             // a file to show isn't there any more; the drives are looked at again
+    allChecked,       // look harder ended without being stopped
+    nothingAlike,     // look by picture ended, and nothing looks like the pictures
+    wontConnect,      // the share `name` (drive id `drive`) would not mount: `detail`, the desktop's reason
+    alreadyRaw,       // the drop held raws but no picture
+    noPictures,       // the drop held no picture
+    leftOut,          // a drop was cut at 2,000 pictures: `count` more were left out
+  };
 
-  Kind kind = Kind::error;
-  std::string text;
-  std::optional<CopyReport> report;  // present for the message that ends a copy-out
+  Kind kind = Kind::failed;
+  std::string name;
+  std::string drive;
+  std::string path;
+  std::string detail;
+  std::int64_t count = 0;
+  std::optional<CopyReport> report;  // present for `copied`
 
-  static Message error(std::string text) { return Message{Kind::error, std::move(text), std::nullopt}; }
-  static Message information(std::string text) { return Message{Kind::information, std::move(text), std::nullopt}; }
-  // An error when any file failed, information otherwise.
-  static Message copied(CopyReport report) {
-    const Kind kind = report.failures.empty() ? Kind::information : Kind::error;
-    std::string text = report.text();
-    return Message{kind, std::move(text), std::move(report)};
+  // Whether something went wrong, rather than the user only being told.
+  bool error() const {
+    switch (kind) {
+      case Kind::copied:
+        return report && !report->failures.empty();
+      case Kind::gone:
+      case Kind::allChecked:
+      case Kind::nothingAlike:
+      case Kind::leftOut:
+        return false;
+      default:
+        return true;
+    }
+  }
+
+  static Message of(Kind kind) { return Message{kind, {}, {}, {}, {}, 0, std::nullopt}; }
+  static Message failure(Kind kind, std::string detail) {
+    Message m = of(kind);
+    m.detail = std::move(detail);
+    return m;
+  }
+  static Message copiedOut(CopyReport report) {
+    Message m = of(Kind::copied);
+    m.report = std::move(report);
+    return m;
   }
 
   bool operator==(const Message&) const = default;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/Path.h"
+#include "model/Logging.h"
 #include "model/Mailbox.h"
 #include "platform/Platform.h"
 #include "store/IndexFile.h"
@@ -16,6 +17,7 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
       read_(read ? std::move(read)
                  : [](Scanner& scanner, const Drive& drive, PhotoIndex& index) { return scanner.scan(drive, index); }),
       mailbox_(std::make_shared<Mailbox>(this)) {
+  Logging::start();
   try {
     if (!indexPath) IndexFile::makeFolder();
     const std::string path = indexPath ? *indexPath : IndexFile::path();
@@ -27,18 +29,18 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
       const std::string folder = !parent.empty() ? parent : path.starts_with("/") ? "/" : ".";
       const std::optional<std::string> why = IndexFile::unwritable(folder);
       if (!why) throw;
-      const std::string cause = "the folder " + folder + " can't be written (" + *why + ")";
+      Message readOnly = Message::failure(Message::Kind::indexReadOnly, *why);
+      readOnly.path = folder;
       try {
         index_ = std::make_shared<PhotoIndex>(path, true);
       } catch (const DBError&) {
-        throw DBError(cause);
+        readOnly.kind = Message::Kind::indexUnwritable;
       }
-      message_ = Message::error("The index can only be read: " + cause +
-                                ". Searches use it as it is; drives aren't read into it.");
+      message_ = readOnly;
     }
-    finder_ = std::make_shared<RawFinder>(*index_);
+    if (index_) finder_ = std::make_shared<RawFinder>(*index_);
   } catch (const std::exception& e) {
-    message_ = Message::error(std::string("The index wouldn't open: ") + e.what());
+    message_ = Message::failure(Message::Kind::indexWontOpen, e.what());
   }
 
   // Volume events may arrive on any thread; the refresh runs on this one.

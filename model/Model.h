@@ -43,9 +43,9 @@ class ModelStage;
 // change of one element included, emits its signal on the main thread. Every
 // thread and queue is listed in ARCHITECTURE.md.
 //
-// Construction cannot fail: an index that will not open becomes `message`
-// "The index wouldn't open: " and the model runs on without one, searching
-// and reading nothing.
+// Construction cannot fail: an index that will not open becomes a `message`
+// of kind indexWontOpen and the model runs on without one, searching and
+// reading nothing.
 class Model : public QObject {
   Q_OBJECT
 
@@ -54,8 +54,9 @@ class Model : public QObject {
   // test stands in for it. Runs on a background thread.
   using ReadDrive = std::function<Scanner::Outcome(Scanner&, const Drive&, PhotoIndex&)>;
 
-  // `indexPath` absent: index.db in "Library/Application Support/Tolvane"
-  // under $HOME, the folder created with its parents when missing. The
+  // `indexPath` absent: the index every run of the program uses
+  // (store/IndexFile.h), its folder made, and the index moved there from
+  // where earlier versions kept it, when only the old one exists. The
   // platform gives the mounted volumes and their events and outlives the model.
   explicit Model(Platform& platform, std::optional<std::string> indexPath = std::nullopt, ReadDrive read = {},
                  QObject* parent = nullptr);
@@ -64,14 +65,14 @@ class Model : public QObject {
   // Published properties.
   const std::vector<Drive>& drives() const { return drives_; }
   const std::map<std::string, Scanner::Progress>& scans() const { return scans_; }
-  const std::map<std::string, std::string>& troubles() const { return troubles_; }
+  const std::map<std::string, Trouble>& troubles() const { return troubles_; }
   const std::vector<Item>& items() const { return items_; }
   const std::optional<QUuid>& selected() const { return selected_; }
   const std::optional<std::pair<std::int64_t, std::int64_t>>& harder() const { return harder_; }
   // Look by picture's progress (files printed, files to print) while it runs.
   const std::optional<std::pair<std::int64_t, std::int64_t>>& byPicture() const { return byPicture_; }
   const std::set<std::string>& connecting() const { return connecting_; }
-  const std::optional<std::string>& copying() const { return copying_; }
+  const std::optional<CopyProgress>& copying() const { return copying_; }
   const std::optional<Message>& message() const { return message_; }
   // The drives queued for a read, first to be read first.
   const std::vector<std::string>& waiting() const { return waiting_; }
@@ -87,9 +88,12 @@ class Model : public QObject {
   std::int64_t foundCount() const;      // items whose best match is likely or sure
   std::vector<Drive> away() const;      // remembered shares that can be reconnected
 
+  // The most pictures one drop takes.
+  static constexpr std::size_t mostPictures = 2000;
+
   // What the user dropped or chose: files and folders, as absolute paths.
-  // Folders give at most 2,000 pictures; `message` then says how many more
-  // were left out.
+  // Folders give at most `mostPictures` pictures; `message` then says how
+  // many more were left out.
   void open(const std::vector<std::string>& paths);
   // Forget the current drop.
   void clear();
@@ -182,13 +186,13 @@ class Model : public QObject {
   // drives_ as the search passes see it.
   std::shared_ptr<PublishedDrives> published_ = std::make_shared<PublishedDrives>();
   std::map<std::string, Scanner::Progress> scans_;
-  std::map<std::string, std::string> troubles_;
+  std::map<std::string, Trouble> troubles_;
   std::vector<Item> items_;
   std::optional<QUuid> selected_;
   std::optional<std::pair<std::int64_t, std::int64_t>> harder_;
   std::optional<std::pair<std::int64_t, std::int64_t>> byPicture_;
   std::set<std::string> connecting_;
-  std::optional<std::string> copying_;
+  std::optional<CopyProgress> copying_;
   std::optional<Message> message_;
 
   std::shared_ptr<PhotoIndex> index_;

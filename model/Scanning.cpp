@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Clock.h"
+#include "base/Log.h"
 #include "drives/Drives.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
@@ -111,10 +112,10 @@ void Model::ended(const std::string& id, const Scanner::Outcome& outcome) {
   scans_.erase(id);
   switch (outcome.is()) {
     case Scanner::Outcome::Case::failed:
-      troubles_[id] = outcome.text();
+      troubles_[id] = outcome.trouble();
       break;
     case Scanner::Outcome::Case::unplugged:
-      troubles_[id] = "Disconnected part way through";
+      troubles_[id] = Trouble{Trouble::Kind::disconnected, 0, {}, {}, {}};
       break;
     case Scanner::Outcome::Case::done:
     case Scanner::Outcome::Case::cancelled:
@@ -154,8 +155,9 @@ void Model::use(const Drive& drive, bool on) {
   if (index_) {
     try {
       index_->setSkip(drive.id, skip);
-    } catch (const DBError&) {
+    } catch (const DBError& e) {
       // The drive list still changes; the index learns it next time.
+      Log::failure("store of whether the drive " + drive.id + " is left out", e.description);
     }
   }
   std::vector<Drive> drives = drives_;
@@ -183,8 +185,9 @@ void Model::forget(const Drive& drive) {
   discovery_.async([id = drive.id, index = index_, mailbox = mailbox_] {
     try {
       index->forget(id);
-    } catch (const DBError&) {
-      // Nothing to tell: the reload below shows what the index holds.
+    } catch (const DBError& e) {
+      // Nothing to tell the user: the reload below shows what the index holds.
+      Log::failure("forgetting the drive " + id, e.description);
     }
     mailbox->post([](Model& m) {
       --m.reloading_;
@@ -203,7 +206,10 @@ void Model::connect(const std::vector<Drive>& drives) {
                         if (!error) return;  // the mount's own event brings the refresh
                         mailbox->post([id, name, error](Model& m) {
                           if (m.connecting_.erase(id)) emit m.connectingChanged();
-                          m.setMessage(Message::error(name + " wouldn't connect: " + *error));
+                          Message message = Message::failure(Message::Kind::wontConnect, *error);
+                          message.name = name;
+                          message.drive = id;
+                          m.setMessage(message);
                         });
                       });
     QTimer::singleShot(connectMilliseconds, this, [this, id = d.id] {

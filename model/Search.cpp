@@ -25,14 +25,13 @@ const std::set<std::string, std::less<>> packages{
     "app",       "bundle",    "framework", "plugin",       "photoslibrary", "aplibrary", "lrdata",
     "cocatalog", "fcpbundle", "logicx",    "sparsebundle", "backupbundle",  "rtfd"};
 
-constexpr std::size_t mostPictures = 2000;
 
 std::string extension(const std::string& path) { return FrameKey::split(Path::last(path)).ext; }
 
 struct Dropped {
   std::vector<std::string> paths;
   int raws = 0;
-  std::size_t leftOut = 0;  // pictures met in folders after the first mostPictures
+  std::size_t leftOut = 0;  // pictures met in folders after the first Model::mostPictures
 };
 
 // One visible entry of a folder, by its path, and what it is: a folder of
@@ -86,24 +85,18 @@ std::vector<Entry> entries(const std::string& folder) {
 // Walks a folder depth first in name order, each entry before what lies
 // inside it, without hidden names, without entering packages and without
 // following links to folders, adding pictures until the drop holds
-// `mostPictures` paths and counting those met after that. Folders that
+// `Model::mostPictures` paths and counting those met after that. Folders that
 // cannot be read are passed over.
 void walk(const std::string& folder, Dropped& dropped) {
   for (const Entry& entry : entries(folder)) {
     if (entry.type == Entry::folder) {
       if (!packages.count(extension(entry.path))) walk(entry.path, dropped);
-    } else if (dropped.paths.size() < mostPictures) {
+    } else if (dropped.paths.size() < Model::mostPictures) {
       dropped.paths.push_back(entry.path);
     } else {
       ++dropped.leftOut;
     }
   }
-}
-
-// What the window says when a drop was cut at mostPictures.
-std::string leftOut(std::size_t count) {
-  return "Only the first 2,000 pictures were taken; " + std::to_string(count) +
-         (count == 1 ? " more was left out." : " more were left out.");
 }
 
 Dropped pick(const std::vector<std::string>& given) {
@@ -135,11 +128,14 @@ void Model::open(const std::vector<std::string>& paths) {
     mailbox->post([dropped = std::move(dropped)](Model& m) {
       --m.walking_;
       if (dropped.paths.empty()) {
-        m.setMessage(Message::error(dropped.raws > 0 ? "That's already a raw. Drop the JPEG instead."
-                                                     : "No pictures in there. Drop a JPEG."));
+        m.setMessage(Message::of(dropped.raws > 0 ? Message::Kind::alreadyRaw : Message::Kind::noPictures));
         return;
       }
-      if (dropped.leftOut > 0) m.setMessage(Message::information(leftOut(dropped.leftOut)));
+      if (dropped.leftOut > 0) {
+        Message leftOut = Message::of(Message::Kind::leftOut);
+        leftOut.count = static_cast<std::int64_t>(dropped.leftOut);
+        m.setMessage(leftOut);
+      }
       m.stopHarder_->setOn(true);
       m.stopByPicture_->setOn(true);
       m.asking_.clear();
@@ -207,7 +203,9 @@ void Model::search(const Item& item) {
         answeredOn = drives->version;
         mailbox->post([id = item.id, answer = std::move(answer)](Model& m) { m.publish(id, answer, false); });
       } catch (const std::exception& e) {
-        mailbox->post([text = std::string(e.what())](Model& m) { m.setMessage(Message::error(text)); });
+        mailbox->post([text = std::string(e.what())](Model& m) {
+          m.setMessage(Message::failure(Message::Kind::failed, text));
+        });
       }
     }
     mailbox->post([id = item.id, answeredOn](Model& m) { m.passEnded(id, answeredOn); });

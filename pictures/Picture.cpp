@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "base/FrameKey.h"
+#include "base/Log.h"
 #include "base/Path.h"
 #include "pictures/Decoders.h"
 #include "platform/core/FileFlags.h"
@@ -23,13 +24,8 @@ bool heif(const QByteArray& head) {
          heif_filetype_yes_supported;
 }
 
-}  // namespace
-
-QImage load(const std::string& path, int size) {
-  if (size <= 0 || FileFlags::onlyInCloud(path)) return {};
-  // Only regular files: opening a pipe or a device could wait forever.
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+// The preview of a regular file, decoded the way its kind needs.
+QImage decode(const std::string& path, int size) {
   if (FrameKey::rawExts().count(FrameKey::split(Path::last(path)).ext)) return Decoders::raw(path, size);
 
   // Opened by its bytes: a file name need not be valid UTF-8.
@@ -46,6 +42,18 @@ QImage load(const std::string& path, int size) {
   if (head.startsWith("8BPS")) return Decoders::psd(file, size);
   if (heif(head)) return Decoders::heic(path, size);
   return Decoders::qt(file, size, true);
+}
+
+}  // namespace
+
+QImage load(const std::string& path, int size) {
+  if (size <= 0 || FileFlags::onlyInCloud(path)) return {};
+  // Only regular files: opening a pipe or a device could wait forever.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  QImage image = decode(path, size);
+  if (image.isNull()) Log::failure("preview of " + path, "no picture could be decoded from it");
+  return image;
 }
 
 }  // namespace tolvane::Picture

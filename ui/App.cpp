@@ -14,6 +14,7 @@
 #include "ui/Look.h"
 #include "ui/MainWindow.h"
 #include "ui/OpenPanel.h"
+#include "ui/Translations.h"
 
 namespace tolvane {
 
@@ -109,6 +110,7 @@ int App::main(int argc, char** argv) {
   QApplication::setOrganizationName("Tolvane");
   QApplication::setDesktopFileName("tolvane");
   QApplication::setWindowIcon(QIcon(":/tolvane.svg"));
+  Translations::install();
   Look::apply(application);
 
   // The arguments left once Qt has taken its own are files, as bytes.

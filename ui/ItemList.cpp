@@ -13,6 +13,7 @@
 #include "ui/Look.h"
 #include "ui/Mark.h"
 #include "ui/Spinner.h"
+#include "ui/Words.h"
 
 namespace tolvane {
 
@@ -84,7 +85,7 @@ ItemList::ItemList(Model& model, ItemRows& rows, QWidget* parent) : QWidget(pare
   view_->viewport()->setAutoFillBackground(false);
   view_->setAttribute(Qt::WA_TranslucentBackground);
   view_->setStyleSheet("QListView { background: transparent; }");
-  view_->setAccessibleName("Pictures");
+  view_->setAccessibleName(tr("Pictures"));
 
   copy_ = new QPushButton(this);
   auto* buttonBox = new QWidget(this);
@@ -117,10 +118,10 @@ ItemList::ItemList(Model& model, ItemRows& rows, QWidget* parent) : QWidget(pare
 }
 
 void ItemList::showCounts() {
-  const QString found = QString::number(rows_.found());
-  header_->setText(found + " of " + QString::number(rows_.rowCount()) + " found");
+  header_->setText(tr("%1 of %2 found", "pictures found, pictures dropped")
+                       .arg(QString::number(rows_.found()), QString::number(rows_.rowCount())));
   const auto& copying = model_.copying();
-  copy_->setText(copying ? QString::fromStdString(*copying) : "Copy " + found + " to a Folder…");
+  copy_->setText(copying ? Words::copying(*copying) : tr("Copy %n to a Folder…", "", rows_.found()));
   copy_->setEnabled(rows_.found() > 0 && !copying);
   if (rows_.looking() > 0 && !spinner_->isActive()) spinner_->start();
   if (rows_.looking() == 0) spinner_->stop();

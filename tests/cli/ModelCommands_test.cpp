@@ -53,7 +53,8 @@ class ModelCommands : public testing::Test {
 TEST_F(ModelCommands, ScanReadsTheHomeFolderAndFindGivesItsRaw) {
   auto scan = cli({"scan"});
   ASSERT_EQ(scan.status, 0) << scan.err;
-  EXPECT_TRUE(has(scan.out, R"("name":"This Mac","outcome":"done","unread":0,"message":null})")) << scan.out;
+  EXPECT_TRUE(has(scan.out, R"("name":"This Mac","outcome":"done","unread":0,"message":null,"reason":null})"))
+      << scan.out;
 
   auto find = cli({"find", dir / "export/20240506_DSCF7522-41.jpg"});
   ASSERT_EQ(find.status, 0) << find.err;
@@ -202,7 +203,7 @@ TEST_F(ModelCommands, ScanOfANamedDriveReadsNothingElse) {
 TEST_F(ModelCommands, ScanWithAReadThatFailedSaysWhyAndFails) {
   ASSERT_EQ(cli({"drives"}).status, 0);  // makes the index
   // The read's save of a raw is refused, as a lock held elsewhere would refuse it.
-  test::query(home / "Library/Application Support/Tolvane/index.db", test::IndexSql::refuseSavingFile("DSCF7522.RAF"));
+  test::query(home / ".local/share/Tolvane/index.db", test::IndexSql::refuseSavingFile("DSCF7522.RAF"));
   auto ran = cli({"scan"});
   EXPECT_EQ(ran.status, 1) << ran.err;
   EXPECT_TRUE(has(ran.out, R"("name":"This Mac","outcome":"failed",)")) << ran.out;

@@ -6,7 +6,6 @@
 namespace tolvane::test {
 namespace {
 
-const char* const closing = "Every raw on the connected drives has been checked, or everything was found.";
 
 // A card of renamed raws in undated folders: only their headers can tell
 // which one a JPEG was made from.
@@ -38,7 +37,7 @@ TEST_F(LookHarderTest, ARunReadsTheRawsSearchesAgainAndSaysItIsDone) {
   model->lookHarder();  // one run at a time
   ASSERT_TRUE(waitIdle());
   EXPECT_FALSE(model->harder());
-  EXPECT_EQ(model->message(), Message::information(closing));
+  EXPECT_EQ(model->message(), Message::of(Message::Kind::allChecked));
   EXPECT_FALSE(seen.back());
   const auto best = model->items().at(0).answer.best();
   ASSERT_TRUE(best);
@@ -74,7 +73,7 @@ TEST_F(LookHarderTest, ANewDropStopsARun) {
   model->open({dir / "export/other.jpg"});
   ASSERT_TRUE(waitIdle());
   EXPECT_FALSE(model->harder());
-  EXPECT_TRUE(!model->message() || model->message()->text != closing);
+  EXPECT_TRUE(!model->message() || model->message()->kind != Message::Kind::allChecked);
 }
 
 TEST_F(LookHarderTest, NothingToLookForDoesNothing) {

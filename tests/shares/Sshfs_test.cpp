@@ -30,7 +30,7 @@ class SshfsShare : public testing::Test {
   }
 
   test::Ran cli(const std::vector<std::string>& args) { return test::cli(home.path(), {}, args); }
-  std::string index() const { return home / "Library/Application Support/Tolvane/index.db"; }
+  std::string index() const { return home / ".local/share/Tolvane/index.db"; }
 
   test::SshServer server;
   test::TempDir served;

@@ -32,6 +32,7 @@
 #include "ui/Frame.h"
 #include "ui/MainView.h"
 #include "ui/ResultView.h"
+#include "ui/Words.h"
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -208,7 +209,7 @@ class EndToEndTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(!model.copying() && model.message(), 120000);
       QCOMPARE(platform.asked().size(), std::size_t{1});
       const std::optional<CopyReport>& report = model.message()->report;
-      QVERIFY2(report, model.message()->text.c_str());
+      QVERIFY2(report, qPrintable(Words::message(*model.message())));
       QCOMPARE(report->copied, static_cast<int>(originals.size()));
       QVERIFY(report->failures.empty());
 

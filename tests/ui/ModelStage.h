@@ -28,7 +28,7 @@ class ModelStage {
     model_.scans_ = std::move(scans);
     emit model_.scansChanged();
   }
-  void troubles(std::map<std::string, std::string> troubles) {
+  void troubles(std::map<std::string, Trouble> troubles) {
     model_.troubles_ = std::move(troubles);
     emit model_.troublesChanged();
   }
@@ -44,8 +44,8 @@ class ModelStage {
     model_.connecting_ = std::move(ids);
     emit model_.connectingChanged();
   }
-  void copying(std::optional<std::string> text) {
-    model_.copying_ = std::move(text);
+  void copying(std::optional<CopyProgress> progress) {
+    model_.copying_ = progress;
     emit model_.copyingChanged();
   }
   // Replaces the items by one per path, all in `state` with `answer`, the
