@@ -1,5 +1,6 @@
 # make run:  install what is missing, build, start the app
 # make test: install what is missing, build, run every test
+# (./make run and ./make test install make itself first where it is missing)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -19,8 +20,11 @@ build: configure
 run: build
 	$(BUILD)/tolvane
 
+# ctest marks a skipped test but keeps its reason to itself: scripts/skipped
+# prints each one's.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@status=0; ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || status=$$?; \
+	  scripts/skipped $(BUILD); exit $$status
 
 clean:
 	rm -rf $(BUILD)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -69,6 +70,13 @@ class CondVar {
   void wait(Mutex& held) REQUIRES(held) {
     std::unique_lock<std::mutex> relock(held.m_, std::adopt_lock);
     cond_.wait(relock);
+    relock.release();
+  }
+  // As `wait`, but wakes after `timeout` at the latest.
+  template <class Rep, class Period>
+  void waitFor(Mutex& held, std::chrono::duration<Rep, Period> timeout) REQUIRES(held) {
+    std::unique_lock<std::mutex> relock(held.m_, std::adopt_lock);
+    cond_.wait_for(relock, timeout);
     relock.release();
   }
   void notifyOne() { cond_.notify_one(); }

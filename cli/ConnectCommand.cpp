@@ -50,6 +50,14 @@ int connect(const std::vector<std::string>& args) {
   std::map<std::string, Why> refused;  // drive id -> why it was not asked for
   if (parsed.operands.empty()) {
     for (const Drive& drive : model.away()) ids.push_back(drive.id);
+    if (ids.empty()) {
+      const bool shares =
+          std::any_of(model.drives().begin(), model.drives().end(), [](const Drive& drive) { return drive.network; });
+      std::fprintf(stderr, "%s\n",
+                   shares ? "No remembered network share needs connecting: each is mounted, left out, or has no "
+                            "address to mount it from."
+                          : "The index remembers no network share, so there is nothing to connect.");
+    }
   } else {
     for (const std::string& id : parsed.operands) {
       ids.push_back(id);

@@ -1,6 +1,9 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/Commands.h"
 #include "cli/Records.h"
@@ -14,10 +17,23 @@ namespace tolvane::cli {
 
 namespace {
 
+// What is given goes to the model like a drop, but a path that is not there
+// is named with the system's reason (an error) instead of vanishing from the
+// drop; when none is there the model is given nothing.
 void open(Session& session, const std::vector<std::string>& operands) {
   std::vector<std::string> paths;
-  for (const std::string& path : operands) paths.push_back(Session::absolute(path));
-  session.model().open(paths);
+  for (const std::string& operand : operands) {
+    const std::string path = Session::absolute(operand);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+      Message unreadable = Message::failure(Message::Kind::cannotRead, std::strerror(errno));
+      unreadable.path = path;
+      session.model().setMessage(unreadable);
+      continue;
+    }
+    paths.push_back(path);
+  }
+  if (!paths.empty()) session.model().open(paths);
 }
 
 void print(const std::vector<Item>& items, bool text) {

@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <cstdio>
 
+#include "base/ShareCalls.h"
 #include "cli/Words.h"
 #include "copying/Copier.h"
 #include "platform/linux/ShareMount.h"
@@ -62,6 +63,17 @@ Session::Session(const std::string& indexPath, Model::ReadDrive readDrive)
   };
   QObject::connect(model_.get(), &Model::messageChanged, relay);
   relay();  // the index may have failed to open already
+  // A share that stops answering is said once, as the window's drive bar shows it.
+  QObject::connect(model_.get(), &Model::answeringChanged, [this] {
+    for (const std::string& id : model_->notAnswering()) {
+      if (!toldSilent_.insert(id).second) continue;
+      const Drive* drive = driveWithId(*model_, id);
+      Message silent = Message::of(Message::Kind::notAnswering);
+      silent.name = drive ? drive->name : id;
+      silent.drive = id;
+      onMessage(silent);
+    }
+  });
 
   if (pipe2(interruptPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
     auto* notifier = new QSocketNotifier(interruptPipe[0], QSocketNotifier::Read, app_.get());
@@ -88,6 +100,9 @@ void Session::interrupt() {
   model_->stopLookingHarder();
   model_->stopLookingByPicture();
   model_->stopCopying();
+  // Searches too stop waiting for shares that do not answer, so the command
+  // ends with what it has.
+  ShareCalls::abandonAll();
 }
 
 void Session::waitUntil(const std::function<bool()>& done) {

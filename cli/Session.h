@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,12 @@ class CliPlatform : public HeadlessPlatform {
 
 // One run of the application model in a QCoreApplication, on the index the
 // app uses (or `indexPath`). Messages the window would show in an alert go
-// to `onMessage` (stderr unless changed). Ctrl-C stops the drive reads,
-// look harder and a copy-out; the command then ends once they have. A second
-// Ctrl-C or SIGTERM ends the program at once, removing the partial file of a
-// copy in progress. Main thread only.
+// to `onMessage` (stderr unless changed), and so does the news that a share
+// stopped answering. Ctrl-C stops the drive reads, look harder and a
+// copy-out, and every wait for a share (base/ShareCalls.h); the command then
+// ends once they have, with what it has. A second Ctrl-C or SIGTERM ends the
+// program at once, removing the partial file of a copy in progress. Main
+// thread only.
 class Session {
  public:
   explicit Session(const std::string& indexPath, Model::ReadDrive read = {});
@@ -68,6 +71,7 @@ class Session {
   std::unique_ptr<Model> model_;
   bool interrupted_ = false;
   bool failed_ = false;
+  std::set<std::string> toldSilent_;  // shares said not to answer
 };
 
 // The drive of `model` with the id `id`, or nullptr; valid until the

@@ -81,6 +81,8 @@ std::string trouble(const Trouble& trouble) {
       return trouble.detail;
     case Trouble::Kind::disconnected:
       return "Disconnected part way through";
+    case Trouble::Kind::silent:
+      return "It isn't answering";
   }
   return trouble.detail;
 }
@@ -117,14 +119,29 @@ std::string fault(const Copier::Fault& fault) {
     case Step::rename:
       what = "the copy couldn't be named " + fault.place;
       break;
+    case Step::notAnswering:
+      return fault.name + ": " + fault.place + " isn't answering";
   }
   return fault.name + ": " + what + ": " + systemReason(fault.error);
+}
+
+std::string fetch(const std::vector<CopyReport::Away>& away, bool more) {
+  std::string text;
+  for (std::size_t i = 0; i < away.size(); ++i) {
+    if (i > 0) text += i + 1 == away.size() ? " and " : ", ";
+    text += std::string(away[i].network ? (i == 0 ? "Connect " : "connect ") : (i == 0 ? "Plug in " : "plug in ")) +
+            away[i].drive;
+    const int n = away[i].raws;
+    text += " for " + std::to_string(n) + (more ? " more" : n == 1 ? " raw" : " raws");
+  }
+  return text + ".";
 }
 
 std::string report(const CopyReport& report) {
   std::string text = std::to_string(report.copied) + " copied and checked.";
   if (report.already > 0) text += " " + std::to_string(report.already) + " already there.";
   if (report.notReached > 0) text += " Stopped; " + std::to_string(report.notReached) + " not copied.";
+  if (!report.away.empty()) text += " " + fetch(report.away, true);
   if (!report.failures.empty()) {
     text += " " + std::to_string(report.failures.size()) + " failed:";
     std::vector<std::string> lines;
@@ -156,6 +173,14 @@ std::string message(const Message& message) {
       return message.detail;
     case Kind::copied:
       return message.report ? report(*message.report) : std::string();
+    case Kind::nothingToCopy: {
+      // What does not answer, then what to fetch.
+      std::string text;
+      if (!message.report) return text;
+      for (const Copier::Fault& f : message.report->failures) text += (text.empty() ? "" : "\n") + fault(f);
+      if (!message.report->away.empty()) text += (text.empty() ? "" : "\n") + fetch(message.report->away, false);
+      return text;
+    }
     case Kind::gone:
       return "It isn't there any more. Looking again.";
     case Kind::allChecked:
@@ -168,6 +193,12 @@ std::string message(const Message& message) {
       return "That's already a raw. Drop the JPEG instead.";
     case Kind::noPictures:
       return "No pictures in there. Drop a JPEG.";
+    case Kind::notAnswering:
+      return message.name + " isn't answering.";
+    case Kind::droppedNotAnswering:
+      return message.name + " isn't answering, so what was dropped from it was left out.";
+    case Kind::cannotRead:
+      return "Can't read " + message.path + ": " + message.detail;
     case Kind::leftOut:
       return "Only the first 2,000 pictures were taken; " + std::to_string(message.count) +
              (message.count == 1 ? " more was left out." : " more were left out.");

@@ -24,10 +24,15 @@ std::string trouble(const Trouble& trouble);
 // One message of the model.
 std::string message(const Message& message);
 // A copy-out's report: "N copied and checked.", " N already there.",
-// " Stopped; N not copied.", " N failed:" with the first five failures on
-// lines of their own, then "N under other names:" and the first five.
+// " Stopped; N not copied.", what to fetch, " N failed:" with the first five
+// failures on lines of their own, then "N under other names:" and the first
+// five.
 std::string report(const CopyReport& report);
 // One failure of a copy-out: "NAME: what went wrong: the system's reason".
 std::string fault(const Copier::Fault& fault);
+// What to fetch for the raws on drives that are away: "Plug in CARD for 2
+// raws.", "Connect NAS for 1 raw.", several joined ("Plug in CARD for 2 raws
+// and connect NAS for 1 raw."); with `more`, "for 2 more".
+std::string fetch(const std::vector<CopyReport::Away>& away, bool more);
 
 }  // namespace tolvane::cli::Words

@@ -64,6 +64,14 @@ void usage(std::FILE* to) {
                tolvane::IndexFile::path().c_str());
 }
 
+// Whether the arguments after the command's name ask for its usage, before
+// any "--" that ends the options.
+bool helpAsked(const std::vector<std::string>& args) {
+  for (std::size_t k = 1; k < args.size() && args[k] != "--"; ++k)
+    if (args[k] == "--help" || args[k] == "-h") return true;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +90,10 @@ int main(int argc, char** argv) {
   }
   for (const auto& command : tolvane::cli::commands()) {
     if (args[0] != command.name) continue;
+    if (helpAsked(args)) {
+      std::printf("usage: tolvane-cli %s\n", command.usage);
+      return 0;
+    }
     try {
       return command.run(std::vector<std::string>(args.begin() + 1, args.end()));
     } catch (const tolvane::cli::UsageError& e) {

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -299,10 +300,15 @@ Result copy(const std::string& source, const std::string& folder, const Stop& st
   if (!S_ISREG(st.st_mode)) fail(name, Fault::Step::notRegular, 0);
 
   std::string target = folder + "/" + name;
-  for (long i = 2; taken(target, name, folder); ++i) {
-    if (holdsSource(target, from.fd, name, stop)) return {Result::already, target};
-    target = folder + "/" + stem + "_b" + std::to_string(i) + suffix;
-  }
+  long i = 2;
+  // The first name from `target` on that is free, or the one that already
+  // holds the source's bytes.
+  const auto firstFree = [&]() -> std::optional<Result> {
+    for (; taken(target, name, folder); target = folder + "/" + stem + "_b" + std::to_string(i++) + suffix)
+      if (holdsSource(target, from.fd, name, stop)) return Result{Result::already, target};
+    return std::nullopt;
+  };
+  if (std::optional<Result> there = firstFree()) return *there;
 
   const std::string hidden = folder + "/" + temporaryName();
   // Noted before it is made, so that a signal that comes as it is made still
@@ -337,10 +343,18 @@ Result copy(const std::string& source, const std::string& folder, const Stop& st
   ::posix_fadvise(to.fd, 0, 0, POSIX_FADV_DONTNEED);
   if (!sameBytes(from.fd, to.fd, name, stop)) fail(name, Fault::Step::mismatch, 0);
 
-  try {
-    place(temporary.path, target);
-  } catch (const std::system_error& e) {
-    fail(name, Fault::Step::rename, e.code().value(), Path::last(target));
+  // Naming the copy and making it appear are one step that never replaces
+  // a file. A copy-out beside this one may take the name first: then the
+  // name holds this very raw (nothing to add), or the next free name is
+  // taken instead.
+  for (;;) {
+    try {
+      place(temporary.path, target);
+      break;
+    } catch (const std::system_error& e) {
+      if (e.code().value() != EEXIST) fail(name, Fault::Step::rename, e.code().value(), Path::last(target));
+    }
+    if (std::optional<Result> there = firstFree()) return *there;
   }
   temporary.keep();
   syncFolder(folder);

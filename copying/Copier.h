@@ -42,6 +42,7 @@ struct Fault {
     writeOut,     // the copy could not be flushed to the disk in the folder `place`
     mismatch,     // the copy read back differs from the source, so it was thrown away
     rename,       // the verified copy could not be given the name `place`
+    notAnswering,  // the share `place` it lies on isn't answering (the copy-out's, not `copy`'s)
   };
   Step step;
   std::string name;
@@ -62,7 +63,10 @@ struct Failed : std::runtime_error {
 // written in N); a name met on the way that already holds the same bytes
 // gives `already`. The copy is written to a hidden ".UUID.part" file in the
 // folder with the source's permissions and times, flushed to the disk, read
-// back and compared byte by byte, and only then moved to its name. A source
+// back and compared byte by byte, and only then moved to its name, in one
+// step that fails when the name is taken: a copy-out beside this one that
+// took the name meanwhile makes this one go on to the next free name, or
+// give `already` when it placed the same bytes there. A source
 // that is not a regular file (a FIFO, a device) is refused without waiting
 // on it.
 //

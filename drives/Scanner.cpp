@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <system_error>
@@ -14,6 +15,7 @@
 
 #include "base/Clock.h"
 #include "base/Path.h"
+#include "base/ShareCalls.h"
 #include "platform/core/MountInfo.h"
 
 namespace tolvane {
@@ -24,11 +26,26 @@ constexpr std::size_t batchSize = 200;
 // A folder whose time is this close to the start of the read, or later, may
 // still be changing: it is stored with time 0 so the next read lists it again.
 constexpr double settling = 5;
+// A share just mounted may answer with errors for a few seconds (GVfs's FUSE
+// folder does): for this long after a read of a share begins, its top
+// folder is waited for and a folder that fails is tried again.
+constexpr std::chrono::seconds wakingUp{6};
+constexpr std::chrono::milliseconds retryPause{250};
 
 std::int64_t rawsIn(const PhotoIndex::Listing& listing) {
   return std::count_if(listing.files.begin(), listing.files.end(),
                        [](const PhotoIndex::Listing::File& f) { return f.kind == Kind::raw; });
 }
+
+// What a worker made of one folder.
+struct Visit {
+  bool unread = false;
+  bool gone = false;    // the drive was found missing while the folder failed
+  bool silent = false;  // the share stopped answering
+  bool known = false;   // the index holds it, so the read must say it met it
+  std::vector<std::string> subs;
+  std::optional<PhotoIndex::Listing> listing;
+};
 
 }  // namespace
 
@@ -36,15 +53,28 @@ std::int64_t rawsIn(const PhotoIndex::Listing& listing) {
 struct Scanner::Read {
   const Drive& drive;
   PhotoIndex& index;
+  ShareCalls::Stop cancelled;
   std::uint64_t device = 0;
   double start = 0;
+  std::chrono::steady_clock::time_point began;
   std::map<std::string, PhotoIndex::Dir> known;
   std::unordered_map<std::string, std::vector<std::string>> children;  // of each known folder
   // Where other file systems are mounted inside the drive, relative to it.
   std::unordered_set<std::string> inner;
 
+  // A call on the drive: plain on a local drive; on a share, one the read
+  // stops waiting for when the share does not answer or the read is
+  // cancelled (ShareCalls::Abandoned). `f` owns what it uses.
+  template <class F>
+  auto call(F f) const {
+    return drive.network ? ShareCalls::run(drive.mount, std::move(f), cancelled) : f();
+  }
+
+  // Still in the first seconds of reading a share.
+  bool waking() const { return drive.network && std::chrono::steady_clock::now() - began < wakingUp; }
+
   bool stillThere() const {
-    const std::optional<Info> top = info(drive.mount);
+    const std::optional<Info> top = call([mount = drive.mount] { return info(mount); });
     return top && top->dev == device;
   }
 
@@ -52,22 +82,48 @@ struct Scanner::Read {
   // in its client (GVfs, a FUSE client): only reading its top folder tells.
   bool stillAnswering() const {
     if (!stillThere()) return false;
-    return !drive.network || entries(drive.mount, false).has_value();
+    return !drive.network || call([mount = drive.mount] { return entries(mount, false).has_value(); });
   }
+
+  Visit visit(const std::string& rel) const;
 };
 
-namespace {
-
-// What a worker made of one folder.
-struct Visit {
-  bool unread = false;
-  bool gone = false;   // the drive was found missing while the folder failed
-  bool known = false;  // the index holds it, so the read must say it met it
-  std::vector<std::string> subs;
-  std::optional<PhotoIndex::Listing> listing;
-};
-
-}  // namespace
+// Reads one folder; throws ShareCalls::Abandoned.
+Visit Scanner::Read::visit(const std::string& rel) const {
+  Visit visit;
+  const auto known = this->known.find(rel);
+  visit.known = known != this->known.end();
+  const std::string full = rel.empty() ? drive.mount : drive.mount + "/" + rel;
+  // A mount point inside the drive is not even looked at: the share mounted
+  // there is a drive of its own, and one whose server stopped answering
+  // would hold the look up for as long as its client waits.
+  if (inner.count(rel) > 0) {
+    // Seen, not entered.
+  } else if (const std::optional<Info> here = call([full] { return info(full); }); !here) {
+    visit.unread = true;
+  } else if (here->dev != device || !here->dir) {
+    // Another file system mounted inside the drive, or not a folder: seen, not entered.
+  } else if (visit.known && known->second.mtime == here->mtime) {
+    if (auto kids = children.find(rel); kids != children.end()) visit.subs = kids->second;
+  } else if (std::optional<Listed> listed = call([full, rel, home = drive.startup, network = drive.network] {
+               return list(full, rel, home, network);
+             })) {
+    // A listing made while the drive went away may lack the files it could
+    // no longer look at, and saving it would drop them from the index for
+    // good (the folder's time would say it is unchanged). It counts as unread.
+    if (stillThere()) {
+      const double mtime = here->mtime > start - settling ? 0 : here->mtime;
+      visit.subs = listed->subs;
+      visit.listing = PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs)};
+    } else {
+      visit.unread = visit.gone = true;
+    }
+  } else {
+    visit.unread = true;
+  }
+  if (visit.unread && !visit.gone) visit.gone = !stillAnswering();
+  return visit;
+}
 
 Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optional<int> workers) {
   // Into an empty index, the lookups' indexes are built once at the end of
@@ -77,10 +133,16 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   // folders below), they might all have ended meanwhile and built the
   // indexes, leaving this read to keep them up row by row.
   const PhotoIndex::FirstFill fill(index);
-  const std::optional<Info> top = info(drive.mount);
+  Read read{drive, index, [this] { return cancelled(); }, 0, 0, std::chrono::steady_clock::now(), {}, {}, {}};
+  std::optional<Info> top;
+  try {
+    top = awake(read);
+  } catch (const ShareCalls::Abandoned& e) {
+    return e.stopped ? Outcome::cancelled() : Outcome::failed(Trouble{Trouble::Kind::silent, 0, drive.mount, {}, {}});
+  }
   if (!top || !top->dir) return Outcome::unplugged();
-
-  Read read{drive, index, top->dev, secondsSince1970(), {}, {}, {}};
+  read.device = top->dev;
+  read.start = secondsSince1970();
   for (std::string& rel : MountInfo::inside(MountInfo::live(), drive.mount)) read.inner.insert(std::move(rel));
   try {
     read.known = index.dirs(drive.id);
@@ -107,7 +169,13 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   work(read);
   for (std::thread& t : threads) t.join();
 
-  const bool there = read.stillThere();
+  bool there = true;
+  try {
+    if (!unanswered()) there = read.stillThere();
+  } catch (const ShareCalls::Abandoned&) {
+    Held held(lock);
+    mute = true;
+  }
   std::vector<PhotoIndex::Listing> rest;
   {
     Held held(lock);
@@ -122,12 +190,19 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   {
     Held held(lock);
     if (problem) return Outcome::failed(*problem);
+    if (mute) return Outcome::failed(Trouble{Trouble::Kind::silent, 0, drive.mount, {}, {}});
     if (gone) return Outcome::unplugged();
     if (stop) return Outcome::cancelled();
     met.swap(seen);
     missed.swap(unread);
   }
-  if (missed.count("")) return Outcome::failed(whyShut(drive.mount));
+  if (missed.count("")) {
+    try {
+      return Outcome::failed(read.call([mount = drive.mount] { return whyShut(mount); }));
+    } catch (const ShareCalls::Abandoned& e) {
+      return e.stopped ? Outcome::cancelled() : Outcome::failed(Trouble{Trouble::Kind::silent, 0, drive.mount, {}, {}});
+    }
+  }
 
   // Folders the index knows but this read did not meet are gone, unless they
   // lie in a folder that could not be read.
@@ -167,35 +242,16 @@ void Scanner::work(const Read& read) {
     }
 
     Visit visit;
-    const auto known = read.known.find(rel);
-    visit.known = known != read.known.end();
-    const std::string full = rel.empty() ? read.drive.mount : read.drive.mount + "/" + rel;
-    // A mount point inside the drive is not even looked at: the share mounted
-    // there is a drive of its own, and one whose server stopped answering
-    // would hold the look up for as long as its client waits.
-    if (read.inner.count(rel) > 0) {
-      // Seen, not entered.
-    } else if (const std::optional<Info> here = info(full); !here) {
+    try {
+      // A share in its first seconds may fail a folder it reads a moment later.
+      for (visit = read.visit(rel); visit.unread && read.waking() && !cancelled(); visit = read.visit(rel))
+        std::this_thread::sleep_for(retryPause);
+    } catch (const ShareCalls::Abandoned& e) {
+      visit = Visit{};
       visit.unread = true;
-    } else if (here->dev != read.device || !here->dir) {
-      // Another file system mounted inside the drive, or not a folder: seen, not entered.
-    } else if (visit.known && known->second.mtime == here->mtime) {
-      if (auto kids = read.children.find(rel); kids != read.children.end()) visit.subs = kids->second;
-    } else if (std::optional<Listed> listed = list(full, rel, read.drive.startup, read.drive.network)) {
-      // A listing made while the drive went away may lack the files it could
-      // no longer look at, and saving it would drop them from the index for
-      // good (the folder's time would say it is unchanged). It counts as unread.
-      if (read.stillThere()) {
-        const double mtime = here->mtime > read.start - settling ? 0 : here->mtime;
-        visit.subs = listed->subs;
-        visit.listing = PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs)};
-      } else {
-        visit.unread = visit.gone = true;
-      }
-    } else {
-      visit.unread = true;
+      visit.silent = !e.stopped;
+      if (e.stopped) cancel();
     }
-    if (visit.unread && !visit.gone) visit.gone = !read.stillAnswering();
 
     std::vector<PhotoIndex::Listing> batch;
     {
@@ -203,6 +259,7 @@ void Scanner::work(const Read& read) {
       --busy;
       ++prog.folders;
       if (visit.gone) gone = true;
+      if (visit.silent) mute = true;
       if (visit.unread) {
         unread.insert(rel);
         ++prog.unread;
@@ -229,6 +286,32 @@ void Scanner::save(const Read& read, const std::vector<PhotoIndex::Listing>& bat
     if (!problem) problem = Trouble::failedIndex(e.description);
     cond.notifyAll();
   }
+}
+
+std::optional<Scanner::Info> Scanner::awake(const Read& read) {
+  const auto look = [&read] {
+    const std::optional<Info> top = read.call([mount = read.drive.mount] { return info(mount); });
+    if (!top || !top->dir || !read.drive.network) return top;
+    return read.call([mount = read.drive.mount] { return entries(mount, false).has_value(); }) ? top : std::nullopt;
+  };
+  std::optional<Info> top = look();
+  while (!top && read.waking() && !read.cancelled()) {
+    std::this_thread::sleep_for(retryPause);
+    top = look();
+  }
+  // A top folder that still fails is read as it is, and the read says why.
+  if (!top && read.drive.network) top = read.call([mount = read.drive.mount] { return info(mount); });
+  return top;
+}
+
+bool Scanner::cancelled() const {
+  Held held(lock);
+  return stop;
+}
+
+bool Scanner::unanswered() const {
+  Held held(lock);
+  return mute;
 }
 
 void Scanner::cancel() {

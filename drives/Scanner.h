@@ -23,7 +23,12 @@ namespace tolvane {
 // the scanner's lock. Another file system mounted inside the drive is not
 // entered, and a mount point the mount table names is not even looked at. A
 // drive that goes away during the read, or a network share whose top folder
-// stops answering, ends the read `unplugged`.
+// stops answering, ends the read `unplugged`. Every call on a share is one
+// the read can stop waiting for (base/ShareCalls.h): a share whose calls
+// stop returning ends the read `failed` with `silent` within the calls'
+// deadline, and `cancel` ends it at once, however its calls stand. A share
+// just mounted may fail for its first seconds: the read waits for its top
+// folder and tries a folder that fails again during those seconds.
 //
 // One `scan` at a time per Scanner, on any thread; it blocks that thread
 // until the read ends. `cancel` and `progress` may be called from any thread
@@ -137,7 +142,12 @@ class Scanner {
 
   void work(const Read& read) EXCLUDES(lock);
   void save(const Read& read, const std::vector<PhotoIndex::Listing>& batch) EXCLUDES(lock);
-  bool halted() const REQUIRES(lock) { return stop || gone || problem; }
+  // The drive's top folder once it answers: at once for a local drive; for
+  // a share, waited for through its first seconds. Throws ShareCalls::Abandoned.
+  static std::optional<Info> awake(const Read& read);
+  bool cancelled() const EXCLUDES(lock);
+  bool unanswered() const EXCLUDES(lock);
+  bool halted() const REQUIRES(lock) { return stop || gone || mute || problem; }
 
   // Everything below is shared by the workers of a read and the threads that
   // ask for progress or cancel, and guarded by `lock`; `cond` wakes workers
@@ -148,6 +158,7 @@ class Scanner {
   int busy GUARDED_BY(lock) = 0;
   bool stop GUARDED_BY(lock) = false;
   bool gone GUARDED_BY(lock) = false;
+  bool mute GUARDED_BY(lock) = false;  // the share stopped answering
   std::optional<Trouble> problem GUARDED_BY(lock);
   Progress prog GUARDED_BY(lock);
   std::vector<PhotoIndex::Listing> pending GUARDED_BY(lock);

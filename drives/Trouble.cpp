@@ -42,6 +42,8 @@ const char* Trouble::code() const {
       return "index";
     case Kind::disconnected:
       return "disconnected";
+    case Kind::silent:
+      return "silent";
   }
   return "index";
 }

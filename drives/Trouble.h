@@ -18,6 +18,7 @@ struct Trouble {
     stopped,       // the top folder opens, but the drive stopped answering part way: `path`
     index,         // the index failed while the drive was read: `detail`, the index's description
     disconnected,  // the drive went away part way through the read
+    silent,        // the share at `path` stopped answering during the read
   };
 
   // Who may open a folder, as its status says: its permission bits, and

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "base/ShareCalls.h"
 #include "base/ThreadSafety.h"
 #include "base/WorkerPool.h"
 #include "capture/PhotoHeader.h"
@@ -223,9 +224,17 @@ std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& 
       undated.size(), cancelled,
       [&](std::size_t k) {
         FileRow& row = rows[undated[k]];  // no other thread touches this one
-        const std::optional<std::string> full = readable(row, drives);
+        const std::optional<std::string> full = path(row, drives);
         if (!full) return;
-        std::optional<Shot> shot = PhotoHeader::read(*full);
+        std::optional<Shot> shot;
+        try {
+          // A share that does not answer gives no time now; a later search reads it.
+          shot = ShareCalls::run(*full, [full = *full]() -> std::optional<Shot> {
+            if (onlyInCloud(full)) return std::nullopt;
+            return PhotoHeader::read(full);
+          });
+        } catch (const ShareCalls::Abandoned&) {
+        }
         if (!shot) return;
         row.captured = shot->captured;
         row.subsec = shot->subsec;

@@ -9,13 +9,31 @@ namespace tolvane {
 
 namespace {
 
-// Reachable copies first, then local before network, then by drive name and
-// path inside the drive.
+// Reachable copies first, then local before network, then by drive name
+// (a drive the search was not given, which has none, last) and path inside
+// the drive.
 bool copyBefore(const Copy& a, const Copy& b) {
   if (a.path.has_value() != b.path.has_value()) return a.path.has_value();
   if (a.network != b.network) return !a.network;
+  if (a.drive.empty() != b.drive.empty()) return b.drive.empty();
   if (const auto order = Unicode::compare(a.drive, b.drive); order != 0) return order < 0;
   return Unicode::compare(a.relative, b.relative) < 0;
+}
+
+// The copy's drive name, kind and path from its drive in `drives`.
+void place(Copy& copy, const DriveMap& drives) {
+  const auto drive = drives.find(copy.driveID);
+  const bool known = drive != drives.end();
+  copy.drive = known ? drive->second.name : std::string();
+  copy.network = known && drive->second.network;
+  copy.startup = known && drive->second.startup;
+  copy.path = RawFinder::path(copy.driveID, copy.relative, drives);
+}
+
+// Reachable copies first, and the match named after its first copy.
+void order(Match& match) {
+  std::stable_sort(match.copies.begin(), match.copies.end(), copyBefore);
+  match.name = Path::last(match.copies.front().relative);
 }
 
 // The copies of one file share its key, extension and size. Two rows with
@@ -47,6 +65,12 @@ std::vector<std::string> folds(const std::vector<const Hit*>& hits) {
 
 }  // namespace
 
+void RawFinder::relocate(Match& match, const DriveMap& drives) {
+  if (match.copies.empty()) return;
+  for (Copy& copy : match.copies) place(copy, drives);
+  order(match);
+}
+
 std::string FinderSteps::fileOf(const FileRow& row) {
   return row.key + "|" + FrameKey::split(row.name).ext + "|" + std::to_string(row.size);
 }
@@ -63,15 +87,8 @@ std::vector<Match> FinderSteps::group(const std::vector<Hit>& hits, const DriveM
   for (std::size_t i = 0; i < counted.size(); ++i) {
     const Hit& hit = *counted[i];
     const FileRow& row = hit.row;
-    const auto drive = drives.find(row.vol);
-    const bool known = drive != drives.end();
-    Copy copy{row.id,
-              known ? drive->second.name : std::string(),
-              row.vol,
-              row.relative(),
-              RawFinder::path(row, drives),
-              known && drive->second.network,
-              known && drive->second.startup};
+    Copy copy{row.id, "", row.vol, row.relative(), std::nullopt, false, false};
+    place(copy, drives);
     const std::string captured = row.captured.value_or("");
 
     const auto [at, added] = byFile.try_emplace(files[i], matches.size());
@@ -91,10 +108,7 @@ std::vector<Match> FinderSteps::group(const std::vector<Hit>& hits, const DriveM
     if (match.captured.empty()) match.captured = captured;
   }
 
-  for (Match& match : matches) {
-    std::stable_sort(match.copies.begin(), match.copies.end(), copyBefore);
-    match.name = Path::last(match.copies.front().relative);
-  }
+  for (Match& match : matches) order(match);
   // Surest first, another maker's raws after the rest of their sureness,
   // then files found by frame number, raws before HEICs before JPEGs, full
   // raws before DNGs, larger files first, then by name.

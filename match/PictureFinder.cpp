@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "base/ShareCalls.h"
 #include "match/FinderSteps.h"
 #include "prints/PrintMaker.h"
 
@@ -50,9 +51,17 @@ std::vector<std::pair<std::int64_t, CompactPrint>> PictureFinder::print(const st
       [&](std::size_t k) {
         const FileRow& row = rows[k];
         // An unplugged drive or a cloud placeholder is printed on a later run.
-        const std::optional<std::string> full = RawFinder::readable(row, drives);
+        const std::optional<std::string> full = RawFinder::path(row, drives);
         if (!full) return;
-        const PrintMaker::Made print = PrintMaker::make(*full);
+        PrintMaker::Made print;
+        try {
+          // A share that does not answer is printed on a later run.
+          print = ShareCalls::run(*full, [full = *full] {
+            return RawFinder::onlyInCloud(full) ? PrintMaker::Made{} : PrintMaker::make(full);
+          });
+        } catch (const ShareCalls::Abandoned&) {
+          return;
+        }
         if (!print.opened) return;
         std::lock_guard<std::mutex> held(lock);
         if (print.print) {

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "base/FrameKey.h"
-#include "capture/PhotoHeader.h"
+#include "base/ShareCalls.h"
 #include "drives/Scanner.h"
 #include "match/FinderSteps.h"
 
@@ -77,7 +77,7 @@ struct RawFinder::Jpeg {
   std::int64_t nameDay = 0;
   std::set<std::int64_t> days;  // of its capture time and its name
 
-  explicit Jpeg(const std::string& at) : path(at), shot(PhotoHeader::read(at).value_or(Shot())) {
+  explicit Jpeg(const std::string& at) : path(at), shot(header(at).value_or(Shot())) {
     const std::string name = Path::last(path);
     addKeys(keys, shot.rawName);
     addKeys(keys, name);
@@ -159,7 +159,11 @@ std::vector<FileRow> RawFinder::byMoment(const Shot& shot, const DriveMap& drive
 }
 
 std::optional<Match> RawFinder::cameraJpeg(const Jpeg& jpeg, const DriveMap& drives) {
-  const std::optional<Scanner::Info> dropped = Scanner::info(jpeg.path);
+  std::optional<Scanner::Info> dropped;
+  try {
+    dropped = ShareCalls::run(jpeg.path, [path = jpeg.path] { return Scanner::info(path); });
+  } catch (const ShareCalls::Abandoned&) {
+  }
   std::vector<Hit> candidates;
   for (const std::string& key : jpeg.keys) {
     for (const FileRow& row : date(index.byKey(key, true), drives)) {
@@ -169,7 +173,7 @@ std::optional<Match> RawFinder::cameraJpeg(const Jpeg& jpeg, const DriveMap& dri
       const std::optional<std::string> full = path(row, drives);
       if (!full || *full == jpeg.path) continue;
       if (dropped ? row.size <= dropped->size : row.size <= 0) continue;
-      const std::optional<Shot> own = PhotoHeader::read(*full);
+      const std::optional<Shot> own = header(*full);
       if (!own || FinderSteps::edited(own->software)) continue;
       candidates.push_back(std::move(*found));
     }

@@ -31,8 +31,8 @@ using DriveMap = std::unordered_map<std::string, Drive>;
 // the index; they raise the index's DBError when a lookup fails, and return
 // nothing partial then. A failure to store read capture times is not an
 // error. The static functions are safe from any thread and, but for what
-// `inBatches` is handed to run, never fail; all but `inBatches` and
-// `onlyInCloud` and `readable`, which look at a file's status, touch neither
+// `inBatches` is handed to run, never fail; all but `inBatches`,
+// `onlyInCloud` and `header`, which look at a file, touch neither
 // the index nor the disk. The search's inner steps are in match/FinderSteps.h.
 class RawFinder {
  public:
@@ -84,15 +84,23 @@ class RawFinder {
   // The row's full path when its drive is in the map and connected: the
   // mount point ("/" counting as empty), "/", the path inside the drive.
   static std::optional<std::string> path(const FileRow& row, const DriveMap& drives);
+  // The same for the file at `relative` on the drive `drive`.
+  static std::optional<std::string> path(const std::string& drive, const std::string& relative, const DriveMap& drives);
+
+  // The match as it stands on `drives`, which may differ from those it was
+  // found on: each copy's drive name, kind and path from the drive it lies
+  // on (a path only while that drive is connected), the copies ordered
+  // again, reachable ones first, and the match's name from the first.
+  static void relocate(Match& match, const DriveMap& drives);
 
   // The file exists but its contents are held only in cloud storage, so
   // reading it would start a download. False when its status cannot be read.
   static bool onlyInCloud(const std::string& path);
 
-  // The row's full path when it can be read now: its drive is connected and
-  // its contents are not held only in cloud storage (reading would start a
-  // download).
-  static std::optional<std::string> readable(const FileRow& row, const DriveMap& drives);
+  // The header of the file at `path`, or none when it cannot be read. On a
+  // share the search stops waiting for a read that does not return
+  // (base/ShareCalls.h), and that also gives none.
+  static std::optional<Shot> header(const std::string& path);
 
   // Runs `each` on every number below `count` on the shared worker pool, in
   // parallel, in batches of 96 taken in order, asking `cancelled` before

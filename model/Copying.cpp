@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
+#include <set>
 #include <system_error>
 
 #include "base/Log.h"
 #include "base/Path.h"
+#include "base/ShareCalls.h"
 #include "copying/Copier.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
@@ -16,74 +19,174 @@
 
 namespace tolvane {
 
-void Model::copyOut() {
-  std::vector<std::string> paths;
-  for (const Item& item : items_) {
-    if (item.found() && item.answer.best()->path()) paths.push_back(*item.answer.best()->path());
-  }
-  if (paths.empty() || copying_) return;
+namespace {
 
-  const std::optional<std::string> folder = platform_.chooseFolder(paths.size());
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// The first of a raw's copies that is there now: one on a card pulled since
+// the answer was made is passed over. When none is, the first (its copy then
+// says why), or ShareCalls::Abandoned when a share among them did not answer.
+std::string present(const std::vector<std::string>& paths, const ShareCalls::Stop& stop) {
+  std::optional<ShareCalls::Abandoned> silent;
+  for (const std::string& path : paths) {
+    try {
+      if (ShareCalls::run(
+              path, [path] { return exists(path); }, stop))
+        return path;
+    } catch (const ShareCalls::Abandoned& e) {
+      if (e.stopped) throw;
+      if (!silent) silent.emplace(e);
+    }
+  }
+  if (silent) throw *silent;
+  return paths.front();
+}
+
+}  // namespace
+
+void Model::copyOut() {
+  if (copying_) return;
+  // Each found raw as the copies of it that can be read now, the first
+  // first; the raws only on drives that are away, counted by drive.
+  std::vector<std::vector<std::string>> raws;
+  std::vector<CopyReport::Away> away;
+  std::vector<Copier::Fault> silent;   // raws only on shares that aren't answering
+  std::set<std::int64_t> unreachable;  // match ids: two items of one raw count it once
+  for (const Item& item : items_) {
+    if (!item.found()) continue;
+    const Match best = *item.answer.best();
+    std::vector<std::string> paths;
+    for (const Copy& copy : best.copies)
+      if (copy.path) paths.push_back(*copy.path);
+    if (!paths.empty()) {
+      raws.push_back(std::move(paths));
+      continue;
+    }
+    if (best.copies.empty() || !unreachable.insert(best.id()).second) continue;
+    const Copy& first = best.copies.front();
+    if (notAnswering_.count(first.driveID)) {
+      silent.push_back({Copier::Fault::Step::notAnswering, best.name, first.drive, 0});
+      continue;
+    }
+    auto drive = std::find_if(away.begin(), away.end(), [&](const auto& a) { return a.drive == first.drive; });
+    if (drive == away.end()) drive = away.insert(away.end(), {first.drive, first.network, 0});
+    ++drive->raws;
+  }
+  if (raws.empty()) {
+    // Nothing to copy now: what to fetch, and what does not answer.
+    if (!silent.empty() || !away.empty()) {
+      CopyReport nothing;
+      nothing.failures = silent;
+      nothing.away = away;
+      setMessage(Message::copiedOut(nothing, Message::Kind::nothingToCopy));
+    }
+    return;
+  }
+
+  const std::optional<std::string> folder = platform_.chooseFolder(raws.size());
   if (!folder) return;
 
-  std::sort(paths.begin(), paths.end());
-  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-  const auto total = static_cast<std::int64_t>(paths.size());
+  std::sort(raws.begin(), raws.end());
+  raws.erase(std::unique(raws.begin(), raws.end(), [](const auto& a, const auto& b) { return a.front() == b.front(); }),
+             raws.end());
+  const auto total = static_cast<std::int64_t>(raws.size());
   copying_ = CopyProgress{1, total};
   emit copyingChanged();
 
   stopCopying_ = std::make_shared<Flag>();
-  Pools::userInitiated().async([paths, folder = *folder, total, mailbox = mailbox_, stop = stopCopying_] {
-    Copier::removeLeftovers(folder);
-    CopyReport report;
-    std::vector<std::string> shown;
-    const Copier::Stop stopped = [stop] { return stop->on(); };
-    // A stop ends the loop at the file it came before or during: that file
-    // and those after it are not reached.
-    std::size_t k = 0;
-    for (; k < paths.size() && !stopped(); ++k) {
-      mailbox->post([now = CopyProgress{static_cast<std::int64_t>(k + 1), total}](Model& m) {
-        m.copying_ = now;
-        emit m.copyingChanged();
+  auto ended = std::make_shared<std::promise<void>>();
+  copyEnded_ = ended->get_future();
+  Pools::userInitiated().async(
+      [raws, away, silent, folder = *folder, total, mailbox = mailbox_, stop = stopCopying_, ended] {
+        const ShareCalls::Stop stopped = [stop] { return stop->on(); };
+        try {
+          ShareCalls::run(
+              folder, [folder] { Copier::removeLeftovers(folder); }, stopped);
+        } catch (const ShareCalls::Abandoned&) {
+          // Each copy says so in its turn.
+        }
+        CopyReport report;
+        report.away = away;
+        report.failures = silent;
+        std::vector<std::string> shown;
+        // A stop ends the loop at the file it came before or during: that file
+        // and those after it are not reached.
+        std::size_t k = 0;
+        for (; k < raws.size() && !stopped(); ++k) {
+          mailbox->post([now = CopyProgress{static_cast<std::int64_t>(k + 1), total}](Model& m) {
+            m.copying_ = now;
+            emit m.copyingChanged();
+          });
+          const std::string name = Path::last(raws[k].front());
+          try {
+            const std::string source = present(raws[k], stopped);
+            // Run where the copy-out can stop waiting for a share; a copy given
+            // up stops at its next block and takes its partial file away.
+            const Copier::Result result = ShareCalls::run(
+                {source, folder},
+                [source, folder, stop] {
+                  return Copier::copy(source, folder, [stop] { return stop->on() || ShareCalls::givenUp(); });
+                },
+                stopped);
+            (result.is == Copier::Result::copied ? report.copied : report.already) += 1;
+            shown.push_back(result.path);
+            const std::string landed = Path::last(result.path);
+            if (landed != Path::last(source)) report.renamed.push_back({Path::last(source), landed});
+          } catch (const Copier::Stopped&) {
+            break;
+          } catch (const ShareCalls::Abandoned& e) {
+            if (e.stopped) break;
+            report.failures.push_back({Copier::Fault::Step::notAnswering, name, e.share, 0});
+          } catch (const Copier::Failed& e) {
+            report.failures.push_back(e.fault);
+          } catch (const std::exception& e) {
+            // Nothing the copier names (memory, threads): the file is still reported as failed.
+            const auto* system = dynamic_cast<const std::system_error*>(&e);
+            report.failures.push_back(
+                {Copier::Fault::Step::copyInto, name, folder, system ? system->code().value() : EIO});
+            Log::failure("copy of " + raws[k].front(), e.what());
+          }
+        }
+        report.notReached = static_cast<int>(raws.size() - k);
+        mailbox->post([report = std::move(report), shown](Model& m) {
+          m.copying_.reset();
+          emit m.copyingChanged();
+          m.setMessage(Message::copiedOut(report));
+          if (!shown.empty()) m.platform_.reveal(shown);
+        });
+        ended->set_value();
       });
-      try {
-        const Copier::Result result = Copier::copy(paths[k], folder, stopped);
-        (result.is == Copier::Result::copied ? report.copied : report.already) += 1;
-        shown.push_back(result.path);
-        const std::string name = Path::last(paths[k]), landed = Path::last(result.path);
-        if (landed != name) report.renamed.push_back({name, landed});
-      } catch (const Copier::Stopped&) {
-        break;
-      } catch (const Copier::Failed& e) {
-        report.failures.push_back(e.fault);
-      } catch (const std::exception& e) {
-        // Nothing the copier names (memory, threads): the file is still reported as failed.
-        const auto* system = dynamic_cast<const std::system_error*>(&e);
-        report.failures.push_back({Copier::Fault::Step::copyInto, Path::last(paths[k]), folder,
-                                   system ? system->code().value() : EIO});
-        Log::failure("copy of " + paths[k], e.what());
-      }
-    }
-    report.notReached = static_cast<int>(paths.size() - k);
-    mailbox->post([report = std::move(report), shown](Model& m) {
-      m.copying_.reset();
-      emit m.copyingChanged();
-      m.setMessage(Message::copiedOut(report));
-      if (!shown.empty()) m.platform_.reveal(shown);
-    });
-  });
 }
 
 void Model::stopCopying() { stopCopying_->setOn(true); }
 
 void Model::reveal(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0) {
-    platform_.reveal({path});
-    return;
-  }
-  setMessage(Message::of(Message::Kind::gone));
-  refresh(true);
+  ++revealing_;
+  Pools::userInitiated().async([path, mailbox = mailbox_] {
+    std::optional<bool> there;  // none: its share does not answer
+    std::string share;
+    try {
+      there = ShareCalls::run(path, [path] { return exists(path); });
+    } catch (const ShareCalls::Abandoned& e) {
+      share = e.share;
+    }
+    mailbox->post([path, there, share](Model& m) {
+      --m.revealing_;
+      if (!there) {
+        Message silent = Message::of(Message::Kind::notAnswering);
+        silent.name = share;
+        m.setMessage(silent);
+      } else if (*there) {
+        m.platform_.reveal({path});
+      } else {
+        m.setMessage(Message::of(Message::Kind::gone));
+        m.refresh(true);
+      }
+    });
+  });
 }
 
 void Model::openPrivacy() { platform_.openPrivacy(); }

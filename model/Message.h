@@ -11,14 +11,23 @@ namespace tolvane {
 
 // What one copy-out did: files newly copied and checked, files that were
 // already in the folder, the fault of each file that failed, in the order
-// the files were copied, the files not copied because the copy-out was
-// stopped, and each file that is in the folder under another name. Plain
-// value; any thread.
+// the files were copied (a raw only on a share that isn't answering is one,
+// of Step::notAnswering), the files not copied because the copy-out was
+// stopped, each file that is in the folder under another name, and the raws
+// it could not reach. Plain value; any thread.
 struct CopyReport {
   struct Renamed {
     std::string name;    // the raw's own name
     std::string landed;  // the name it has in the folder
     bool operator==(const Renamed&) const = default;
+  };
+  // Found raws that lie only on one drive that is away: its name, whether
+  // it is a share, and how many.
+  struct Away {
+    std::string drive;
+    bool network = false;
+    int raws = 0;
+    bool operator==(const Away&) const = default;
   };
 
   int copied = 0;
@@ -26,6 +35,7 @@ struct CopyReport {
   std::vector<Copier::Fault> failures;
   int notReached = 0;
   std::vector<Renamed> renamed;
+  std::vector<Away> away{};
 
   bool operator==(const CopyReport&) const = default;
 };
@@ -54,6 +64,8 @@ struct Message {
     indexUnwritable,  // the same, and the index would not open even to be read
     failed,           // a search, look harder or look by picture failed: `detail`, the index's description
     copied,           // a copy-out ended: `report`
+    nothingToCopy,    // no found raw can be read now: `report`, with only the raws on drives away and on
+                      // shares that aren't answering
     gone,             // a file to show isn't there any more; the drives are looked at again
     allChecked,       // look harder ended without being stopped
     nothingAlike,     // look by picture ended, and nothing looks like the pictures
@@ -61,6 +73,9 @@ struct Message {
     alreadyRaw,       // the drop held raws but no picture
     noPictures,       // the drop held no picture
     leftOut,          // a drop was cut at 2,000 pictures: `count` more were left out
+    notAnswering,         // the share `name` (drive id `drive`, when it is known) isn't answering
+    droppedNotAnswering,  // the same, so what was dropped from it was left out; the rest was taken
+    cannotRead,           // a path given can't be read: `path`, and `detail`, the system's reason
   };
 
   Kind kind = Kind::failed;
@@ -75,6 +90,7 @@ struct Message {
   bool error() const {
     switch (kind) {
       case Kind::copied:
+      case Kind::nothingToCopy:
         return report && !report->failures.empty();
       case Kind::gone:
       case Kind::allChecked:
@@ -92,8 +108,8 @@ struct Message {
     m.detail = std::move(detail);
     return m;
   }
-  static Message copiedOut(CopyReport report) {
-    Message m = of(Kind::copied);
+  static Message copiedOut(CopyReport report, Kind kind = Kind::copied) {
+    Message m = of(kind);
     m.report = std::move(report);
     return m;
   }

@@ -2,8 +2,10 @@
 #include "model/Model.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "base/Path.h"
+#include "base/ShareCalls.h"
 #include "model/Logging.h"
 #include "model/Mailbox.h"
 #include "platform/Platform.h"
@@ -38,10 +40,17 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
       }
       message_ = readOnly;
     }
-    if (index_) finder_ = std::make_shared<RawFinder>(*index_);
+    if (index_) {
+      finder_ = std::make_shared<RawFinder>(*index_);
+      watchIndex(path);
+    }
   } catch (const std::exception& e) {
     message_ = Message::failure(Message::Kind::indexWontOpen, e.what());
   }
+
+  // A share may stop or start answering on any thread; the model looks on this one.
+  shares_ = std::make_unique<ShareCalls::Watcher>(
+      [mailbox = mailbox_] { mailbox->post([](Model& m) { m.answeringMayHaveChanged(); }); });
 
   // Volume events may arrive on any thread; the refresh runs on this one.
   platform_.watchVolumes(
@@ -55,6 +64,10 @@ Model::~Model() {
   stopByPicture_->setOn(true);
   stale_->setOn(true);
   for (auto& [id, scanner] : scanners_) scanner->cancel();
+  // A copy-out stops at its next block and takes its partial file away; it
+  // never waits long, since it stops waiting for a share as soon as asked.
+  stopCopying_->setOn(true);
+  if (copyEnded_.valid()) copyEnded_.wait_for(std::chrono::seconds(30));
 }
 
 void Model::customEvent(QEvent* event) { mailbox_->deliver(event, *this); }
@@ -77,7 +90,58 @@ void Model::setItems(std::vector<Item> items) {
 void Model::setDrives(std::vector<Drive> drives) {
   drives_ = std::move(drives);
   published_->publish(drives_);
+  std::vector<ShareCalls::Share> shares;
+  for (const Drive& d : drives_)
+    if (d.connected && d.network) shares.push_back({d.mount, d.name});
+  shares_->publish(std::move(shares));
   emit drivesChanged();
+  if (!answeringMayHaveChanged()) placeAnswers();
+}
+
+bool Model::answeringMayHaveChanged() {
+  const std::set<std::string> mounts = ShareCalls::notAnswering();
+  std::set<std::string> silent;
+  for (const Drive& d : drives_)
+    if (d.connected && d.network && mounts.count(d.mount)) silent.insert(d.id);
+  if (silent == notAnswering_) return false;
+  std::vector<std::string> answering;
+  std::set_difference(notAnswering_.begin(), notAnswering_.end(), silent.begin(), silent.end(),
+                      std::back_inserter(answering));
+  notAnswering_ = std::move(silent);
+  emit answeringChanged();
+  placeAnswers();
+  // A share that answers again is read again if its read ended for its
+  // silence, and what was searched without it is searched again.
+  for (const std::string& id : answering)
+    if (auto trouble = troubles_.find(id); trouble != troubles_.end() && trouble->second.kind == Trouble::Kind::silent)
+      enqueue(id);
+  if (!answering.empty()) {
+    pump();
+    searchAgain();
+  }
+  return true;
+}
+
+DriveMap Model::reachable() const {
+  DriveMap map = RawFinder::driveMap(drives_);
+  for (const std::string& id : notAnswering_)
+    if (auto d = map.find(id); d != map.end()) d->second.connected = false;
+  return map;
+}
+
+void Model::placeAnswers() {
+  const DriveMap drives = reachable();
+  bool changed = false;
+  for (Item& item : items_) {
+    const Item before = item;
+    for (Match& match : item.answer.matches) RawFinder::relocate(match, drives);
+    if (item.answer.cameraJpeg) RawFinder::relocate(*item.answer.cameraJpeg, drives);
+    for (Match& match : item.lookalikes) RawFinder::relocate(match, drives);
+    if (item.answer == before.answer && item.lookalikes == before.lookalikes) continue;
+    changed = true;
+    emit itemChanged(item.id);
+  }
+  if (changed) emit itemsChanged();
 }
 
 std::optional<Item> Model::current() const {
@@ -108,7 +172,7 @@ std::vector<Drive> Model::away() const {
 
 bool Model::idle() const {
   return !refreshing_ && !scanning() && asking_.empty() && quickRunning_ == 0 && walking_ == 0 && reloading_ == 0 &&
-         !harder_ && !byPicture_;
+         revealing_ == 0 && !harder_ && !byPicture_;
 }
 
 }  // namespace tolvane

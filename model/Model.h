@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "drives/Scanner.h"
 #include "match/RawFinder.h"
 #include "model/Flag.h"
+#include "model/IndexWatch.h"
 #include "model/Item.h"
 #include "model/Message.h"
 #include "model/PublishedDrives.h"
@@ -26,6 +28,10 @@ namespace tolvane {
 
 class Platform;
 class Mailbox;
+
+namespace ShareCalls {
+class Watcher;
+}
 
 namespace test {
 class ModelStage;
@@ -76,6 +82,10 @@ class Model : public QObject {
   const std::optional<Message>& message() const { return message_; }
   // The drives queued for a read, first to be read first.
   const std::vector<std::string>& waiting() const { return waiting_; }
+  // The ids of connected shares that do not answer now: a call on each was
+  // given up (base/ShareCalls.h) and has not returned. Their copies count as
+  // out of reach in every answer until they answer again.
+  const std::set<std::string>& notAnswering() const { return notAnswering_; }
 
   // The two properties the interface sets itself.
   void setSelected(std::optional<QUuid> id);
@@ -108,12 +118,19 @@ class Model : public QObject {
   // Ask the desktop to mount remembered shares again.
   void connect(const std::vector<Drive>& drives);
 
-  // Copy the found raws of every item to a folder the user chooses.
+  // Copy the found raws of every item to a folder the user chooses, each
+  // from a copy on a connected drive that answers; raws only on drives that
+  // are away are named in the report ("Plug in CARD for 2 more."), raws only
+  // on shares that do not answer count as failed, and when nothing can be
+  // copied a message says so without asking for a folder.
   void copyOut();
   // Stop a running copy-out after the file being copied (a big file at its
-  // next block); what was copied and checked stays and is reported.
+  // next block); what was copied and checked stays and is reported. Closing
+  // the model stops it the same way.
   void stopCopying();
-  // Show one file in the file manager, or look again if it has gone.
+  // Show one file in the file manager, or look again if it has gone. Looks
+  // at the file off the main thread, so a share that does not answer holds
+  // up nothing; `message` then says so.
   void reveal(const std::string& path);
   void openPrivacy();
 
@@ -150,6 +167,7 @@ class Model : public QObject {
   void harderChanged();
   void byPictureChanged();
   void connectingChanged();
+  void answeringChanged();
   void copyingChanged();
   void messageChanged();
 
@@ -171,11 +189,24 @@ class Model : public QObject {
   void drivesDiscovered(const std::vector<Drive>& merged, bool force);
   void ended(const std::string& id, const Scanner::Outcome& outcome);
   void reload();
+  // Another process may have written the index (model/IndexWatch.h): when
+  // it did, the drives are merged again and unsettled items searched again.
+  void watchIndex(const std::string& path);
+  void indexTouched();
   void startScanner(const Drive& drive);
   void setItems(std::vector<Item> items);
   void setDrives(std::vector<Drive> drives);
   void replaceStale();
   void publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking);
+  // The drives as answers show them: shares that do not answer count as
+  // not connected.
+  DriveMap reachable() const;
+  // Every item's answer made again on the drives as they are now: copies
+  // reordered, paths of copies out of reach gone.
+  void placeAnswers();
+  // A share may have stopped or started answering: `notAnswering` is made
+  // again and, when it changed, the answers with it. Whether it changed.
+  bool answeringMayHaveChanged();
   void lookalikesFound(const QUuid& id, std::vector<Match> lookalikes);
 
   Platform& platform_;
@@ -192,6 +223,7 @@ class Model : public QObject {
   std::optional<std::pair<std::int64_t, std::int64_t>> harder_;
   std::optional<std::pair<std::int64_t, std::int64_t>> byPicture_;
   std::set<std::string> connecting_;
+  std::set<std::string> notAnswering_;
   std::optional<CopyProgress> copying_;
   std::optional<Message> message_;
 
@@ -206,7 +238,11 @@ class Model : public QObject {
   std::shared_ptr<Flag> stopByPicture_ = std::make_shared<Flag>();
   std::shared_ptr<Flag> stale_ = std::make_shared<Flag>();
   std::shared_ptr<Flag> stopCopying_ = std::make_shared<Flag>();  // of the running copy-out
+  std::future<void> copyEnded_;                                   // of the last copy-out started
+  std::unique_ptr<ShareCalls::Watcher> shares_;
   std::unique_ptr<QTimer> timer_;
+  std::unique_ptr<IndexWatch> watch_;
+  std::optional<std::int64_t> othersVersion_;  // of the index, as last seen by a check of the watch
   std::chrono::system_clock::time_point started_ = std::chrono::system_clock::now();
   std::int64_t ticks_ = 0;
   std::set<QUuid> asking_;
@@ -216,6 +252,7 @@ class Model : public QObject {
   int quickRunning_ = 0;  // quick passes queued or running
   int walking_ = 0;       // drops being walked
   int reloading_ = 0;     // reloads queued or running
+  int revealing_ = 0;     // files being looked at to be shown
 };
 
 }  // namespace tolvane

@@ -144,6 +144,31 @@ void Model::reload() {
   });
 }
 
+void Model::watchIndex(const std::string& path) {
+  watch_ = std::make_unique<IndexWatch>(path);
+  QObject::connect(watch_.get(), &IndexWatch::touched, this, &Model::indexTouched);
+  indexTouched();  // the version the checks start from
+}
+
+void Model::indexTouched() {
+  // Asked on the drives queue, behind any discovery or reload, so that the
+  // main thread never waits for the index.
+  discovery_.async([index = index_, mailbox = mailbox_] {
+    std::int64_t version = 0;
+    try {
+      version = index->othersVersion();
+    } catch (const DBError&) {
+      return;  // the next write asks again
+    }
+    mailbox->post([version](Model& m) {
+      const bool first = !m.othersVersion_;
+      if (m.othersVersion_ == version) return;
+      m.othersVersion_ = version;
+      if (!first) m.reload();
+    });
+  });
+}
+
 void Model::stopScanning() {
   waiting_.clear();
   for (const auto& [id, scanner] : scanners_) scanner->cancel();

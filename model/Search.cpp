@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/FrameKey.h"
+#include "base/ShareCalls.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
 #include "model/Pools.h"
@@ -31,7 +32,9 @@ std::string extension(const std::string& path) { return FrameKey::split(Path::la
 struct Dropped {
   std::vector<std::string> paths;
   int raws = 0;
-  std::size_t leftOut = 0;  // pictures met in folders after the first Model::mostPictures
+  std::size_t leftOut = 0;                 // pictures met in folders after the first Model::mostPictures
+  std::size_t room = Model::mostPictures;  // pictures folders may still give
+  std::string unanswered;                  // the share of the first of the paths left out for its share
 };
 
 // One visible entry of a folder, by its path, and what it is: a folder of
@@ -84,14 +87,14 @@ std::vector<Entry> entries(const std::string& folder) {
 
 // Walks a folder depth first in name order, each entry before what lies
 // inside it, without hidden names, without entering packages and without
-// following links to folders, adding pictures until the drop holds
-// `Model::mostPictures` paths and counting those met after that. Folders that
+// following links to folders, adding pictures until `dropped` holds its
+// `room` and counting those met after that. Folders that
 // cannot be read are passed over.
 void walk(const std::string& folder, Dropped& dropped) {
   for (const Entry& entry : entries(folder)) {
     if (entry.type == Entry::folder) {
       if (!packages.count(extension(entry.path))) walk(entry.path, dropped);
-    } else if (dropped.paths.size() < Model::mostPictures) {
+    } else if (dropped.paths.size() < dropped.room) {
       dropped.paths.push_back(entry.path);
     } else {
       ++dropped.leftOut;
@@ -99,19 +102,37 @@ void walk(const std::string& folder, Dropped& dropped) {
   }
 }
 
+// What one dropped path gives, when folders may still give `room` pictures.
+Dropped pickOne(const std::string& path, std::size_t room) {
+  Dropped out;
+  out.room = room;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return out;
+  if (S_ISDIR(st.st_mode)) {
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    walk(folder, out);
+  } else if (const std::string ext = extension(path); pictures.count(ext) && S_ISREG(st.st_mode)) {
+    out.paths.push_back(path);
+  } else if (FrameKey::rawExts().count(ext)) {
+    ++out.raws;
+  }
+  return out;
+}
+
 Dropped pick(const std::vector<std::string>& given) {
   Dropped out;
   for (const std::string& path : given) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      std::string folder = path;
-      while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-      walk(folder, out);
-    } else if (const std::string ext = extension(path); pictures.count(ext) && S_ISREG(st.st_mode)) {
-      out.paths.push_back(path);
-    } else if (FrameKey::rawExts().count(ext)) {
-      ++out.raws;
+    try {
+      // A path on a share is walked where the drop can stop waiting for it.
+      const std::size_t room =
+          out.paths.size() < Model::mostPictures ? Model::mostPictures - out.paths.size() : 0;
+      Dropped one = ShareCalls::run(path, [path, room] { return pickOne(path, room); });
+      out.paths.insert(out.paths.end(), one.paths.begin(), one.paths.end());
+      out.raws += one.raws;
+      out.leftOut += one.leftOut;
+    } catch (const ShareCalls::Abandoned& e) {
+      if (out.unanswered.empty()) out.unanswered = e.share;
     }
   }
   // UTF-8 bytes compared as unsigned bytes sort by code point.
@@ -127,6 +148,13 @@ void Model::open(const std::vector<std::string>& paths) {
     Dropped dropped = pick(paths);
     mailbox->post([dropped = std::move(dropped)](Model& m) {
       --m.walking_;
+      if (!dropped.unanswered.empty()) {
+        Message silent =
+            Message::of(dropped.paths.empty() ? Message::Kind::notAnswering : Message::Kind::droppedNotAnswering);
+        silent.name = dropped.unanswered;
+        m.setMessage(silent);
+        if (dropped.paths.empty()) return;
+      }
       if (dropped.paths.empty()) {
         m.setMessage(Message::of(dropped.raws > 0 ? Message::Kind::alreadyRaw : Message::Kind::noPictures));
         return;
@@ -228,6 +256,10 @@ void Model::publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking
     if (onlyWhileLooking && item.state != Item::State::looking) return;
     item.answer = answer;
     item.state = Item::State::done;
+    // The drives may have changed since the pass took them.
+    const DriveMap drives = reachable();
+    for (Match& match : item.answer.matches) RawFinder::relocate(match, drives);
+    if (item.answer.cameraJpeg) RawFinder::relocate(*item.answer.cameraJpeg, drives);
     item.addLookalikes();
     emit itemChanged(id);
     emit itemsChanged();

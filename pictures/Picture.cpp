@@ -10,6 +10,7 @@
 #include "base/FrameKey.h"
 #include "base/Log.h"
 #include "base/Path.h"
+#include "base/ShareCalls.h"
 #include "pictures/Decoders.h"
 #include "platform/core/FileFlags.h"
 
@@ -44,9 +45,9 @@ QImage decode(const std::string& path, int size) {
   return Decoders::qt(file, size, true);
 }
 
-}  // namespace
-
-QImage load(const std::string& path, int size) {
+// The preview of the file at `path`, or none when it is not a regular file
+// or cannot be decoded (which the log is told).
+QImage loadHere(const std::string& path, int size) {
   if (size <= 0 || FileFlags::onlyInCloud(path)) return {};
   // Only regular files: opening a pipe or a device could wait forever.
   struct stat st;
@@ -54,6 +55,17 @@ QImage load(const std::string& path, int size) {
   QImage image = decode(path, size);
   if (image.isNull()) Log::failure("preview of " + path, "no picture could be decoded from it");
   return image;
+}
+
+}  // namespace
+
+QImage load(const std::string& path, int size) {
+  try {
+    return ShareCalls::run(path, [path, size] { return loadHere(path, size); });
+  } catch (const ShareCalls::Abandoned& e) {
+    Log::failure("preview of " + path, e.what());
+    return {};
+  }
 }
 
 }  // namespace tolvane::Picture

@@ -11,8 +11,9 @@ namespace tolvane::Picture {
 // for a HEIC its image, for JPEG, PNG, TIFF and WebP the picture decoded
 // straight to about that size, for a Photoshop document its composite or
 // thumbnail. Never reads a file whose data is held only in the cloud.
-// A null image when there is no such picture or it cannot be read; never
-// fails otherwise. Keeps no state: safe on any thread.
+// A null image when there is no such picture or it cannot be read, and when
+// it lies on a share that stops answering (base/ShareCalls.h); never fails
+// otherwise. Keeps no state: safe on any thread.
 QImage load(const std::string& path, int size);
 
 }  // namespace tolvane::Picture

@@ -188,6 +188,10 @@ void PhotoIndex::forget(const std::string& id) {
   });
 }
 
+std::int64_t PhotoIndex::othersVersion() {
+  return db.rows("PRAGMA data_version", {}, [](const Database::Row& r) { return r.int64(0); }).at(0);
+}
+
 PhotoIndex::FirstFill::FirstFill(PhotoIndex& index) : index(index) {
   Held held(index.fillLock);
   if (index.filling > 0) {

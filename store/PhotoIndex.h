@@ -95,6 +95,10 @@ class PhotoIndex {
   void setSkip(const std::string& id, bool skip);
   void finished(const std::string& id, std::int64_t unread);  // a complete read ended now
   void forget(const std::string& id);                         // the drive and everything indexed on it
+  // A number that moves on whenever another connection (another process)
+  // has committed a change to the file since this one last asked; this
+  // connection's own changes leave it as it is. Raises DBError.
+  std::int64_t othersVersion();
 
   // Folders and files, for the scanner. `save` stores a batch completely or not at all.
   std::map<std::string, Dir> dirs(const std::string& vol);

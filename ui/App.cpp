@@ -4,8 +4,10 @@
 #include <QIcon>
 #include <QSettings>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
+#include "base/ShareCalls.h"
 #include "model/Model.h"
 #include "selfcheck/SelfCheck.h"
 #include "ui/AppPlatform.h"
@@ -14,6 +16,7 @@
 #include "ui/Look.h"
 #include "ui/MainWindow.h"
 #include "ui/OpenPanel.h"
+#include "ui/Start.h"
 #include "ui/Translations.h"
 
 namespace tolvane {
@@ -46,6 +49,9 @@ App::App(Platform& platform, std::optional<std::string> indexPath, QObject* pare
       playing_(storedBool("splash").value_or(true)) {}
 
 App::~App() {
+  // The model's work stops waiting for shares that do not answer, so that
+  // the program ends at once.
+  ShareCalls::abandonAll();
   delete help_;
   delete main_;
 }
@@ -105,7 +111,14 @@ void App::setPlaying(bool on) {
 
 int App::main(int argc, char** argv) {
   if (SelfCheck::asked(argc, argv)) return SelfCheck::run(argc, argv);
+  if (const std::optional<int> status = Start::answered(argc, argv)) return *status;
+  if (const std::optional<std::string> why = Start::noDisplay(argc, argv)) {
+    std::fprintf(stderr, "tolvane: %s\n", why->c_str());
+    return 1;
+  }
+  std::optional<Start::Guard> guard(std::in_place);
   QApplication application(argc, argv);
+  guard.reset();
   QApplication::setApplicationName("Tolvane");
   QApplication::setOrganizationName("Tolvane");
   QApplication::setDesktopFileName("tolvane");
@@ -113,23 +126,42 @@ int App::main(int argc, char** argv) {
   Translations::install();
   Look::apply(application);
 
-  // The arguments left once Qt has taken its own are files, as bytes.
+  // The arguments left once Qt has taken its own are files, as bytes; "--"
+  // ends the options, so that a file may begin with "-".
   std::vector<std::string> paths;
+  bool files = false;
   for (int k = 1; k < argc; ++k) {
+    if (!files && std::strcmp(argv[k], "--") == 0) {
+      files = true;
+      continue;
+    }
+    if (!files && argv[k][0] == '-') {
+      std::fprintf(stderr, "tolvane: unknown option %s (tolvane --help lists them)\n", argv[k]);
+      return 2;
+    }
     std::error_code failed;
     const std::filesystem::path absolute = std::filesystem::absolute(argv[k], failed);
     paths.push_back(failed ? std::string(argv[k]) : absolute.string());
   }
-  const QString name = Handover::defaultName();
-  if (Handover::send(name, paths)) return 0;
 
-  // An instance that holds the socket but did not take the files is still
-  // the index's owner: a second one must not start beside it.
+  // The window of this desktop session takes the files when there is one.
+  // Where no socket can be trusted (a folder or a listener of another
+  // user), this window opens on its own and nothing is said to anyone.
+  std::string why;
+  std::optional<QString> socket = Handover::sessionPath(why);
+  if (socket) {
+    const Handover::Sent sent = Handover::send(*socket, paths, why);
+    if (sent == Handover::Sent::taken) return 0;
+    if (sent == Handover::Sent::refused) socket.reset();
+  }
+  // A window that holds the socket but did not take the files is still this
+  // session's: a second one must not start beside it.
   Handover handover;
-  if (!handover.listen(name)) {
+  if (socket && !handover.listen(*socket)) {
     std::fprintf(stderr, "tolvane: another Tolvane is running but did not answer\n");
     return 1;
   }
+  if (!socket) std::fprintf(stderr, "tolvane: %s; this window takes no files from later starts\n", why.c_str());
   AppPlatform platform;
   App app(platform);
   QObject::connect(&handover, &Handover::received, &app, [&app](const std::vector<std::string>& given) {

@@ -103,7 +103,8 @@ QWidget* Copies::row(Model& model, const Copy& copy, QWidget* parent) {
       line->addWidget(new ConnectButton(model, {d}, row));
       return row;
     }
-  line->addWidget(Type::label(Type::caption, Look::maybe(), row, Frame::notConnected()));
+  const bool silent = model.notAnswering().count(copy.driveID) > 0;
+  line->addWidget(Type::label(Type::caption, Look::maybe(), row, silent ? tr("Not answering") : Frame::notConnected()));
   return row;
 }
 

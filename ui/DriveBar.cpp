@@ -32,6 +32,8 @@ DriveBar::DriveBar(Model& model, std::function<void()> help, QWidget* parent) : 
   Type::colour(status_, Look::dim());
   away_ = Type::label(Type::body, Look::maybe(), this);
   connect_ = new ConnectButton(model_, {}, this);
+  silent_ = Type::label(Type::body, Look::maybe(), this);
+  silent_->setObjectName("notAnswering");
 
   trouble_ = new QWidget(this);
   auto* troubleRow = new QHBoxLayout(trouble_);
@@ -54,11 +56,12 @@ DriveBar::DriveBar(Model& model, std::function<void()> help, QWidget* parent) : 
   row->addWidget(status_, 1);
   row->addWidget(away_);
   row->addWidget(connect_);
+  row->addWidget(silent_);
   row->addWidget(trouble_);
   row->addWidget(help_);
   row->addWidget(drives_);
 
-  for (auto signal : {&Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged})
+  for (auto signal : {&Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged, &Model::answeringChanged})
     connect(&model_, signal, this, &DriveBar::refresh);
   refresh();
 }
@@ -94,6 +97,13 @@ void DriveBar::refresh() {
   if (away.size() == 1) away_->setText(tr("%1 isn't connected", "a drive").arg(Words::drive(away.front())));
   if (away.size() > 1) away_->setText(tr("%n NAS drives aren't connected", "", static_cast<int>(away.size())));
   connect_->setDrives(away);
+
+  QStringList silent;
+  for (const Drive& d : model_.drives())
+    if (model_.notAnswering().count(d.id)) silent << Words::drive(d);
+  silent_->setVisible(!silent.isEmpty());
+  if (silent.size() == 1) silent_->setText(tr("%1 isn't answering", "a share").arg(silent.front()));
+  if (silent.size() > 1) silent_->setText(tr("%n NAS drives aren't answering", "", static_cast<int>(silent.size())));
 
   const size_t troubles = model_.troubles().size();
   trouble_->setVisible(troubles > 0);

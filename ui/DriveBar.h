@@ -19,10 +19,10 @@ class Spinner;
 
 // The strip along the bottom of the main window: a spinner and what is being
 // read, or how many raws the index knows on how many drives; network shares
-// that are away with a button to connect them; how many drives had trouble;
-// the help button and "Drives", which opens the drive list in a popup.
-// Redraws whenever the drives, the reads, the troubles or the connects
-// change. Main thread only.
+// that are away with a button to connect them; shares that do not answer;
+// how many drives had trouble; the help button and "Drives", which opens the
+// drive list in a popup. Redraws whenever the drives, the reads, the
+// troubles, the connects or the shares' answering change. Main thread only.
 class DriveBar : public QWidget {
   Q_OBJECT
 
@@ -35,6 +35,8 @@ class DriveBar : public QWidget {
   ElidedLabel* status() const { return status_; }
   QLabel* awayText() const { return away_; }
   ConnectButton* connectButton() const { return connect_; }
+  // "NAME isn't answering", or how many shares aren't.
+  QLabel* silentText() const { return silent_; }
   QLabel* troubles() const { return troubles_; }
   QPushButton* drivesButton() const { return drives_; }
   // The drive list while it is open.
@@ -53,6 +55,7 @@ class DriveBar : public QWidget {
   ElidedLabel* status_;
   QLabel* away_;
   ConnectButton* connect_;
+  QLabel* silent_;
   QWidget* trouble_;
   QLabel* troubles_;
   HelpButton* help_;

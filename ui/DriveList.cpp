@@ -67,7 +67,7 @@ DriveList::DriveList(Model& model, QWidget* parent) : QWidget(parent), model_(mo
   column->addWidget(divider);
   column->addLayout(foot);
 
-  for (auto signal : {&Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged})
+  for (auto signal : {&Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged, &Model::answeringChanged})
     connect(&model_, signal, this, &DriveList::refresh);
   refresh();
 }
@@ -146,6 +146,8 @@ QWidget* DriveList::row(const Drive& drive, QWidget* parent) {
   title->addWidget(symbol);
   title->addWidget(Type::label(Type::medium, QColor(), row, Words::drive(drive)));
   if (!drive.connected) title->addWidget(Type::label(Type::caption, Look::maybe(), row, tr("not connected")));
+  if (model_.notAnswering().count(drive.id))
+    title->addWidget(Type::label(Type::caption, Look::maybe(), row, tr("not answering")));
   title->addStretch(1);
   column->addLayout(title);
 

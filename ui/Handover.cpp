@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <QDataStream>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include "platform/core/SessionSocket.h"
 
 namespace tolvane {
 
@@ -13,14 +16,30 @@ namespace {
 constexpr int waitMs = 3000;
 constexpr char taken = 'k';  // the running instance's answer
 
+// Whether the process at the other end of `socket` runs as this user.
+bool sameUser(const QLocalSocket& socket) { return SessionSocket::peer(int(socket.socketDescriptor())) == getuid(); }
+
 }  // namespace
 
-QString Handover::defaultName() { return QString("tolvane-%1").arg(getuid()); }
+std::optional<QString> Handover::sessionPath(std::string& why) {
+  const std::optional<std::string> path = SessionSocket::path(why);
+  if (!path) return std::nullopt;
+  return QFile::decodeName(QByteArray::fromStdString(*path));
+}
 
-bool Handover::send(const QString& name, const std::vector<std::string>& paths) {
+Handover::Sent Handover::send(const QString& path, const std::vector<std::string>& paths, std::string& why) {
+  if (auto foreign = SessionSocket::foreignFile(QFile::encodeName(path).toStdString())) {
+    why = *foreign;
+    return Sent::refused;
+  }
   QLocalSocket socket;
-  socket.connectToServer(name);
-  if (!socket.waitForConnected(waitMs)) return false;
+  socket.connectToServer(path);
+  if (!socket.waitForConnected(waitMs)) return Sent::none;
+  if (!sameUser(socket)) {
+    socket.abort();
+    why = "The window listening on " + QFile::encodeName(path).toStdString() + " runs as another user";
+    return Sent::refused;
+  }
   QByteArray message;
   {
     QDataStream out(&message, QIODevice::WriteOnly);
@@ -29,17 +48,22 @@ bool Handover::send(const QString& name, const std::vector<std::string>& paths) 
     out << list;
   }
   socket.write(message);
-  if (!socket.waitForBytesWritten(waitMs)) return false;
+  if (!socket.waitForBytesWritten(waitMs)) return Sent::none;
   while (socket.bytesAvailable() < 1)
-    if (!socket.waitForReadyRead(waitMs)) return false;
+    if (!socket.waitForReadyRead(waitMs)) return Sent::none;
   char answer = 0;
-  return socket.getChar(&answer) && answer == taken;
+  return socket.getChar(&answer) && answer == taken ? Sent::taken : Sent::none;
 }
 
 Handover::Handover(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   connect(server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
+      if (!sameUser(*socket)) {
+        socket->abort();
+        socket->deleteLater();
+        continue;
+      }
       connect(socket, &QLocalSocket::readyRead, this, [this, socket] { take(socket); });
       connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
       take(socket);
@@ -49,15 +73,15 @@ Handover::Handover(QObject* parent) : QObject(parent), server_(new QLocalServer(
 
 Handover::~Handover() = default;
 
-bool Handover::listen(const QString& name) {
+bool Handover::listen(const QString& path) {
   // Someone answering means another instance runs; otherwise a socket file
   // there is what an ended instance left behind. (Listening itself would
   // replace the file without a word: the socket is made aside and moved in.)
   QLocalSocket probe;
-  probe.connectToServer(name);
+  probe.connectToServer(path);
   if (probe.waitForConnected(500)) return false;
-  QLocalServer::removeServer(name);
-  return server_->listen(name);
+  QLocalServer::removeServer(path);
+  return server_->listen(path);
 }
 
 void Handover::take(QLocalSocket* socket) {

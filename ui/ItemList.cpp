@@ -1,5 +1,6 @@
 #include "ui/ItemList.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -88,10 +89,13 @@ ItemList::ItemList(Model& model, ItemRows& rows, QWidget* parent) : QWidget(pare
   view_->setAccessibleName(tr("Pictures"));
 
   copy_ = new QPushButton(this);
+  stop_ = new QPushButton(tr("Stop"), this);
+  stop_->setObjectName("stopCopying");
   auto* buttonBox = new QWidget(this);
-  auto* buttonLayout = new QVBoxLayout(buttonBox);
+  auto* buttonLayout = new QHBoxLayout(buttonBox);
   buttonLayout->setContentsMargins(margin, margin, margin, margin);
-  buttonLayout->addWidget(copy_);
+  buttonLayout->addWidget(copy_, 1);
+  buttonLayout->addWidget(stop_);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -105,6 +109,7 @@ ItemList::ItemList(Model& model, ItemRows& rows, QWidget* parent) : QWidget(pare
   connect(spinner_, &QTimer::timeout, this, &ItemList::spin);
 
   connect(copy_, &QPushButton::clicked, this, [this] { model_.copyOut(); });
+  connect(stop_, &QPushButton::clicked, &model_, &Model::stopCopying);
   connect(&rows_, &ItemRows::countsChanged, this, &ItemList::showCounts);
   connect(&rows_, &QAbstractItemModel::modelReset, this, [this] {
     showCounts();
@@ -123,6 +128,7 @@ void ItemList::showCounts() {
   const auto& copying = model_.copying();
   copy_->setText(copying ? Words::copying(*copying) : tr("Copy %n to a Folder…", "", rows_.found()));
   copy_->setEnabled(rows_.found() > 0 && !copying);
+  stop_->setVisible(copying.has_value());
   if (rows_.looking() > 0 && !spinner_->isActive()) spinner_->start();
   if (rows_.looking() == 0) spinner_->stop();
 }

@@ -14,7 +14,8 @@ class ItemRows;
 
 // The column of dropped pictures beside the result view: "<found> of
 // <total> found", one row per item with a spinner while it is looked for and
-// its mark once answered, and the button that copies the found raws out.
+// its mark once answered, and the button that copies the found raws out,
+// which shows the copy-out's progress beside a Stop button while it runs.
 // Picking a row selects that item in the model. Main thread only.
 class ItemList : public QWidget {
   Q_OBJECT
@@ -26,6 +27,7 @@ class ItemList : public QWidget {
   QLabel* header() const { return header_; }
   QListView* view() const { return view_; }
   QPushButton* copyButton() const { return copy_; }
+  QPushButton* stopButton() const { return stop_; }
 
  private:
   void showCounts();
@@ -38,6 +40,7 @@ class ItemList : public QWidget {
   QLabel* header_;
   QListView* view_;
   QPushButton* copy_;
+  QPushButton* stop_;
   QTimer* spinner_;
   int phase_ = 0;  // the spinners' turn, in twelfths
 };

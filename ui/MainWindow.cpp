@@ -87,6 +87,11 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   if (splash_) splash_->setGeometry(rect());
 }
 
+void MainWindow::closeEvent(QCloseEvent* event) {
+  app_.model().stopCopying();
+  QMainWindow::closeEvent(event);
+}
+
 QAction* MainWindow::action(const QString& text) const {
   for (QAction* menu : menuBar()->actions())
     if (menu->menu())

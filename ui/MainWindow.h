@@ -29,6 +29,8 @@ class MainWindow : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // A copy-out running when the window closes stops as its Stop button would.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void showCounts();

@@ -6,6 +6,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "model/Model.h"
 #include "ui/Copies.h"
@@ -21,6 +22,15 @@
 
 namespace tolvane {
 
+namespace {
+
+// Whether the match's first copy lies on a share that does not answer now.
+bool unanswered(const Model& model, const Match& match) {
+  return !match.copies.empty() && model.notAnswering().count(match.copies.front().driveID) > 0;
+}
+
+}  // namespace
+
 ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent) : QWidget(parent), model_(model), item_(item) {
   headline_ = Type::label(Type::headline, QColor(), this);
   headline_->setObjectName("headline");
@@ -33,6 +43,9 @@ ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent) : QWidg
   connect(clear_, &QPushButton::clicked, &model_, &Model::clear);
   copy_ = new QPushButton(tr("Copy to a Folder…"), this);
   connect(copy_, &QPushButton::clicked, &model_, &Model::copyOut);
+  stopCopy_ = new QPushButton(tr("Stop"), this);
+  stopCopy_->setObjectName("stopCopying");
+  connect(stopCopy_, &QPushButton::clicked, &model_, &Model::stopCopying);
   reveal_ = new QPushButton(Words::desktop(Words::desktop().showIn), this);
   reveal_->setObjectName("showInFinder");
   reveal_->setCursor(Qt::PointingHandCursor);
@@ -61,6 +74,7 @@ ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent) : QWidg
   header->addLayout(words, 1);
   header->addWidget(clear_, 0, Qt::AlignTop);
   header->addWidget(copy_, 0, Qt::AlignTop);
+  header->addWidget(stopCopy_, 0, Qt::AlignTop);
   header->addWidget(reveal_, 0, Qt::AlignTop);
 
   left_ = new Frame(this);
@@ -89,7 +103,7 @@ ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent) : QWidg
   column->addLayout(bottomSlot_);
 
   for (auto signal : {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::harderChanged,
-                      &Model::byPictureChanged, &Model::copyingChanged})
+                      &Model::byPictureChanged, &Model::copyingChanged, &Model::answeringChanged})
     connect(&model_, signal, this, &ResultView::schedule);
   refresh();
 }
@@ -115,9 +129,10 @@ const Item* ResultView::current() const {
 std::optional<Match> ResultView::shown() const {
   const Item* item = current();
   if (!item) return std::nullopt;
+  // A match is known by any of its copies: the first may change as drives come and go.
   if (pick_)
     for (const Match& m : item->answer.matches)
-      if (m.id() == *pick_) return m;
+      if (std::any_of(m.copies.begin(), m.copies.end(), [&](const Copy& c) { return c.id == *pick_; })) return m;
   return item->answer.best();
 }
 
@@ -154,7 +169,9 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
   } else if (match && match->sureness == Sureness::likely) {
     headline = match->smallDng ? tr("Only a small copy") : tr("Probably this one");
   } else if (match) {
-    headline = match->path() ? tr("Found it") : tr("Found it, but the drive isn't connected");
+    headline = match->path()                ? tr("Found it")
+               : unanswered(model_, *match) ? tr("Found it, but the drive isn't answering")
+                                            : tr("Found it, but the drive isn't connected");
   } else if (scanning) {
     headline = tr("Not found yet");
   } else if (answer.cameraJpeg) {
@@ -195,6 +212,7 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
   const std::optional<Match> best = answer.best();
   copy_->setText(model_.copying() ? Words::copying(*model_.copying()) : tr("Copy to a Folder…"));
   copy_->setEnabled(!model_.copying() && best && best->sureness != Sureness::name);
+  stopCopy_->setVisible(alone && path && model_.copying());
 
   revealed_ = path;
   if (!revealed_ && answer.cameraJpeg) revealed_ = answer.cameraJpeg->path();
@@ -210,7 +228,8 @@ void ResultView::showPictures(const Item& item, const std::optional<Match>& matc
                                                      : tr("The original");
     const QString drive = match->copies.empty() ? QString() : Words::drive(match->copies.front());
     right_->show(title, Wording::shown(match->name), match->path(),
-                 tr("On %1, which isn't connected", "a drive").arg(drive));
+                 unanswered(model_, *match) ? tr("On %1, which isn't answering", "a drive").arg(drive)
+                                            : tr("On %1, which isn't connected", "a drive").arg(drive));
     right_side_->setCurrentWidget(right_);
   } else if (answer.cameraJpeg) {
     right_->show(tr("The camera's JPEG"), Wording::shown(answer.cameraJpeg->name), answer.cameraJpeg->path());
@@ -231,6 +250,7 @@ void ResultView::showBottom(const Item& item, const std::optional<Match>& match)
     wanted.kind = Bottom::copies;
     wanted.match = match ? match : answer.cameraJpeg;
     wanted.drives = model_.drives();
+    wanted.notAnswering = model_.notAnswering();
   } else if (item.state == Item::State::done) {
     wanted.kind = Bottom::missing;
     wanted.drives = model_.drives();

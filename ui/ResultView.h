@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ class ResultView : public QWidget {
   QLabel* detail() const { return detail_; }
   QPushButton* clearButton() const { return clear_; }
   QPushButton* copyButton() const { return copy_; }
+  // Stops the copy-out while its progress shows on the copy button.
+  QPushButton* stopButton() const { return stopCopy_; }
   QPushButton* showButton() const { return reveal_; }
   Frame* jpeg() const { return left_; }
   Frame* raw() const { return right_; }
@@ -70,6 +73,7 @@ class ResultView : public QWidget {
     enum Kind { none, copies, missing } kind = none;
     std::optional<Match> match;
     std::vector<Drive> drives;
+    std::set<std::string> notAnswering;
     bool scanning = false;
     std::optional<std::pair<std::int64_t, std::int64_t>> harder;
     std::optional<std::pair<std::int64_t, std::int64_t>> byPicture;
@@ -94,6 +98,7 @@ class ResultView : public QWidget {
   QLabel* detail_;
   QPushButton* clear_;
   QPushButton* copy_;
+  QPushButton* stopCopy_;
   QPushButton* reveal_;
   Frame* left_;
   QStackedWidget* right_side_;

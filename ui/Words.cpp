@@ -94,6 +94,8 @@ QString Words::trouble(const Trouble& trouble) {
       return QString::fromStdString(trouble.detail);
     case Trouble::Kind::disconnected:
       return tr("Disconnected part way through");
+    case Trouble::Kind::silent:
+      return tr("It isn't answering");
   }
   return QString::fromStdString(trouble.detail);
 }
@@ -124,14 +126,36 @@ QString Words::fault(const Copier::Fault& fault) {
       return tr("%1: the copy didn't match, so it was thrown away").arg(name);
     case Step::rename:
       return tr("%1: the copy couldn't be named %2: %3", "file, new name, the system's reason").arg(name, place, why);
+    case Step::notAnswering:
+      return tr("%1: %2 isn't answering", "file, a share").arg(name, place);
   }
   return name;
+}
+
+QString Words::fetch(const std::vector<CopyReport::Away>& away, bool more) {
+  QStringList phrases;
+  for (const CopyReport::Away& a : away) {
+    const QString drive = Wording::shown(a.drive);
+    if (more)
+      phrases << (a.network ? tr("connect %1 for %Ln more", "a share", a.raws) : tr("plug in %1 for %Ln more", "a drive", a.raws))
+                     .arg(drive);
+    else
+      phrases << (a.network ? tr("connect %1 for %Ln raws", "a share", a.raws) : tr("plug in %1 for %Ln raws", "a drive", a.raws))
+                     .arg(drive);
+  }
+  QString text = phrases.isEmpty() ? QString() : phrases.back();
+  for (qsizetype i = phrases.size() - 2; i >= 0; --i)
+    text = (i == phrases.size() - 2 ? tr("%1 and %2", "the last two of a list") : tr("%1, %2", "two of a list"))
+               .arg(phrases[i], text);
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
+  return tr("%1.", "a sentence").arg(text);
 }
 
 QString Words::report(const CopyReport& report) {
   QStringList sentences{tr("%Ln copied and checked.", "", report.copied)};
   if (report.already > 0) sentences << tr("%Ln already there.", "", report.already);
   if (report.notReached > 0) sentences << tr("Stopped; %Ln not copied.", "", report.notReached);
+  if (!report.away.empty()) sentences << fetch(report.away, true);
   if (!report.failures.empty()) sentences << tr("%Ln failed:", "", static_cast<int>(report.failures.size()));
   QString text = sentences.join(' ');
   QStringList lines;
@@ -169,6 +193,15 @@ QString Words::message(const Message& message) {
       return detail;
     case Kind::copied:
       return message.report ? report(*message.report) : QString();
+    case Kind::nothingToCopy: {
+      // What does not answer, then what to fetch.
+      QStringList lines;
+      if (message.report) {
+        for (const Copier::Fault& f : message.report->failures) lines << fault(f);
+        if (!message.report->away.empty()) lines << fetch(message.report->away, false);
+      }
+      return lines.join('\n');
+    }
     case Kind::gone:
       return tr("It isn't there any more. Looking again.");
     case Kind::allChecked:
@@ -181,6 +214,13 @@ QString Words::message(const Message& message) {
       return tr("That's already a raw. Drop the JPEG instead.");
     case Kind::noPictures:
       return tr("No pictures in there. Drop a JPEG.");
+    case Kind::notAnswering:
+      return tr("%1 isn't answering.", "a share").arg(Wording::shown(message.name));
+    case Kind::droppedNotAnswering:
+      return tr("%1 isn't answering, so what was dropped from it was left out.", "a share")
+          .arg(Wording::shown(message.name));
+    case Kind::cannotRead:
+      return tr("Can't read %1: %2", "a path, the system's reason").arg(path, detail);
     case Kind::leftOut:
       return tr("Only the first %L1 pictures were taken; %Ln more were left out.", "", static_cast<int>(message.count))
           .arg(static_cast<qulonglong>(Model::mostPictures));

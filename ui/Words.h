@@ -47,6 +47,9 @@ class Words {
   static QString report(const CopyReport& report);
   // One file that was not copied: "NAME: what went wrong: the system's reason".
   static QString fault(const Copier::Fault& fault);
+  // What to fetch for the raws on drives that are away: "Plug in CARD for 2
+  // raws and connect NAS for 1 raw."; with `more`, "for 2 more".
+  static QString fetch(const std::vector<CopyReport::Away>& away, bool more);
   // "Copying 2 of 5".
   static QString copying(const CopyProgress& progress);
   // The system's description of an errno, in the user's language where the

@@ -65,5 +65,36 @@ TEST_F(CliConnect, NamedDrivesThatCannotBeConnectedSayWhy) {
                        "\n");
 }
 
+// With nothing to ask for, connect says why on stderr, prints no line and
+// has not failed.
+TEST(CliConnectNothing, SaysThatNoRememberedShareNeedsConnecting) {
+  struct Case {
+    const char* what;
+    bool share;  // the index remembers a share without an address
+    const char* said;
+  };
+  for (const Case& c :
+       {Case{"a new index", false, "The index remembers no network share, so there is nothing to connect.\n"},
+        Case{"a share without an address", true,
+             "No remembered network share needs connecting: each is mounted, left out, or has no "
+             "address to mount it from.\n"}}) {
+    test::TempDir dir;
+    if (c.share) {
+      PhotoIndex index(dir / "index.db");
+      Drive drive;
+      drive.id = "net:nas/archive";
+      drive.name = "Archive";
+      drive.mount = "/mnt/archive";
+      drive.network = true;
+      index.saveDrive(drive);
+    }
+    const auto ran = test::run({TOLVANE_CLI, "connect", "--index", dir / "index.db"},
+                               {"HOME=" + dir.path(), "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir / "no-bus"});
+    EXPECT_EQ(ran.status, 0) << c.what;
+    EXPECT_EQ(ran.err, c.said) << c.what;
+    EXPECT_TRUE(ran.out.empty()) << c.what << ": " << ran.out;
+  }
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -45,6 +45,32 @@ TEST(Cli, UsageErrorsExitWithStatusTwo) {
   }
 }
 
+// Each command's --help (or -h, wherever it stands among the options)
+// prints that command's usage on stdout and does nothing else.
+TEST(Cli, EachCommandGivesItsUsage) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+      {{"keys", "--help"}, "usage: tolvane-cli keys NAME..."},
+      {{"drives", "-h"}, "usage: tolvane-cli drives [--index PATH]"},
+      {{"header", "--help"}, "usage: tolvane-cli header FILE..."},
+      {{"scan", "--force", "--help"}, "usage: tolvane-cli scan [--force] [--drive ID]... [--index PATH]\n"},
+      {{"find", "a.jpg", "--help"}, "usage: tolvane-cli find [--quick] [--text] [--index PATH] PATH...\n"},
+      {{"look-harder", "--help"}, "usage: tolvane-cli look-harder [--text] [--index PATH] PATH...\n"},
+      {{"look-by-picture", "--help"}, "usage: tolvane-cli look-by-picture [--text] [--index PATH] PATH...\n"},
+      {{"copy", "--help", "--to"}, "usage: tolvane-cli copy --to FOLDER [--index PATH] PATH...\n"},
+      {{"connect", "--help"}, "usage: tolvane-cli connect [--index PATH] [ID]...\n"},
+  };
+  for (const auto& [args, usage] : cases) {
+    auto ran = cli(args);
+    EXPECT_EQ(ran.status, 0) << args[0] << ": " << ran.err;
+    EXPECT_EQ(ran.out.rfind(usage, 0), 0u) << args[0] << ": " << ran.out;
+    EXPECT_TRUE(ran.err.empty()) << args[0] << ": " << ran.err;
+  }
+  // After "--" it is a name like any other.
+  auto name = cli({"keys", "--", "--help"});
+  EXPECT_EQ(name.status, 0);
+  EXPECT_EQ(name.out.rfind(R"({"name":"--help",)", 0), 0u) << name.out;
+}
+
 TEST(Cli, HelpAndVersion) {
   auto help = cli({"--help"});
   EXPECT_EQ(help.status, 0);

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "support/Commits.h"
@@ -77,7 +79,9 @@ TEST_F(ModelCommands, ScanReadsTheHomeFolderAndFindGivesItsRaw) {
 // time and cleared at the end; elsewhere it writes none.
 TEST_F(ModelCommands, ScanShowsItsProgressOnOneLineOnlyOnATerminal) {
   int terminal = -1, side = -1;
-  ASSERT_EQ(openpty(&terminal, &side, nullptr, nullptr, nullptr), 0);
+  // A system without /dev/pts (a bare chroot, a container) has no terminal to give.
+  if (openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0)
+    GTEST_SKIP() << "no terminal to run scan on: openpty failed (" << std::strerror(errno) << "); is /dev/pts mounted?";
   const std::string homeVar = "HOME=" + home.path();
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -167,6 +171,35 @@ TEST_F(ModelCommands, MessagesGoToStandardErrorAndFailTheCommand) {
   EXPECT_TRUE(has(noIndex.err, "The index wouldn't open: Can't open the index at " + dir.path() + "/nowhere/index.db"))
       << noIndex.err;
   EXPECT_TRUE(has(noIndex.out, R"("state":"looking")")) << noIndex.out;
+}
+
+// A picture given that is not there is named with the system's reason; the
+// others are still searched, and the command fails.
+TEST_F(ModelCommands, APictureThatIsNotThereIsNamedWithItsReason) {
+  const std::string gone = dir / "export/20240506_DSCF7522-42.jpg";
+  for (const std::string command : {"find", "look-harder", "look-by-picture"}) {
+    auto alone = cli({command, gone});
+    EXPECT_EQ(alone.status, 1) << command;
+    EXPECT_EQ(alone.err, "Can't read " + gone + ": No such file or directory\n") << command;
+    EXPECT_TRUE(alone.out.empty()) << command << ": " << alone.out;
+  }
+
+  auto beside = cli({"find", gone, dir / "export/20240506_DSCF7522-41.jpg"});
+  EXPECT_EQ(beside.status, 1);
+  EXPECT_EQ(beside.err, "Can't read " + gone + ": No such file or directory\n");
+  ASSERT_EQ(test::lines(beside.out).size(), 1u) << beside.out;
+  EXPECT_TRUE(has(beside.out, R"("name":"DSCF7522.RAF")")) << beside.out;
+
+  // A relative path is named as the absolute one that was looked for.
+  const std::string relative = "no such folder/x.jpg";
+  auto named = test::run({"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", dir.path(), TOLVANE_CLI, "find", relative},
+                         {"HOME=" + home.path()});
+  EXPECT_EQ(named.status, 1);
+  EXPECT_EQ(named.err, "Can't read " + dir / relative + ": No such file or directory\n");
+
+  auto copy = cli({"copy", "--to", dir / "out", gone});
+  EXPECT_EQ(copy.status, 1);
+  EXPECT_TRUE(has(copy.err, "Can't read " + gone + ": No such file or directory\n")) << copy.err;
 }
 
 TEST_F(ModelCommands, ADropCutAtTwoThousandSaysSoOnStderrWithoutFailing) {

@@ -41,6 +41,7 @@ struct Naming {
   std::string second;  // the name of a copy when the name is taken
   std::string third;   // ... when that is taken too
 };
+void PrintTo(const Naming& n, std::ostream* out) { *out << n.name; }
 
 class CopierNaming : public testing::TestWithParam<Naming> {};
 
@@ -284,6 +285,45 @@ TEST(CopierTest, WithoutRenameat2TheMoveStillNeverReplaces) {
     expectPlaced(dir);
   }).join();
   if (!filtered) GTEST_SKIP() << "seccomp filters are not allowed here";
+}
+
+// Two copy-outs into one folder at the same moment, started together again
+// and again, each with a raw named DSC_0001.NEF: two different raws take a
+// name each, the same raw twice is copied once and found there by the
+// other, and nothing is ever replaced or left behind.
+TEST(CopierTest, TwoCopiesIntoOneFolderAtOnceEachTakeANameOrFindTheirRawThere) {
+  TempDir dir;
+  const std::string first(256 << 10, 'a'), second(256 << 10, 'b');
+  writeFile(dir / "card/DSC_0001.NEF", first);
+  writeFile(dir / "nas/DSC_0001.NEF", second);
+  struct Case {
+    std::string other;  // the second copy-out's raw
+    std::set<std::string> names;
+    int copied;
+  };
+  const std::vector<Case> cases{{dir / "nas/DSC_0001.NEF", {"DSC_0001.NEF", "DSC_0001_b2.NEF"}, 2},
+                                {dir / "card/DSC_0001.NEF", {"DSC_0001.NEF"}, 1}};
+  for (const Case& c : cases) {
+    for (int round = 0; round < 20; ++round) {
+      const std::string out = dir / ("out-" + std::to_string(c.copied) + "-" + std::to_string(round));
+      std::filesystem::create_directories(out);
+      std::promise<void> go;
+      const std::shared_future<void> started = go.get_future().share();
+      const auto copy = [&](const std::string& raw) {
+        return std::async(std::launch::async, [&, raw] {
+          started.wait();
+          return Copier::copy(raw, out);
+        });
+      };
+      auto a = copy(dir / "card/DSC_0001.NEF"), b = copy(c.other);
+      go.set_value();
+      const Copier::Result ra = a.get(), rb = b.get();  // neither fails
+      EXPECT_EQ((ra.is == Copier::Result::copied) + (rb.is == Copier::Result::copied), c.copied) << "round " << round;
+      ASSERT_EQ(names(out), c.names) << "round " << round;
+      EXPECT_EQ(readFile(ra.path), first);
+      EXPECT_EQ(readFile(rb.path), c.copied == 2 ? second : first);
+    }
+  }
 }
 
 }  // namespace

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # installed.sh BUILD: installs the build into a fresh folder the way a package
-# does (cmake --install with DESTDIR) and checks what lands there: both
-# programs, which start from there, the desktop entry, the icon and the
-# AppStream file, checked by their validators when they are installed.
+# does (cmake --install --strip, as the README gives it, with DESTDIR) and
+# checks what lands there: both programs, stripped, which start from there
+# and answer --version, the desktop entry, the icon and the AppStream file,
+# checked by their validators when they are installed.
 set -euo pipefail
 build=$1
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
-DESTDIR=$stage/root cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR=$stage/root cmake --install "$build" --prefix /usr --strip >/dev/null
 root=$stage/root/usr
 for file in bin/tolvane bin/tolvane-cli share/applications/tolvane.desktop \
   share/icons/hicolor/scalable/apps/tolvane.svg share/metainfo/org.tolvane.Tolvane.metainfo.xml; do
   [[ -f $root/$file ]] || { echo "not installed: $file"; exit 1; }
+done
+
+for program in tolvane tolvane-cli; do
+  if readelf -S "$root/bin/$program" | grep -q '\.symtab'; then echo "not stripped: bin/$program"; exit 1; fi
+  "$root/bin/$program" --version | grep -q "^$program [0-9]" || { echo "$program --version: no version"; exit 1; }
 done
 
 mkdir "$stage/home" "$stage/tmp"

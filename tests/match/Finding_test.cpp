@@ -74,6 +74,10 @@ struct Dropped {
   const char* rawName;  // preserved in the JPEG's XMP
   Reason reason;
 };
+// Each case is named by what it shows, in test names as well.
+void PrintTo(const Dropped& d, std::ostream* out) {
+  *out << d.name << (*d.rawName ? std::string(" naming ") + d.rawName : std::string());
+}
 
 class SureMatch : public FindingTest, public testing::WithParamInterface<Dropped> {};
 
@@ -277,6 +281,9 @@ struct DayCase {
   std::int64_t filed;    // the raw's day in the index
   bool found;
 };
+void PrintTo(const DayCase& c, std::ostream* out) {
+  *out << "taken " << c.captured << ", filed " << c.filed << (c.found ? ", found" : ", not found");
+}
 
 class DaySearch : public FindingTest, public testing::WithParamInterface<DayCase> {};
 

@@ -232,5 +232,41 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     {"1 Card /Volumes/Card/_DSC4502.ARW"}}}}));
 
+// A match found while the card was in, the NAS away and the old disk known,
+// made again on the drives as they are after each change.
+TEST(RelocateTest, TheCopiesFollowTheDrivesAsTheyComeGoAndAreRenamed) {
+  const std::vector<Match> found = FinderSteps::group({hit(1, "card", "DCIM/DSCF7522.RAF", big, Sureness::sure),
+                                                       hit(2, "home", "Users/ann/dscf7522.raf", big, Sureness::sure),
+                                                       hit(3, "nas", "Photos/DSCF7522.RAF", big, Sureness::sure)},
+                                                      drives());
+  ASSERT_EQ(found.size(), 1u);
+  const auto on = [&](const DriveMap& now) {
+    Match match = found.front();
+    RawFinder::relocate(match, now);
+    std::vector<std::string> copies;
+    for (const Copy& copy : match.copies) copies.push_back(describe(copy));
+    return std::pair(match.name, copies);
+  };
+  DriveMap now = drives();
+  EXPECT_EQ(on(now), std::pair(std::string("DSCF7522.RAF"),
+                               std::vector<std::string>{"1 Card /Volumes/Card/DCIM/DSCF7522.RAF",
+                                                        "2 Macintosh HD /Users/ann/dscf7522.raf", "3 NAS - network"}));
+  // The card is pulled: its copy loses its path and goes after those in reach.
+  now.at("card").connected = false;
+  EXPECT_EQ(on(now),
+            std::pair(std::string("dscf7522.raf"), std::vector<std::string>{"2 Macintosh HD /Users/ann/dscf7522.raf",
+                                                                            "1 Card -", "3 NAS - network"}));
+  // The NAS comes, mounted where it is now, under the name it has now; the home is forgotten.
+  now.at("nas").connected = true;
+  now.at("nas").mount = "/run/user/1000/gvfs/smb-share:server=nas,share=photos";
+  now.at("nas").name = "Photos on NAS";
+  now.erase("home");
+  EXPECT_EQ(on(now), std::pair(std::string("DSCF7522.RAF"),
+                               std::vector<std::string>{
+                                   "3 Photos on NAS /run/user/1000/gvfs/smb-share:server=nas,share=photos/Photos/"
+                                   "DSCF7522.RAF network",
+                                   "1 Card -", "2 (unknown) -"}));
+}
+
 }  // namespace
 }  // namespace tolvane

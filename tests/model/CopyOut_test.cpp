@@ -103,13 +103,56 @@ TEST_F(CopyOutTest, ItemsWithoutAGoodReachableMatchGiveNothingToCopy) {
   EXPECT_FALSE(model->copying());
 }
 
+TEST_F(CopyOutTest, AfterACardIsPulledRawsAreCopiedFromTheCopiesInReachAndTheRestNamedAsOnTheCard) {
+  writeFile(drivePath("card") + "/DSCF0001.RAF", raw(taken));
+  writeFile(drivePath("card") + "/DSCF0002.RAF", raw(taken, "26"));
+  writeFile(drivePath("photos") + "/2024/DSCF0001.RAF", raw(taken));
+  platform.setVolumes({local("card"), local("photos")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  writeFile(dir / "export/DSCF0001.jpg", exported(taken));
+  writeFile(dir / "export/DSCF0002.jpg", exported(taken));
+  model->open({dir / "export"});
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(model->items().at(0).answer.best()->path(), drivePath("card") + "/DSCF0001.RAF");
+
+  platform.setVolumes({local("photos")});
+  platform.sendEvent({VolumeEvent::unmounted, drivePath("card")});
+  ASSERT_TRUE(waitFor([&] { return !drive("card")->connected; }));
+  // At once, before any search again: the copy in reach is the one shown.
+  EXPECT_EQ(model->items().at(0).answer.best()->path(), drivePath("photos") + "/2024/DSCF0001.RAF");
+  EXPECT_EQ(model->items().at(1).answer.best()->path(), std::nullopt);
+
+  platform.chooserAnswers(dir / "out");
+  std::filesystem::create_directories(dir / "out");
+  model->copyOut();
+  ASSERT_TRUE(copiedOut());
+  EXPECT_EQ(platform.asked(), std::vector<std::size_t>{1});
+  EXPECT_EQ(model->message()->kind, Message::Kind::copied);
+  EXPECT_EQ(model->message()->report, (CopyReport{1, 0, {}, 0, {}, {{"card", false, 1}}}));
+  EXPECT_FALSE(model->message()->error());
+  EXPECT_EQ(readFile(dir / "out/DSCF0001.RAF"), raw(taken));
+
+  // With only raws on the card, there is nothing to choose a folder for.
+  model->setMessage(std::nullopt);
+  model->open({dir / "export/DSCF0002.jpg"});
+  ASSERT_TRUE(waitIdle());
+  model->copyOut();
+  EXPECT_EQ(platform.asked().size(), 1u);
+  EXPECT_EQ(model->message(), Message::copiedOut(CopyReport{0, 0, {}, 0, {}, {{"card", false, 1}}},
+                                                 Message::Kind::nothingToCopy));
+  EXPECT_FALSE(model->message()->error());
+}
+
 TEST_F(CopyOutTest, RevealShowsAFileThatIsThereAndLooksAgainWhenItIsNot) {
   searched(1, {"DSCF0001.jpg"});
   model->reveal(drivePath("card") + "/DSCF0001.RAF");
+  ASSERT_TRUE(waitIdle());  // the file is looked at off the main thread
   EXPECT_EQ(platform.revealed(), std::vector<std::vector<std::string>>{{drivePath("card") + "/DSCF0001.RAF"}});
 
   const int before = platform.discoveries();
   model->reveal(drivePath("card") + "/gone.RAF");
+  ASSERT_TRUE(waitFor([&] { return model->message().has_value(); }));
   EXPECT_EQ(model->message(), Message::of(Message::Kind::gone));
   ASSERT_TRUE(waitFor([&] { return platform.discoveries() > before && model->idle(); }));
   EXPECT_EQ(platform.revealed().size(), 1u);

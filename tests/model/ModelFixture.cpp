@@ -68,15 +68,7 @@ void ModelTest::TearDown() {
 
 Volume ModelTest::local(const std::string& uuid) { return localVolume(drivePath(uuid), uuid); }
 
-Volume ModelTest::share(const std::string& name) {
-  std::filesystem::create_directories(drivePath(name));
-  Volume v;
-  v.path = drivePath(name);
-  v.name = name;
-  v.local = false;
-  v.remountUrl = "smb://nas/" + name;
-  return v;
-}
+Volume ModelTest::share(const std::string& name) { return shareVolume(drivePath(name), name); }
 
 Model& ModelTest::start() {
   model = std::make_unique<Model>(platform, indexPath(), reads.reader());

@@ -1,3 +1,4 @@
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -6,8 +7,10 @@
 #include "ModelFixture.h"
 #include "base/Clock.h"
 #include "model/Pools.h"
+#include "support/Gate.h"
 #include "support/IndexSql.h"
 #include "support/Nobody.h"
+#include "support/PhotoDrive.h"
 #include "support/TempDir.h"
 
 namespace tolvane::test {
@@ -155,6 +158,28 @@ TEST_F(ScanningTest, ATroubledReadIsShownUntilTheDrivesNextReadEndsWell) {
   EXPECT_TRUE(model->troubles().empty());
 }
 
+TEST_F(ScanningTest, AShareThatStopsAnsweringIsMarkedItsReadEndsAndItIsReadWhenItAnswersAgain) {
+  const ShortDeadline patience(std::chrono::milliseconds(300));
+  writeFile(drivePath("nas") + "/2024/DSCF0001.RAF", raw("2024:05:06 07:08:09"));
+  platform.setVolumes({share("nas"), local("card")});
+  // The share hangs: a call on it made elsewhere in the program is stuck.
+  Gate gate;
+  ShareCalls::Watcher elsewhere;
+  elsewhere.publish({{drivePath("nas"), "nas"}});
+  EXPECT_THROW(ShareCalls::run(drivePath("nas") + "/2024", gate.wait()), ShareCalls::Abandoned);
+
+  start();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(model->notAnswering(), std::set<std::string>{"net:nas/nas"});
+  ASSERT_EQ(model->troubles().size(), 1u);
+  EXPECT_EQ(model->troubles().at("net:nas/nas").kind, Trouble::Kind::silent);
+  EXPECT_TRUE(drive("card")->scanned);  // the other drives are read all the same
+
+  gate.open();
+  ASSERT_TRUE(waitFor([&] { return model->notAnswering().empty() && model->troubles().empty() && model->idle(); }));
+  EXPECT_EQ(drive("net:nas/nas")->raws, 1);
+}
+
 TEST_F(ScanningTest, StopScanningEmptiesTheQueueAndCancelsEveryRead) {
   std::vector<Volume> six;
   for (const char* id : {"A", "B", "C", "D", "E", "F"}) six.push_back(local(id));
@@ -271,6 +296,68 @@ TEST_F(ScanningTest, TotalRawsLeavesOutSkippedDrives) {
   EXPECT_EQ(model->totalRaws(), 3);
   model->use(*drive("B"), false);
   EXPECT_EQ(model->totalRaws(), 2);
+}
+
+// Another process (tolvane-cli scan beside the window; here a connection of
+// its own) reads a drive into the index: the drive's raw count and the
+// answers of the items follow, with no refresh, no read of the model's own,
+// and no more work once they have.
+TEST_F(ScanningTest, AnIndexBroughtUpToDateByAnotherProcessIsFollowedWithoutARefresh) {
+  const std::string taken = "2024:05:06 07:08:09";
+  platform.setVolumes({local("A")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  writeFile(dir / "export/Holiday.jpg", exported(taken, "DSCF7522.RAF"));
+  model->open({dir / "export/Holiday.jpg"});
+  ASSERT_TRUE(waitFor([&] { return model->idle() && !model->items().empty(); }));
+  ASSERT_FALSE(model->items()[0].answer.best());
+  const int discoveries = platform.discoveries();
+
+  writeFile(drivePath("A") + "/DCIM/DSCF7522.RAF", raw(taken));
+  writeFile(drivePath("A") + "/DCIM/DSCF7523.RAF", raw("2024:05:06 07:08:15"));
+  {
+    PhotoIndex elsewhere(indexPath());
+    Scanner scanner;
+    ASSERT_EQ(scanner.scan(*drive("A"), elsewhere).is(), Scanner::Outcome::Case::done);
+  }
+  ASSERT_TRUE(waitFor([&] {
+    const auto best = model->items()[0].answer.best();
+    return drive("A")->raws == 2 && best && best->sureness == Sureness::sure && model->idle();
+  }));
+  EXPECT_EQ(model->totalRaws(), 2);
+  EXPECT_EQ(model->items()[0].answer.best()->name, "DSCF7522.RAF");
+  EXPECT_EQ(platform.discoveries(), discoveries);
+  EXPECT_EQ(reads.started(), std::vector<std::string>{"A"});
+
+  // What the model itself writes meanwhile brings no reload of its own.
+  QSignalSpy drives(model.get(), &Model::drivesChanged);
+  QTest::qWait(2500);
+  EXPECT_EQ(drives.count(), 0);
+}
+
+// Two windows (two desktop sessions) on one index follow a read by a third
+// process and then both rest: neither's merge of the drives wakes the other.
+TEST_F(ScanningTest, TwoModelsOnOneIndexFollowAnotherProcessAndThenRest) {
+  platform.setVolumes({local("A")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  ScriptedDesktop otherDesktop;
+  otherDesktop.setVolumes({local("A")});
+  Model other(otherDesktop, indexPath(), reads.reader());
+  ASSERT_TRUE(waitFor([&] { return other.idle() && !other.drives().empty(); }));
+
+  writeFile(drivePath("A") + "/DCIM/DSCF7522.RAF", raw("2024:05:06 07:08:09"));
+  {
+    PhotoIndex elsewhere(indexPath());
+    Scanner scanner;
+    ASSERT_EQ(scanner.scan(*drive("A"), elsewhere).is(), Scanner::Outcome::Case::done);
+  }
+  ASSERT_TRUE(
+      waitFor([&] { return model->totalRaws() == 1 && other.totalRaws() == 1 && model->idle() && other.idle(); }));
+  QSignalSpy mine(model.get(), &Model::drivesChanged), theirs(&other, &Model::drivesChanged);
+  QTest::qWait(2500);
+  EXPECT_EQ(mine.count(), 0);
+  EXPECT_EQ(theirs.count(), 0);
 }
 
 TEST(ModelStart, AnIndexInAFolderThatCannotBeWrittenIsSearchedAsItIs) {

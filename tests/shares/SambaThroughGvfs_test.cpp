@@ -36,6 +36,17 @@ class SambaThroughGvfs : public testing::Test {
 
   test::Ran cli(const std::vector<std::string>& args) { return test::cli(home.path(), desktop.env(), args); }
 
+  // A tree of only photographs on the guest share, mounted.
+  void photographsOnTheShare(int photos, int folders) {
+    tools::TreeShape shape;
+    shape.photos = photos;
+    shape.folders = folders;
+    shape.others = 0;
+    shape.extras = false;
+    tools::makePhotoTree(samba.photos, shape);
+    mountPhotos();
+  }
+
   std::string index() const { return home / ".local/share/Tolvane/index.db"; }
 
   std::string photosId = "net:127.0.0.1/photos";
@@ -184,6 +195,22 @@ TEST_F(SambaThroughGvfs, AnUnmountedShareKeepsItsCopiesAndConnectMountsItAgainTh
       << named.out;
 }
 
+TEST_F(SambaThroughGvfs, AShareConnectedAgainIsReadAtOnceWithoutATroubleFromItsFirstSeconds) {
+  photographsOnTheShare(400, 60);
+  ASSERT_EQ(cli({"scan", "--drive", photosId}).status, 0);
+  const auto read = test::storedFiles(index(), photosId);
+  ASSERT_FALSE(read.empty());
+  ASSERT_TRUE(desktop.unmount(samba.url("photos")));
+
+  // Connected as its button does, then read straight away: for its first
+  // seconds GVfs's folder of a share mounted again answers with errors.
+  ASSERT_EQ(cli({"connect", photosId}).status, 0);
+  const auto scan = cli({"scan", "--force", "--drive", photosId});
+  EXPECT_EQ(scan.status, 0) << scan.err;
+  EXPECT_TRUE(has(lineWith(scan.out, photosId), R"("outcome":"done","unread":0,"message":null)")) << scan.out;
+  EXPECT_EQ(test::storedFiles(index(), photosId), read) << test::difference(test::storedFiles(index(), photosId), read);
+}
+
 TEST_F(SambaThroughGvfs, ThePasswordInTheMountAddressReachesNeitherTheIndexNorAnyOutput) {
   test::writeFile(samba.secrets + "/2024/2024-05-06/DSCF7522.RAF", test::raw(taken));
   test::writeFile(dir / "export/20240506_DSCF7522-41.jpg", test::exported(taken));
@@ -218,13 +245,7 @@ TEST_F(SambaThroughGvfs, ThePasswordInTheMountAddressReachesNeitherTheIndexNorAn
 }
 
 TEST_F(SambaThroughGvfs, AServerGonePartWayEndsTheReadAsATroubleAndKeepsWhatWasSaved) {
-  tools::TreeShape shape;
-  shape.photos = 6000;
-  shape.folders = 3000;
-  shape.others = 0;
-  shape.extras = false;
-  tools::makePhotoTree(samba.photos, shape);
-  mountPhotos();
+  photographsOnTheShare(6000, 3000);
 
   test::TempDir logs;
   test::Daemon scan;

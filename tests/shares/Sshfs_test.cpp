@@ -1,11 +1,15 @@
 // A share of another kind: SSHFS against a private sshd on 127.0.0.1,
 // mounted where Linux users keep it, inside the home folder.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "ShareFixture.h"
 #include "base/Unicode.h"
+#include "support/Daemon.h"
 #include "support/PhotoDrive.h"
 #include "support/Shares.h"
 
@@ -14,6 +18,18 @@ namespace {
 
 using test::has;
 using test::lineWith;
+
+// Whether a thread of the process waits in the kernel for a FUSE file
+// system's answer: a call on a share.
+bool waitsOnAShare(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code ignored;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, ignored))
+    if (test::readFile(task.path() / "wchan").find("fuse") != std::string::npos ||
+        test::readFile(task.path() / "wchan") == "request_wait_answer")
+      return true;
+  return false;
+}
 
 class SshfsShare : public testing::Test {
  protected:
@@ -30,11 +46,33 @@ class SshfsShare : public testing::Test {
   }
 
   test::Ran cli(const std::vector<std::string>& args) { return test::cli(home.path(), {}, args); }
+  // tolvane-cli started in the background, its output in `logs`.
+  void start(test::Daemon& daemon, const std::string& name, std::vector<std::string> args) {
+    args.insert(args.begin(), TOLVANE_CLI);
+    ASSERT_TRUE(daemon.start(args, {"HOME=" + home.path()}, logs / (name + ".out"), logs / (name + ".err")));
+  }
+  std::string out(const std::string& name) { return test::readFile(logs / (name + ".out")); }
+  std::string err(const std::string& name) { return test::readFile(logs / (name + ".err")); }
+
+  // A raw on the share whose capture time the index knows, one whose time
+  // it never read, and one at home: exported JPEGs of each.
+  void knowTheShare() {
+    test::writeFile(served / "2024/2024-05-06/DSCF7523.RAF", test::raw("2024:05:06 11:12:13"));
+    test::writeFile(exports / "20240506_DSCF7522-41.jpg", test::exported("2024:05:06 07:08:09"));
+    test::writeFile(exports / "DSCF0001.jpg", test::exported("2023:01:02 03:04:05"));
+    test::writeFile(exports / "IMG_0042.jpg", test::exported("2024:05:06 11:12:13"));
+    std::filesystem::create_directories(exports / "out");
+    ASSERT_EQ(cli({"scan", "--drive", "startup", "--drive", id}).status, 0);
+    const auto found = cli({"find", exports / "20240506_DSCF7522-41.jpg"});
+    ASSERT_TRUE(has(found.out, R"("sureness":"sure")")) << found.out;
+  }
   std::string index() const { return home / ".local/share/Tolvane/index.db"; }
 
   test::SshServer server;
   test::TempDir served;
   test::TempDir home;
+  test::TempDir exports;
+  test::TempDir logs;
   std::optional<test::SshfsMount> nas;  // last, so that it is unmounted first
   // What the mount table says the share was mounted from, without the user.
   const std::string id = "net:127.0.0.1:" + Unicode::lower(served.path());
@@ -81,6 +119,50 @@ TEST_F(SshfsShare, AShareThatStopsAnsweringHoldsUpNeitherTheDriveListNorTheHomeR
   ASSERT_EQ(scan.status, 0) << "status " << scan.status << ": " << scan.err;
   EXPECT_TRUE(has(lineWith(scan.out, "\"drive\":\"startup\""), R"("outcome":"done","unread":0)")) << scan.out;
   EXPECT_EQ(test::storedFiles(index(), "startup").size(), 1u);
+}
+
+TEST_F(SshfsShare, CommandsThatMeetAStoppedShareGiveUpOnItAndEndWithTheirReports) {
+  knowTheShare();
+  nas->pause();
+  test::Daemon scan, copy, harder;
+  start(scan, "scan", {"scan", "--force", "--drive", id});
+  start(copy, "copy",
+        {"copy", "--to", exports / "out", exports / "20240506_DSCF7522-41.jpg", exports / "DSCF0001.jpg"});
+  start(harder, "harder", {"look-harder", exports / "IMG_0042.jpg"});
+
+  EXPECT_EQ(scan.wait(60), 1) << err("scan");
+  EXPECT_TRUE(has(lineWith(out("scan"), id), R"("outcome":"failed","unread":0,"message":"It isn't answering")"))
+      << out("scan");
+  EXPECT_TRUE(has(err("scan"), "nas isn't answering.")) << err("scan");
+  // The raw at home is copied; the one on the share is given up on.
+  EXPECT_EQ(copy.wait(60), 1) << err("copy");
+  EXPECT_EQ(out("copy"), "1 copied and checked. 1 failed:\nDSCF7522.RAF: nas isn't answering\n");
+  EXPECT_EQ(test::readFile(exports / "out/DSCF0001.RAF"), test::raw("2023:01:02 03:04:05"));
+  EXPECT_EQ(harder.wait(60), 0) << err("harder");
+  EXPECT_TRUE(has(out("harder"), R"("matches":[])")) << out("harder");
+
+  // Let go on, the share answers again and the raw it holds is found.
+  nas->resume();
+  const auto after = cli({"look-harder", exports / "IMG_0042.jpg"});
+  EXPECT_EQ(after.status, 0) << after.err;
+  EXPECT_TRUE(has(after.out, R"("name":"DSCF7523.RAF")")) << after.out;
+}
+
+TEST_F(SshfsShare, CtrlCEndsAWaitOnAStoppedShareAtOnceWithTheReportAndStatus130) {
+  knowTheShare();
+  nas->pause();
+  test::Daemon scan, copy;
+  start(scan, "scan", {"scan", "--force", "--drive", id});
+  start(copy, "copy", {"copy", "--to", exports / "out", exports / "20240506_DSCF7522-41.jpg"});
+  ASSERT_TRUE(test::waitFor(60, [&] { return waitsOnAShare(scan.id()) && waitsOnAShare(copy.id()); }))
+      << err("scan") << err("copy");
+
+  for (test::Daemon* command : {&scan, &copy}) command->stop(SIGINT);
+  EXPECT_EQ(scan.wait(0), 130) << err("scan");
+  EXPECT_TRUE(has(lineWith(out("scan"), id), R"("outcome":"cancelled")")) << out("scan");
+  EXPECT_EQ(copy.wait(0), 130) << err("copy");
+  EXPECT_EQ(out("copy"), "0 copied and checked. Stopped; 1 not copied.\n");
+  EXPECT_FALSE(std::filesystem::exists(exports / "out/DSCF7522.RAF"));
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ class Daemon {
   // a server that no longer answers, and one that answers again.
   void pause();
   void resume();
+  // Its process id while it runs, else -1.
+  pid_t id() const { return pid; }
   // Whether the program has not exited yet; reaps it when it has.
   bool running();
   // Waits at most `seconds` for the program to exit; its exit status, or -1

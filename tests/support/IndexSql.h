@@ -22,6 +22,7 @@ inline std::string literal(const std::string& text) {
 inline const std::string drives = "SELECT * FROM volumes";
 inline const std::string driveRecords = "SELECT id,name,mount,network,startup,skip,unread,remote FROM volumes";
 inline const std::string driveScanned = "SELECT scanned FROM volumes";
+inline const std::string startupScanned = "SELECT scanned FROM volumes WHERE startup=1";
 // With the time as ?1 and the drive id as ?2.
 inline const std::string setDriveScanned = "UPDATE volumes SET scanned=? WHERE id=?";
 

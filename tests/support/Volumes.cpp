@@ -17,4 +17,14 @@ Volume localVolume(const std::string& path, const std::string& uuid) {
   return v;
 }
 
+Volume shareVolume(const std::string& path, const std::string& name) {
+  std::filesystem::create_directories(path);
+  Volume v;
+  v.path = path;
+  v.name = name;
+  v.local = false;
+  v.remountUrl = "smb://nas/" + name;
+  return v;
+}
+
 }  // namespace tolvane::test

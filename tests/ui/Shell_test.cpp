@@ -74,32 +74,34 @@ class ShellTest : public QObject {
   void aSecondStartHandsItsFilesToTheRunningOne() {
     Window w;
     QVERIFY(w.show());
-    const QString name = "tolvane-test-" + QUuid::createUuid().toString(QUuid::Id128);
+    const QString socket = QString::fromStdString(w.dir / "tolvane-test");
     Handover handover;
-    QVERIFY(handover.listen(name));
+    QVERIFY(handover.listen(socket));
     connect(&handover, &Handover::received, w.app.get(),
             [&](const std::vector<std::string>& given) { w.app->delegate().openFiles(given); });
     const std::string a = w.picture(std::string("b\xff.jpg")), b = w.picture("a.jpg");
     // The second start blocks on its socket, as a process of its own would.
-    auto sent = std::async(std::launch::async, [&] { return Handover::send(name, {a, b}); });
+    std::string why;
+    auto sent = std::async(std::launch::async, [&] { return Handover::send(socket, {a, b}, why); });
     QTRY_COMPARE_WITH_TIMEOUT(paths(w.model()), (std::vector<std::string>{b, a}), 10000);
-    QVERIFY(sent.get());
+    QCOMPARE(sent.get(), Handover::Sent::taken);
     QVERIFY(w.waitIdle());
 
     // With nobody listening the start is the first one.
-    QVERIFY(!Handover::send(name + "-nobody", {a}));
+    QCOMPARE(Handover::send(socket + "-none", {a}, why), Handover::Sent::none);
   }
 
   void aSocketLeftByAnEndedInstanceIsTakenOver() {
-    const QString name = "tolvane-test-" + QUuid::createUuid().toString(QUuid::Id128);
+    TempDir dir;
+    const QString socket = QString::fromStdString(dir / "tolvane-test");
     {
       Handover first;
-      QVERIFY(first.listen(name));
+      QVERIFY(first.listen(socket));
       Handover second;
-      QVERIFY(!second.listen(name));  // the first one still answers
+      QVERIFY(!second.listen(socket));  // the first one still answers
     }
     Handover again;
-    QVERIFY(again.listen(name));
+    QVERIFY(again.listen(socket));
   }
 
   void theSettingsAreTrueUntilChangedAndStoredAtOnce() {

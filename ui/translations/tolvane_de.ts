@@ -458,6 +458,77 @@
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>It isn&apos;t answering</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 isn&apos;t answering</source>
+        <comment>file, a share</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>connect %1 for %Ln more</source>
+        <comment>a share</comment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>plug in %1 for %Ln more</source>
+        <comment>a drive</comment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>connect %1 for %Ln raws</source>
+        <comment>a share</comment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>plug in %1 for %Ln raws</source>
+        <comment>a drive</comment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <comment>the last two of a list</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>two of a list</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <comment>a sentence</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 isn&apos;t answering.</source>
+        <comment>a share</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 isn&apos;t answering, so what was dropped from it was left out.</source>
+        <comment>a share</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t read %1: %2</source>
+        <comment>a path, the system&apos;s reason</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>tolvane::ConnectButton</name>
@@ -491,6 +562,10 @@
     </message>
     <message>
         <source>Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not answering</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -557,6 +632,18 @@
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 isn&apos;t answering</source>
+        <comment>a share</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n NAS drives aren&apos;t answering</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tolvane::DriveList</name>
@@ -618,6 +705,10 @@
     </message>
     <message>
         <source>not connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not answering</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -837,6 +928,10 @@
             <numerusform></numerusform>
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1172,19 @@
     </message>
     <message>
         <source>The camera&apos;s JPEG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Found it, but the drive isn&apos;t answering</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On %1, which isn&apos;t answering</source>
+        <comment>a drive</comment>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -73,6 +73,38 @@
             <numerusform>Only the first %L1 pictures were taken; %Ln more were left out.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>connect %1 for %Ln more</source>
+        <comment>a share</comment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>plug in %1 for %Ln more</source>
+        <comment>a drive</comment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>connect %1 for %Ln raws</source>
+        <comment>a share</comment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>plug in %1 for %Ln raws</source>
+        <comment>a drive</comment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tolvane::Copies</name>
@@ -128,6 +160,13 @@
         <translation>
             <numerusform>%n needs a look</numerusform>
             <numerusform>%n need a look</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n NAS drives aren&apos;t answering</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
         </translation>
     </message>
 </context>
