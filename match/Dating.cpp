@@ -171,7 +171,7 @@ class Storer {
         index.remember(shots);
       } catch (const DBError& e) {
         // The rows keep what was read; a later read reads the files again.
-        Log::failure("store of " + std::to_string(shots.size()) + " capture times", e.description);
+        Log::failure("store of the capture times of " + std::to_string(shots.size()) + " files", e.description);
       }
     }
   }

@@ -82,7 +82,7 @@ std::vector<std::pair<std::int64_t, CompactPrint>> PictureFinder::print(const st
           index.savePrints(batch);
         } catch (const DBError& e) {
           // The files are printed again on a later run.
-          Log::failure("store of " + std::to_string(batch.size()) + " prints", e.description);
+          Log::failure("store of the prints of " + std::to_string(batch.size()) + " files", e.description);
         }
       });
   return made;
