@@ -79,9 +79,11 @@ QPushButton* Missing::offer(const QString& action, Model& model, void (Model::*s
   row->setSpacing(8);
   auto* button = new QPushButton(action, this);
   connect(button, &QPushButton::clicked, &model, start);
-  row->addWidget(button);
-  row->addWidget(Type::label(Type::body, Look::dim(), this, note));
-  row->addStretch(1);
+  row->addWidget(button, 0, Qt::AlignTop);
+  // Wrapped, for languages that say it at greater length.
+  QLabel* said = Type::label(Type::body, Look::dim(), this, note);
+  said->setWordWrap(true);
+  row->addWidget(said, 1);
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
   return button;
 }

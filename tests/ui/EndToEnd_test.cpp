@@ -32,6 +32,7 @@
 #include "ui/Frame.h"
 #include "ui/MainView.h"
 #include "ui/ResultView.h"
+#include "ui/Thumb.h"
 #include "ui/Words.h"
 
 using namespace tolvane;
@@ -195,6 +196,11 @@ class EndToEndTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(result->headline()->text(), QString("Found it"), 20000);
       QCOMPARE(result->raw()->name()->fullText().toStdString(), Path::last(originals.at(shown->path)));
       QVERIFY(QTest::qWaitFor([&] { return model.idle(); }, 60000));
+      // As the user sees it once it has settled: both pictures loaded, the copies listed.
+      QTRY_VERIFY_WITH_TIMEOUT(main->view()->resultView() && main->view()->resultView()->panel() &&
+                                   main->view()->resultView()->raw()->thumb()->done() &&
+                                   main->view()->resultView()->jpeg()->thumb()->done(),
+                               20000);
       screenshot(main, "end-to-end-found");
 
       // Copy the raws out, into the folder the chooser is scripted to pick.

@@ -76,33 +76,33 @@
     <message numerus="yes">
         <source>connect %1 for %Ln more</source>
         <comment>a share</comment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>connect %1 for %Ln more</numerusform>
+            <numerusform>connect %1 for %Ln more</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>plug in %1 for %Ln more</source>
         <comment>a drive</comment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>plug in %1 for %Ln more</numerusform>
+            <numerusform>plug in %1 for %Ln more</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>connect %1 for %Ln raws</source>
         <comment>a share</comment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>connect %1 for %Ln raw</numerusform>
+            <numerusform>connect %1 for %Ln raws</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>plug in %1 for %Ln raws</source>
         <comment>a drive</comment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>plug in %1 for %Ln raw</numerusform>
+            <numerusform>plug in %1 for %Ln raws</numerusform>
         </translation>
     </message>
 </context>
@@ -164,9 +164,9 @@
     </message>
     <message numerus="yes">
         <source>%n NAS drives aren&apos;t answering</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n NAS drive isn&apos;t answering</numerusform>
+            <numerusform>%n NAS drives aren&apos;t answering</numerusform>
         </translation>
     </message>
 </context>
