@@ -84,7 +84,8 @@ int connect(const std::vector<std::string>& args) {
     std::optional<Why> why;
     if (refused.count(id)) why = refused[id];
     for (const Message& message : messages)
-      if (message.kind == Message::Kind::wontConnect && message.drive == id) why = Why{Words::message(message), "refused"};
+      if (message.kind == Message::Kind::wontConnect && message.drive == id)
+        why = Why{Words::message(message), "refused"};
     const bool connected = now && now->connected;
     if (!connected && !why) why = Why{"It didn't answer in time", "timedOut"};
     all = all && connected;

@@ -332,8 +332,7 @@ Result copy(const std::string& source, const std::string& folder, const Stop& st
     fail(name, Fault::Step::make, error, folder);
   }
   if (!sameFile(made, named)) fail(name, Fault::Step::make, ENOENT, folder);
-  if (int error = copyBytes(from.fd, to.fd, st.st_size, stop))
-    fail(name, Fault::Step::copyInto, error, folder);
+  if (int error = copyBytes(from.fd, to.fd, st.st_size, stop)) fail(name, Fault::Step::copyInto, error, folder);
   if (int error = copyAttributes(st, to.fd)) fail(name, Fault::Step::attributes, error);
   if (::fsync(to.fd) != 0) {
     const int error = errno;

@@ -32,16 +32,16 @@ struct Stopped : std::runtime_error {
 // a step, give it words and a code in both front ends (ui/Words, cli/Words).
 struct Fault {
   enum class Step {
-    lookThrough,  // the target folder `place` could not be looked through
-    open,         // the source could not be opened
-    read,         // the source could not be read
-    notRegular,   // the source is not a regular file
-    make,         // the copy could not be made in the folder `place`
-    copyInto,     // the bytes could not be copied into the folder `place`
-    attributes,   // the copy's permissions and times could not be set
-    writeOut,     // the copy could not be flushed to the disk in the folder `place`
-    mismatch,     // the copy read back differs from the source, so it was thrown away
-    rename,       // the verified copy could not be given the name `place`
+    lookThrough,   // the target folder `place` could not be looked through
+    open,          // the source could not be opened
+    read,          // the source could not be read
+    notRegular,    // the source is not a regular file
+    make,          // the copy could not be made in the folder `place`
+    copyInto,      // the bytes could not be copied into the folder `place`
+    attributes,    // the copy's permissions and times could not be set
+    writeOut,      // the copy could not be flushed to the disk in the folder `place`
+    mismatch,      // the copy read back differs from the source, so it was thrown away
+    rename,        // the verified copy could not be given the name `place`
     notAnswering,  // the share `place` it lies on isn't answering (the copy-out's, not `copy`'s)
   };
   Step step;

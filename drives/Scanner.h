@@ -62,7 +62,7 @@ class Scanner {
     static Outcome unplugged() { return Outcome(Case::unplugged, 0, {}); }
 
     Case is() const { return case_; }
-    std::int64_t unread() const { return unread_; }         // meaningful for `done`
+    std::int64_t unread() const { return unread_; }      // meaningful for `done`
     const Trouble& trouble() const { return trouble_; }  // meaningful for `failed`
 
     bool operator==(const Outcome&) const = default;

@@ -55,8 +55,8 @@ std::optional<Hit> weigh(const FileRow& row, const Shot& shot, std::int64_t name
 // own file name) gives Reason::rawName, that a small DNG is flagged and never
 // more than `likely`, and that a `name` hit on a raw of another maker than
 // the JPEG's gives Reason::otherMaker.
-std::optional<Hit> hit(const FileRow& row, const Shot& shot, std::int64_t nameDay,
-                       const std::vector<std::string>& keys, const std::vector<std::string>& ownKeys);
+std::optional<Hit> hit(const FileRow& row, const Shot& shot, std::int64_t nameDay, const std::vector<std::string>& keys,
+                       const std::vector<std::string>& ownKeys);
 // The same for a JPEG whose own name gave every key.
 std::optional<Hit> hit(const FileRow& row, const Shot& shot, std::int64_t nameDay,
                        const std::vector<std::string>& keys);

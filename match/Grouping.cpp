@@ -93,8 +93,16 @@ std::vector<Match> FinderSteps::group(const std::vector<Hit>& hits, const DriveM
 
     const auto [at, added] = byFile.try_emplace(files[i], matches.size());
     if (added) {
-      matches.push_back(Match{row.name, row.size, row.kind, captured, hit.sure, hit.reason, hit.sameName,
-                              {std::move(copy)}, hit.hours, hit.smallDng});
+      matches.push_back(Match{row.name,
+                              row.size,
+                              row.kind,
+                              captured,
+                              hit.sure,
+                              hit.reason,
+                              hit.sameName,
+                              {std::move(copy)},
+                              hit.hours,
+                              hit.smallDng});
       continue;
     }
     Match& match = matches[at->second];

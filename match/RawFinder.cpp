@@ -71,7 +71,7 @@ std::set<std::int64_t> nearDays(std::int64_t day) {
 // What the search knows of the dropped JPEG.
 struct RawFinder::Jpeg {
   std::string path;
-  Shot shot;                      // empty when the header cannot be read
+  Shot shot;                         // empty when the header cannot be read
   std::vector<std::string> keys;     // from the preserved raw name, then from its own name
   std::vector<std::string> ownKeys;  // from its own name
   std::int64_t nameDay = 0;

@@ -49,8 +49,7 @@ std::optional<Hit> FinderSteps::weigh(const FileRow& row, const Shot& shot, std:
       if (sameKey) return Hit{row, Sureness::sure, Reason::sameTime, true};
       const std::string jpegFraction = Unicode::numbers(shot.subsec);
       const std::string rowFraction = Unicode::numbers(row.subsec);
-      if (jpegFraction.empty() || rowFraction.empty())
-        return Hit{row, Sureness::likely, Reason::sameSecond, false};
+      if (jpegFraction.empty() || rowFraction.empty()) return Hit{row, Sureness::likely, Reason::sameSecond, false};
       if (sameFraction(jpegFraction, rowFraction)) return Hit{row, Sureness::sure, Reason::sameFraction, false};
       return std::nullopt;
     }

@@ -99,66 +99,65 @@ void Model::copyOut() {
   stopCopying_ = std::make_shared<Flag>();
   auto ended = std::make_shared<std::promise<void>>();
   copyEnded_ = ended->get_future();
-  Pools::userInitiated().async(
-      [raws, away, silent, folder = *folder, total, mailbox = mailbox_, stop = stopCopying_, ended] {
-        const ShareCalls::Stop stopped = [stop] { return stop->on(); };
-        try {
-          ShareCalls::run(
-              folder, [folder] { Copier::removeLeftovers(folder); }, stopped);
-        } catch (const ShareCalls::Abandoned&) {
-          // Each copy says so in its turn.
-        }
-        CopyReport report;
-        report.away = away;
-        report.failures = silent;
-        std::vector<std::string> shown;
-        // A stop ends the loop at the file it came before or during: that file
-        // and those after it are not reached.
-        std::size_t k = 0;
-        for (; k < raws.size() && !stopped(); ++k) {
-          mailbox->post([now = CopyProgress{static_cast<std::int64_t>(k + 1), total}](Model& m) {
-            m.copying_ = now;
-            emit m.copyingChanged();
-          });
-          const std::string name = Path::last(raws[k].front());
-          try {
-            const std::string source = present(raws[k], stopped);
-            // Run where the copy-out can stop waiting for a share; a copy given
-            // up stops at its next block and takes its partial file away.
-            const Copier::Result result = ShareCalls::run(
-                {source, folder},
-                [source, folder, stop] {
-                  return Copier::copy(source, folder, [stop] { return stop->on() || ShareCalls::givenUp(); });
-                },
-                stopped);
-            (result.is == Copier::Result::copied ? report.copied : report.already) += 1;
-            shown.push_back(result.path);
-            const std::string landed = Path::last(result.path);
-            if (landed != Path::last(source)) report.renamed.push_back({Path::last(source), landed});
-          } catch (const Copier::Stopped&) {
-            break;
-          } catch (const ShareCalls::Abandoned& e) {
-            if (e.stopped) break;
-            report.failures.push_back({Copier::Fault::Step::notAnswering, name, e.share, 0});
-          } catch (const Copier::Failed& e) {
-            report.failures.push_back(e.fault);
-          } catch (const std::exception& e) {
-            // Nothing the copier names (memory, threads): the file is still reported as failed.
-            const auto* system = dynamic_cast<const std::system_error*>(&e);
-            report.failures.push_back(
-                {Copier::Fault::Step::copyInto, name, folder, system ? system->code().value() : EIO});
-            Log::failure("copy of " + raws[k].front(), e.what());
-          }
-        }
-        report.notReached = static_cast<int>(raws.size() - k);
-        mailbox->post([report = std::move(report), shown](Model& m) {
-          m.copying_.reset();
-          emit m.copyingChanged();
-          m.setMessage(Message::copiedOut(report));
-          if (!shown.empty()) m.platform_.reveal(shown);
-        });
-        ended->set_value();
+  Pools::userInitiated().async([raws, away, silent, folder = *folder, total, mailbox = mailbox_, stop = stopCopying_,
+                                ended] {
+    const ShareCalls::Stop stopped = [stop] { return stop->on(); };
+    try {
+      ShareCalls::run(
+          folder, [folder] { Copier::removeLeftovers(folder); }, stopped);
+    } catch (const ShareCalls::Abandoned&) {
+      // Each copy says so in its turn.
+    }
+    CopyReport report;
+    report.away = away;
+    report.failures = silent;
+    std::vector<std::string> shown;
+    // A stop ends the loop at the file it came before or during: that file
+    // and those after it are not reached.
+    std::size_t k = 0;
+    for (; k < raws.size() && !stopped(); ++k) {
+      mailbox->post([now = CopyProgress{static_cast<std::int64_t>(k + 1), total}](Model& m) {
+        m.copying_ = now;
+        emit m.copyingChanged();
       });
+      const std::string name = Path::last(raws[k].front());
+      try {
+        const std::string source = present(raws[k], stopped);
+        // Run where the copy-out can stop waiting for a share; a copy given
+        // up stops at its next block and takes its partial file away.
+        const Copier::Result result = ShareCalls::run(
+            {source, folder},
+            [source, folder, stop] {
+              return Copier::copy(source, folder, [stop] { return stop->on() || ShareCalls::givenUp(); });
+            },
+            stopped);
+        (result.is == Copier::Result::copied ? report.copied : report.already) += 1;
+        shown.push_back(result.path);
+        const std::string landed = Path::last(result.path);
+        if (landed != Path::last(source)) report.renamed.push_back({Path::last(source), landed});
+      } catch (const Copier::Stopped&) {
+        break;
+      } catch (const ShareCalls::Abandoned& e) {
+        if (e.stopped) break;
+        report.failures.push_back({Copier::Fault::Step::notAnswering, name, e.share, 0});
+      } catch (const Copier::Failed& e) {
+        report.failures.push_back(e.fault);
+      } catch (const std::exception& e) {
+        // Nothing the copier names (memory, threads): the file is still reported as failed.
+        const auto* system = dynamic_cast<const std::system_error*>(&e);
+        report.failures.push_back({Copier::Fault::Step::copyInto, name, folder, system ? system->code().value() : EIO});
+        Log::failure("copy of " + raws[k].front(), e.what());
+      }
+    }
+    report.notReached = static_cast<int>(raws.size() - k);
+    mailbox->post([report = std::move(report), shown](Model& m) {
+      m.copying_.reset();
+      emit m.copyingChanged();
+      m.setMessage(Message::copiedOut(report));
+      if (!shown.empty()) m.platform_.reveal(shown);
+    });
+    ended->set_value();
+  });
 }
 
 void Model::stopCopying() { stopCopying_->setOn(true); }

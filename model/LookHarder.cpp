@@ -32,16 +32,14 @@ void Model::lookHarder() {
           }));
     } catch (const std::exception& e) {
       failed = true;
-      mailbox->post([text = std::string(e.what())](Model& m) {
-        m.setMessage(Message::failure(Message::Kind::failed, text));
-      });
+      mailbox->post(
+          [text = std::string(e.what())](Model& m) { m.setMessage(Message::failure(Message::Kind::failed, text)); });
     }
     mailbox->post([stop, failed](Model& m) {
       m.harder_.reset();
       emit m.harderChanged();
       m.searchAgain();
-      if (!stop->on() && !failed)
-        m.setMessage(Message::of(Message::Kind::allChecked));
+      if (!stop->on() && !failed) m.setMessage(Message::of(Message::Kind::allChecked));
     });
   });
 }

@@ -58,21 +58,21 @@ struct CopyProgress {
 // error, and give it words in both front ends. Plain value; any thread.
 struct Message {
   enum class Kind {
-    indexWontOpen,    // the index would not open: `detail`, its or the system's description
-    indexReadOnly,    // the index's folder `path` can't be written (`detail`, the system's reason);
-                      // searches use the index as it is, and drives aren't read into it
-    indexUnwritable,  // the same, and the index would not open even to be read
-    failed,           // a search, look harder or look by picture failed: `detail`, the index's description
-    copied,           // a copy-out ended: `report`
-    nothingToCopy,    // no found raw can be read now: `report`, with only the raws on drives away and on
-                      // shares that aren't answering
-    gone,             // a file to show isn't there any more; the drives are looked at again
-    allChecked,       // look harder ended without being stopped
-    nothingAlike,     // look by picture ended, and nothing looks like the pictures
-    wontConnect,      // the share `name` (drive id `drive`) would not mount: `detail`, the desktop's reason
-    alreadyRaw,       // the drop held raws but no picture
-    noPictures,       // the drop held no picture
-    leftOut,          // a drop was cut at 2,000 pictures: `count` more were left out
+    indexWontOpen,        // the index would not open: `detail`, its or the system's description
+    indexReadOnly,        // the index's folder `path` can't be written (`detail`, the system's reason);
+                          // searches use the index as it is, and drives aren't read into it
+    indexUnwritable,      // the same, and the index would not open even to be read
+    failed,               // a search, look harder or look by picture failed: `detail`, the index's description
+    copied,               // a copy-out ended: `report`
+    nothingToCopy,        // no found raw can be read now: `report`, with only the raws on drives away and on
+                          // shares that aren't answering
+    gone,                 // a file to show isn't there any more; the drives are looked at again
+    allChecked,           // look harder ended without being stopped
+    nothingAlike,         // look by picture ended, and nothing looks like the pictures
+    wontConnect,          // the share `name` (drive id `drive`) would not mount: `detail`, the desktop's reason
+    alreadyRaw,           // the drop held raws but no picture
+    noPictures,           // the drop held no picture
+    leftOut,              // a drop was cut at 2,000 pictures: `count` more were left out
     notAnswering,         // the share `name` (drive id `drive`, when it is known) isn't answering
     droppedNotAnswering,  // the same, so what was dropped from it was left out; the rest was taken
     cannotRead,           // a path given can't be read: `path`, and `detail`, the system's reason

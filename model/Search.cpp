@@ -26,7 +26,6 @@ const std::set<std::string, std::less<>> packages{
     "app",       "bundle",    "framework", "plugin",       "photoslibrary", "aplibrary", "lrdata",
     "cocatalog", "fcpbundle", "logicx",    "sparsebundle", "backupbundle",  "rtfd"};
 
-
 std::string extension(const std::string& path) { return FrameKey::split(Path::last(path)).ext; }
 
 struct Dropped {
@@ -125,8 +124,7 @@ Dropped pick(const std::vector<std::string>& given) {
   for (const std::string& path : given) {
     try {
       // A path on a share is walked where the drop can stop waiting for it.
-      const std::size_t room =
-          out.paths.size() < Model::mostPictures ? Model::mostPictures - out.paths.size() : 0;
+      const std::size_t room = out.paths.size() < Model::mostPictures ? Model::mostPictures - out.paths.size() : 0;
       Dropped one = ShareCalls::run(path, [path, room] { return pickOne(path, room); });
       out.paths.insert(out.paths.end(), one.paths.begin(), one.paths.end());
       out.raws += one.raws;
@@ -231,9 +229,8 @@ void Model::search(const Item& item) {
         answeredOn = drives->version;
         mailbox->post([id = item.id, answer = std::move(answer)](Model& m) { m.publish(id, answer, false); });
       } catch (const std::exception& e) {
-        mailbox->post([text = std::string(e.what())](Model& m) {
-          m.setMessage(Message::failure(Message::Kind::failed, text));
-        });
+        mailbox->post(
+            [text = std::string(e.what())](Model& m) { m.setMessage(Message::failure(Message::Kind::failed, text)); });
       }
     }
     mailbox->post([id = item.id, answeredOn](Model& m) { m.passEnded(id, answeredOn); });

@@ -105,7 +105,8 @@ Verdict find(const Setup& setup) {
   const std::optional<Match> best = answer.best();
   if (!best) return std::string("nothing found for ") + exportedName;
   if (best->name != pairedRawName) return "the best match is " + best->name + ", not " + pairedRawName;
-  if (best->sureness != Sureness::sure) return pairedRawName + std::string(" is found but not sure: ") + code(best->reason);
+  if (best->sureness != Sureness::sure)
+    return pairedRawName + std::string(" is found but not sure: ") + code(best->reason);
   if (best->path() != setup.own + "/" + pairedRawName) return "the match's path is " + best->path().value_or("none");
   return std::nullopt;
 }

@@ -6,9 +6,9 @@
 namespace tolvane {
 
 std::unique_ptr<QFileDialog> AppPlatform::folderChooser(std::size_t raws, QWidget* parent) {
-  const QString message = raws == 1 ? tr("Choose a folder for the raw. Nothing is overwritten.")
-                                    : tr("Choose a folder for %n raws. Nothing is overwritten.", "",
-                                         static_cast<int>(raws));
+  const QString message = raws == 1
+                              ? tr("Choose a folder for the raw. Nothing is overwritten.")
+                              : tr("Choose a folder for %n raws. Nothing is overwritten.", "", static_cast<int>(raws));
   auto dialog = std::make_unique<QFileDialog>(parent, message, QDir::homePath());
   dialog->setFileMode(QFileDialog::Directory);
   dialog->setOption(QFileDialog::ShowDirsOnly);

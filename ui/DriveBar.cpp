@@ -81,7 +81,8 @@ QString DriveBar::statusOf(const Model& model) {
     folders += progress.folders;
     raws += progress.raws;
   }
-  const QString reading = names.isEmpty() ? tr("Reading drives") : tr("Reading %1", "drive names").arg(names.join(", "));
+  const QString reading =
+      names.isEmpty() ? tr("Reading drives") : tr("Reading %1", "drive names").arg(names.join(", "));
   QString line = reading + ": " + tr("%Ln folders", "", static_cast<int>(folders));
   if (raws >= 1) line += ", " + tr("%Ln new raws", "", static_cast<int>(raws));
   return line;

@@ -39,8 +39,7 @@ Missing::Missing(Model& model, const Shot& shot, QWidget* parent) : Box(parent) 
   // "Reading ...: N of M" from a run's progress.
   const auto reading = [](const QString& what, const QString& counted,
                           const std::pair<std::int64_t, std::int64_t>& progress) {
-    return progress.second < 1 ? what
-                               : counted.arg(Wording::count(progress.first), Wording::count(progress.second));
+    return progress.second < 1 ? what : counted.arg(Wording::count(progress.first), Wording::count(progress.second));
   };
   if (const auto& harder = model.harder())
     button_ = running(reading(tr("Reading capture times"), tr("Reading capture times: %1 of %2"), *harder), model,

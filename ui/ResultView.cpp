@@ -194,10 +194,10 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
     if (!match->captured.empty()) detail += ". " + tr("Taken %1", "a capture time").arg(Wording::nice(match->captured));
   } else {
     if (answer.shot.valid()) {
-      detail = answer.shot.model.empty() ? tr("Taken %1", "a capture time").arg(Wording::nice(answer.shot.captured))
-                                         : tr("Taken %1 on %2", "a capture time, a camera model")
-                                               .arg(Wording::nice(answer.shot.captured),
-                                                    QString::fromStdString(answer.shot.model));
+      detail = answer.shot.model.empty()
+                   ? tr("Taken %1", "a capture time").arg(Wording::nice(answer.shot.captured))
+                   : tr("Taken %1 on %2", "a capture time, a camera model")
+                         .arg(Wording::nice(answer.shot.captured), QString::fromStdString(answer.shot.model));
     } else {
       detail = tr("This JPEG has no capture time, so only its name and its picture can be used");
     }
@@ -223,7 +223,7 @@ void ResultView::showPictures(const Item& item, const std::optional<Match>& matc
   const Answer& answer = item.answer;
   left_->show(tr("Your JPEG"), Wording::shown(item.name()), item.path);
   if (match) {
-    const QString title = match->smallDng             ? tr("A small DNG")
+    const QString title = match->smallDng            ? tr("A small DNG")
                           : match->kind == Kind::raw ? tr("The raw")
                                                      : tr("The original");
     const QString drive = match->copies.empty() ? QString() : Words::drive(match->copies.front());

@@ -24,8 +24,8 @@ QTranslator* translator(const QLocale& locale, const QString& name, const QStrin
 QString install(const QLocale& locale) {
   // The source texts are English; this gives them their plural forms.
   translator(QLocale(QLocale::English), "tolvane", ":/translations");
-  const QTranslator* own = locale.language() == QLocale::English ? nullptr
-                                                                 : translator(locale, "tolvane", ":/translations");
+  const QTranslator* own =
+      locale.language() == QLocale::English ? nullptr : translator(locale, "tolvane", ":/translations");
   if (!own) return "en";
   translator(locale, "qtbase", QLibraryInfo::path(QLibraryInfo::TranslationsPath));
   return own->language().section('_', 0, 0);

@@ -137,10 +137,12 @@ QString Words::fetch(const std::vector<CopyReport::Away>& away, bool more) {
   for (const CopyReport::Away& a : away) {
     const QString drive = Wording::shown(a.drive);
     if (more)
-      phrases << (a.network ? tr("connect %1 for %Ln more", "a share", a.raws) : tr("plug in %1 for %Ln more", "a drive", a.raws))
+      phrases << (a.network ? tr("connect %1 for %Ln more", "a share", a.raws)
+                            : tr("plug in %1 for %Ln more", "a drive", a.raws))
                      .arg(drive);
     else
-      phrases << (a.network ? tr("connect %1 for %Ln raws", "a share", a.raws) : tr("plug in %1 for %Ln raws", "a drive", a.raws))
+      phrases << (a.network ? tr("connect %1 for %Ln raws", "a share", a.raws)
+                            : tr("plug in %1 for %Ln raws", "a drive", a.raws))
                      .arg(drive);
   }
   QString text = phrases.isEmpty() ? QString() : phrases.back();
@@ -166,7 +168,8 @@ QString Words::report(const CopyReport& report) {
     text += "\n" + tr("%Ln under other names:", "", static_cast<int>(report.renamed.size()));
     lines.clear();
     for (const CopyReport::Renamed& r : report.renamed)
-      lines << tr("%1 as %2", "a raw, the name it has in the folder").arg(Wording::shown(r.name), Wording::shown(r.landed));
+      lines << tr("%1 as %2", "a raw, the name it has in the folder")
+                   .arg(Wording::shown(r.name), Wording::shown(r.landed));
     list(text, lines);
   }
   return text;

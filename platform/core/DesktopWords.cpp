@@ -11,10 +11,12 @@ namespace {
 
 const std::vector<const char*> linuxWontOpen{
     TOLVANE_WORD("DesktopWords", "Linux lets the app read a drive when the drive's folders let your user in."),
-    TOLVANE_WORD("DesktopWords", "1. Click Drives. The drive that wouldn't open says who owns its folder and what its "
-                         "permissions are."),
-    TOLVANE_WORD("DesktopWords", "2. Give your user read access: ask the drive's owner, or change the folder's permissions "
-                         "in the file manager's Properties, or with chmod in a terminal."),
+    TOLVANE_WORD("DesktopWords",
+                 "1. Click Drives. The drive that wouldn't open says who owns its folder and what its "
+                 "permissions are."),
+    TOLVANE_WORD("DesktopWords",
+                 "2. Give your user read access: ask the drive's owner, or change the folder's permissions "
+                 "in the file manager's Properties, or with chmod in a terminal."),
     TOLVANE_WORD("DesktopWords", "3. Come back and click Look Again."),
 };
 
@@ -24,15 +26,19 @@ DesktopWords linuxWords(const char* showIn, const char* showRawIn) {
       showIn,
       showRawIn,
       TOLVANE_WORD("DesktopWords", "This Computer"),
-      TOLVANE_WORD("DesktopWords", "Untick a drive in Drives to leave it out. To remove an old drive, right-click it and "
-                           "choose Forget This Drive."),
-      TOLVANE_WORD("DesktopWords", "Connect works for a NAS the app has seen before. GVfs handles the login, as the file "
-                           "manager does."),
-      TOLVANE_WORD("DesktopWords", "It keeps a list of names, sizes, dates and camera models on this computer. It sends "
-                           "nothing over the internet."),
+      TOLVANE_WORD("DesktopWords",
+                   "Untick a drive in Drives to leave it out. To remove an old drive, right-click it and "
+                   "choose Forget This Drive."),
+      TOLVANE_WORD("DesktopWords",
+                   "Connect works for a NAS the app has seen before. GVfs handles the login, as the file "
+                   "manager does."),
+      TOLVANE_WORD("DesktopWords",
+                   "It keeps a list of names, sizes, dates and camera models on this computer. It sends "
+                   "nothing over the internet."),
       TOLVANE_WORD("DesktopWords", "NAS passwords stay with GVfs, in your desktop's keyring."),
-      TOLVANE_WORD("DesktopWords", "%1 doesn't let you in: it belongs to %2 (group %3), with permissions %4. Ask its owner "
-                           "for access, or change its permissions, then Look Again"),
+      TOLVANE_WORD("DesktopWords",
+                   "%1 doesn't let you in: it belongs to %2 (group %3), with permissions %4. Ask its owner "
+                   "for access, or change its permissions, then Look Again"),
       linuxWontOpen,
       nullptr,
       nullptr,
@@ -50,13 +56,16 @@ const std::vector<FileManager>& fileManagers() {
   static const std::vector<FileManager> all{
       {{"org.gnome.nautilus", "nautilus", "io.elementary.files", "org.gnome.files"},
        {"gnome", "ubuntu", "unity", "budgie", "pantheon", "gnome-classic", "gnome-flashback"},
-       linuxWords(TOLVANE_WORD("DesktopWords", "Show in Files"), TOLVANE_WORD("DesktopWords", "Show the raw in Files"))},
+       linuxWords(TOLVANE_WORD("DesktopWords", "Show in Files"),
+                  TOLVANE_WORD("DesktopWords", "Show the raw in Files"))},
       {{"org.kde.dolphin", "dolphin"},
        {"kde"},
-       linuxWords(TOLVANE_WORD("DesktopWords", "Show in Dolphin"), TOLVANE_WORD("DesktopWords", "Show the raw in Dolphin"))},
+       linuxWords(TOLVANE_WORD("DesktopWords", "Show in Dolphin"),
+                  TOLVANE_WORD("DesktopWords", "Show the raw in Dolphin"))},
       {{"thunar", "org.xfce.thunar"},
        {"xfce"},
-       linuxWords(TOLVANE_WORD("DesktopWords", "Show in Thunar"), TOLVANE_WORD("DesktopWords", "Show the raw in Thunar"))},
+       linuxWords(TOLVANE_WORD("DesktopWords", "Show in Thunar"),
+                  TOLVANE_WORD("DesktopWords", "Show the raw in Thunar"))},
       {{"nemo"},
        {"x-cinnamon", "cinnamon"},
        linuxWords(TOLVANE_WORD("DesktopWords", "Show in Nemo"), TOLVANE_WORD("DesktopWords", "Show the raw in Nemo"))},
@@ -65,10 +74,12 @@ const std::vector<FileManager>& fileManagers() {
        linuxWords(TOLVANE_WORD("DesktopWords", "Show in Caja"), TOLVANE_WORD("DesktopWords", "Show the raw in Caja"))},
       {{"pcmanfm-qt"},
        {"lxqt"},
-       linuxWords(TOLVANE_WORD("DesktopWords", "Show in PCManFM-Qt"), TOLVANE_WORD("DesktopWords", "Show the raw in PCManFM-Qt"))},
+       linuxWords(TOLVANE_WORD("DesktopWords", "Show in PCManFM-Qt"),
+                  TOLVANE_WORD("DesktopWords", "Show the raw in PCManFM-Qt"))},
       {{"pcmanfm"},
        {"lxde"},
-       linuxWords(TOLVANE_WORD("DesktopWords", "Show in PCManFM"), TOLVANE_WORD("DesktopWords", "Show the raw in PCManFM"))},
+       linuxWords(TOLVANE_WORD("DesktopWords", "Show in PCManFM"),
+                  TOLVANE_WORD("DesktopWords", "Show the raw in PCManFM"))},
   };
   return all;
 }
@@ -86,16 +97,19 @@ const DesktopWords& DesktopWords::forMac() {
       TOLVANE_WORD("DesktopWords", "Show in Finder"),
       TOLVANE_WORD("DesktopWords", "Show the raw in Finder"),
       TOLVANE_WORD("DesktopWords", "This Mac"),
-      TOLVANE_WORD("DesktopWords", "Untick a drive in Drives to leave it out. To remove an old drive, Control-click it and "
-                           "choose Forget This Drive."),
+      TOLVANE_WORD("DesktopWords",
+                   "Untick a drive in Drives to leave it out. To remove an old drive, Control-click it and "
+                   "choose Forget This Drive."),
       TOLVANE_WORD("DesktopWords", "Connect works for a NAS the app has seen before. macOS handles the login."),
-      TOLVANE_WORD("DesktopWords", "It keeps a list of names, sizes, dates and camera models on this Mac. It sends nothing "
-                           "over the internet."),
+      TOLVANE_WORD("DesktopWords",
+                   "It keeps a list of names, sizes, dates and camera models on this Mac. It sends nothing "
+                   "over the internet."),
       TOLVANE_WORD("DesktopWords", "NAS passwords stay in your Mac's Keychain."),
       TOLVANE_WORD("DesktopWords", "macOS hasn't let this app in"),
       {TOLVANE_WORD("DesktopWords", "macOS asks before it lets any app read your drives."),
        TOLVANE_WORD("DesktopWords", "1. Click Drives, then Open Settings beside the drive."),
-       TOLVANE_WORD("DesktopWords", "2. Find Tolvane and turn on Network Volumes, Removable Volumes or the folder it needs."),
+       TOLVANE_WORD("DesktopWords",
+                    "2. Find Tolvane and turn on Network Volumes, Removable Volumes or the folder it needs."),
        TOLVANE_WORD("DesktopWords", "3. Come back and click Look Again.")},
       TOLVANE_WORD("DesktopWords", "Open Settings"),
       TOLVANE_WORD("DesktopWords", "Turn on Network Volumes for Tolvane, then Look Again"),

@@ -20,8 +20,8 @@ namespace tolvane {
 // DesktopWords.cpp with TOLVANE_WORD("DesktopWords", ...), and use it through ui/Words.
 // Static data; any thread.
 struct DesktopWords {
-  const char* showIn;      // the button that shows the raw in the file manager
-  const char* showRawIn;   // what Return does, in the help's list of shortcuts
+  const char* showIn;        // the button that shows the raw in the file manager
+  const char* showRawIn;     // what Return does, in the help's list of shortcuts
   const char* thisComputer;  // the startup disk's name
   // Help: how to forget an old drive, how a NAS logs in, where the list is
   // kept and where NAS passwords stay.

@@ -19,7 +19,7 @@ const DesktopWords& words() {
 #ifdef __APPLE__
   return DesktopWords::forMac();
 #else
-  static const DesktopWords& here = [] () -> const DesktopWords& {
+  static const DesktopWords& here = []() -> const DesktopWords& {
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
     return DesktopWords::forLinux(fileManager(), desktop ? desktop : "");
   }();

@@ -91,12 +91,12 @@ TEST_F(ModelCommands, FindsJsonKeepsEveryFieldInItsPlaceAndAddsTheCodesAfter) {
   ASSERT_EQ(cli({"scan"}).status, 0);
   const auto find = cli({"find", dir / "export/20240506_DSCF7522-41.jpg"});
   ASSERT_EQ(find.status, 0) << find.err;
-  EXPECT_EQ(fieldsOf(find.out),
-            (std::vector<std::string>{"path",     "state",   "shot",     "captured", "subsec",  "make",     "model",
-                                      "software", "rawName", "others",   "matches",  "name",    "size",     "kind",
-                                      "captured", "sureness", "why",     "sameName", "copies",  "drive",    "driveID",
-                                      "relative", "path",    "network",  "startup",  "reason",  "hours",    "smallDng",
-                                      "cameraJpeg"}))
+  EXPECT_EQ(
+      fieldsOf(find.out),
+      (std::vector<std::string>{
+          "path",    "state",    "shot", "captured", "subsec",   "make",     "model", "software", "rawName",   "others",
+          "matches", "name",     "size", "kind",     "captured", "sureness", "why",   "sameName", "copies",    "drive",
+          "driveID", "relative", "path", "network",  "startup",  "reason",   "hours", "smallDng", "cameraJpeg"}))
       << find.out;
   EXPECT_TRUE(has(find.out, R"("why":"Same frame number, same capture time","sameName":true,"copies":[{"drive":)"
                             R"("This Mac","driveID":"startup",)"))
@@ -116,7 +116,8 @@ TEST_F(ModelCommands, PassedOverFailuresAreLoggedOnlyWhenTheCategoryIsOn) {
   const auto quiet = cli({"find", jpeg});
   ASSERT_EQ(quiet.status, 0) << quiet.err;
   EXPECT_FALSE(has(quiet.err, "tolvane: ")) << quiet.err;
-  const auto told = test::run({TOLVANE_CLI, "find", jpeg}, {"HOME=" + home.path(), "QT_LOGGING_RULES=tolvane.info=true"});
+  const auto told =
+      test::run({TOLVANE_CLI, "find", jpeg}, {"HOME=" + home.path(), "QT_LOGGING_RULES=tolvane.info=true"});
   ASSERT_EQ(told.status, 0) << told.err;
   EXPECT_TRUE(has(told.err, "tolvane: preview of " + jpeg + ": no picture could be decoded from it")) << told.err;
 

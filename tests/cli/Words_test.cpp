@@ -55,7 +55,8 @@ TEST(CliWords, EveryReasonHasTheSentenceScriptsRead) {
 TEST(CliWords, TroublesSayWhatIsTrueOnLinux) {
   std::string user = "?";
   if (const passwd* me = getpwuid(geteuid())) user = me->pw_name;
-  const Trouble blocked{Trouble::Kind::blocked, EACCES, "/media/card", {}, Trouble::Access{S_IFDIR | 0750, "ann", "photo"}};
+  const Trouble blocked{
+      Trouble::Kind::blocked, EACCES, "/media/card", {}, Trouble::Access{S_IFDIR | 0750, "ann", "photo"}};
   EXPECT_EQ(cli::Words::trouble(blocked),
             "/media/card doesn't let " + user + " in: it belongs to ann (group photo), with permissions drwxr-x---");
   EXPECT_EQ(cli::Words::trouble({Trouble::Kind::blocked, EPERM, "/media/card", {}, {}}),

@@ -165,7 +165,8 @@ TEST(CopierTest, FailuresSayWhichFileAndWhy) {
   for (const Case& c :
        {Case{dir / "card/GONE.RAF", dir / "out", {Step::open, "GONE.RAF", "", ENOENT}},
         Case{dir / "card/DSCF7522.RAF", dir / "nowhere", {Step::make, "DSCF7522.RAF", dir / "nowhere", ENOENT}},
-        Case{dir / "card/DSCF7522.RAF", dir / "not a folder",
+        Case{dir / "card/DSCF7522.RAF",
+             dir / "not a folder",
              {Step::lookThrough, "DSCF7522.RAF", dir / "not a folder", ENOTDIR}}}) {
     try {
       Copier::copy(c.source, c.folder);

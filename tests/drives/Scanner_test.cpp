@@ -244,7 +244,7 @@ TEST_F(ScannerTest, ADeletedFolderGoesAtTheEndWhileOneThatCannotBeReadKeepsWhatI
   std::filesystem::remove_all(tree / "f000");
   ASSERT_EQ(chmod(tree.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod((tree / "f001").c_str(), 0), 0);
-  test::setTime(tree / "f001", later);  // changed, so it is listed and fails
+  test::setTime(tree / "f001", later);     // changed, so it is listed and fails
   Outcome outcome = Outcome::cancelled();  // not run yet
   {
     test::AsNobody nobody;

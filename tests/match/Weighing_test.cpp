@@ -73,8 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
     RawFinder, Weigh,
     testing::Values(
         // Both capture times known: the models must agree.
-        WeighCase{
-            .what = "same key and time", .captured = noon, .sure = Sureness::sure, .reason = Reason::sameTime, .sameName = true},
+        WeighCase{.what = "same key and time",
+                  .captured = noon,
+                  .sure = Sureness::sure,
+                  .reason = Reason::sameTime,
+                  .sameName = true},
         WeighCase{.what = "maker in front of the row's model",
                   .captured = noon,
                   .model = "FUJIFILM X-T3",
@@ -175,7 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
             .what = "renamed, no JPEG time", .key = "IMG0001", .captured = noon, .shotTime = "", .nameDay = 20200312},
         WeighCase{.what = "renamed, no row time", .key = "IMG0001"},
         // Same key with the JPEG's capture time: the row's day.
-        WeighCase{.what = "no row time, same day", .sure = Sureness::likely, .reason = Reason::sameDayNoTime, .sameName = true},
+        WeighCase{.what = "no row time, same day",
+                  .sure = Sureness::likely,
+                  .reason = Reason::sameDayNoTime,
+                  .sameName = true},
         WeighCase{.what = "no row time, another day",
                   .day = 20200311,
                   .sure = Sureness::name,

@@ -7,7 +7,6 @@
 namespace tolvane::test {
 namespace {
 
-
 // A card of raws with previews in dated folders, and a picture shared back
 // from a messenger: renamed, resized, cropped, brightened, without tags.
 class ByPictureTest : public ModelTest {

@@ -139,8 +139,8 @@ TEST_F(CopyOutTest, AfterACardIsPulledRawsAreCopiedFromTheCopiesInReachAndTheRes
   ASSERT_TRUE(waitIdle());
   model->copyOut();
   EXPECT_EQ(platform.asked().size(), 1u);
-  EXPECT_EQ(model->message(), Message::copiedOut(CopyReport{0, 0, {}, 0, {}, {{"card", false, 1}}},
-                                                 Message::Kind::nothingToCopy));
+  EXPECT_EQ(model->message(),
+            Message::copiedOut(CopyReport{0, 0, {}, 0, {}, {{"card", false, 1}}}, Message::Kind::nothingToCopy));
   EXPECT_FALSE(model->message()->error());
 }
 

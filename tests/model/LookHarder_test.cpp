@@ -6,7 +6,6 @@
 namespace tolvane::test {
 namespace {
 
-
 // A card of renamed raws in undated folders: only their headers can tell
 // which one a JPEG was made from.
 class LookHarderTest : public ModelTest {

@@ -71,7 +71,8 @@ TEST(DesktopWords, LinuxNeverNamesAMacThing) {
     for (const char* line : words.wontOpenHelp) all += line;
     for (const char* mac : {"Finder", "Mac", "macOS", "Keychain", "Control-click", "Settings"})
       EXPECT_EQ(all.find(mac), std::string::npos) << mac << " in the words for " << fileManager;
-    for (const char* place : {"%1", "%2", "%3", "%4"}) EXPECT_NE(std::string(words.blocked).find(place), std::string::npos);
+    for (const char* place : {"%1", "%2", "%3", "%4"})
+      EXPECT_NE(std::string(words.blocked).find(place), std::string::npos);
     EXPECT_NE(std::string(words.forgetHelp).find("right-click"), std::string::npos);
   }
 }

@@ -85,8 +85,7 @@ TEST_F(IndexFileTest, AnOldIndexMovesOnceWithItsJournalAndItsRows) {
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   // The files as a program killed now leaves them.
-  for (const char* part : {"", "-wal", "-shm"})
-    std::filesystem::copy_file(written + part, old + "/index.db" + part);
+  for (const char* part : {"", "-wal", "-shm"}) std::filesystem::copy_file(written + part, old + "/index.db" + part);
   sqlite3_close(db);
   ASSERT_GT(std::filesystem::file_size(old + "/index.db-wal"), 0u);
 

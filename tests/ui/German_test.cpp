@@ -72,7 +72,8 @@ class GermanTest : public QObject {
     // Qt's own German names the keys.
     QCOMPARE(open->shortcut().toString(QKeySequence::NativeText), QString("Strg+O"));
     QVERIFY(main->action("Raw-Dateien in einen Ordner kopieren…"));
-    QCOMPARE(main->view()->driveBar()->status()->fullText(), QString("0 Raw-Dateien bekannt. 0 Laufwerke angeschlossen."));
+    QCOMPARE(main->view()->driveBar()->status()->fullText(),
+             QString("0 Raw-Dateien bekannt. 0 Laufwerke angeschlossen."));
     screenshot(main, "drop-prompt-de");
   }
 
@@ -104,7 +105,8 @@ class GermanTest : public QObject {
     ItemList* list = main->view()->itemList();
     QCOMPARE(list->header()->text(), QString("2 von 3 gefunden"));
     QCOMPARE(list->copyButton()->text(), QString("2 in einen Ordner kopieren…"));
-    QCOMPARE(main->view()->driveBar()->status()->fullText(), QString("3 Raw-Dateien bekannt. 1 Laufwerk angeschlossen."));
+    QCOMPARE(main->view()->driveBar()->status()->fullText(),
+             QString("3 Raw-Dateien bekannt. 1 Laufwerk angeschlossen."));
     QTRY_VERIFY_WITH_TIMEOUT(result->raw()->thumb()->done() && result->jpeg()->thumb()->done(), 10000);
     screenshot(main, "found-de");
 

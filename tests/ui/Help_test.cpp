@@ -107,8 +107,9 @@ class HelpTest : public QObject {
     }();
     for (const char* mac : {"Finder", "macOS", "Mac", "Keychain", "Control-click", "Open Settings", "⌘"})
       QVERIFY2(!all.contains(mac), mac);
-    QCOMPARE(linesOf("Drives and NAS").at(3), QString("Untick a drive in Drives to leave it out. To remove an old drive, "
-                                                       "right-click it and choose Forget This Drive."));
+    QCOMPARE(linesOf("Drives and NAS").at(3),
+             QString("Untick a drive in Drives to leave it out. To remove an old drive, "
+                     "right-click it and choose Forget This Drive."));
     QCOMPARE(linesOf("Your photographs are safe").at(2),
              QString("NAS passwords stay with GVfs, in your desktop's keyring."));
     QVERIFY(linesOf("If a drive won't open").join(' ').contains("permissions"));

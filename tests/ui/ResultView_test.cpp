@@ -14,9 +14,9 @@
 
 #include "ModelStage.h"
 #include "UiTest.h"
+#include "match/RawFinder.h"
 #include "model/Model.h"
 #include "samples/PhotoBytes.h"
-#include "match/RawFinder.h"
 #include "support/PhotoDrive.h"
 #include "support/TempDir.h"
 #include "ui/ConnectButton.h"
@@ -494,9 +494,9 @@ class ResultViewTest : public QObject, StagedWindow {
     TempDir dir;
     writeFile(dir / "DSCF1.RAF", PhotoBytes::raf(jpeg.toStdString()));
     const Match other = matchOf("_DSC1.ARW", Sureness::name, {copyAt(2, "Card", std::nullopt)}, Reason::otherMaker, "");
-    show(Answer(shotAt(taken), {matchOf("DSCF1.RAF", Sureness::name, {copyAt(1, "Card", dir / "DSCF1.RAF")},
-                                        Reason::noTime, ""),
-                                other}));
+    show(Answer(
+        shotAt(taken),
+        {matchOf("DSCF1.RAF", Sureness::name, {copyAt(1, "Card", dir / "DSCF1.RAF")}, Reason::noTime, ""), other}));
     QTRY_VERIFY(view()->raw()->thumb()->done());
     const QImage shown = view()->raw()->thumb()->image();
     QCOMPARE(shown.size(), QSize(640, 480));
