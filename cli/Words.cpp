@@ -159,16 +159,85 @@ std::string report(const CopyReport& report) {
   return text;
 }
 
+std::string problem(const IndexFile::Problem& problem) {
+  using Kind = IndexFile::Problem::Kind;
+  switch (problem.kind) {
+    case Kind::newer:
+      return "The index was made by a newer version of Tolvane, which this one can't read";
+    case Kind::full:
+      return "the disk it is on is full";
+    case Kind::folder:
+      return "the folder " + problem.path + " can't be written (" + problem.reason + ")";
+    case Kind::file:
+      return "the file " + problem.path + " can't be written (" + problem.reason + ")";
+    case Kind::notIndex:
+      return problem.path + " is not an index, nor any SQLite file; it was left as it is";
+    case Kind::stuck:
+      return "The index at " + problem.path + " is damaged and can't be set aside: " + problem.reason;
+  }
+  return problem.reason;
+}
+
+namespace {
+
+// Why the index couldn't take what was read, as a clause.
+std::string notTaken(const Behind& behind) {
+  switch (behind.cause) {
+    case DBError::Cause::full:
+      return "the disk it is on is full";
+    case DBError::Cause::unwritable:
+      return "it can't be written";
+    case DBError::Cause::damaged:
+      return "it is damaged";
+    case DBError::Cause::newer:
+    case DBError::Cause::other:
+      break;
+  }
+  return behind.detail;
+}
+
+}  // namespace
+
+std::string behind(const Behind& behind) {
+  switch (behind.kind) {
+    case Behind::Kind::readOnly:
+      return "The index can only be read, so raws added since it was last written aren't in it.";
+    case Behind::Kind::notStored:
+      return "The index couldn't take what was read from " + behind.drive + " (" + notTaken(behind) +
+             "), so raws added there since its last good read aren't in it.";
+    case Behind::Kind::unread:
+      return behind.drive + " hasn't been read to the end.";
+  }
+  return {};
+}
+
 std::string message(const Message& message) {
   using Kind = Message::Kind;
   switch (message.kind) {
     case Kind::indexWontOpen:
-      return "The index wouldn't open: " + message.detail;
-    case Kind::indexReadOnly:
-      return "The index can only be read: the folder " + message.path + " can't be written (" + message.detail +
-             "). Searches use it as it is; drives aren't read into it.";
-    case Kind::indexUnwritable:
-      return "The index wouldn't open: the folder " + message.path + " can't be written (" + message.detail + ")";
+      return "The index wouldn't open: " + (message.index ? problem(*message.index) : message.detail);
+    case Kind::indexReadOnly: {
+      if (!message.index) return {};
+      const IndexFile::Problem& why = *message.index;
+      std::string text = why.kind == IndexFile::Problem::Kind::newer
+                             ? "The index was made by a newer version of Tolvane, so this one only reads it"
+                             : "The index can only be read: " + problem(why);
+      text += ". Searches use it as it is; drives aren't read into it.";
+      if (!why.unreadJournal.empty()) text += " The last changes, left in " + why.unreadJournal + ", can't be read from there.";
+      return text;
+    }
+    case Kind::indexReplaced:
+      return "The index was damaged, so it was set aside as " + message.path +
+             " and a fresh one was started. Reading the drives again fills it; nothing is lost but the time that "
+             "takes.";
+    case Kind::notStored:
+      return message.behind ? "The index couldn't take what was read from " + message.behind->drive + ": " +
+                                  notTaken(*message.behind) +
+                                  ". Answers come from what it held before, so they may miss raws."
+                            : std::string();
+    case Kind::checkedPartly:
+      return "The raws the index holds have been checked, but it may not hold every raw on the connected drives. " +
+             (message.behind ? behind(*message.behind) : std::string());
     case Kind::failed:
       return message.detail;
     case Kind::copied:

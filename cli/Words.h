@@ -23,6 +23,10 @@ std::string drive(const Copy& copy);
 std::string trouble(const Trouble& trouble);
 // One message of the model.
 std::string message(const Message& message);
+// What is wrong with the index, as a clause: "the disk it is on is full".
+std::string problem(const IndexFile::Problem& problem);
+// Why the index may not hold every raw, as a sentence.
+std::string behind(const Behind& behind);
 // A copy-out's report: "N copied and checked.", " N already there.",
 // " Stopped; N not copied.", what to fetch, " N failed:" with the first five
 // failures on lines of their own, then "N under other names:" and the first

@@ -59,7 +59,7 @@ std::string Trouble::Access::permissions() const {
 }
 
 Trouble Trouble::refused(const std::string& path, int error) {
-  Trouble trouble{error == EACCES || error == EPERM ? Kind::blocked : Kind::shut, error, path, {}, {}};
+  Trouble trouble{error == EACCES || error == EPERM ? Kind::blocked : Kind::shut, error, path, {}, {}, {}};
   struct stat st;
   if (trouble.kind == Kind::blocked && stat(path.c_str(), &st) == 0)
     trouble.access = Access{static_cast<std::uint32_t>(st.st_mode), ownerName(st.st_uid), groupName(st.st_gid)};

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "store/Database.h"
+
 namespace tolvane {
 
 // Why a drive could not be read, as facts: what kind of trouble, and the few
@@ -16,7 +18,7 @@ struct Trouble {
     blocked,       // the system refused to open the top folder: `error`, `path`, `access`
     shut,          // the top folder would not open for another reason: `error`, `path`
     stopped,       // the top folder opens, but the drive stopped answering part way: `path`
-    index,         // the index failed while the drive was read: `detail`, the index's description
+    index,         // the index failed while the drive was read: `cause`, and `detail`, its description
     disconnected,  // the drive went away part way through the read
     silent,        // the share at `path` stopped answering during the read
   };
@@ -37,6 +39,7 @@ struct Trouble {
   std::string path;
   std::string detail;
   std::optional<Access> access;
+  DBError::Cause cause = DBError::Cause::other;  // for `index`
 
   // The kind's stable code, its name as written above ("blocked",
   // "shut"...). Scripts rely on these; never change one.
@@ -46,7 +49,9 @@ struct Trouble {
   // who may open it, when its status can be read) for EACCES and EPERM,
   // `shut` otherwise.
   static Trouble refused(const std::string& path, int error);
-  static Trouble failedIndex(std::string detail) { return Trouble{Kind::index, 0, {}, std::move(detail), {}}; }
+  static Trouble failedIndex(std::string detail, DBError::Cause cause = DBError::Cause::other) {
+    return Trouble{Kind::index, 0, {}, std::move(detail), {}, cause};
+  }
 
   bool operator==(const Trouble&) const = default;
 };

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "copying/Copier.h"
+#include "store/Database.h"
+#include "store/IndexFile.h"
 
 namespace tolvane {
 
@@ -48,6 +50,20 @@ struct CopyProgress {
   bool operator==(const CopyProgress&) const = default;
 };
 
+// Why the index may not hold every raw on the connected drives, so that
+// answers may miss some: it can only be read, a drive's last read could not
+// be stored in it (`drive`, its name; `cause`, and `detail`, the index's
+// description), or a drive hasn't been read to its end (`drive`). Plain
+// value; any thread.
+struct Behind {
+  enum class Kind { readOnly, notStored, unread };
+  Kind kind = Kind::readOnly;
+  std::string drive;
+  DBError::Cause cause = DBError::Cause::other;
+  std::string detail;
+  bool operator==(const Behind&) const = default;
+};
+
 // One message for the user, which the window shows in an alert and a front
 // end without a window prints: a kind and the few names and numbers it
 // needs, never words; each front end says it in its own (ui/Words,
@@ -58,10 +74,10 @@ struct CopyProgress {
 // error, and give it words in both front ends. Plain value; any thread.
 struct Message {
   enum class Kind {
-    indexWontOpen,        // the index would not open: `detail`, its or the system's description
-    indexReadOnly,        // the index's folder `path` can't be written (`detail`, the system's reason);
-                          // searches use the index as it is, and drives aren't read into it
-    indexUnwritable,      // the same, and the index would not open even to be read
+    indexWontOpen,        // the index would not open: `index`, its problem, or else `detail`, its description
+    indexReadOnly,        // the index is only read, for `index`, its problem; searches use it as it is,
+                          // and drives aren't read into it
+    indexReplaced,        // the index was damaged: set aside as `path`, and a fresh one started
     failed,               // a search, look harder or look by picture failed: `detail`, the index's description
     copied,               // a copy-out ended: `report`
     nothingToCopy,        // no found raw can be read now: `report`, with only the raws on drives away and on
@@ -76,6 +92,8 @@ struct Message {
     notAnswering,         // the share `name` (drive id `drive`, when it is known) isn't answering
     droppedNotAnswering,  // the same, so what was dropped from it was left out; the rest was taken
     cannotRead,           // a path given can't be read: `path`, and `detail`, the system's reason
+    notStored,            // the index couldn't take what a drive's read found: `behind`
+    checkedPartly,        // look harder ended, but the index may not hold every raw: `behind`
   };
 
   Kind kind = Kind::failed;
@@ -84,7 +102,9 @@ struct Message {
   std::string path;
   std::string detail;
   std::int64_t count = 0;
-  std::optional<CopyReport> report;  // present for `copied`
+  std::optional<CopyReport> report;  // present for `copied` and `nothingToCopy`
+  std::optional<IndexFile::Problem> index{};
+  std::optional<Behind> behind{};
 
   // Whether something went wrong, rather than the user only being told.
   bool error() const {
@@ -96,13 +116,18 @@ struct Message {
       case Kind::allChecked:
       case Kind::nothingAlike:
       case Kind::leftOut:
+      case Kind::indexReplaced:
         return false;
       default:
         return true;
     }
   }
 
-  static Message of(Kind kind) { return Message{kind, {}, {}, {}, {}, 0, std::nullopt}; }
+  static Message of(Kind kind) {
+    Message m;
+    m.kind = kind;
+    return m;
+  }
   static Message failure(Kind kind, std::string detail) {
     Message m = of(kind);
     m.detail = std::move(detail);
@@ -111,6 +136,16 @@ struct Message {
   static Message copiedOut(CopyReport report, Kind kind = Kind::copied) {
     Message m = of(kind);
     m.report = std::move(report);
+    return m;
+  }
+
+  // What the user is told of the index as `IndexFile::open` opened it
+  // (indexReadOnly, indexReplaced); none when it opened as it should.
+  static std::optional<Message> notice(const IndexFile::Opened& opened) {
+    if (opened.notice == IndexFile::Opened::Notice::none) return std::nullopt;
+    Message m = of(opened.notice == IndexFile::Opened::Notice::readOnly ? Kind::indexReadOnly : Kind::indexReplaced);
+    if (m.kind == Kind::indexReadOnly) m.index = opened.problem;
+    else m.path = opened.aside;
     return m;
   }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "base/Path.h"
 #include "base/ShareCalls.h"
 #include "model/Logging.h"
 #include "model/Mailbox.h"
@@ -23,27 +22,14 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
   try {
     if (!indexPath) IndexFile::makeFolder();
     const std::string path = indexPath ? *indexPath : IndexFile::path();
-    try {
-      index_ = std::make_shared<PhotoIndex>(path);
-    } catch (const DBError&) {
-      // A folder that cannot be written still lets the index in it be read.
-      const std::string parent = Path::parent(path);
-      const std::string folder = !parent.empty() ? parent : path.starts_with("/") ? "/" : ".";
-      const std::optional<std::string> why = IndexFile::unwritable(folder);
-      if (!why) throw;
-      Message readOnly = Message::failure(Message::Kind::indexReadOnly, *why);
-      readOnly.path = folder;
-      try {
-        index_ = std::make_shared<PhotoIndex>(path, true);
-      } catch (const DBError&) {
-        readOnly.kind = Message::Kind::indexUnwritable;
-      }
-      message_ = readOnly;
-    }
-    if (index_) {
-      finder_ = std::make_shared<RawFinder>(*index_);
-      watchIndex(path);
-    }
+    IndexFile::Opened opened = IndexFile::open(path);
+    index_ = std::move(opened.index);
+    finder_ = std::make_shared<RawFinder>(*index_);
+    watchIndex(path);
+    message_ = Message::notice(opened);
+  } catch (const IndexFile::Refused& e) {
+    message_ = Message::of(Message::Kind::indexWontOpen);
+    message_->index = e.problem;
   } catch (const std::exception& e) {
     message_ = Message::failure(Message::Kind::indexWontOpen, e.what());
   }
@@ -162,6 +148,12 @@ std::int64_t Model::totalRaws() const {
 
 std::int64_t Model::foundCount() const {
   return std::count_if(items_.begin(), items_.end(), [](const Item& item) { return item.found(); });
+}
+
+std::optional<Behind> Model::outdated() const {
+  if (index_ && index_->readOnly()) return Behind{};
+  if (unsaved_.empty()) return std::nullopt;
+  return unsaved_.begin()->second;
 }
 
 std::vector<Drive> Model::away() const {

@@ -97,6 +97,11 @@ class Model : public QObject {
   std::int64_t totalRaws() const;       // raws on drives not left out
   std::int64_t foundCount() const;      // items whose best match is likely or sure
   std::vector<Drive> away() const;      // remembered shares that can be reconnected
+  // Why answers may miss raws because the index could not be brought up to
+  // date: it can only be read, or a drive's read could not be stored in it
+  // (until a later read of that drive is). None while the index is up to
+  // date. Changes are told with troublesChanged.
+  std::optional<Behind> outdated() const;
 
   // The most pictures one drop takes.
   static constexpr std::size_t mostPictures = 2000;
@@ -109,7 +114,9 @@ class Model : public QObject {
   void clear();
 
   // Look again at the mounted drives and read those that need it; `force`
-  // reads every connected drive that is not left out.
+  // reads every connected drive that is not left out, listing every folder
+  // whatever its times say. An index that can only be read has no drive
+  // read into it.
   void refresh(bool force);
   void stopScanning();
   // Use a drive again (`on`) or leave it out.
@@ -208,6 +215,10 @@ class Model : public QObject {
   // again and, when it changed, the answers with it. Whether it changed.
   bool answeringMayHaveChanged();
   void lookalikesFound(const QUuid& id, std::vector<Match> lookalikes);
+  // The first connected drive not left out whose raws the index may not all
+  // hold (never read to the end, its last read in trouble, or being read),
+  // as a Behind of kind unread; none when there is none.
+  std::optional<Behind> unreadDrive() const;
 
   Platform& platform_;
   ReadDrive read_;
@@ -218,6 +229,8 @@ class Model : public QObject {
   std::shared_ptr<PublishedDrives> published_ = std::make_shared<PublishedDrives>();
   std::map<std::string, Scanner::Progress> scans_;
   std::map<std::string, Trouble> troubles_;
+  // Drives whose last read the index could not take, by id.
+  std::map<std::string, Behind> unsaved_;
   std::vector<Item> items_;
   std::optional<QUuid> selected_;
   std::optional<std::pair<std::int64_t, std::int64_t>> harder_;
@@ -231,6 +244,7 @@ class Model : public QObject {
   std::shared_ptr<RawFinder> finder_;
   std::map<std::string, std::shared_ptr<Scanner>> scanners_;
   std::vector<std::string> waiting_;
+  std::set<std::string> whole_;  // waiting drives whose every folder is to be listed
   WorkerPool searching_{"search", 1, WorkerPool::Priority::userInitiated};
   WorkerPool quickly_{"quick", 1, WorkerPool::Priority::userInitiated};
   WorkerPool discovery_{"drives", 1, WorkerPool::Priority::utility};

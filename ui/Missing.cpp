@@ -19,6 +19,8 @@ Missing::Missing(Model& model, const Shot& shot, QWidget* parent) : Box(parent) 
   column->setContentsMargins(margin, margin, margin, margin);
   column->setSpacing(8);
 
+  // Nothing found is only worth as much as the index it was looked up in.
+  if (const std::optional<Behind> outdated = model.outdated()) add(Words::behind(*outdated), Look::maybe());
   if (model.scanning()) {
     add(tr("The drives are still being read. This will update by itself."), QColor());
     return;

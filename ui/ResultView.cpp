@@ -102,8 +102,9 @@ ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent) : QWidg
   column->addWidget(strip_);
   column->addLayout(bottomSlot_);
 
-  for (auto signal : {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::harderChanged,
-                      &Model::byPictureChanged, &Model::copyingChanged, &Model::answeringChanged})
+  for (auto signal :
+       {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged,
+        &Model::harderChanged, &Model::byPictureChanged, &Model::copyingChanged, &Model::answeringChanged})
     connect(&model_, signal, this, &ResultView::schedule);
   refresh();
 }
@@ -257,6 +258,7 @@ void ResultView::showBottom(const Item& item, const std::optional<Match>& match)
     wanted.scanning = model_.scanning();
     wanted.harder = model_.harder();
     wanted.byPicture = model_.byPicture();
+    wanted.outdated = model_.outdated();
     wanted.shot = answer.shot;
   }
   if (wanted == bottom_ && (panel_ || wanted.kind == Bottom::none)) return;

@@ -179,19 +179,98 @@ QString Words::copying(const CopyProgress& progress) {
   return tr("Copying %1 of %2").arg(Wording::count(progress.at), Wording::count(progress.total));
 }
 
+QString Words::problem(const IndexFile::Problem& problem) {
+  using Kind = IndexFile::Problem::Kind;
+  const QString path = Wording::shown(problem.path), reason = QString::fromStdString(problem.reason);
+  switch (problem.kind) {
+    case Kind::newer:
+      return tr("The index was made by a newer version of Tolvane, which this one can't read");
+    case Kind::full:
+      return tr("the disk it is on is full", "the index");
+    case Kind::folder:
+      return tr("the folder %1 can't be written (%2)", "the system's reason").arg(path, reason);
+    case Kind::file:
+      return tr("the file %1 can't be written (%2)", "the system's reason").arg(path, reason);
+    case Kind::notIndex:
+      return tr("%1 is not an index, nor any SQLite file; it was left as it is").arg(path);
+    case Kind::stuck:
+      return tr("The index at %1 is damaged and can't be set aside: %2", "the system's reason").arg(path, reason);
+  }
+  return reason;
+}
+
+namespace {
+
+// Why the index couldn't take what was read, as a clause.
+QString notTaken(const Behind& behind) {
+  switch (behind.cause) {
+    case DBError::Cause::full:
+      return Words::tr("the disk it is on is full", "the index");
+    case DBError::Cause::unwritable:
+      return Words::tr("it can't be written", "the index");
+    case DBError::Cause::damaged:
+      return Words::tr("it is damaged", "the index");
+    case DBError::Cause::newer:
+    case DBError::Cause::other:
+      break;
+  }
+  return QString::fromStdString(behind.detail);
+}
+
+}  // namespace
+
+QString Words::behind(const Behind& behind) {
+  const QString drive = Wording::shown(behind.drive);
+  switch (behind.kind) {
+    case Behind::Kind::readOnly:
+      return tr("The index can only be read, so raws added since it was last written aren't in it.");
+    case Behind::Kind::notStored:
+      return tr("The index couldn't take what was read from %1 (%2), so raws added there since its last good read "
+                "aren't in it.",
+                "a drive, why")
+          .arg(drive, notTaken(behind));
+    case Behind::Kind::unread:
+      return tr("%1 hasn't been read to the end.", "a drive").arg(drive);
+  }
+  return {};
+}
+
 QString Words::message(const Message& message) {
   using Kind = Message::Kind;
   const QString detail = QString::fromStdString(message.detail);
   const QString path = Wording::shown(message.path);
   switch (message.kind) {
     case Kind::indexWontOpen:
-      return tr("The index wouldn't open: %1").arg(detail);
-    case Kind::indexReadOnly:
-      return tr("The index can only be read: the folder %1 can't be written (%2). Searches use it as it is; drives "
-                "aren't read into it.")
-          .arg(path, detail);
-    case Kind::indexUnwritable:
-      return tr("The index wouldn't open: the folder %1 can't be written (%2)").arg(path, detail);
+      return tr("The index wouldn't open: %1").arg(message.index ? problem(*message.index) : detail);
+    case Kind::indexReadOnly: {
+      if (!message.index) return {};
+      const IndexFile::Problem& why = *message.index;
+      QString text = why.kind == IndexFile::Problem::Kind::newer
+                         ? tr("The index was made by a newer version of Tolvane, so this one only reads it. Searches "
+                              "use it as it is; drives aren't read into it.")
+                         : tr("The index can only be read: %1. Searches use it as it is; drives aren't read into it.",
+                              "why")
+                               .arg(problem(why));
+      if (!why.unreadJournal.empty())
+        text += " " + tr("The last changes, left in %1, can't be read from there.", "a journal file")
+                          .arg(Wording::shown(why.unreadJournal));
+      return text;
+    }
+    case Kind::indexReplaced:
+      return tr("The index was damaged, so it was set aside as %1 and a fresh one was started. Reading the drives "
+                "again fills it; nothing is lost but the time that takes.",
+                "a file")
+          .arg(path);
+    case Kind::notStored:
+      return message.behind ? tr("The index couldn't take what was read from %1: %2. Answers come from what it held "
+                                 "before, so they may miss raws.",
+                                 "a drive, why")
+                                  .arg(Wording::shown(message.behind->drive), notTaken(*message.behind))
+                            : QString();
+    case Kind::checkedPartly:
+      return tr("The raws the index holds have been checked, but it may not hold every raw on the connected "
+                "drives.") +
+             (message.behind ? " " + behind(*message.behind) : QString());
     case Kind::failed:
       return detail;
     case Kind::copied:

@@ -43,6 +43,10 @@ class Words {
   static QString trouble(const Trouble& trouble);
   // One message of the model, for the alert.
   static QString message(const Message& message);
+  // What is wrong with the index, as a clause: "the disk it is on is full".
+  static QString problem(const IndexFile::Problem& problem);
+  // Why the index may not hold every raw, as a sentence.
+  static QString behind(const Behind& behind);
   // A copy-out's report, the first five failures and renamed files listed.
   static QString report(const CopyReport& report);
   // One file that was not copied: "NAME: what went wrong: the system's reason".

@@ -135,6 +135,17 @@ TEST(CliWords, EveryMessageKindReadsAsTheCommandsHaveAlwaysPrintedIt) {
     m.count = count;
     return m;
   };
+  using Problem = IndexFile::Problem;
+  const auto withIndex = [](Kind kind, Problem problem) {
+    Message m = Message::of(kind);
+    m.index = std::move(problem);
+    return m;
+  };
+  const auto withBehind = [](Kind kind, Behind behind) {
+    Message m = Message::of(kind);
+    m.behind = std::move(behind);
+    return m;
+  };
   const struct {
     Message message;
     const char* text;
@@ -142,12 +153,54 @@ TEST(CliWords, EveryMessageKindReadsAsTheCommandsHaveAlwaysPrintedIt) {
   } cases[] = {
       {with(Kind::indexWontOpen, "", "", "Can't open the index at /x/index.db"),
        "The index wouldn't open: Can't open the index at /x/index.db", true},
-      {with(Kind::indexReadOnly, "", "/x", "Permission denied"),
+      {withIndex(Kind::indexReadOnly, {Problem::Kind::folder, "/x", "Permission denied", ""}),
        "The index can only be read: the folder /x can't be written (Permission denied). Searches use it as it is; "
        "drives aren't read into it.",
        true},
-      {with(Kind::indexUnwritable, "", "/x", "Read-only file system"),
+      {withIndex(Kind::indexReadOnly, {Problem::Kind::file, "/x/index.db", "Permission denied", "/x/index.db-wal"}),
+       "The index can only be read: the file /x/index.db can't be written (Permission denied). Searches use it as it "
+       "is; drives aren't read into it. The last changes, left in /x/index.db-wal, can't be read from there.",
+       true},
+      {withIndex(Kind::indexReadOnly, {Problem::Kind::full, "/x/index.db", "", ""}),
+       "The index can only be read: the disk it is on is full. Searches use it as it is; drives aren't read into it.",
+       true},
+      {withIndex(Kind::indexReadOnly, {Problem::Kind::newer, "/x/index.db", "", ""}),
+       "The index was made by a newer version of Tolvane, so this one only reads it. Searches use it as it is; drives "
+       "aren't read into it.",
+       true},
+      {withIndex(Kind::indexWontOpen, {Problem::Kind::folder, "/x", "Read-only file system", ""}),
        "The index wouldn't open: the folder /x can't be written (Read-only file system)", true},
+      {withIndex(Kind::indexWontOpen, {Problem::Kind::newer, "/x/index.db", "", ""}),
+       "The index wouldn't open: The index was made by a newer version of Tolvane, which this one can't read", true},
+      {withIndex(Kind::indexWontOpen, {Problem::Kind::notIndex, "/x/notes.db", "", ""}),
+       "The index wouldn't open: /x/notes.db is not an index, nor any SQLite file; it was left as it is", true},
+      {withIndex(Kind::indexWontOpen, {Problem::Kind::stuck, "/x/index.db", "Permission denied", ""}),
+       "The index wouldn't open: The index at /x/index.db is damaged and can't be set aside: Permission denied", true},
+      {with(Kind::indexReplaced, "", "/x/index-damaged-2024-05-06-070809.db", ""),
+       "The index was damaged, so it was set aside as /x/index-damaged-2024-05-06-070809.db and a fresh one was "
+       "started. Reading the drives again fills it; nothing is lost but the time that takes.",
+       false},
+      {withBehind(Kind::notStored, {Behind::Kind::notStored, "Card", DBError::Cause::full, "Index error: full"}),
+       "The index couldn't take what was read from Card: the disk it is on is full. Answers come from what it held "
+       "before, so they may miss raws.",
+       true},
+      {withBehind(Kind::notStored, {Behind::Kind::notStored, "Card", DBError::Cause::other, "Index error: I/O"}),
+       "The index couldn't take what was read from Card: Index error: I/O. Answers come from what it held before, so "
+       "they may miss raws.",
+       true},
+      {withBehind(Kind::checkedPartly, {Behind::Kind::unread, "Card", {}, {}}),
+       "The raws the index holds have been checked, but it may not hold every raw on the connected drives. Card "
+       "hasn't been read to the end.",
+       true},
+      {withBehind(Kind::checkedPartly, {}),
+       "The raws the index holds have been checked, but it may not hold every raw on the connected drives. The index "
+       "can only be read, so raws added since it was last written aren't in it.",
+       true},
+      {withBehind(Kind::checkedPartly, {Behind::Kind::notStored, "Card", DBError::Cause::unwritable, ""}),
+       "The raws the index holds have been checked, but it may not hold every raw on the connected drives. The index "
+       "couldn't take what was read from Card (it can't be written), so raws added there since its last good read "
+       "aren't in it.",
+       true},
       {with(Kind::failed, "", "", "Index error: disk says no"), "Index error: disk says no", true},
       {Message::of(Kind::gone), "It isn't there any more. Looking again.", false},
       {Message::of(Kind::allChecked), "Every raw on the connected drives has been checked, or everything was found.",

@@ -44,6 +44,38 @@ TEST_F(LookHarderTest, ARunReadsTheRawsSearchesAgainAndSaysItIsDone) {
   EXPECT_EQ(best->sureness, Sureness::sure);
 }
 
+// Look harder reads only the raws the index holds: when it may not hold
+// every raw of the connected drives, it does not say they were all checked.
+TEST_F(LookHarderTest, ARunOverAnIndexThatMayLackRawsDoesNotSayEveryRawWasChecked) {
+  const std::string full = "Index error: database or disk is full (COMMIT)";
+  struct Case {
+    const char* name;
+    Scanner::Outcome other;  // how the read of a second drive ends
+    Behind why;
+  };
+  for (const Case& c : {Case{"a drive pulled out part way", Scanner::Outcome::unplugged(),
+                             Behind{Behind::Kind::unread, "other", {}, {}}},
+                        Case{"the index could not take a read",
+                             Scanner::Outcome::failed(Trouble::failedIndex(full, DBError::Cause::full)),
+                             Behind{Behind::Kind::notStored, "other", DBError::Cause::full, full}}}) {
+    SCOPED_TRACE(c.name);
+    reads.script("other", c.other);
+    platform.setVolumes({local("card"), local("other")});
+    model->refresh(true);
+    // A picture whose raw is nowhere, so that every run reads to the end.
+    writeFile(dir / "export/Elsewhere.jpg", exported("2019:02:03 04:05:06"));
+    model->open({dir / "export/Elsewhere.jpg"});
+    ASSERT_TRUE(waitIdle());
+    model->setMessage(std::nullopt);
+    model->lookHarder();
+    ASSERT_TRUE(waitIdle());
+    Message partly = Message::of(Message::Kind::checkedPartly);
+    partly.behind = c.why;
+    EXPECT_EQ(model->message(), partly);
+    EXPECT_TRUE(model->message()->error());
+  }
+}
+
 TEST_F(LookHarderTest, TheFirstProgressReportIsShown) {
   std::vector<std::pair<std::int64_t, std::int64_t>> shown;
   QObject::connect(model.get(), &Model::harderChanged, [&] {

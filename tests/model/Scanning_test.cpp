@@ -158,6 +158,48 @@ TEST_F(ScanningTest, ATroubledReadIsShownUntilTheDrivesNextReadEndsWell) {
   EXPECT_TRUE(model->troubles().empty());
 }
 
+// A full disk, or an index that can't be written any more: what a read
+// found is not in the index, and every answer must say so until a later
+// read of that drive is stored. A drive's own trouble is no such thing.
+TEST_F(ScanningTest, AReadTheIndexCouldNotTakeMakesItOutdatedUntilTheDrivesNextReadIsStored) {
+  platform.setVolumes({local("A"), local("B")});
+  const std::string full = "Index error: database or disk is full (COMMIT)";
+  reads.script("A", Scanner::Outcome::failed(Trouble::failedIndex(full, DBError::Cause::full)));
+  reads.script("B", Scanner::Outcome::failed(Trouble::refused(drivePath("B"), EIO)));
+  start();
+  ASSERT_TRUE(waitIdle());
+  const Behind notStored{Behind::Kind::notStored, "A", DBError::Cause::full, full};
+  Message told = Message::of(Message::Kind::notStored);
+  told.behind = notStored;
+  EXPECT_EQ(model->message(), told);
+  EXPECT_TRUE(model->message()->error());
+  EXPECT_EQ(model->outdated(), notStored);
+  EXPECT_EQ(model->troubles().at("A"), Trouble::failedIndex(full, DBError::Cause::full));
+
+  reads.script("A", Scanner::Outcome::done(0));
+  model->refresh(true);
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(model->outdated(), std::nullopt);
+}
+
+// "Look Through the Drives Again" lists every folder of the drives it reads,
+// whatever their times say; the reads a drive needs anyway do not.
+TEST_F(ScanningTest, LookingAgainListsEveryFolderOfTheDrivesItReads) {
+  platform.setVolumes({local("A"), local("B")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  model->refresh(true);
+  ASSERT_TRUE(waitIdle());
+  platform.setVolumes({local("A"), local("B"), local("C")});
+  model->refresh(false);
+  ASSERT_TRUE(waitIdle());
+  auto reads_ = reads.everyFolder();
+  std::sort(reads_.begin(), reads_.begin() + 2);
+  std::sort(reads_.begin() + 2, reads_.begin() + 4);
+  EXPECT_EQ(reads_, (std::vector<std::pair<std::string, bool>>{
+                        {"A", false}, {"B", false}, {"A", true}, {"B", true}, {"C", false}}));
+}
+
 TEST_F(ScanningTest, AShareThatStopsAnsweringIsMarkedItsReadEndsAndItIsReadWhenItAnswersAgain) {
   const ShortDeadline patience(std::chrono::milliseconds(300));
   writeFile(drivePath("nas") + "/2024/DSCF0001.RAF", raw("2024:05:06 07:08:09"));
@@ -387,8 +429,8 @@ TEST(ModelStart, AnIndexInAFolderThatCannotBeWrittenIsSearchedAsItIs) {
     model = std::make_unique<Model>(platform, folder + "/index.db");
   }
   ASSERT_TRUE(model->message());
-  Message readOnly = Message::failure(Message::Kind::indexReadOnly, "Permission denied");
-  readOnly.path = folder;
+  Message readOnly = Message::of(Message::Kind::indexReadOnly);
+  readOnly.index = IndexFile::Problem{IndexFile::Problem::Kind::folder, folder, "Permission denied", ""};
   EXPECT_EQ(*model->message(), readOnly);
   EXPECT_TRUE(model->message()->error());
   model->open({dir / "export/DSCF7522.jpg"});
@@ -397,6 +439,34 @@ TEST(ModelStart, AnIndexInAFolderThatCannotBeWrittenIsSearchedAsItIs) {
   EXPECT_EQ(model->items()[0].answer.best()->name, "DSCF7522.RAF");
   model.reset();
   ::chmod(folder.c_str(), 0755);
+}
+
+// An index a newer version made, like one that can't be written, is only
+// searched: no drive is read into it, and answers say it is outdated.
+TEST(ModelStart, AnIndexANewerVersionMadeIsSearchedAndNoDriveIsReadIntoIt) {
+  TempDir dir;
+  const std::string path = dir / "index.db";
+  {
+    PhotoIndex index(path);
+    Database(path).run("PRAGMA user_version=2");
+  }
+  writeFile(dir / "card/DSCF0001.RAF", "x");
+  ScriptedDesktop platform;
+  Volume card;
+  card.path = dir / "card";
+  card.uuid = "card";
+  card.local = true;
+  platform.setVolumes({card});
+  Reads reads;
+  Model model(platform, path, reads.reader());
+  ASSERT_TRUE(model.message());
+  ASSERT_TRUE(model.message()->index);
+  EXPECT_EQ(model.message()->kind, Message::Kind::indexReadOnly);
+  EXPECT_EQ(model.message()->index->kind, IndexFile::Problem::Kind::newer);
+  EXPECT_TRUE(model.message()->error());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !model.refreshing() && model.idle(); }, 10000));
+  EXPECT_TRUE(reads.started().empty());
+  EXPECT_EQ(model.outdated(), Behind{});
 }
 
 TEST(ModelStart, AnIndexThatWillNotOpenLeavesTheModelRunningWithoutDrives) {

@@ -419,14 +419,6 @@
         <translation>Der Index ließ sich nicht öffnen: %1</translation>
     </message>
     <message>
-        <source>The index can only be read: the folder %1 can&apos;t be written (%2). Searches use it as it is; drives aren&apos;t read into it.</source>
-        <translation>Der Index lässt sich nur lesen: In den Ordner %1 kann nicht geschrieben werden (%2). Suchen nutzen ihn, wie er ist; Laufwerke werden nicht in ihn eingelesen.</translation>
-    </message>
-    <message>
-        <source>The index wouldn&apos;t open: the folder %1 can&apos;t be written (%2)</source>
-        <translation>Der Index ließ sich nicht öffnen: In den Ordner %1 kann nicht geschrieben werden (%2)</translation>
-    </message>
-    <message>
         <source>It isn&apos;t there any more. Looking again.</source>
         <translation>Die Datei ist nicht mehr da. Es wird erneut gesucht.</translation>
     </message>
@@ -528,6 +520,86 @@
         <source>Can&apos;t read %1: %2</source>
         <comment>a path, the system&apos;s reason</comment>
         <translation>%1 lässt sich nicht lesen: %2</translation>
+    </message>
+    <message>
+        <source>The index was made by a newer version of Tolvane, which this one can&apos;t read</source>
+        <translation>Der Index stammt von einer neueren Version von Tolvane, die diese nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>the disk it is on is full</source>
+        <comment>the index</comment>
+        <translation>der Datenträger, auf dem er liegt, ist voll</translation>
+    </message>
+    <message>
+        <source>the folder %1 can&apos;t be written (%2)</source>
+        <comment>the system&apos;s reason</comment>
+        <translation>in den Ordner %1 kann nicht geschrieben werden (%2)</translation>
+    </message>
+    <message>
+        <source>the file %1 can&apos;t be written (%2)</source>
+        <comment>the system&apos;s reason</comment>
+        <translation>die Datei %1 lässt sich nicht schreiben (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is not an index, nor any SQLite file; it was left as it is</source>
+        <translation>%1 ist weder ein Index noch überhaupt eine SQLite-Datei; die Datei blieb, wie sie ist</translation>
+    </message>
+    <message>
+        <source>The index at %1 is damaged and can&apos;t be set aside: %2</source>
+        <comment>the system&apos;s reason</comment>
+        <translation>Der Index unter %1 ist beschädigt und lässt sich nicht beiseitelegen: %2</translation>
+    </message>
+    <message>
+        <source>it can&apos;t be written</source>
+        <comment>the index</comment>
+        <translation>er lässt sich nicht schreiben</translation>
+    </message>
+    <message>
+        <source>it is damaged</source>
+        <comment>the index</comment>
+        <translation>er ist beschädigt</translation>
+    </message>
+    <message>
+        <source>The index can only be read, so raws added since it was last written aren&apos;t in it.</source>
+        <translation>Der Index lässt sich nur lesen; Raw-Dateien, die seit dem letzten Schreiben hinzugekommen sind, fehlen darin.</translation>
+    </message>
+    <message>
+        <source>The index couldn&apos;t take what was read from %1 (%2), so raws added there since its last good read aren&apos;t in it.</source>
+        <comment>a drive, why</comment>
+        <translation>Der Index konnte nicht aufnehmen, was von %1 gelesen wurde (%2); Raw-Dateien, die dort seit dem letzten gelungenen Einlesen hinzugekommen sind, fehlen darin.</translation>
+    </message>
+    <message>
+        <source>%1 hasn&apos;t been read to the end.</source>
+        <comment>a drive</comment>
+        <translation>%1 wurde nicht bis zum Ende gelesen.</translation>
+    </message>
+    <message>
+        <source>The index was made by a newer version of Tolvane, so this one only reads it. Searches use it as it is; drives aren&apos;t read into it.</source>
+        <translation>Der Index stammt von einer neueren Version von Tolvane, daher liest diese ihn nur. Suchen nutzen ihn, wie er ist; Laufwerke werden nicht in ihn eingelesen.</translation>
+    </message>
+    <message>
+        <source>The index can only be read: %1. Searches use it as it is; drives aren&apos;t read into it.</source>
+        <comment>why</comment>
+        <translation>Der Index lässt sich nur lesen: %1. Suchen nutzen ihn, wie er ist; Laufwerke werden nicht in ihn eingelesen.</translation>
+    </message>
+    <message>
+        <source>The last changes, left in %1, can&apos;t be read from there.</source>
+        <comment>a journal file</comment>
+        <translation>Die letzten Änderungen, die in %1 liegen, lassen sich dort nicht lesen.</translation>
+    </message>
+    <message>
+        <source>The index was damaged, so it was set aside as %1 and a fresh one was started. Reading the drives again fills it; nothing is lost but the time that takes.</source>
+        <comment>a file</comment>
+        <translation>Der Index war beschädigt; er wurde als %1 beiseitegelegt und ein neuer angelegt. Das erneute Einlesen der Laufwerke füllt ihn; verloren geht nur die Zeit, die das dauert.</translation>
+    </message>
+    <message>
+        <source>The index couldn&apos;t take what was read from %1: %2. Answers come from what it held before, so they may miss raws.</source>
+        <comment>a drive, why</comment>
+        <translation>Der Index konnte nicht aufnehmen, was von %1 gelesen wurde: %2. Antworten stammen aus seinem vorigen Stand und können Raw-Dateien übersehen.</translation>
+    </message>
+    <message>
+        <source>The raws the index holds have been checked, but it may not hold every raw on the connected drives.</source>
+        <translation>Die Raw-Dateien im Index wurden geprüft, aber er enthält vielleicht nicht jede Raw-Datei auf den angeschlossenen Laufwerken.</translation>
     </message>
 </context>
 <context>
