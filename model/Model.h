@@ -103,12 +103,9 @@ class Model : public QObject {
   // date. Changes are told with troublesChanged.
   std::optional<Behind> outdated() const;
 
-  // The most pictures one drop takes.
-  static constexpr std::size_t mostPictures = 2000;
-
   // What the user dropped or chose: files and folders, as absolute paths.
-  // Folders give at most `mostPictures` pictures; `message` then says how
-  // many more were left out.
+  // Folders give at most Drop::mostPictures pictures; `message` then says
+  // how many more were left out.
   void open(const std::vector<std::string>& paths);
   // Forget the current drop.
   void clear();
@@ -152,6 +149,11 @@ class Model : public QObject {
   // matches of sureness name, kept across later searches.
   void lookByPicture();
   void stopLookingByPicture();
+
+  // Keeps this run to the drives named (every drive when empty): only they
+  // are read and looked harder at, and answers come only from them. For the
+  // command line; call before the first events are handled.
+  void keepTo(const std::set<std::string>& drives);
 
   // A drive discovery is in flight.
   bool refreshing() const { return refreshing_; }
@@ -244,7 +246,8 @@ class Model : public QObject {
   std::shared_ptr<RawFinder> finder_;
   std::map<std::string, std::shared_ptr<Scanner>> scanners_;
   std::vector<std::string> waiting_;
-  std::set<std::string> whole_;  // waiting drives whose every folder is to be listed
+  std::set<std::string> keptTo_;  // the drives this run keeps to; empty for all
+  std::set<std::string> whole_;   // waiting drives whose every folder is to be listed
   WorkerPool searching_{"search", 1, WorkerPool::Priority::userInitiated};
   WorkerPool quickly_{"quick", 1, WorkerPool::Priority::userInitiated};
   WorkerPool discovery_{"drives", 1, WorkerPool::Priority::utility};

@@ -21,11 +21,7 @@ namespace {
 
 constexpr const char* name = "/index.db";
 
-std::string home() {
-  std::string folder = homeFolder();
-  if (folder.back() == '/') folder.pop_back();
-  return folder;
-}
+using IndexFile::place::home;
 
 bool exists(const std::string& path) {
   std::error_code error;
@@ -52,24 +48,6 @@ void move(const std::string& from, const std::string& to) {
 }
 
 }  // namespace
-
-std::string IndexFile::oldFolder() { return home() + "/Library/Application Support/Tolvane"; }
-
-std::string IndexFile::folder() {
-#ifdef __APPLE__
-  return oldFolder();
-#else
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && data[0] == '/') {
-    std::string folder = data;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return (folder == "/" ? "" : folder) + "/Tolvane";
-  }
-  return home() + "/.local/share/Tolvane";
-#endif
-}
-
-std::string IndexFile::path() { return folder() + name; }
 
 void IndexFile::makeFolder() {
   const std::string where = folder();
@@ -195,7 +173,7 @@ std::optional<std::string> setAside(const std::string& path, const Header& found
   if (::stat(path.c_str(), &now) == 0 && (now.st_dev != found.device || now.st_ino != found.inode)) return std::nullopt;
   const std::string aside = asideName(path);
   if (::rename(path.c_str(), aside.c_str()) != 0)
-    throw IndexFile::Refused({IndexFile::Problem::Kind::stuck, path, std::strerror(errno)});
+    throw IndexFile::Refused({IndexFile::Problem::Kind::stuck, path, std::strerror(errno), {}});
   // A journal left beside the fresh file would be read into it.
   for (const char* suffix : {"-wal", "-shm", "-journal"}) ::rename((path + suffix).c_str(), (aside + suffix).c_str());
   return aside;
@@ -220,25 +198,25 @@ IndexFile::Opened IndexFile::open(const std::string& path) {
     if (found.other) throw;  // refused as it is: a device, a folder, a pipe
     if (e.cause == DBError::Cause::newer) {
       try {
-        return readOnly(path, {Problem::Kind::newer, path, {}});
+        return readOnly(path, {Problem::Kind::newer, path, {}, {}});
       } catch (const DBError&) {
-        throw Refused({Problem::Kind::newer, path, {}});
+        throw Refused({Problem::Kind::newer, path, {}, {}});
       }
     }
     if (e.cause == DBError::Cause::damaged) {
       // Something that is not an SQLite file at all, named by the user, may
       // be anything of theirs.
-      if (!found.sqlite && path != IndexFile::path()) throw Refused({Problem::Kind::notIndex, path, {}});
+      if (!found.sqlite && path != IndexFile::path()) throw Refused({Problem::Kind::notIndex, path, {}, {}});
     } else {
       // A folder that can't be written holds no journal, whatever the file.
       const std::string parent = std::filesystem::path(path).parent_path();
       const std::string folder = !parent.empty() ? parent : ".";
       Problem why;
-      if (e.cause == DBError::Cause::full) why = {Problem::Kind::full, path, {}};
+      if (e.cause == DBError::Cause::full) why = {Problem::Kind::full, path, {}, {}};
       else if (const std::optional<std::string> reason = unwritable(folder))
-        why = {Problem::Kind::folder, folder, *reason};
+        why = {Problem::Kind::folder, folder, *reason, {}};
       else if (const std::optional<std::string> file = unwritableFile(path))
-        why = {Problem::Kind::file, path, *file};
+        why = {Problem::Kind::file, path, *file, {}};
       else throw;
       try {
         return readOnly(path, why);

@@ -4,22 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "store/IndexPlace.h"
 #include "store/PhotoIndex.h"
 
 namespace tolvane {
 
-// Where the index lives: index.db in the program's data folder. On Linux that
-// is "Tolvane" in $XDG_DATA_HOME, or in ~/.local/share when XDG_DATA_HOME is
-// unset, empty or not an absolute path (the XDG Base Directory rules, and
-// what Qt's AppDataLocation gives this program); on a Mac it is
-// "Library/Application Support/Tolvane" under the home folder, where every
-// system kept it before. Stateless; any thread.
+// The index's file: where it lives (store/IndexPlace.h: folder(), path(),
+// oldFolder()), its folder made and an old one moved, and the index opened
+// as the program opens it. Stateless; any thread.
 namespace IndexFile {
-
-std::string folder();
-std::string path();  // folder() + "/index.db"
-// "Library/Application Support/Tolvane" under the home folder.
-std::string oldFolder();
 
 // Creates folder() with any missing folders above it; a folder that is
 // already there is success. When folder() holds no index but oldFolder()

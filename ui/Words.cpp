@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "model/Model.h"
+#include "drives/Drop.h"
 #include "platform/linux/Desktop.h"
 #include "ui/Wording.h"
 
@@ -305,7 +305,7 @@ QString Words::message(const Message& message) {
       return tr("Can't read %1: %2", "a path, the system's reason").arg(path, detail);
     case Kind::leftOut:
       return tr("Only the first %L1 pictures were taken; %Ln more were left out.", "", static_cast<int>(message.count))
-          .arg(static_cast<qulonglong>(Model::mostPictures));
+          .arg(static_cast<qulonglong>(Drop::mostPictures));
   }
   return detail;
 }
