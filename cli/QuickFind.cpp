@@ -102,9 +102,9 @@ int quickFind(const std::vector<std::string>& args) {
     RawFinder finder(index);
     for (const std::string& picture : picked.paths) {
       const Answer answer = finder.find(picture, drives, true);
-      std::printf("%s\n", (parsed.flag("--text") ? answerText(picture, true, answer)
-                                                  : answerJson(picture, true, answer))
-                              .c_str());
+      std::printf(
+          "%s\n",
+          (parsed.flag("--text") ? answerText(picture, true, answer) : answerJson(picture, true, answer)).c_str());
     }
     return readOnly || missing ? 1 : 0;
   } catch (const DBError& e) {

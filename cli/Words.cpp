@@ -223,7 +223,8 @@ std::string message(const Message& message) {
                              ? "The index was made by a newer version of Tolvane, so this one only reads it"
                              : "The index can only be read: " + problem(why);
       text += ". Searches use it as it is; drives aren't read into it.";
-      if (!why.unreadJournal.empty()) text += " The last changes, left in " + why.unreadJournal + ", can't be read from there.";
+      if (!why.unreadJournal.empty())
+        text += " The last changes, left in " + why.unreadJournal + ", can't be read from there.";
       return text;
     }
     case Kind::indexReplaced:
@@ -231,10 +232,10 @@ std::string message(const Message& message) {
              " and a fresh one was started. Reading the drives again fills it; nothing is lost but the time that "
              "takes.";
     case Kind::notStored:
-      return message.behind ? "The index couldn't take what was read from " + message.behind->drive + ": " +
-                                  notTaken(*message.behind) +
-                                  ". Answers come from what it held before, so they may miss raws."
-                            : std::string();
+      return message.behind
+                 ? "The index couldn't take what was read from " + message.behind->drive + ": " +
+                       notTaken(*message.behind) + ". Answers come from what it held before, so they may miss raws."
+                 : std::string();
     case Kind::checkedPartly:
       return "The raws the index holds have been checked, but it may not hold every raw on the connected drives. " +
              (message.behind ? behind(*message.behind) : std::string());

@@ -195,7 +195,7 @@ class Scanner {
   int busy GUARDED_BY(lock) = 0;
   bool stop GUARDED_BY(lock) = false;
   bool gone GUARDED_BY(lock) = false;
-  bool mute GUARDED_BY(lock) = false;                // the share stopped answering
+  bool mute GUARDED_BY(lock) = false;               // the share stopped answering
   std::optional<Trouble> problem GUARDED_BY(lock);  // the first failure to save
   Progress prog GUARDED_BY(lock);
   std::vector<PhotoIndex::Listing> pending GUARDED_BY(lock);

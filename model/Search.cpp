@@ -100,9 +100,8 @@ void Model::search(const Item& item) {
         answeredOn = drives->version;
         mailbox->post([id = item.id, answer = std::move(answer)](Model& m) { m.publish(id, answer, false); });
       } catch (const std::exception& e) {
-        mailbox->post([text = std::string(e.what())](Model& m) {
-          m.setMessage(Message::failure(Message::Kind::failed, text));
-        });
+        mailbox->post(
+            [text = std::string(e.what())](Model& m) { m.setMessage(Message::failure(Message::Kind::failed, text)); });
       }
     }
     mailbox->post([id = item.id, answeredOn](Model& m) { m.passEnded(id, answeredOn); });

@@ -245,12 +245,12 @@ QString Words::message(const Message& message) {
     case Kind::indexReadOnly: {
       if (!message.index) return {};
       const IndexFile::Problem& why = *message.index;
-      QString text = why.kind == IndexFile::Problem::Kind::newer
-                         ? tr("The index was made by a newer version of Tolvane, so this one only reads it. Searches "
-                              "use it as it is; drives aren't read into it.")
-                         : tr("The index can only be read: %1. Searches use it as it is; drives aren't read into it.",
-                              "why")
-                               .arg(problem(why));
+      QString text =
+          why.kind == IndexFile::Problem::Kind::newer
+              ? tr("The index was made by a newer version of Tolvane, so this one only reads it. Searches "
+                   "use it as it is; drives aren't read into it.")
+              : tr("The index can only be read: %1. Searches use it as it is; drives aren't read into it.", "why")
+                    .arg(problem(why));
       if (!why.unreadJournal.empty())
         text += " " + tr("The last changes, left in %1, can't be read from there.", "a journal file")
                           .arg(Wording::shown(why.unreadJournal));

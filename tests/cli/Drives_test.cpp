@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "store/IndexLayout.h"
 #include "store/PhotoIndex.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
-#include "store/IndexLayout.h"
 
 namespace tolvane {
 namespace {

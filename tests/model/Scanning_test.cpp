@@ -8,12 +8,12 @@
 #include "base/Clock.h"
 #include "base/ThreadPriority.h"
 #include "model/Pools.h"
+#include "store/IndexLayout.h"
 #include "support/Gate.h"
 #include "support/IndexSql.h"
 #include "support/Nobody.h"
 #include "support/PhotoDrive.h"
 #include "support/TempDir.h"
-#include "store/IndexLayout.h"
 
 namespace tolvane::test {
 namespace {

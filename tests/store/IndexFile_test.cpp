@@ -178,7 +178,7 @@ TEST_F(IndexFileTest, WhatLiesAtThePathDecidesHowTheIndexOpens) {
     const char* name;
     std::function<std::string()> make;  // gives the path to open
     Expect expect;
-    const char* says;  // part of the error, or empty
+    const char* says;                            // part of the error, or empty
     std::optional<Kind> problem = std::nullopt;  // of the refusal, or of the index only read
   };
   const std::string own = IndexFile::folder() + "/index.db";
