@@ -14,6 +14,7 @@
 #include "ui/Look.h"
 #include "ui/Mark.h"
 #include "ui/Spinner.h"
+#include "ui/Words.h"
 
 namespace tolvane {
 
@@ -85,10 +86,10 @@ ItemList::ItemList(Model& model, ItemRows& rows, QWidget* parent) : QWidget(pare
   view_->viewport()->setAutoFillBackground(false);
   view_->setAttribute(Qt::WA_TranslucentBackground);
   view_->setStyleSheet("QListView { background: transparent; }");
-  view_->setAccessibleName("Pictures");
+  view_->setAccessibleName(tr("Pictures"));
 
   copy_ = new QPushButton(this);
-  stop_ = new QPushButton("Stop", this);
+  stop_ = new QPushButton(tr("Stop"), this);
   stop_->setObjectName("stopCopying");
   auto* buttonBox = new QWidget(this);
   auto* buttonLayout = new QHBoxLayout(buttonBox);
@@ -122,10 +123,10 @@ ItemList::ItemList(Model& model, ItemRows& rows, QWidget* parent) : QWidget(pare
 }
 
 void ItemList::showCounts() {
-  const QString found = QString::number(rows_.found());
-  header_->setText(found + " of " + QString::number(rows_.rowCount()) + " found");
+  header_->setText(tr("%1 of %2 found", "pictures found, pictures dropped")
+                       .arg(QString::number(rows_.found()), QString::number(rows_.rowCount())));
   const auto& copying = model_.copying();
-  copy_->setText(copying ? QString::fromStdString(*copying) : "Copy " + found + " to a Folder…");
+  copy_->setText(copying ? Words::copying(*copying) : tr("Copy %n to a Folder…", "", rows_.found()));
   copy_->setEnabled(rows_.found() > 0 && !copying);
   stop_->setVisible(copying.has_value());
   if (rows_.looking() > 0 && !spinner_->isActive()) spinner_->start();
