@@ -232,6 +232,23 @@ std::vector<FileRow> PhotoIndex::byKey(const std::string& key, bool jpeg) {
   return lookup(jpeg ? jpegs : raws, {key});
 }
 
+std::vector<std::string> PhotoIndex::keyLetters() {
+  // Keys are capital letters and then digits, and ':' sorts after every
+  // digit: from each run of letters the search jumps past all its keys to
+  // the next run, one step of the key index each.
+  std::vector<std::string> out;
+  std::string from = "A";
+  while (true) {
+    const auto next = db.rows("SELECT key FROM files WHERE key>=? AND key<'[' ORDER BY key LIMIT 1", {from},
+                              [](const Database::Row& r) { return r.str(0); });
+    if (next.empty()) return out;
+    const std::string& key = next.front();
+    const std::string letters = key.substr(0, key.find_first_of("0123456789"));
+    if (letters.size() <= 5) out.push_back(letters);
+    from = letters + ":";
+  }
+}
+
 std::vector<FileRow> PhotoIndex::byCaptured(const std::string& lowest, const std::string& highest) {
   static const Lookup sql = LOOKUP("f.kind<3 AND f.captured>'' AND f.captured BETWEEN ? AND ?");
   return lookup(sql, {lowest, highest});

@@ -120,6 +120,9 @@ class PhotoIndex {
 
   // Lookups, for the raw finder. Only byKey with `jpeg` true returns JPEGs.
   std::vector<FileRow> byKey(const std::string& key, bool jpeg);
+  // The runs of one to five letters that open keys (DSC, DSCF, IMG, P...):
+  // the letters a camera may have put in front of a counter. In order.
+  std::vector<std::string> keyLetters();
   std::vector<FileRow> byCaptured(const std::string& lowest, const std::string& highest);
   std::vector<FileRow> byDay(std::int64_t day);                             // first 6000 by name
   std::vector<FileRow> byMtime(std::int64_t lowest, std::int64_t highest);  // at most 500

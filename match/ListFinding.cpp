@@ -1,0 +1,153 @@
+// Finding the raws of a list of names: a client's selection, which comes
+// back from a gallery without pictures and without capture times.
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
+#include "match/FinderSteps.h"
+#include "match/RawFinder.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr std::string_view sameShoot = "In the same shoot as the rest of the list";
+constexpr std::string_view listedName = "Same frame number as the name on the list";
+constexpr std::string_view smallDng = "This is a small DNG, not the full raw. ";
+
+// Rows of one name weighed at most, as for a JPEG's keys.
+constexpr std::size_t nameRowLimit = 1500;
+
+using FinderSteps::Folder;
+
+Folder folderOf(const FileRow& row) { return {row.vol, row.dir}; }
+
+// The day a row carries: in its name or folder, else in its capture time.
+std::int64_t dayOf(const FileRow& row) {
+  if (row.day > 0 || !row.captured) return row.day;
+  Shot shot;
+  shot.captured = *row.captured;
+  return shot.day();
+}
+
+// The keys to look up for a name: its own, and for a counter alone the
+// counter behind each run of letters the index knows, and bare.
+std::vector<std::string> keysOf(const NameList::Name& name, const std::vector<std::string>& letters) {
+  std::vector<std::string> keys = name.keys;
+  const auto add = [&](std::string key) {
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+  };
+  if (!name.number.empty()) {
+    add(name.number);
+    for (const std::string& run : letters) add(run + name.number);
+  }
+  return keys;
+}
+
+}  // namespace
+
+std::set<Folder> FinderSteps::shoot(const std::vector<std::vector<FileRow>>& candidates) {
+  struct Seen {
+    std::set<std::size_t> names;
+    std::map<std::int64_t, int> days;  // day to its candidates
+    std::set<std::string> files;       // what tells one photograph from another
+  };
+  std::map<Folder, Seen> folders;
+  for (std::size_t n = 0; n < candidates.size(); ++n) {
+    for (const FileRow& row : candidates[n]) {
+      Seen& seen = folders[folderOf(row)];
+      seen.names.insert(n);
+      if (const std::int64_t day = dayOf(row); day > 0) ++seen.days[day];
+      seen.files.insert(fileOf(row));
+    }
+  }
+
+  // Folders of one day make one unit; a folder without a day is one alone.
+  struct Unit {
+    std::set<Folder> folders;
+    std::set<std::size_t> names;
+    std::set<std::string> files;
+  };
+  std::map<std::int64_t, Unit> byDay;
+  std::vector<Unit> alone;
+  for (const auto& [folder, seen] : folders) {
+    const auto most = std::max_element(seen.days.begin(), seen.days.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    Unit& unit = most == seen.days.end() ? alone.emplace_back() : byDay[most->first];
+    unit.folders.insert(folder);
+    unit.names.insert(seen.names.begin(), seen.names.end());
+    unit.files.insert(seen.files.begin(), seen.files.end());
+  }
+  std::vector<const Unit*> units;
+  for (const auto& [day, unit] : byDay) units.push_back(&unit);
+  for (const Unit& unit : alone) units.push_back(&unit);
+
+  std::size_t most = 0;
+  for (const Unit* unit : units) most = std::max(most, unit->names.size());
+  if (most < 2) return {};
+  const Unit* first = nullptr;
+  std::set<Folder> out;
+  for (const Unit* unit : units) {
+    if (unit->names.size() != most) continue;
+    if (!first) first = unit;
+    // As many names in another place: a copy of the shoot, or a second
+    // shoot that cannot be told from the first.
+    else if (unit->files != first->files) return {};
+    out.insert(unit->folders.begin(), unit->folders.end());
+  }
+  return out;
+}
+
+Hit FinderSteps::listed(const FileRow& row, bool inShoot) {
+  Hit hit{row, inShoot ? Sureness::likely : Sureness::name, std::string(inShoot ? sameShoot : listedName), true};
+  if (small(row)) hit.why = std::string(smallDng) + hit.why;
+  return hit;
+}
+
+std::vector<Answer> RawFinder::findList(const std::vector<NameList::Name>& names,
+                                        const std::vector<Drive>& driveList) {
+  const DriveMap drives = driveMap(driveList);
+  const bool counters = std::any_of(names.begin(), names.end(), [](const auto& n) { return !n.number.empty(); });
+  const std::vector<std::string> letters = counters ? index.keyLetters() : std::vector<std::string>();
+
+  std::vector<std::vector<FileRow>> candidates(names.size());
+  for (std::size_t n = 0; n < names.size(); ++n) {
+    std::unordered_set<std::int64_t> seen;
+    for (const std::string& key : keysOf(names[n], letters)) {
+      for (FileRow& row : index.byKey(key, false))
+        if (seen.insert(row.id).second) candidates[n].push_back(std::move(row));
+      if (candidates[n].size() >= nameRowLimit) break;
+    }
+    if (candidates[n].size() > nameRowLimit) candidates[n].resize(nameRowLimit);
+  }
+  const std::set<Folder> shoot = FinderSteps::shoot(candidates);
+
+  std::vector<Answer> answers;
+  answers.reserve(names.size());
+  for (const std::vector<FileRow>& rows : candidates) {
+    std::vector<Hit> hits;
+    for (const FileRow& row : rows) hits.push_back(FinderSteps::listed(row, shoot.count(folderOf(row)) > 0));
+    hits = datedForGrouping(std::move(hits), drives);
+    // Copies of a raw in the shoot are the shoot's only when the capture
+    // times show it: a wrapped counter on a camera whose raws all have one
+    // size gives a second photograph of the same name and size elsewhere,
+    // which must never be copied out for the shoot's.
+    std::set<std::string> inShoot;
+    for (const Hit& hit : hits)
+      if (hit.sure == Sureness::likely && hit.row.captured && !hit.row.captured->empty())
+        inShoot.insert(FinderSteps::fileOf(hit.row) + "|" + *hit.row.captured);
+    std::vector<Hit> shootHits, otherHits;
+    for (Hit& hit : hits) {
+      if (hit.sure == Sureness::name && hit.row.captured &&
+          inShoot.count(FinderSteps::fileOf(hit.row) + "|" + *hit.row.captured))
+        hit = FinderSteps::listed(hit.row, true);
+      (hit.sure == Sureness::likely ? shootHits : otherHits).push_back(std::move(hit));
+    }
+    std::vector<Match> matches = FinderSteps::group(shootHits, drives);
+    for (Match& match : FinderSteps::group(otherHits, drives)) matches.push_back(std::move(match));
+    answers.emplace_back(Shot(), std::move(matches));
+  }
+  return answers;
+}
+
+}  // namespace tolvane
