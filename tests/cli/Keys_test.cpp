@@ -56,7 +56,8 @@ TEST(Cli, EachCommandGivesItsUsage) {
       {{"find", "a.jpg", "--help"}, "usage: tolvane-cli find [--quick] [--text] [--drive ID]... [--index PATH] PATH...\n"},
       {{"look-harder", "--help"}, "usage: tolvane-cli look-harder [--text] [--drive ID]... [--index PATH] PATH...\n"},
       {{"look-by-picture", "--help"}, "usage: tolvane-cli look-by-picture [--text] [--index PATH] PATH...\n"},
-      {{"copy", "--help", "--to"}, "usage: tolvane-cli copy --to FOLDER [--index PATH] PATH...\n"},
+      {{"find-list", "--help"}, "usage: tolvane-cli find-list [--text] [--drive ID]... [--index PATH] FILE|-\n"},
+      {{"copy", "--help", "--to"}, "usage: tolvane-cli copy --to FOLDER [--index PATH] PATH... | --list FILE\n"},
       {{"connect", "--help"}, "usage: tolvane-cli connect [--index PATH] [ID]...\n"},
   };
   for (const auto& [args, usage] : cases) {
