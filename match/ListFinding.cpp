@@ -104,8 +104,7 @@ Hit FinderSteps::listed(const FileRow& row, bool inShoot) {
   return hit;
 }
 
-std::vector<Answer> RawFinder::findList(const std::vector<NameList::Name>& names,
-                                        const std::vector<Drive>& driveList) {
+std::vector<Answer> RawFinder::findList(const std::vector<NameList::Name>& names, const std::vector<Drive>& driveList) {
   const DriveMap drives = driveMap(driveList);
   const bool counters = std::any_of(names.begin(), names.end(), [](const auto& n) { return !n.number.empty(); });
   const std::vector<std::string> letters = counters ? index.keyLetters() : std::vector<std::string>();

@@ -38,9 +38,9 @@ std::string_view trimmed(std::string_view text) {
 // What may stand around a name in running text and is never part of it:
 // quotes of every kind, brackets, bullets, and the punctuation that ends a
 // sentence or opens a list ("Favourites: 4401, 4417.").
-constexpr std::string_view around[]{
-    "\"", "'", "`", "(", ")", "[", "]", "{", "}", "<", ">", "*", "#", ":", "!", "?", ".",
-    "\u201C", "\u201D", "\u2018", "\u2019", "\u00AB", "\u00BB", "\u2026", "\u2022"};
+constexpr std::string_view around[]{"\"",     "'",      "`",      "(",      ")",      "[",      "]",     "{", "}",
+                                    "<",      ">",      "*",      "#",      ":",      "!",      "?",     ".", "\u201C",
+                                    "\u201D", "\u2018", "\u2019", "\u00AB", "\u00BB", "\u2026", "\u2022"};
 
 std::string_view bare(std::string_view token) {
   for (bool more = true; more && !token.empty();) {
@@ -133,9 +133,9 @@ bool digits(std::string_view text) {
 std::string stemOf(std::string_view written) {
   const FrameKey::Split split = FrameKey::split(written);
   const std::string& ext = split.ext;
-  const bool isExt = !ext.empty() && ext.size() <= 5 &&
-                     std::all_of(ext.begin(), ext.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }) &&
-                     !digits(ext);
+  const bool isExt = !ext.empty() && ext.size() <= 5 && std::all_of(ext.begin(), ext.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  }) && !digits(ext);
   return isExt ? split.stem : std::string(written);
 }
 
@@ -179,8 +179,8 @@ char delimiterOf(std::string_view row) {
     for (auto& [mark, count] : counts)
       if (!inQuotes && c == mark) ++count;
   }
-  const auto most = std::max_element(counts.begin(), counts.end(),
-                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  const auto most =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
   return most->second > 0 ? most->first : '\0';
 }
 
@@ -189,11 +189,11 @@ char delimiterOf(std::string_view row) {
 // "Dateiname"), else the first that names a picture ("Name", "Image",
 // "Photo", "Bild"...). A row that holds a name is no header.
 std::optional<std::size_t> namesColumn(const std::vector<std::string>& headings) {
-  static const std::unordered_set<std::string> fileWords{"file", "files", "filename", "filenames", "datei",
-                                                         "dateien", "dateiname", "dateinamen"};
+  static const std::unordered_set<std::string> fileWords{"file",  "files",   "filename",  "filenames",
+                                                         "datei", "dateien", "dateiname", "dateinamen"};
   static const std::unordered_set<std::string> pictureWords{
-      "name",     "names", "image", "images", "imagename", "photo",    "photos",      "photoname",
-      "picture",  "pictures", "foto", "fotos", "bild",     "bilder", "original", "originalname"};
+      "name",    "names",    "image", "images", "imagename", "photo",  "photos",   "photoname",
+      "picture", "pictures", "foto",  "fotos",  "bild",      "bilder", "original", "originalname"};
   std::optional<std::size_t> file, picture;
   for (std::size_t i = 0; i < headings.size(); ++i) {
     if (nameOf(headings[i])) return std::nullopt;

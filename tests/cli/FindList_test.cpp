@@ -97,8 +97,11 @@ TEST_F(FindList, AListThatCannotBeReadOrHoldsNoNameFails) {
   EXPECT_TRUE(empty.out.empty());
   EXPECT_EQ(empty.err, "No file names in " + dir / "empty.txt" + ".\n");
 
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"find-list"}, {"find-list", "a.txt", "b.txt"}, {"copy", "--to", "out"}, {"copy", "--to", "out", "--list", "a.txt", "b.jpg"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"find-list"},
+                                             {"find-list", "a.txt", "b.txt"},
+                                             {"copy", "--to", "out"},
+                                             {"copy", "--to", "out", "--list", "a.txt", "b.jpg"}}) {
     EXPECT_EQ(cli(args).status, 2) << testing::PrintToString(args);
   }
 }

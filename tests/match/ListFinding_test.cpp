@@ -46,12 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {row("a", "2023/Wedding", "DSC_4417.NEF")},
                    {row("a", "2023/Wedding", "DSC_4420.NEF"), row("a", "2021/Zoo", "DSC_4420.NEF")}},
                   {{"a", "2023/Wedding"}}},
-        ShootCase{"the few folders of one day, over a folder with more",
-                  {{row("a", "DCIM/100NIKON", "DSC_9998.NEF", 20230612)},
-                   {row("a", "DCIM/100NIKON", "DSC_9999.NEF", 20230612), row("a", "2024/Trip", "DSC_9999.NEF", 20240101)},
-                   {row("a", "DCIM/101NIKON", "DSC_0001.NEF", 20230612), row("a", "2024/Trip", "DSC_0001.NEF", 20240101)},
-                   {row("a", "DCIM/101NIKON", "DSC_0002.NEF", 20230612), row("a", "2024/Trip", "DSC_0002.NEF", 20240101)}},
-                  {{"a", "DCIM/100NIKON"}, {"a", "DCIM/101NIKON"}}},
+        ShootCase{
+            "the few folders of one day, over a folder with more",
+            {{row("a", "DCIM/100NIKON", "DSC_9998.NEF", 20230612)},
+             {row("a", "DCIM/100NIKON", "DSC_9999.NEF", 20230612), row("a", "2024/Trip", "DSC_9999.NEF", 20240101)},
+             {row("a", "DCIM/101NIKON", "DSC_0001.NEF", 20230612), row("a", "2024/Trip", "DSC_0001.NEF", 20240101)},
+             {row("a", "DCIM/101NIKON", "DSC_0002.NEF", 20230612), row("a", "2024/Trip", "DSC_0002.NEF", 20240101)}},
+            {{"a", "DCIM/100NIKON"}, {"a", "DCIM/101NIKON"}}},
         ShootCase{"a folder's day from its capture times when its names carry none",
                   {{row("a", "Raws", "DSC_0001.NEF", 0, 1, "2023:06:12 10:00:00")},
                    {row("a", "Wedding extras", "DSC_0002.NEF", 0, 2, "2023:06:12 23:59:59")},
@@ -142,7 +143,8 @@ TEST_F(ListFindingTest, ACounterAloneIsFoundBehindAnyCamerasLetters) {
 TEST_F(ListFindingTest, AnotherPhotographOfTheSameNameAndSizeIsNeverACopyOfTheShoots) {
   const Drive card = drive("card", "/nowhere/card", false);
   const Drive archive = drive("archive", "/nowhere/archive", false);
-  index.save({{"2023-06-12", 0,
+  index.save({{"2023-06-12",
+               0,
                {raw("DSC_0001.NEF", 24'000'000, 20230612), raw("DSC_0002.NEF", 24'000'000, 20230612),
                 raw("DSC_0003.NEF", 24'000'000, 20230612)},
                {}}},

@@ -38,14 +38,18 @@ class ListSearchTest : public ModelTest {
   std::vector<std::string> matches(std::size_t i) const {
     std::vector<std::string> out;
     for (const Match& m : item(i).answer.matches)
-      out.push_back(std::string(m.sureness == Sureness::likely ? "likely " : m.sureness == Sureness::name ? "name " : "sure ") +
+      out.push_back(std::string(m.sureness == Sureness::likely ? "likely "
+                                : m.sureness == Sureness::name ? "name "
+                                                               : "sure ") +
                     m.copies.front().driveID + "/" + m.copies.front().relative + ": " + m.why);
     return out;
   }
 };
 
 TEST_F(ListSearchTest, TheShootsRawComesFirstAndLikelyTheWrappedCountersFollowAsNameMatches) {
-  model->openList(NameList::parse("Hi! My picks:\nDSC_4401.jpg, DSC_4417.jpg; \"DSC_4420.jpg\"\nDSC_5000.jpg 4431 DSC_9999.jpg").names);
+  model->openList(
+      NameList::parse("Hi! My picks:\nDSC_4401.jpg, DSC_4417.jpg; \"DSC_4420.jpg\"\nDSC_5000.jpg 4431 DSC_9999.jpg")
+          .names);
   ASSERT_TRUE(waitIdle());
   ASSERT_EQ(model->items().size(), 6u);
   EXPECT_EQ(model->selected(), item(0).id);
@@ -112,7 +116,8 @@ TEST_F(ListSearchTest, TheShootsRawsAreCopiedOutAndANewDropReplacesTheList) {
   ASSERT_TRUE(waitFor([&] { return !model->copying() && model->message(); }));
   EXPECT_EQ(model->message()->text, "3 copied and checked.");
   for (const char* name : {"DSC_4401.NEF", "DSC_4417.NEF", "DSC_4420.NEF"})
-    EXPECT_EQ(readFile(dir / ("out/" + std::string(name))), readFile(drivePath("card") + "/2023-06-12 Wedding/" + name));
+    EXPECT_EQ(readFile(dir / ("out/" + std::string(name))),
+              readFile(drivePath("card") + "/2023-06-12 Wedding/" + name));
   EXPECT_FALSE(std::filesystem::exists(dir / "out/DSC_5000.NEF"));
   model->setMessage(std::nullopt);
 
