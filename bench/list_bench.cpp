@@ -3,10 +3,12 @@
 // make-photo-tree (tools/PhotoTree.h), whose twelve cameras' counters wrap
 // many times over, so that each name is shared by many raws. The index holds
 // what a read of the tree stores (the tree's plan, saved as the scanner saves
-// it; no file is written). Measures the whole answer, from the list's text to
-// an answer for every name (NameList::parse, RawFinder::findList), cold and
-// hot, against a goal of 1 s; and checks that every name of the shoot has its
-// raw in the shoot first, and likely. Exits 1 when one does not.
+// it; no file is written). The list is written twice: as galleries write
+// names (the export's name, a sixth of them as counters alone), and as the
+// last four digits alone. Measures the whole answer, from the list's text to
+// an answer for every name (NameList::parse, RawFinder::findList), the first
+// time and again, against a goal of 1 s; and checks that every name of the
+// shoot has its raw in the shoot first, and likely. Exits 1 when one does not.
 //
 //   build/bench/list_bench [FILES]     (default 1000000)
 #include <unistd.h>
@@ -75,9 +77,11 @@ Picked pick(const PhotoIndex::Listing& shoot, const std::vector<PhotoIndex::List
     const FrameKey::Split split = FrameKey::split(file);
     switch (counters ? 0 : random() % 6) {
       case 0: {
-        const std::string digits = split.stem.substr(split.stem.find_first_of("0123456789"));
-        if (digits.size() <= 8 && digits.find_first_not_of("0123456789") == std::string::npos) return digits;
-        return split.stem + ".jpg";
+        // The counter as a client reads it off the name: its last four digits.
+        const std::string& stem = split.stem;
+        const std::size_t end = stem.find_last_of("0123456789") + 1;
+        if (end >= 4 && stem.find_first_not_of("0123456789", end - 4) >= end) return stem.substr(end - 4, 4);
+        return stem + ".jpg";
       }
       case 1:
         return file;
@@ -151,6 +155,13 @@ int main(int argc, char** argv) {
     for (const bool counters : {false, true}) {
       std::mt19937_64 random(4401);
       const Picked list = pick(shoot, folders, counters, random);
+      // Of that, finding the keys that end in the counters written alone.
+      std::set<std::string> numbers;
+      for (const NameList::Name& name : NameList::parse(list.text).names)
+        if (!name.number.empty()) numbers.insert(name.number);
+      const Clock::time_point keysStart = Clock::now();
+      index.keysEndingIn(numbers);
+      const double keys = since(keysStart);
       std::vector<double> runs;
       std::vector<Answer> answers;
       std::size_t names = 0;
@@ -185,10 +196,12 @@ int main(int argc, char** argv) {
       std::sort(hot.begin(), hot.end());
       std::printf(
           "\n%s: %zu names, %zu of them from the shoot; %zu raws and copies among their candidates (%.1f a name)\n",
-          counters ? "counters alone (4401 4417...)" : "names as galleries write them", names, inShoot, candidates,
-          double(candidates) / double(std::max<std::size_t>(names, 1)));
+          counters ? "the last four digits alone (4401 4417...)" : "names as galleries write them", names, inShoot,
+          candidates, double(candidates) / double(std::max<std::size_t>(names, 1)));
       std::printf("  answers for all: first %.0f ms, then median %.0f ms, fastest %.0f ms (goal under 1000 ms)\n",
                   runs.front() * 1000, hot[hot.size() / 2] * 1000, hot.front() * 1000);
+      std::printf("  of which the keys ending in the %zu counters written alone: %.0f ms\n", numbers.size(),
+                  keys * 1000);
       std::printf(
           "  the shoot's raw first and likely: %zu of %zu; a name match first for %zu of the %zu from "
           "elsewhere\n",

@@ -30,17 +30,14 @@ std::int64_t dayOf(const FileRow& row) {
   return shot.day();
 }
 
-// The keys to look up for a name: its own, and for a counter alone the
-// counter behind each run of letters the index knows, and bare.
-std::vector<std::string> keysOf(const NameList::Name& name, const std::vector<std::string>& letters) {
+// The keys to look up for a name: its own, and for a counter alone every
+// key of the index that ends with it.
+std::vector<std::string> keysOf(const NameList::Name& name,
+                                const std::map<std::string, std::vector<std::string>>& ending) {
   std::vector<std::string> keys = name.keys;
-  const auto add = [&](std::string key) {
-    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
-  };
-  if (!name.number.empty()) {
-    add(name.number);
-    for (const std::string& run : letters) add(run + name.number);
-  }
+  if (const auto found = ending.find(name.number); found != ending.end())
+    for (const std::string& key : found->second)
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
   return keys;
 }
 
@@ -106,13 +103,15 @@ Hit FinderSteps::listed(const FileRow& row, bool inShoot) {
 
 std::vector<Answer> RawFinder::findList(const std::vector<NameList::Name>& names, const std::vector<Drive>& driveList) {
   const DriveMap drives = driveMap(driveList);
-  const bool counters = std::any_of(names.begin(), names.end(), [](const auto& n) { return !n.number.empty(); });
-  const std::vector<std::string> letters = counters ? index.keyLetters() : std::vector<std::string>();
+  std::set<std::string> counters;
+  for (const NameList::Name& name : names)
+    if (!name.number.empty()) counters.insert(name.number);
+  const auto ending = index.keysEndingIn(counters);
 
   std::vector<std::vector<FileRow>> candidates(names.size());
   for (std::size_t n = 0; n < names.size(); ++n) {
     std::unordered_set<std::int64_t> seen;
-    for (const std::string& key : keysOf(names[n], letters)) {
+    for (const std::string& key : keysOf(names[n], ending)) {
       for (FileRow& row : index.byKey(key, false))
         if (seen.insert(row.id).second) candidates[n].push_back(std::move(row));
       if (candidates[n].size() >= nameRowLimit) break;

@@ -52,8 +52,8 @@ class RawFinder {
 
   // The answers for the names of a list (match/NameList.h), in its order,
   // given every drive the caller knows. A name's raws and HEICs are those
-  // of its frame-number keys, and for a counter alone those of the counter
-  // behind any camera's letters. Without a picture or a capture time
+  // of its frame-number keys, and for a counter alone those of every key
+  // that ends with it, whatever the camera put in front. Without a picture or a capture time
   // nothing is sure: the candidates in the list's shoot (FinderSteps::shoot)
   // are likely and come first, the rest are name matches. Reads the capture
   // times grouping needs, as `datedForGrouping` does.

@@ -104,24 +104,31 @@ class ListFindingTest : public testing::Test {
   RawFinder finder{index};
 };
 
-TEST_F(ListFindingTest, KeyLettersAreTheRunsACameraPutsInFront) {
+TEST_F(ListFindingTest, KeysEndingInACounterAreThoseOfEveryCameraThatWroteIt) {
   const Drive home = drive("home", "/nowhere", false);
   index.save({{"a",
                0,
-               {raw("DSC_0001.NEF", 1), raw("DSC_0002.NEF", 1), raw("DSCF0001.RAF", 1), raw("_MG_0001.CR2", 1),
-                raw("P1000001.RW2", 1), raw("0001.NEF", 1), raw("HOLIDAYS_0001.NEF", 1)},
+               {raw("DSC_4401.NEF", 1), raw("DSC_4401 copy.NEF", 1), raw("DSC04401.ARW", 1), raw("DSC14401.ARW", 1),
+                raw("P1004401.RW2", 1), raw("4401.NEF", 1), raw("_MG_4402.CR2", 1), raw("IMG_0401.CR3", 1)},
                {}}},
              home.id);
-  EXPECT_EQ(index.keyLetters(), (std::vector<std::string>{"DSC", "DSCF", "MG", "P"}));
+  using Keys = std::map<std::string, std::vector<std::string>>;
+  EXPECT_EQ(
+      index.keysEndingIn({"4401", "04401", "7777"}),
+      (Keys{{"4401", {"4401", "DSC04401", "DSC14401", "DSC4401", "P1004401"}}, {"04401", {"DSC04401", "P1004401"}}}));
+  EXPECT_TRUE(index.keysEndingIn({}).empty());
 }
 
 TEST_F(ListFindingTest, ACounterAloneIsFoundBehindAnyCamerasLetters) {
   const Drive home = drive("home", "/nowhere", false);
-  index.save({{"2023/Wedding", 0, {raw("DSC_4401.NEF", 1), raw("_MG_4417.CR2", 2), raw("4420.NEF", 3)}, {}},
+  index.save({{"2023/Wedding",
+               0,
+               {raw("DSC_4401.NEF", 1), raw("_MG_4417.CR2", 2), raw("4420.NEF", 3), raw("P1004421.ORF", 5)},
+               {}},
               {"2021/Zoo", 0, {raw("DSCF4401.RAF", 4)}, {}}},
              home.id);
-  const std::vector<Answer> answers = find("4401 4417 4420 2015", {home});
-  ASSERT_EQ(answers.size(), 4u);
+  const std::vector<Answer> answers = find("4401 4417 4420 2015 4421", {home});
+  ASSERT_EQ(answers.size(), 5u);
   ASSERT_EQ(answers[0].matches.size(), 2u);
   EXPECT_EQ(answers[0].matches[0].name, "DSC_4401.NEF");
   EXPECT_EQ(answers[0].matches[0].sureness, Sureness::likely);
@@ -134,6 +141,10 @@ TEST_F(ListFindingTest, ACounterAloneIsFoundBehindAnyCamerasLetters) {
   ASSERT_EQ(answers[2].matches.size(), 1u);
   EXPECT_EQ(answers[2].matches[0].name, "4420.NEF");
   EXPECT_TRUE(answers[3].matches.empty());
+  // A camera that puts the date in front of its counter: P1004421 is 4421.
+  ASSERT_EQ(answers[4].matches.size(), 1u);
+  EXPECT_EQ(answers[4].matches[0].name, "P1004421.ORF");
+  EXPECT_EQ(answers[4].matches[0].sureness, Sureness::likely);
 }
 
 // A camera whose raws all have one size wrapped its counter: the second
