@@ -13,7 +13,7 @@
 
 namespace tolvane {
 
-Missing::Missing(Model& model, const Shot& shot, QWidget* parent) : Box(parent) {
+Missing::Missing(Model& model, const Shot& shot, bool picture, QWidget* parent) : Box(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(margin, margin, margin, margin);
   column->setSpacing(8);
@@ -52,6 +52,7 @@ Missing::Missing(Model& model, const Shot& shot, QWidget* parent) : Box(parent) 
 
   // For a picture with nothing else to go on, such as one sent back by a
   // messenger, only the picture itself is left.
+  if (!picture) return;
   if (const auto& byPicture = model.byPicture())
     pictureButton_ = running(reading("previews", *byPicture), model, &Model::stopLookingByPicture);
   else

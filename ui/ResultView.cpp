@@ -15,6 +15,7 @@
 #include "ui/Look.h"
 #include "ui/Missing.h"
 #include "ui/Strip.h"
+#include "ui/Thumb.h"
 #include "ui/Type.h"
 #include "ui/Wording.h"
 
@@ -190,12 +191,14 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
 
   QString detail;
   if (looking) {
-    detail = "Checking the frame number and capture time";
+    detail = item.listed ? tr("Checking the frame number") : "Checking the frame number and capture time";
   } else if (match && smallDng(*match) && scanning) {
     detail = "A small DNG. Still looking for the full raw";
   } else if (match) {
     detail = QString::fromStdString(match->why);
     if (!match->captured.empty()) detail += ". Taken " + Wording::nice(match->captured);
+  } else if (item.listed) {
+    detail = tr("No raw has this frame number on the drives looked at");
   } else {
     if (answer.shot.valid()) {
       detail = "Taken " + Wording::nice(answer.shot.captured);
@@ -223,7 +226,11 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
 
 void ResultView::showPictures(const Item& item, const std::optional<Match>& match) {
   const Answer& answer = item.answer;
-  left_->show("Your JPEG", Wording::shown(item.name()), item.path);
+  left_->thumb()->setSymbol(item.listed ? "list.bullet" : "externaldrive.badge.xmark");
+  if (item.listed)
+    left_->show(tr("On the list"), Wording::shown(item.name()), std::nullopt, tr("A name from a list: no picture"));
+  else
+    left_->show("Your JPEG", Wording::shown(item.name()), item.path);
   if (match) {
     const QString title = smallDng(*match) ? "A small DNG" : match->kind == Kind::raw ? "The raw" : "The original";
     const QString drive = match->copies.empty() ? QString() : Wording::shown(match->copies.front().drive);
@@ -258,6 +265,7 @@ void ResultView::showBottom(const Item& item, const std::optional<Match>& match)
     wanted.byPicture = model_.byPicture();
     wanted.outdated = model_.outdated();
     wanted.shot = answer.shot;
+    wanted.listed = item.listed.has_value();
   }
   if (wanted == bottom_ && (panel_ || wanted.kind == Bottom::none)) return;
   bottom_ = wanted;
@@ -270,7 +278,7 @@ void ResultView::showBottom(const Item& item, const std::optional<Match>& match)
     panel_ = nullptr;
   }
   if (wanted.kind == Bottom::copies) panel_ = new Copies(model_, *wanted.match, this);
-  if (wanted.kind == Bottom::missing) panel_ = new Missing(model_, wanted.shot, this);
+  if (wanted.kind == Bottom::missing) panel_ = new Missing(model_, wanted.shot, !wanted.listed, this);
   if (panel_) bottomSlot_->addWidget(panel_);
 }
 
