@@ -10,7 +10,9 @@
 #include "cli/Commands.h"
 #include "cli/Items.h"
 #include "cli/Session.h"
+#include "cli/Words.h"
 #include "cmdline/Arguments.h"
+#include "cmdline/Json.h"
 #include "match/NameList.h"
 
 namespace tolvane::cli {
@@ -26,7 +28,9 @@ void open(Session& session, const std::vector<std::string>& operands) {
     const std::string path = Session::absolute(operand);
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
-      session.model().setMessage(Message::error("Can't read " + path + ": " + std::strerror(errno)));
+      Message unreadable = Message::failure(Message::Kind::cannotRead, std::strerror(errno));
+      unreadable.path = path;
+      session.model().setMessage(unreadable);
       continue;
     }
     paths.push_back(path);
@@ -59,20 +63,28 @@ std::optional<std::string> contents(const std::string& file, std::string& why) {
 }
 
 // The names of the list in `file` ("-": standard input) go to the model.
-// Each line that holds no name is named (an error, but the names are
-// answered all the same); a file that cannot be read, or holds no name at
-// all, gives the model nothing.
-void openList(Session& session, const std::string& file) {
+// Each line that holds no name is named on stderr, and the names are
+// answered all the same; a file that cannot be read, or holds no name at
+// all, gives the model nothing. Whether every line gave a name.
+bool openList(Session& session, const std::string& file) {
   std::string why;
   const std::optional<std::string> text = contents(file, why);
   const std::string shown = file == "-" ? "standard input" : Session::absolute(file);
-  if (!text) return session.model().setMessage(Message::error("Can't read " + shown + ": " + why));
+  if (!text) {
+    Message unreadable = Message::failure(Message::Kind::cannotRead, why);
+    unreadable.path = shown;
+    session.model().setMessage(unreadable);
+    return false;
+  }
   const NameList list = NameList::parse(*text);
   for (const NameList::Unread& line : list.unread)
-    session.model().setMessage(
-        Message::error("Line " + std::to_string(line.line) + " of " + shown + " holds no file name: " + line.text));
-  if (list.names.empty()) return session.model().setMessage(Message::error("No file names in " + shown + "."));
+    std::fprintf(stderr, "%s\n", Json::printable(Words::unreadLine(shown, line.line, line.text)).c_str());
+  if (list.names.empty()) {
+    std::fprintf(stderr, "%s\n", Json::printable(Words::noNames(shown)).c_str());
+    return false;
+  }
   session.model().openList(list.names);
+  return list.unread.empty();
 }
 
 // The drives named with --drive, which the run keeps to.
@@ -152,18 +164,16 @@ int findList(const std::vector<std::string>& args) {
   Session session(parsed.value("--index"));
   Model& model = session.model();
   const std::set<std::string> kept = keptDrives(parsed, model);
-  openList(session, parsed.operands.front());
+  const bool whole = openList(session, parsed.operands.front());
   session.waitIdle();
   if (unknownDrives(model, kept)) return 1;
   print(model.items(), parsed.flag("--text"));
   if (parsed.flag("--text") && !model.items().empty()) {
     const Model::ListCounts counts = model.listCounts();
-    std::printf("%lld found in the shoot, %lld only elsewhere, %lld not found\n",
-                static_cast<long long>(counts.inShoot), static_cast<long long>(counts.elsewhere),
-                static_cast<long long>(counts.notFound));
+    std::printf("%s\n", Words::listCounts(counts.inShoot, counts.elsewhere, counts.notFound).c_str());
   }
   if (session.interrupted()) return 130;
-  return session.failed() || model.items().empty() ? 1 : 0;
+  return session.failed() || !whole || model.items().empty() ? 1 : 0;
 }
 
 int lookHarder(const std::vector<std::string>& args) {
@@ -190,7 +200,7 @@ int copy(const std::vector<std::string>& args) {
   // The report is the message that ends the copy-out; others go to stderr.
   session.onMessage = [&](const Message& message) {
     if (started && !report && message.report) report = message;
-    else std::fprintf(stderr, "%s\n", message.text.c_str());
+    else std::fprintf(stderr, "%s\n", Words::message(message).c_str());
   };
   session.platform().chosen = Session::absolute(folder);
   if (list.empty()) {
@@ -205,7 +215,7 @@ int copy(const std::vector<std::string>& args) {
     session.waitUntil([&] { return !model.copying() && model.idle(); });
   }
   // After Ctrl-C during the copy-out its report still says what was done.
-  if (started) std::printf("%s\n", report ? report->text.c_str() : "");
+  if (started) std::printf("%s\n", report ? Words::message(*report).c_str() : "");
   if (session.interrupted()) return 130;
   if (!started) {
     std::fprintf(stderr, "Nothing to copy: no likely or sure raw on a connected drive was found.\n");

@@ -23,7 +23,7 @@ namespace tolvane::cli {
 class CliPlatform : public HeadlessPlatform {
  public:
   std::optional<std::string> chosen;
-  std::optional<std::string> chooseFolder(const std::string&, const std::string&) override { return chosen; }
+  std::optional<std::string> chooseFolder(std::size_t) override { return chosen; }
   void connect(const std::string& address, std::function<void(const std::optional<std::string>& error)> done) override;
 
  private:

@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/Log.h"
 #include "base/ShareCalls.h"
 #include "base/ThreadSafety.h"
 #include "base/WorkerPool.h"
@@ -168,8 +169,9 @@ class Storer {
       }
       try {
         index.remember(shots);
-      } catch (const DBError&) {
-        // Dropped: the rows keep what was read.
+      } catch (const DBError& e) {
+        // The rows keep what was read; a later read reads the files again.
+        Log::failure("store of the capture times of " + std::to_string(shots.size()) + " files", e.description);
       }
     }
   }

@@ -11,10 +11,6 @@ namespace tolvane {
 
 namespace {
 
-constexpr std::string_view sameShoot = "In the same shoot as the rest of the list";
-constexpr std::string_view listedName = "Same frame number as the name on the list";
-constexpr std::string_view smallDng = "This is a small DNG, not the full raw. ";
-
 // Rows of one name weighed at most, as for a JPEG's keys.
 constexpr std::size_t nameRowLimit = 1500;
 
@@ -96,8 +92,12 @@ std::set<Folder> FinderSteps::shoot(const std::vector<std::vector<FileRow>>& can
 }
 
 Hit FinderSteps::listed(const FileRow& row, bool inShoot) {
-  Hit hit{row, inShoot ? Sureness::likely : Sureness::name, std::string(inShoot ? sameShoot : listedName), true};
-  if (small(row)) hit.why = std::string(smallDng) + hit.why;
+  Hit hit;
+  hit.row = row;
+  hit.sure = inShoot ? Sureness::likely : Sureness::name;
+  hit.reason = inShoot ? Reason::sameShoot : Reason::listedName;
+  hit.sameName = true;
+  hit.smallDng = small(row);
   return hit;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/Log.h"
 #include "base/ShareCalls.h"
 #include "match/FinderSteps.h"
 #include "prints/PrintMaker.h"
@@ -80,8 +81,9 @@ std::vector<std::pair<std::int64_t, CompactPrint>> PictureFinder::print(const st
         if (batch.empty()) return;
         try {
           index.savePrints(batch);
-        } catch (const DBError&) {
+        } catch (const DBError& e) {
           // The files are printed again on a later run.
+          Log::failure("store of the prints of " + std::to_string(batch.size()) + " files", e.description);
         }
       });
   return made;
@@ -172,7 +174,8 @@ std::vector<std::vector<Match>> PictureFinder::closest(const std::vector<Compact
       std::vector<std::int64_t> files;
       for (std::size_t k = from; k < std::min(near.size(), from + count); ++k) files.push_back(near[k].second);
       std::unordered_map<std::int64_t, int> now;
-      for (const PhotoIndex::StoredPrint& s : index.printsOf(files)) now[s.file] = prints[i].distance(CompactPrint{s.bits});
+      for (const PhotoIndex::StoredPrint& s : index.printsOf(files))
+        now[s.file] = prints[i].distance(CompactPrint{s.bits});
       for (std::size_t k = from; k < std::min(near.size(), from + count) && kept.size() < count; ++k) {
         const auto [d, file] = near[k];
         const auto stored = now.find(file);
@@ -187,7 +190,8 @@ std::vector<std::vector<Match>> PictureFinder::closest(const std::vector<Compact
       ids.push_back(file);
     }
     std::vector<Hit> hits;
-    for (FileRow& row : index.byIds(ids)) hits.push_back(Hit{std::move(row), Sureness::name, why, false});
+    for (FileRow& row : index.byIds(ids))
+      hits.push_back(Hit{std::move(row), Sureness::name, Reason::looksAlike, false});
     std::vector<Match> matches = FinderSteps::group(RawFinder(index).datedForGrouping(std::move(hits), map), map);
     // A match is as close as its closest copy.
     const auto closeness = [&](const Match& m) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -72,13 +73,12 @@ class Platform {
   // there is one.
   virtual void openPrivacy() = 0;
 
-  // Asks the user for a folder in a modal chooser that shows `prompt` on its
-  // confirming button and `message` above, and lets a new folder be made.
-  // Main thread only. None when the user cancels, and on a platform with no
-  // way to ask anybody.
-  virtual std::optional<std::string> chooseFolder(const std::string& prompt, const std::string& message) {
-    (void)prompt;
-    (void)message;
+  // Asks the user, in a modal chooser that lets a new folder be made, for the
+  // folder to copy `raws` found raws into; the chooser says so in the words
+  // of its front end. Main thread only. None when the user cancels, and on a
+  // platform with no way to ask anybody.
+  virtual std::optional<std::string> chooseFolder(std::size_t raws) {
+    (void)raws;
     return std::nullopt;
   }
 };

@@ -17,6 +17,7 @@
 #include "ui/Symbols.h"
 #include "ui/Type.h"
 #include "ui/Wording.h"
+#include "ui/Words.h"
 
 namespace tolvane {
 
@@ -57,7 +58,7 @@ DriveList::DriveList(Model& model, QWidget* parent) : QWidget(parent), model_(mo
   auto* foot = new QHBoxLayout;
   foot->addWidget(again_);
   foot->addStretch(1);
-  foot->addWidget(Type::label(Type::caption, Look::dim(), this, "Photographs are only read, never changed."));
+  foot->addWidget(Type::label(Type::caption, Look::dim(), this, tr("Photographs are only read, never changed.")));
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(margin, margin, margin, margin);
@@ -73,14 +74,15 @@ DriveList::DriveList(Model& model, QWidget* parent) : QWidget(parent), model_(mo
 
 QString DriveList::noteOf(const Model& model, const Drive& drive, double now) {
   if (const auto scan = model.scans().find(drive.id); scan != model.scans().end())
-    return "Reading: " + Wording::count(scan->second.folders) + " folders, " +
-           (scan->second.at.empty() ? QString("starting") : Wording::shown(scan->second.at));
+    return tr("Reading: %Ln folders, %1", "then the folder being read, or \"starting\"",
+              static_cast<int>(scan->second.folders))
+        .arg(scan->second.at.empty() ? tr("starting") : Wording::shown(scan->second.at));
   if (const auto trouble = model.troubles().find(drive.id); trouble != model.troubles().end())
-    return QString::fromStdString(trouble->second) + ".";
-  if (!drive.scanned) return drive.skip ? "Left out" : "Not looked at yet";
-  QString note = Wording::count(drive.raws) + " raws, looked " + Wording::ago(*drive.scanned, now);
-  if (drive.unread >= 1)
-    note += QString(". %1 folder%2 wouldn't open").arg(drive.unread).arg(drive.unread == 1 ? "" : "s");
+    return Words::trouble(trouble->second) + ".";
+  if (!drive.scanned) return drive.skip ? tr("Left out") : tr("Not looked at yet");
+  QString note = tr("%Ln raws, looked %1", "when, as \"yesterday\" or \"3 hours ago\"", static_cast<int>(drive.raws))
+                     .arg(Wording::ago(*drive.scanned, now));
+  if (drive.unread >= 1) note += ". " + tr("%n folders wouldn't open", "", static_cast<int>(drive.unread));
   return note;
 }
 
@@ -90,7 +92,7 @@ QList<QWidget*> DriveList::rows() const {
 }
 
 void DriveList::refresh() {
-  again_->setText(model_.scanning() ? "Stop" : "Look Again");
+  again_->setText(model_.scanning() ? tr("Stop") : tr("Look Again"));
 
   if (rows_) {
     rows_->hide();
@@ -113,7 +115,7 @@ QWidget* DriveList::row(const Drive& drive, QWidget* parent) {
   // drive's menu is empty.
   row->setContextMenuPolicy(Qt::ActionsContextMenu);
   if (!drive.connected) {
-    auto* forget = new QAction("Forget This Drive", row);
+    auto* forget = new QAction(tr("Forget This Drive"), row);
     connect(forget, &QAction::triggered, row, [this, drive] { model_.forget(drive); });
     row->addAction(forget);
   }
@@ -128,7 +130,7 @@ QWidget* DriveList::row(const Drive& drive, QWidget* parent) {
 
   auto* use = new QCheckBox(row);
   use->setChecked(!drive.skip);
-  use->setAccessibleName("Search " + Wording::shown(drive.name));
+  use->setAccessibleName(tr("Search %1", "a drive").arg(Words::drive(drive)));
   connect(use, &QCheckBox::toggled, row, [this, drive](bool on) { model_.use(drive, on); });
   line->addWidget(use, 0, Qt::AlignTop);
 
@@ -142,10 +144,10 @@ QWidget* DriveList::row(const Drive& drive, QWidget* parent) {
   symbol->setAccessibleName(name);
   symbol->setObjectName("symbol");
   title->addWidget(symbol);
-  title->addWidget(Type::label(Type::medium, QColor(), row, Wording::shown(drive.name)));
-  if (!drive.connected) title->addWidget(Type::label(Type::caption, Look::maybe(), row, "not connected"));
+  title->addWidget(Type::label(Type::medium, QColor(), row, Words::drive(drive)));
+  if (!drive.connected) title->addWidget(Type::label(Type::caption, Look::maybe(), row, tr("not connected")));
   if (model_.notAnswering().count(drive.id))
-    title->addWidget(Type::label(Type::caption, Look::maybe(), row, "not answering"));
+    title->addWidget(Type::label(Type::caption, Look::maybe(), row, tr("not answering")));
   title->addStretch(1);
   column->addLayout(title);
 
@@ -157,12 +159,14 @@ QWidget* DriveList::row(const Drive& drive, QWidget* parent) {
   note->setWordWrap(true);
   column->addWidget(note);
 
-  if (drive.canConnect()) column->addWidget(new ConnectButton(model_, {drive}, "Connect", row), 0, Qt::AlignLeft);
-  if (troubled && trouble->second == Scanner::blocked) {
-    auto* settings = new QPushButton("Open Settings", row);
+  if (drive.canConnect()) column->addWidget(new ConnectButton(model_, {drive}, row), 0, Qt::AlignLeft);
+  // Only a desktop with a page where programs are let in gets the button
+  // that opens it; elsewhere the note says what to do.
+  const DesktopWords& desktop = Words::desktop();
+  if (troubled && trouble->second.kind == Trouble::Kind::blocked && desktop.openSettings) {
+    auto* settings = new QPushButton(Words::desktop(desktop.openSettings), row);
     Type::small(settings);
-    settings->setToolTip(drive.network ? "Turn on Network Volumes for Tolvane, then Look Again"
-                                       : "Turn on Removable Volumes for Tolvane, then Look Again");
+    settings->setToolTip(Words::desktop(drive.network ? desktop.settingsTipNetwork : desktop.settingsTipRemovable));
     connect(settings, &QPushButton::clicked, &model_, &Model::openPrivacy);
     column->addWidget(settings, 0, Qt::AlignLeft);
   }

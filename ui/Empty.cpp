@@ -20,7 +20,7 @@ constexpr int belowOutline = 44;
 
 Empty::Empty(QWidget* parent) : QWidget(parent) {
   spinner_ = new Spinner(20, this);
-  text_ = Type::label(Type::body, Look::dim(), this, "Still looking");
+  text_ = Type::label(Type::body, Look::dim(), this, tr("Still looking"));
   mark_ = new QLabel(this);
   mark_->setPixmap(Symbols::pixmap("questionmark", 44, Look::dim(), devicePixelRatioF()));
 

@@ -16,7 +16,7 @@
 #include "ui/Mark.h"
 #include "ui/Spinner.h"
 #include "ui/Type.h"
-#include "ui/Wording.h"
+#include "ui/Words.h"
 
 namespace tolvane {
 
@@ -93,10 +93,10 @@ ItemList::ItemList(Model& model, ItemRows& rows, QWidget* parent) : QWidget(pare
   view_->viewport()->setAutoFillBackground(false);
   view_->setAttribute(Qt::WA_TranslucentBackground);
   view_->setStyleSheet("QListView { background: transparent; }");
-  view_->setAccessibleName("Pictures");
+  view_->setAccessibleName(tr("Pictures"));
 
   copy_ = new QPushButton(this);
-  stop_ = new QPushButton("Stop", this);
+  stop_ = new QPushButton(tr("Stop"), this);
   stop_->setObjectName("stopCopying");
   auto* buttonBox = new QWidget(this);
   auto* buttonLayout = new QHBoxLayout(buttonBox);
@@ -145,19 +145,18 @@ void ItemList::showSummary() {
   // The names of the list by where they were found, leaving out none found so.
   const Model::ListCounts counts = model_.listCounts();
   QStringList parts;
-  if (counts.inShoot > 0) parts << tr("%1 in the shoot", "names of a list").arg(Wording::count(counts.inShoot));
-  if (counts.elsewhere > 0)
-    parts << tr("%1 only elsewhere", "names of a list").arg(Wording::count(counts.elsewhere));
-  if (counts.notFound > 0) parts << tr("%1 not found", "names of a list").arg(Wording::count(counts.notFound));
+  if (counts.inShoot > 0) parts << tr("%Ln found in the shoot", "names of a list", static_cast<int>(counts.inShoot));
+  if (counts.elsewhere > 0) parts << tr("%Ln only elsewhere", "names of a list", static_cast<int>(counts.elsewhere));
+  if (counts.notFound > 0) parts << tr("%Ln not found", "names of a list", static_cast<int>(counts.notFound));
   summary_->setText(parts.join(", "));
   summary_->setVisible(!parts.isEmpty());
 }
 
 void ItemList::showCounts() {
-  const QString found = QString::number(rows_.found());
-  header_->setText(found + " of " + QString::number(rows_.rowCount()) + " found");
+  header_->setText(tr("%1 of %2 found", "pictures found, pictures dropped")
+                       .arg(QString::number(rows_.found()), QString::number(rows_.rowCount())));
   const auto& copying = model_.copying();
-  copy_->setText(copying ? QString::fromStdString(*copying) : "Copy " + found + " to a Folder…");
+  copy_->setText(copying ? Words::copying(*copying) : tr("Copy %n to a Folder…", "", rows_.found()));
   copy_->setEnabled(rows_.found() > 0 && !copying);
   stop_->setVisible(copying.has_value());
   if (rows_.looking() > 0 && !spinner_->isActive()) spinner_->start();

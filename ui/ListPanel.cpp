@@ -13,7 +13,6 @@
 
 #include "ui/Look.h"
 #include "ui/Type.h"
-#include "ui/Wording.h"
 
 namespace tolvane {
 
@@ -89,8 +88,7 @@ void ListPanel::read() {
   list_ = NameList::parse(field_->toPlainText().toStdString());
   find_->setEnabled(!list_.names.empty());
   QStringList lines;
-  if (!list_.names.empty())
-    lines << (list_.names.size() == 1 ? tr("1 name") : tr("%1 names").arg(Wording::count(list_.names.size())));
+  if (!list_.names.empty()) lines << tr("%Ln names", "", static_cast<int>(list_.names.size()));
   else if (!field_->toPlainText().trimmed().isEmpty()) lines << tr("No file names or frame numbers in there.");
   for (std::size_t i = 0; i < std::min(list_.unread.size(), listed); ++i)
     lines << tr("Line %1 holds no file name: %2", "its number, its text")
@@ -98,7 +96,7 @@ void ListPanel::read() {
                  .arg(QString::fromStdString(list_.unread[i].text));
   if (list_.unread.size() > listed) {
     const std::size_t more = list_.unread.size() - listed;
-    lines << (more == 1 ? tr("1 more line holds none.") : tr("%1 more lines hold none.").arg(Wording::count(more)));
+    lines << tr("%Ln more lines hold none.", "", static_cast<int>(more));
   }
   status_->setText(lines.join('\n'));
   status_->setVisible(!lines.isEmpty());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Item.h"
+#include "model/Message.h"
 #include "store/Drive.h"
 
 class QLabel;
@@ -78,7 +79,7 @@ class ResultView : public QWidget {
     bool scanning = false;
     std::optional<std::pair<std::int64_t, std::int64_t>> harder;
     std::optional<std::pair<std::int64_t, std::int64_t>> byPicture;
-    std::optional<std::string> outdated;
+    std::optional<Behind> outdated;
     Shot shot;
     bool listed = false;  // a name of a list, which has no picture
     bool operator==(const Bottom&) const = default;

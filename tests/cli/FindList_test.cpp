@@ -44,9 +44,11 @@ TEST_F(FindList, AGallerysCsvGivesOneLinePerNameTheShootsRawFirst) {
   EXPECT_TRUE(lines[0].starts_with(R"({"name":"DSC_4401.jpg","state":"done","shot":{"captured":"")")) << lines[0];
   EXPECT_TRUE(has(lines[0], R"("matches":[{"name":"DSC_4401.NEF",)")) << lines[0];
   EXPECT_TRUE(has(lines[0], R"("sureness":"likely","why":"In the same shoot as the rest of the list")")) << lines[0];
+  EXPECT_TRUE(has(lines[0], R"("reason":"sameShoot")")) << lines[0];
   EXPECT_TRUE(has(lines[0], R"("relative":"Pictures/2023/2023-06-12 Wedding/DSC_4401.NEF")")) << lines[0];
   // The wrapped counter's photograph follows as a name match.
   EXPECT_TRUE(has(lines[0], R"("sureness":"name","why":"Same frame number as the name on the list")")) << lines[0];
+  EXPECT_TRUE(has(lines[0], R"("reason":"listedName")")) << lines[0];
   EXPECT_TRUE(has(lines[0], R"("relative":"Pictures/2019/2019-03-02/DSC_4401.NEF")")) << lines[0];
   EXPECT_TRUE(lines[1].starts_with(R"({"name":"DSC_4417.jpg",)")) << lines[1];
   EXPECT_TRUE(has(lines[3], R"("matches":[{"name":"DSC_5000.NEF",)")) << lines[3];

@@ -132,10 +132,10 @@ TEST_F(ListFindingTest, ACounterAloneIsFoundBehindAnyCamerasLetters) {
   ASSERT_EQ(answers[0].matches.size(), 2u);
   EXPECT_EQ(answers[0].matches[0].name, "DSC_4401.NEF");
   EXPECT_EQ(answers[0].matches[0].sureness, Sureness::likely);
-  EXPECT_EQ(answers[0].matches[0].why, "In the same shoot as the rest of the list");
+  EXPECT_EQ(answers[0].matches[0].reason, Reason::sameShoot);
   EXPECT_EQ(answers[0].matches[1].name, "DSCF4401.RAF");
   EXPECT_EQ(answers[0].matches[1].sureness, Sureness::name);
-  EXPECT_EQ(answers[0].matches[1].why, "Same frame number as the name on the list");
+  EXPECT_EQ(answers[0].matches[1].reason, Reason::listedName);
   ASSERT_EQ(answers[1].matches.size(), 1u);
   EXPECT_EQ(answers[1].matches[0].name, "_MG_4417.CR2");
   ASSERT_EQ(answers[2].matches.size(), 1u);

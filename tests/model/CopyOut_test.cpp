@@ -1,4 +1,5 @@
 #include <QTest>
+#include <cerrno>
 
 #include "ModelFixture.h"
 #include "support/PhotoDrive.h"
@@ -35,18 +36,17 @@ TEST_F(CopyOutTest, TheSameRawForTwoItemsIsCopiedOnceWhileTheChooserCountsTwo) {
   searched(1, {"DSCF0001-a.jpg", "DSCF0001-b.jpg"});
   platform.chooserAnswers(dir / "out");
   std::filesystem::create_directories(dir / "out");
-  std::vector<std::string> lines;
+  std::vector<CopyProgress> progress;
   QObject::connect(model.get(), &Model::copyingChanged, [&] {
-    if (model->copying()) lines.push_back(*model->copying());
+    if (model->copying()) progress.push_back(*model->copying());
   });
   model->copyOut();
   model->copyOut();  // while one runs, nothing
   ASSERT_TRUE(copiedOut());
-  EXPECT_EQ(platform.asked(), (std::vector<std::pair<std::string, std::string>>{
-                                  {"Copy Here", "Choose a folder for 2 raws. Nothing is overwritten."}}));
-  EXPECT_EQ(lines.front(), "Copying 1 of 1");
-  EXPECT_EQ(model->message()->text, "1 copied and checked.");
-  EXPECT_EQ(model->message()->kind, Message::Kind::information);
+  EXPECT_EQ(platform.asked(), std::vector<std::size_t>{2});
+  EXPECT_EQ(progress.front(), (CopyProgress{1, 1}));
+  EXPECT_EQ(model->message()->kind, Message::Kind::copied);
+  EXPECT_FALSE(model->message()->error());
   EXPECT_EQ(model->message()->report, (CopyReport{1, 0, {}, 0, {}}));
   EXPECT_EQ(platform.revealed(), std::vector<std::vector<std::string>>{{dir / "out/DSCF0001.RAF"}});
 }
@@ -54,7 +54,7 @@ TEST_F(CopyOutTest, TheSameRawForTwoItemsIsCopiedOnceWhileTheChooserCountsTwo) {
 TEST_F(CopyOutTest, OneRawIsTheRawAndACancelledChooserDoesNothing) {
   searched(1, {"DSCF0001.jpg"});
   model->copyOut();
-  EXPECT_EQ(platform.asked().at(0).second, "Choose a folder for the raw. Nothing is overwritten.");
+  EXPECT_EQ(platform.asked(), std::vector<std::size_t>{1});
   QTest::qWait(20);
   EXPECT_FALSE(model->copying());
   EXPECT_FALSE(model->message());
@@ -67,15 +67,18 @@ TEST_F(CopyOutTest, SevenFailuresAreCountedAndFiveListed) {
   platform.chooserAnswers(dir / "not a folder");
   model->copyOut();
   ASSERT_TRUE(copiedOut());
-  const std::vector<std::string> lines = test::lines(model->message()->text);
-  ASSERT_EQ(lines.size(), 6u) << model->message()->text;
-  EXPECT_EQ(model->message()->kind, Message::Kind::error);
+  EXPECT_TRUE(model->message()->error());
   ASSERT_TRUE(model->message()->report);
   EXPECT_EQ(model->message()->report->copied, 0);
-  EXPECT_EQ(model->message()->report->failures.size(), 7u);
-  EXPECT_EQ(lines[0], "0 copied and checked. 7 failed:");
-  EXPECT_EQ(lines[1].rfind("DSCF0001.RAF: ", 0), 0u) << lines[1];
-  EXPECT_EQ(lines[5].rfind("DSCF0005.RAF: ", 0), 0u) << lines[5];
+  const std::vector<Copier::Fault>& failures = model->message()->report->failures;
+  ASSERT_EQ(failures.size(), 7u);
+  for (std::size_t k = 0; k < failures.size(); ++k) {
+    EXPECT_EQ(failures[k].name, "DSCF000" + std::to_string(k + 1) + ".RAF");
+    // The folder to copy into is a file: it cannot be looked through.
+    EXPECT_EQ(failures[k].step, Copier::Fault::Step::lookThrough);
+    EXPECT_EQ(failures[k].place, dir / "not a folder");
+    EXPECT_EQ(failures[k].error, ENOTDIR);
+  }
   EXPECT_TRUE(platform.revealed().empty());  // only failures: nothing to show
 }
 
@@ -87,11 +90,8 @@ TEST_F(CopyOutTest, RawsThatLandUnderAnotherNameAreListed) {
   platform.chooserAnswers(dir / "out");
   model->copyOut();
   ASSERT_TRUE(copiedOut());
-  EXPECT_EQ(model->message()->text,
-            "2 copied and checked. 1 already there.\n"
-            "2 under other names:\n"
-            "DSCF0001.RAF as DSCF0001_b2.RAF\n"
-            "DSCF0003.RAF as DSCF0003_b2.RAF");
+  EXPECT_EQ(model->message()->report,
+            (CopyReport{2, 1, {}, 0, {{"DSCF0001.RAF", "DSCF0001_b2.RAF"}, {"DSCF0003.RAF", "DSCF0003_b2.RAF"}}}));
 }
 
 TEST_F(CopyOutTest, ItemsWithoutAGoodReachableMatchGiveNothingToCopy) {
@@ -127,9 +127,10 @@ TEST_F(CopyOutTest, AfterACardIsPulledRawsAreCopiedFromTheCopiesInReachAndTheRes
   std::filesystem::create_directories(dir / "out");
   model->copyOut();
   ASSERT_TRUE(copiedOut());
-  EXPECT_EQ(platform.asked().at(0).second, "Choose a folder for the raw. Nothing is overwritten.");
-  EXPECT_EQ(model->message()->text, "1 copied and checked. Plug in card for 1 more.");
-  EXPECT_EQ(model->message()->kind, Message::Kind::information);
+  EXPECT_EQ(platform.asked(), std::vector<std::size_t>{1});
+  EXPECT_EQ(model->message()->kind, Message::Kind::copied);
+  EXPECT_EQ(model->message()->report, (CopyReport{1, 0, {}, 0, {}, {{"card", false, 1}}}));
+  EXPECT_FALSE(model->message()->error());
   EXPECT_EQ(readFile(dir / "out/DSCF0001.RAF"), raw(taken));
 
   // With only raws on the card, there is nothing to choose a folder for.
@@ -138,19 +139,9 @@ TEST_F(CopyOutTest, AfterACardIsPulledRawsAreCopiedFromTheCopiesInReachAndTheRes
   ASSERT_TRUE(waitIdle());
   model->copyOut();
   EXPECT_EQ(platform.asked().size(), 1u);
-  EXPECT_EQ(model->message(), Message::information("Plug in card for 1 raw."));
-}
-
-TEST(CopyReportTest, TheDrivesToFetchAreNamedWithWhatToDoForEach) {
-  using Away = CopyReport::Away;
-  EXPECT_EQ(CopyReport::fetch({{"card", false, 2}}, false), "Plug in card for 2 raws.");
-  EXPECT_EQ(CopyReport::fetch({{"NAS", true, 1}}, true), "Connect NAS for 1 more.");
-  EXPECT_EQ(CopyReport::fetch({Away{"card", false, 1}, Away{"NAS", true, 3}, Away{"old disk", false, 1}}, false),
-            "Plug in card for 1 raw, connect NAS for 3 raws and plug in old disk for 1 raw.");
-  CopyReport report{2, 1, {"DSCF0009.RAF: NAS isn't answering"}, 0, {}, {{"card", false, 4}}};
-  EXPECT_EQ(report.text(),
-            "2 copied and checked. 1 already there. Plug in card for 4 more. 1 failed:\n"
-            "DSCF0009.RAF: NAS isn't answering");
+  EXPECT_EQ(model->message(),
+            Message::copiedOut(CopyReport{0, 0, {}, 0, {}, {{"card", false, 1}}}, Message::Kind::nothingToCopy));
+  EXPECT_FALSE(model->message()->error());
 }
 
 TEST_F(CopyOutTest, RevealShowsAFileThatIsThereAndLooksAgainWhenItIsNot) {
@@ -162,7 +153,7 @@ TEST_F(CopyOutTest, RevealShowsAFileThatIsThereAndLooksAgainWhenItIsNot) {
   const int before = platform.discoveries();
   model->reveal(drivePath("card") + "/gone.RAF");
   ASSERT_TRUE(waitFor([&] { return model->message().has_value(); }));
-  EXPECT_EQ(model->message(), Message::information("It isn't there any more. Looking again."));
+  EXPECT_EQ(model->message(), Message::of(Message::Kind::gone));
   ASSERT_TRUE(waitFor([&] { return platform.discoveries() > before && model->idle(); }));
   EXPECT_EQ(platform.revealed().size(), 1u);
 }

@@ -6,8 +6,8 @@
 namespace tolvane::test {
 namespace {
 
-constexpr char sameShoot[] = "In the same shoot as the rest of the list";
-constexpr char listedName[] = "Same frame number as the name on the list";
+constexpr char sameShoot[] = "sameShoot";
+constexpr char listedName[] = "listedName";
 
 // A wedding on a card, and an archive disk on which the same camera's
 // counter, wrapped since, gave three of the list's numbers to photographs
@@ -34,14 +34,14 @@ class ListSearchTest : public ModelTest {
 
   const Item& item(std::size_t i) const { return model->items().at(i); }
 
-  // Each match of an item as "sureness drive/relative: why".
+  // Each match of an item as "sureness drive/relative: reason".
   std::vector<std::string> matches(std::size_t i) const {
     std::vector<std::string> out;
     for (const Match& m : item(i).answer.matches)
       out.push_back(std::string(m.sureness == Sureness::likely ? "likely "
                                 : m.sureness == Sureness::name ? "name "
                                                                : "sure ") +
-                    m.copies.front().driveID + "/" + m.copies.front().relative + ": " + m.why);
+                    m.copies.front().driveID + "/" + m.copies.front().relative + ": " + code(m.reason));
     return out;
   }
 };
@@ -114,7 +114,8 @@ TEST_F(ListSearchTest, TheShootsRawsAreCopiedOutAndANewDropReplacesTheList) {
   std::filesystem::create_directories(dir / "out");
   model->copyOut();
   ASSERT_TRUE(waitFor([&] { return !model->copying() && model->message(); }));
-  EXPECT_EQ(model->message()->text, "3 copied and checked.");
+  EXPECT_EQ(model->message()->kind, Message::Kind::copied);
+  EXPECT_EQ(model->message()->report, (CopyReport{3, 0, {}, 0, {}}));
   for (const char* name : {"DSC_4401.NEF", "DSC_4417.NEF", "DSC_4420.NEF"})
     EXPECT_EQ(readFile(dir / ("out/" + std::string(name))),
               readFile(drivePath("card") + "/2023-06-12 Wedding/" + name));

@@ -59,12 +59,12 @@ class ScriptedDesktop : public Platform {
     std::lock_guard<std::mutex> held(lock_);
     return connects_;
   }
-  // What the folder chooser answers, and what it was asked.
+  // What the folder chooser answers, and how many raws it was asked a folder for.
   void chooserAnswers(std::optional<std::string> folder) {
     std::lock_guard<std::mutex> held(lock_);
     chosen_ = std::move(folder);
   }
-  std::vector<std::pair<std::string, std::string>> asked() const {
+  std::vector<std::size_t> asked() const {
     std::lock_guard<std::mutex> held(lock_);
     return asked_;
   }
@@ -99,9 +99,9 @@ class ScriptedDesktop : public Platform {
     done(error);
   }
   void openPrivacy() override {}
-  std::optional<std::string> chooseFolder(const std::string& prompt, const std::string& message) override {
+  std::optional<std::string> chooseFolder(std::size_t raws) override {
     std::lock_guard<std::mutex> held(lock_);
-    asked_.emplace_back(prompt, message);
+    asked_.push_back(raws);
     return chosen_;
   }
 
@@ -116,7 +116,7 @@ class ScriptedDesktop : public Platform {
   std::vector<std::string> connects_;
   std::vector<std::vector<std::string>> reveals_;
   std::optional<std::string> chosen_;
-  std::vector<std::pair<std::string, std::string>> asked_;
+  std::vector<std::size_t> asked_;
 };
 
 }  // namespace tolvane::test

@@ -25,6 +25,7 @@
 #include "ui/ResultView.h"
 #include "ui/Strip.h"
 #include "ui/Thumb.h"
+#include "ui/Words.h"
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -142,7 +143,7 @@ class FindListTest : public QObject {
     QCOMPARE(rows->index(0, 0).data().toString(), QString("DSC_4401.jpg"));
     QCOMPARE(rows->index(4, 0).data().toString(), QString("9999"));
     QCOMPARE(list->header()->text(), QString("3 of 5 found"));
-    QTRY_COMPARE(list->summary()->text(), QString("3 in the shoot, 1 only elsewhere, 1 not found"));
+    QTRY_COMPARE(list->summary()->text(), QString("3 found in the shoot, 1 only elsewhere, 1 not found"));
     QVERIFY(list->summary()->isVisible());
     QCOMPARE(list->copyButton()->text(), QString("Copy 3 to a Folder…"));
 
@@ -183,14 +184,14 @@ class FindListTest : public QObject {
     std::filesystem::create_directories(w.dir / "out");
     main->action("Copy Raws to a Folder…")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!w.model().copying() && w.model().message(), 10000);
-    QCOMPARE(QString::fromStdString(w.model().message()->text), QString("3 copied and checked."));
+    QCOMPARE(Words::message(*w.model().message()), QString("3 copied and checked."));
     for (const char* name : {"DSC_4401.NEF", "DSC_4417.NEF", "DSC_4420.NEF"})
       QCOMPARE(readFile(w.dir / ("out/" + std::string(name))), raw(wedding));
     QVERIFY(!std::filesystem::exists(w.dir / "out/DSC_5000.NEF"));
 
     // The summary leaves out a count of none.
     ModelStage(w.model()).answer(w.model().items()[4].id, Item::State::done, w.model().items()[0].answer);
-    QTRY_COMPARE(list->summary()->text(), QString("4 in the shoot, 1 only elsewhere"));
+    QTRY_COMPARE(list->summary()->text(), QString("4 found in the shoot, 1 only elsewhere"));
   }
 };
 

@@ -252,7 +252,8 @@ class MainViewTest : public QObject {
     QTRY_VERIFY(!main->view()->alert());
 
     // Return on the default button dismisses it too.
-    w.model().setMessage(Message::error("No pictures in there. Drop a JPEG."));
+    w.model().setMessage(Message::of(Message::Kind::noPictures));
+    QTRY_VERIFY(main->view()->alert() && main->view()->alert()->text() == "No pictures in there. Drop a JPEG.");
     QTRY_VERIFY(main->view()->alert() && main->view()->alert()->isVisible());
     QTest::keyClick(main->view()->alert(), Qt::Key_Return);
     QTRY_VERIFY(!w.model().message());
