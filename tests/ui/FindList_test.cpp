@@ -163,6 +163,19 @@ class FindListTest : public QObject {
     QCOMPARE(result->strip()->tiles().size(), std::size_t(2));
     screenshot(main, "list-shoot");
 
+    // Show goes to the shoot's raw; picking the other candidate in the strip
+    // shows it, and Show then goes to that one.
+    result->showButton()->click();
+    QTRY_COMPARE(w.platform.revealed().size(), std::size_t(1));
+    QCOMPARE(w.platform.revealed().back(), std::vector<std::string>{dir / "card/2023-06-12 Wedding/DSC_4401.NEF"});
+    QTest::mouseClick(result->strip()->tiles()[1], Qt::LeftButton);
+    QVERIFY(result->strip()->tiles()[1]->shown());
+    QCOMPARE(result->shown()->path(), std::optional<std::string>(dir / "archive/2019/2019-03-02/DSC_4401.NEF"));
+    QCOMPARE(result->headline()->text(), QString("Check this one by eye"));
+    result->showButton()->click();
+    QTRY_COMPARE(w.platform.revealed().size(), std::size_t(2));
+    QCOMPARE(w.platform.revealed().back(), std::vector<std::string>{dir / "archive/2019/2019-03-02/DSC_4401.NEF"});
+
     w.model().setSelected(w.model().items()[3].id);
     QTRY_COMPARE(main->view()->resultView()->headline()->text(), QString("Check this one by eye"));
     QCOMPARE(main->view()->resultView()->detail()->text(), QString("Same frame number as the name on the list"));
