@@ -4,6 +4,8 @@
 #include <map>
 #include <unordered_set>
 
+#include "base/FrameKey.h"
+#include "base/Unicode.h"
 #include "match/FinderSteps.h"
 #include "match/RawFinder.h"
 
@@ -35,6 +37,12 @@ std::vector<std::string> keysOf(const NameList::Name& name,
     for (const std::string& key : found->second)
       if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
   return keys;
+}
+
+// The file names a name as written, but for its extension and case: of the
+// candidates outside the shoot, the one a client copied off the gallery.
+bool written(const Match& match, const std::string& stem) {
+  return Unicode::upper(FrameKey::split(match.name).stem) == stem;
 }
 
 }  // namespace
@@ -122,7 +130,8 @@ std::vector<Answer> RawFinder::findList(const std::vector<NameList::Name>& names
 
   std::vector<Answer> answers;
   answers.reserve(names.size());
-  for (const std::vector<FileRow>& rows : candidates) {
+  for (std::size_t n = 0; n < names.size(); ++n) {
+    const std::vector<FileRow>& rows = candidates[n];
     std::vector<Hit> hits;
     for (const FileRow& row : rows) hits.push_back(FinderSteps::listed(row, shoot.count(folderOf(row)) > 0));
     hits = datedForGrouping(std::move(hits), drives);
@@ -142,7 +151,10 @@ std::vector<Answer> RawFinder::findList(const std::vector<NameList::Name>& names
       (hit.sure == Sureness::likely ? shootHits : otherHits).push_back(std::move(hit));
     }
     std::vector<Match> matches = FinderSteps::group(shootHits, drives);
-    for (Match& match : FinderSteps::group(otherHits, drives)) matches.push_back(std::move(match));
+    std::vector<Match> others = FinderSteps::group(otherHits, drives);
+    const std::string stem = Unicode::upper(FrameKey::split(names[n].written).stem);
+    std::stable_partition(others.begin(), others.end(), [&](const Match& match) { return written(match, stem); });
+    for (Match& match : others) matches.push_back(std::move(match));
     answers.emplace_back(Shot(), std::move(matches));
   }
   return answers;

@@ -147,6 +147,24 @@ TEST_F(ListFindingTest, ACounterAloneIsFoundBehindAnyCamerasLetters) {
   EXPECT_EQ(answers[4].matches[0].sureness, Sureness::likely);
 }
 
+// Outside the shoot, the raw of the very name the list writes comes before
+// those that only share its frame number, whatever their size; another case
+// of the letters is the same name.
+TEST_F(ListFindingTest, OutsideTheShootTheNameAsWrittenComesFirst) {
+  const Drive home = drive("home", "/nowhere", false);
+  index.save({{"2023/Wedding", 0, {raw("DSC_4401.NEF", 1), raw("DSC_4417.NEF", 1)}, {}},
+              {"2006/20060827", 0, {raw("_DSC2060.ARW", 9), raw("DSC_2060.NEF", 8)}, {}},
+              {"2007/2007-04-26", 0, {raw("20070426__dsc2060.arw", 2)}, {}}},
+             home.id);
+  const std::vector<Answer> answers = find("DSC_4401.jpg DSC_4417.jpg 20070426__DSC2060.jpg", {home});
+  ASSERT_EQ(answers.size(), 3u);
+  ASSERT_EQ(answers[2].matches.size(), 3u);
+  EXPECT_EQ(answers[2].matches[0].name, "20070426__dsc2060.arw");
+  EXPECT_EQ(answers[2].matches[0].sureness, Sureness::name);
+  EXPECT_EQ(answers[2].matches[1].name, "_DSC2060.ARW");
+  EXPECT_EQ(answers[2].matches[2].name, "DSC_2060.NEF");
+}
+
 // A camera whose raws all have one size wrapped its counter: the second
 // DSC_0002.NEF is another photograph of the same name and size. While the
 // capture times cannot tell them apart they stay two matches, so the
