@@ -48,8 +48,9 @@ ListPanel::ListPanel(const QString& text, QWidget* parent) : QDialog(parent) {
   field_ = new QPlainTextEdit(this);
   field_->setObjectName("names");
   field_->setAccessibleName(tr("Names"));
+  // Left to wrap at its width: a mail's comma-separated list is one long
+  // line, which then shows whole.
   field_->setPlaceholderText(tr("DSC_4401.jpg, DSC_4417.jpg\nor the numbers alone: 4401 4417 4420"));
-  field_->setLineWrapMode(QPlainTextEdit::NoWrap);
 
   status_ = Type::label(Type::body, Look::dim(), this);
   status_->setObjectName("status");
