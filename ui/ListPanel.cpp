@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -63,7 +64,8 @@ ListPanel::ListPanel(const QString& text, QWidget* parent) : QDialog(parent) {
   auto* buttons = new QDialogButtonBox(this);
   find_ = buttons->addButton(tr("Find"), QDialogButtonBox::AcceptRole);
   find_->setDefault(true);
-  buttons->addButton(QDialogButtonBox::Cancel);
+  // Without the icon the desktop's theme gives Cancel: Find beside it has none.
+  buttons->addButton(QDialogButtonBox::Cancel)->setIcon(QIcon());
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* row = new QHBoxLayout;
