@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a pasted list of names, as the window and
 // find-list do: whatever the text, each name is of one line and has a frame
 // number to look up, and each line reported as holding none is a line of
-// the text, in order, once.
+// the text, in order, once, without its line end.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t line = 0;
   for (const tolvane::NameList::Unread& unread : list.unread) {
     if (unread.line <= line || unread.line > lines || unread.text.empty()) __builtin_trap();
+    if (unread.text.find_first_of("\r\n") != std::string::npos) __builtin_trap();
     line = unread.line;
   }
   return 0;
