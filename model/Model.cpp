@@ -150,6 +150,18 @@ std::int64_t Model::foundCount() const {
   return std::count_if(items_.begin(), items_.end(), [](const Item& item) { return item.found(); });
 }
 
+Model::ListCounts Model::listCounts() const {
+  ListCounts counts;
+  for (const Item& item : items_) {
+    if (!item.listed || item.state != Item::State::done) continue;
+    // Only a raw in the list's shoot is likely for a name.
+    if (item.found()) ++counts.inShoot;
+    else if (item.answer.best()) ++counts.elsewhere;
+    else ++counts.notFound;
+  }
+  return counts;
+}
+
 std::optional<Behind> Model::outdated() const {
   if (index_ && index_->readOnly()) return Behind{};
   if (unsaved_.empty()) return std::nullopt;

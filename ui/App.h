@@ -8,6 +8,7 @@
 
 #include "ui/Delegate.h"
 #include "ui/HelpView.h"
+#include "ui/ListPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/OpenPanel.h"
 
@@ -50,6 +51,11 @@ class App : public QObject {
   // The open panel over `parent`; what is chosen goes to the model in one call.
   void choose(QWidget* parent);
   OpenPanel* openPanel() const { return panel_; }
+  // The panel of "Find from a List…" over `parent`, its field filled with
+  // `text` (a paste on the window), or the open one brought forward; the
+  // names found in it go to the model.
+  void findFromList(QWidget* parent, const QString& text = {});
+  ListPanel* listPanel() const { return list_; }
 
   bool splash() const;
   void setSplash(bool on);
@@ -69,6 +75,7 @@ class App : public QObject {
   QPointer<MainWindow> main_;
   QPointer<HelpWindow> help_;
   QPointer<OpenPanel> panel_;
+  QPointer<ListPanel> list_;
   bool playing_;
 };
 
