@@ -140,10 +140,9 @@ int copy(const std::vector<std::string>& args) {
     if (started && !report && message.report) report = message;
     else std::fprintf(stderr, "%s\n", message.text.c_str());
   };
-  session.platform().chosen = Session::absolute(folder);
   answered(session, parsed.operands);
   if (!session.interrupted()) {
-    model.copyOut();
+    model.copyOut(Session::absolute(folder));
     started = model.copying().has_value();
     session.waitUntil([&] { return !model.copying() && model.idle(); });
   }

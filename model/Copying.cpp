@@ -7,6 +7,7 @@
 #include <future>
 #include <set>
 
+#include "base/Failure.h"
 #include "base/Path.h"
 #include "base/ShareCalls.h"
 #include "copying/Copier.h"
@@ -81,21 +82,24 @@ std::string CopyReport::fetch(const std::vector<Away>& away, bool more) {
   return text + ".";
 }
 
-void Model::copyOut() {
+void Model::copyOut(const std::string& folder, bool make) {
   if (copying_) return;
-  // Each found raw as the copies of it that can be read now, the first
-  // first; the raws only on drives that are away, counted by drive.
+  // Each raw to copy as the copies of it that can be read now, the first
+  // first, once however many items it answers; the raws only on drives that
+  // are away, counted by drive.
   std::vector<std::vector<std::string>> raws;
+  std::set<std::string> sources;
   std::vector<CopyReport::Away> away;
   std::vector<std::string> silent;     // "NAME: SHARE isn't answering", for raws only on such shares
   std::set<std::int64_t> unreachable;  // match ids: two items of one raw count it once
   for (const Item& item : items_) {
     if (!item.found()) continue;
-    const Match best = *item.answer.best();
-    std::vector<std::string> paths;
-    for (const Copy& copy : best.copies)
-      if (copy.path) paths.push_back(*copy.path);
-    if (!paths.empty()) {
+    const Match& best = item.answer.matches.front();
+    if (const std::optional<std::string> source = item.copySource()) {
+      if (!sources.insert(*source).second) continue;
+      std::vector<std::string> paths;
+      for (const Copy& copy : best.copies)
+        if (copy.path) paths.push_back(*copy.path);
       raws.push_back(std::move(paths));
       continue;
     }
@@ -118,14 +122,7 @@ void Model::copyOut() {
     return;
   }
 
-  const std::string what = raws.size() == 1 ? "the raw" : std::to_string(raws.size()) + " raws";
-  const std::optional<std::string> folder =
-      platform_.chooseFolder("Copy Here", "Choose a folder for " + what + ". Nothing is overwritten.");
-  if (!folder) return;
-
   std::sort(raws.begin(), raws.end());
-  raws.erase(std::unique(raws.begin(), raws.end(), [](const auto& a, const auto& b) { return a.front() == b.front(); }),
-             raws.end());
   const std::string total = std::to_string(raws.size());
   copying_ = "Copying 1 of " + total;
   emit copyingChanged();
@@ -134,17 +131,32 @@ void Model::copyOut() {
   auto ended = std::make_shared<std::promise<void>>();
   copyEnded_ = ended->get_future();
   Pools::userInitiated().async(
-      [raws, away, silent, folder = *folder, total, mailbox = mailbox_, stop = stopCopying_, ended] {
+      [raws, away, silent, folder, make, total, mailbox = mailbox_, stop = stopCopying_, ended] {
         const ShareCalls::Stop stopped = [stop] { return stop->on(); };
-        try {
-          ShareCalls::run(
-              folder, [folder] { Copier::removeLeftovers(folder); }, stopped);
-        } catch (const ShareCalls::Abandoned&) {
-          // Each copy says so in its turn.
-        }
         CopyReport report;
         report.away = away;
         report.failures = silent;
+        try {
+          ShareCalls::run(
+              folder,
+              [folder, make] {
+                if (make) Copier::makeFolder(folder);
+                Copier::removeLeftovers(folder);
+              },
+              stopped);
+        } catch (const ShareCalls::Abandoned&) {
+          // Each copy says so in its turn.
+        } catch (const Failure& e) {
+          // Without the folder no copy can be made: that is the one failure.
+          report.failures.push_back(e.description);
+          mailbox->post([report = std::move(report)](Model& m) {
+            m.copying_.reset();
+            emit m.copyingChanged();
+            m.setMessage(Message::copied(report));
+          });
+          ended->set_value();
+          return;
+        }
         std::vector<std::string> shown;
         // A stop ends the loop at the file it came before or during: that file
         // and those after it are not reached.

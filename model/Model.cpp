@@ -80,7 +80,27 @@ void Model::setMessage(std::optional<Message> message) {
 
 void Model::setItems(std::vector<Item> items) {
   items_ = std::move(items);
+  Counts counts;
+  counts.take(items_);
   emit itemsChanged();
+  setCounts(std::move(counts));
+}
+
+void Model::changeItem(Item& item, const std::function<void(Item&)>& change) {
+  const Item before = item;
+  change(item);
+  if (item.state == before.state && item.answer == before.answer && item.lookalikes == before.lookalikes) return;
+  Counts counts = counts_;
+  counts.remove(before);
+  counts.add(item);
+  emit itemChanged(item.id);
+  setCounts(std::move(counts));
+}
+
+void Model::setCounts(Counts counts) {
+  if (counts == counts_) return;
+  counts_ = std::move(counts);
+  emit countsChanged();
 }
 
 void Model::setDrives(std::vector<Drive> drives) {
@@ -127,17 +147,12 @@ DriveMap Model::reachable() const {
 
 void Model::placeAnswers() {
   const DriveMap drives = reachable();
-  bool changed = false;
-  for (Item& item : items_) {
-    const Item before = item;
-    for (Match& match : item.answer.matches) RawFinder::relocate(match, drives);
-    if (item.answer.cameraJpeg) RawFinder::relocate(*item.answer.cameraJpeg, drives);
-    for (Match& match : item.lookalikes) RawFinder::relocate(match, drives);
-    if (item.answer == before.answer && item.lookalikes == before.lookalikes) continue;
-    changed = true;
-    emit itemChanged(item.id);
-  }
-  if (changed) emit itemsChanged();
+  for (Item& item : items_)
+    changeItem(item, [&](Item& item) {
+      for (Match& match : item.answer.matches) RawFinder::relocate(match, drives);
+      if (item.answer.cameraJpeg) RawFinder::relocate(*item.answer.cameraJpeg, drives);
+      for (Match& match : item.lookalikes) RawFinder::relocate(match, drives);
+    });
 }
 
 std::optional<Item> Model::current() const {
@@ -154,10 +169,6 @@ std::int64_t Model::totalRaws() const {
   for (const Drive& d : drives_)
     if (!d.skip) total += d.raws;
   return total;
-}
-
-std::int64_t Model::foundCount() const {
-  return std::count_if(items_.begin(), items_.end(), [](const Item& item) { return item.found(); });
 }
 
 std::vector<Drive> Model::away() const {

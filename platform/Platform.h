@@ -70,16 +70,6 @@ class Platform {
   // Opens the desktop's page where the user lets programs read drives, where
   // there is one.
   virtual void openPrivacy() = 0;
-
-  // Asks the user for a folder in a modal chooser that shows `prompt` on its
-  // confirming button and `message` above, and lets a new folder be made.
-  // Main thread only. None when the user cancels, and on a platform with no
-  // way to ask anybody.
-  virtual std::optional<std::string> chooseFolder(const std::string& prompt, const std::string& message) {
-    (void)prompt;
-    (void)message;
-    return std::nullopt;
-  }
 };
 
 }  // namespace tolvane

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/Delegate.h"
+#include "ui/FolderPanel.h"
 #include "ui/HelpView.h"
 #include "ui/MainWindow.h"
 #include "ui/OpenPanel.h"
@@ -50,6 +51,10 @@ class App : public QObject {
   // The open panel over `parent`; what is chosen goes to the model in one call.
   void choose(QWidget* parent);
   OpenPanel* openPanel() const { return panel_; }
+  // The found raws a copy-out can copy now go into a folder asked for in a
+  // panel over `parent`; with none, nothing happens.
+  void copyOut(QWidget* parent);
+  FolderPanel* folderPanel() const { return folderPanel_; }
 
   bool splash() const;
   void setSplash(bool on);
@@ -69,6 +74,7 @@ class App : public QObject {
   QPointer<MainWindow> main_;
   QPointer<HelpWindow> help_;
   QPointer<OpenPanel> panel_;
+  QPointer<FolderPanel> folderPanel_;
   bool playing_;
 };
 

@@ -62,7 +62,8 @@ class RowPainter : public QStyledItemDelegate {
 
 }  // namespace
 
-ItemList::ItemList(Model& model, ItemRows& rows, QWidget* parent) : QWidget(parent), model_(model), rows_(rows) {
+ItemList::ItemList(Model& model, ItemRows& rows, std::function<void()> copyOut, QWidget* parent)
+    : QWidget(parent), model_(model), rows_(rows) {
   setAutoFillBackground(true);
   QPalette p = palette();
   p.setColor(QPalette::Window, Look::panel());
@@ -107,13 +108,14 @@ ItemList::ItemList(Model& model, ItemRows& rows, QWidget* parent) : QWidget(pare
   spinner_->setInterval(80);
   connect(spinner_, &QTimer::timeout, this, &ItemList::spin);
 
-  connect(copy_, &QPushButton::clicked, this, [this] { model_.copyOut(); });
+  connect(copy_, &QPushButton::clicked, this, std::move(copyOut));
   connect(stop_, &QPushButton::clicked, &model_, &Model::stopCopying);
-  connect(&rows_, &ItemRows::countsChanged, this, &ItemList::showCounts);
+  connect(&rows_, &ItemRows::lookingChanged, this, &ItemList::showCounts);
   connect(&rows_, &QAbstractItemModel::modelReset, this, [this] {
     showCounts();
     showCurrent();
   });
+  connect(&model_, &Model::countsChanged, this, &ItemList::showCounts);
   connect(&model_, &Model::copyingChanged, this, &ItemList::showCounts);
   connect(&model_, &Model::selectedChanged, this, &ItemList::showCurrent);
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ItemList::picked);
@@ -122,11 +124,13 @@ ItemList::ItemList(Model& model, ItemRows& rows, QWidget* parent) : QWidget(pare
 }
 
 void ItemList::showCounts() {
-  const QString found = QString::number(rows_.found());
-  header_->setText(found + " of " + QString::number(rows_.rowCount()) + " found");
+  header_->setText(QString::number(model_.foundCount()) + " of " + QString::number(rows_.rowCount()) + " found");
   const auto& copying = model_.copying();
-  copy_->setText(copying ? QString::fromStdString(*copying) : "Copy " + found + " to a Folder…");
-  copy_->setEnabled(rows_.found() > 0 && !copying);
+  const std::int64_t raws = model_.copyableCount();
+  copy_->setText(copying    ? QString::fromStdString(*copying)
+                 : raws > 0 ? "Copy " + QString::number(raws) + " to a Folder…"
+                            : QString("Copy to a Folder…"));
+  copy_->setEnabled(raws > 0 && !copying);
   stop_->setVisible(copying.has_value());
   if (rows_.looking() > 0 && !spinner_->isActive()) spinner_->start();
   if (rows_.looking() == 0) spinner_->stop();

@@ -8,7 +8,6 @@
 #include "platform/linux/Animations.h"
 #include "ui/App.h"
 #include "ui/Film.h"
-#include "ui/ItemRows.h"
 #include "ui/MainView.h"
 #include "ui/Splash.h"
 
@@ -20,13 +19,14 @@ MainWindow::MainWindow(App& app, QWidget* parent) : QMainWindow(parent), app_(ap
   setMinimumSize(760, 540);
   resize(980, 680);
 
-  view_ = new MainView(app_.model(), {[this] { app_.choose(this); }, [this] { app_.showHelp(); }}, this);
+  view_ = new MainView(
+      app_.model(), {[this] { app_.choose(this); }, [this] { app_.showHelp(); }, [this] { app_.copyOut(this); }}, this);
   setCentralWidget(view_);
 
   QMenu* file = menuBar()->addMenu("&File");
   QAction* open = file->addAction("Open…", this, [this] { app_.choose(this); });
   open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  copy_ = file->addAction("Copy Raws to a Folder…", this, [this] { app_.model().copyOut(); });
+  copy_ = file->addAction("Copy Raws to a Folder…", this, [this] { app_.copyOut(this); });
   copy_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   file->addSeparator();
   QAction* splash = file->addAction("Show the Opening");
@@ -53,8 +53,8 @@ MainWindow::MainWindow(App& app, QWidget* parent) : QMainWindow(parent), app_(ap
   helpItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question),
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Question), QKeySequence(Qt::Key_F1)});
 
-  connect(&view_->rows(), &ItemRows::countsChanged, this, &MainWindow::showCounts);
-  connect(&view_->rows(), &QAbstractItemModel::modelReset, this, &MainWindow::showCounts);
+  connect(&app_.model(), &Model::countsChanged, this, &MainWindow::showCounts);
+  connect(&app_.model(), &Model::copyingChanged, this, &MainWindow::showCounts);
   showCounts();
 
   connect(&app_, &App::playingChanged, this, &MainWindow::showOpening);
@@ -102,6 +102,6 @@ QAction* MainWindow::action(const QString& text) const {
   return nullptr;
 }
 
-void MainWindow::showCounts() { copy_->setEnabled(view_->rows().found() > 0); }
+void MainWindow::showCounts() { copy_->setEnabled(app_.model().copyableCount() > 0 && !app_.model().copying()); }
 
 }  // namespace tolvane

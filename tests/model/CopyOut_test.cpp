@@ -31,41 +31,57 @@ class CopyOutTest : public ModelTest {
   }
 };
 
-TEST_F(CopyOutTest, TheSameRawForTwoItemsIsCopiedOnceWhileTheChooserCountsTwo) {
+TEST_F(CopyOutTest, TheSameRawForTwoItemsIsCountedAndCopiedOnce) {
   searched(1, {"DSCF0001-a.jpg", "DSCF0001-b.jpg"});
-  platform.chooserAnswers(dir / "out");
+  EXPECT_EQ(model->foundCount(), 2);
+  EXPECT_EQ(model->copyableCount(), 1);
   std::filesystem::create_directories(dir / "out");
   std::vector<std::string> lines;
   QObject::connect(model.get(), &Model::copyingChanged, [&] {
     if (model->copying()) lines.push_back(*model->copying());
   });
-  model->copyOut();
-  model->copyOut();  // while one runs, nothing
+  model->copyOut(dir / "out");
+  model->copyOut(dir / "elsewhere");  // while one runs, nothing
   ASSERT_TRUE(copiedOut());
-  EXPECT_EQ(platform.asked(), (std::vector<std::pair<std::string, std::string>>{
-                                  {"Copy Here", "Choose a folder for 2 raws. Nothing is overwritten."}}));
   EXPECT_EQ(lines.front(), "Copying 1 of 1");
   EXPECT_EQ(model->message()->text, "1 copied and checked.");
   EXPECT_EQ(model->message()->kind, Message::Kind::information);
   EXPECT_EQ(model->message()->report, (CopyReport{1, 0, {}, 0, {}}));
   EXPECT_EQ(platform.revealed(), std::vector<std::vector<std::string>>{{dir / "out/DSCF0001.RAF"}});
+  EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
 }
 
-TEST_F(CopyOutTest, OneRawIsTheRawAndACancelledChooserDoesNothing) {
-  searched(1, {"DSCF0001.jpg"});
-  model->copyOut();
-  EXPECT_EQ(platform.asked().at(0).second, "Choose a folder for the raw. Nothing is overwritten.");
-  QTest::qWait(20);
-  EXPECT_FALSE(model->copying());
-  EXPECT_FALSE(model->message());
+// A name typed in the folder panel that is not there yet is made, as file
+// managers do; one whose parent is not there either is the one failure.
+// Asked not to make it, as the command line asks, a missing folder fails
+// each copy.
+TEST_F(CopyOutTest, AFolderNotThereYetIsMadeWhenAskedAndOneThatCannotBeIsTheFailure) {
+  searched(2, {"DSCF0001.jpg", "DSCF0002.jpg"});
+  model->copyOut(dir / "not made");
+  ASSERT_TRUE(copiedOut());
+  EXPECT_EQ(model->message()->report->failures.size(), 2u) << model->message()->text;
+  EXPECT_FALSE(std::filesystem::exists(dir / "not made"));
+
+  model->setMessage(std::nullopt);
+  model->copyOut(dir / "new folder", true);
+  ASSERT_TRUE(copiedOut());
+  EXPECT_EQ(model->message()->text, "2 copied and checked.");
+  EXPECT_EQ(readFile(dir / "new folder/DSCF0002.RAF"), raw(taken));
+
+  model->setMessage(std::nullopt);
+  model->copyOut(dir / "not there/new folder", true);
+  ASSERT_TRUE(copiedOut());
+  EXPECT_EQ(model->message()->text, "0 copied and checked. 1 failed:\nCan't make the folder " +
+                                        (dir / "not there/new folder") + ": No such file or directory");
+  EXPECT_EQ(model->message()->kind, Message::Kind::error);
+  EXPECT_FALSE(std::filesystem::exists(dir / "not there"));
 }
 
 TEST_F(CopyOutTest, SevenFailuresAreCountedAndFiveListed) {
   searched(7, {"DSCF0001.jpg", "DSCF0002.jpg", "DSCF0003.jpg", "DSCF0004.jpg", "DSCF0005.jpg", "DSCF0006.jpg",
                "DSCF0007.jpg"});
   writeFile(dir / "not a folder", "x");
-  platform.chooserAnswers(dir / "not a folder");
-  model->copyOut();
+  model->copyOut(dir / "not a folder");
   ASSERT_TRUE(copiedOut());
   const std::vector<std::string> lines = test::lines(model->message()->text);
   ASSERT_EQ(lines.size(), 6u) << model->message()->text;
@@ -84,8 +100,7 @@ TEST_F(CopyOutTest, RawsThatLandUnderAnotherNameAreListed) {
   writeFile(dir / "out/DSCF0001.RAF", "someone else's file");
   writeFile(dir / "out/DSCF0003.RAF", "someone else's file");
   writeFile(dir / "out/DSCF0003_b2.RAF", raw(taken));
-  platform.chooserAnswers(dir / "out");
-  model->copyOut();
+  model->copyOut(dir / "out");
   ASSERT_TRUE(copiedOut());
   EXPECT_EQ(model->message()->text,
             "2 copied and checked. 1 already there.\n"
@@ -96,11 +111,14 @@ TEST_F(CopyOutTest, RawsThatLandUnderAnotherNameAreListed) {
 
 TEST_F(CopyOutTest, ItemsWithoutAGoodReachableMatchGiveNothingToCopy) {
   searched(1, {"DSCF0001.jpg"});
+  ASSERT_EQ(model->copyableCount(), 1);
   model->use(*drive("card"), false);  // the card's copies leave every answer
   ASSERT_TRUE(waitIdle());
-  model->copyOut();
-  EXPECT_TRUE(platform.asked().empty());
+  EXPECT_EQ(model->foundCount(), 0);
+  EXPECT_EQ(model->copyableCount(), 0);
+  model->copyOut(dir / "out");
   EXPECT_FALSE(model->copying());
+  EXPECT_FALSE(std::filesystem::exists(dir / "out"));
 }
 
 TEST_F(CopyOutTest, AfterACardIsPulledRawsAreCopiedFromTheCopiesInReachAndTheRestNamedAsOnTheCard) {
@@ -115,29 +133,36 @@ TEST_F(CopyOutTest, AfterACardIsPulledRawsAreCopiedFromTheCopiesInReachAndTheRes
   model->open({dir / "export"});
   ASSERT_TRUE(waitIdle());
   ASSERT_EQ(model->items().at(0).answer.best()->path(), drivePath("card") + "/DSCF0001.RAF");
+  ASSERT_EQ(model->copyableCount(), 2);
 
+  int counted = 0;
+  QObject::connect(model.get(), &Model::countsChanged, [&] { ++counted; });
   platform.setVolumes({local("photos")});
   platform.sendEvent({VolumeEvent::unmounted, drivePath("card")});
   ASSERT_TRUE(waitFor([&] { return !drive("card")->connected; }));
   // At once, before any search again: the copy in reach is the one shown.
   EXPECT_EQ(model->items().at(0).answer.best()->path(), drivePath("photos") + "/2024/DSCF0001.RAF");
   EXPECT_EQ(model->items().at(1).answer.best()->path(), std::nullopt);
+  EXPECT_EQ(model->foundCount(), 2);
+  EXPECT_EQ(model->copyableCount(), 1);
+  EXPECT_GE(counted, 1);
 
-  platform.chooserAnswers(dir / "out");
   std::filesystem::create_directories(dir / "out");
-  model->copyOut();
+  model->copyOut(dir / "out");
   ASSERT_TRUE(copiedOut());
-  EXPECT_EQ(platform.asked().at(0).second, "Choose a folder for the raw. Nothing is overwritten.");
   EXPECT_EQ(model->message()->text, "1 copied and checked. Plug in card for 1 more.");
   EXPECT_EQ(model->message()->kind, Message::Kind::information);
   EXPECT_EQ(readFile(dir / "out/DSCF0001.RAF"), raw(taken));
 
-  // With only raws on the card, there is nothing to choose a folder for.
+  // With only raws on the card there is nothing to copy: the copy-out says
+  // what to fetch and starts nothing.
   model->setMessage(std::nullopt);
   model->open({dir / "export/DSCF0002.jpg"});
   ASSERT_TRUE(waitIdle());
-  model->copyOut();
-  EXPECT_EQ(platform.asked().size(), 1u);
+  EXPECT_EQ(model->foundCount(), 1);
+  EXPECT_EQ(model->copyableCount(), 0);
+  model->copyOut(dir / "out");
+  EXPECT_FALSE(model->copying());
   EXPECT_EQ(model->message(), Message::information("Plug in card for 1 raw."));
 }
 

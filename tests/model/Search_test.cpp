@@ -176,7 +176,7 @@ TEST_F(AnswerTest, AQuickAnswerThatIsNotSureIsNeverShown) {
   startOn({card, nas});
 
   std::vector<Answer> shown;
-  QObject::connect(model.get(), &Model::itemsChanged, [&] {
+  QObject::connect(model.get(), &Model::itemChanged, [&] {
     for (const Item& item : model->items())
       if (item.state == Item::State::done) shown.push_back(item.answer);
   });

@@ -59,16 +59,6 @@ class ScriptedDesktop : public Platform {
     std::lock_guard<std::mutex> held(lock_);
     return connects_;
   }
-  // What the folder chooser answers, and what it was asked.
-  void chooserAnswers(std::optional<std::string> folder) {
-    std::lock_guard<std::mutex> held(lock_);
-    chosen_ = std::move(folder);
-  }
-  std::vector<std::pair<std::string, std::string>> asked() const {
-    std::lock_guard<std::mutex> held(lock_);
-    return asked_;
-  }
-
   std::vector<std::vector<std::string>> revealed() const {
     std::lock_guard<std::mutex> held(lock_);
     return reveals_;
@@ -99,11 +89,6 @@ class ScriptedDesktop : public Platform {
     done(error);
   }
   void openPrivacy() override {}
-  std::optional<std::string> chooseFolder(const std::string& prompt, const std::string& message) override {
-    std::lock_guard<std::mutex> held(lock_);
-    asked_.emplace_back(prompt, message);
-    return chosen_;
-  }
 
  private:
   mutable std::mutex lock_;
@@ -115,8 +100,6 @@ class ScriptedDesktop : public Platform {
   std::optional<std::string> connectError_;
   std::vector<std::string> connects_;
   std::vector<std::vector<std::string>> reveals_;
-  std::optional<std::string> chosen_;
-  std::vector<std::pair<std::string, std::string>> asked_;
 };
 
 }  // namespace tolvane::test

@@ -102,16 +102,15 @@ class ItemRowsTest : public QObject {
     QCOMPARE(rows.looking(), 3);
     QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
-    QSignalSpy counts(&rows, &ItemRows::countsChanged);
+    QSignalSpy looking(&rows, &ItemRows::lookingChanged);
 
     items[1] = answered(items[1], Sureness::likely);
     rows.update(items[1]);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.front().at(0).toModelIndex().row(), 1);
     QCOMPARE(changed.front().at(1).toModelIndex().row(), 1);
-    QCOMPARE(rows.found(), 1);
     QCOMPARE(rows.looking(), 2);
-    QCOMPARE(counts.count(), 1);
+    QCOMPARE(looking.count(), 1);
 
     // The whole list told again, with nothing new: nothing redraws.
     rows.take(items);
@@ -123,7 +122,7 @@ class ItemRowsTest : public QObject {
     rows.take(items);
     QCOMPARE(changed.count(), 3);
     QCOMPARE(reset.count(), 0);
-    QCOMPARE(rows.found(), 0);
+    QCOMPARE(rows.looking(), 2);
     QCOMPARE(rows.index(2).data(ItemRows::SurenessRole).toInt(), 0);
     QVERIFY(!rows.index(2).data(ItemRows::LookingRole).toBool());
 

@@ -13,6 +13,7 @@
 #include "support/PhotoDrive.h"
 #include "ui/DriveBar.h"
 #include "ui/DropPrompt.h"
+#include "ui/FolderPanel.h"
 #include "ui/HelpButton.h"
 #include "ui/ItemList.h"
 #include "ui/ItemRows.h"
@@ -190,14 +191,18 @@ class MainViewTest : public QObject {
     screenshot(main, "marks");
 
     // While a copy runs the button shows its progress and cannot be clicked.
-    w.platform.chooserAnswers(w.dir / "out");
-    std::filesystem::create_directories(w.dir / "out");
+    // The folder typed in the panel is not there yet: it is made.
+    QStringList whileCopying;
+    connect(&w.model(), &Model::copyingChanged, list, [&] {
+      if (w.model().copying())
+        whileCopying << list->copyButton()->text() + (list->copyButton()->isEnabled() ? " (on)" : " (off)");
+    });
     list->copyButton()->click();
-    QCOMPARE(list->copyButton()->text(), QString("Copying 1 of 1"));
-    QVERIFY(!list->copyButton()->isEnabled());
+    QCOMPARE(chooseFolder(*w.app, w.dir / "out"), QString("Choose a folder for the raw. Nothing is overwritten."));
     QTRY_VERIFY_WITH_TIMEOUT(!w.model().copying(), 10000);
+    QCOMPARE(whileCopying.value(0), QString("Copying 1 of 1 (off)"));
     QVERIFY(list->copyButton()->isEnabled());
-    QVERIFY(std::filesystem::exists(w.dir / "out/DSCF0001.RAF"));
+    QVERIFY2(std::filesystem::exists(w.dir / "out/DSCF0001.RAF"), w.model().message()->text.c_str());
     if (QMessageBox* alert = main->view()->alert()) alert->close();  // the copy's report
   }
 
@@ -206,16 +211,44 @@ class MainViewTest : public QObject {
     MainWindow* main = w.show();
     QVERIFY(w.drop({w.picture("IMG_0001.jpg"), w.picture("IMG_0002.jpg")}));
     ItemList* list = main->view()->itemList();
-    QCOMPARE(list->copyButton()->text(), QString("Copy 0 to a Folder…"));
+    QCOMPARE(list->copyButton()->text(), QString("Copy to a Folder…"));
     QVERIFY(!list->copyButton()->isEnabled());
     QAction* copy = main->action("Copy Raws to a Folder…");
     QVERIFY(!copy->isEnabled());
     // Command-S does nothing: no folder is asked for.
     QTest::keyClick(main, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(w.platform.asked().empty());
+    QTest::qWait(50);
+    QVERIFY(!w.app->folderPanel());
     for (const char* always : {"Open…", "Show the Opening", "Opening Sound", "Play the Opening",
                                "Look Through the Drives Again", "Tolvane Help"})
       QVERIFY2(main->action(always)->isEnabled(), always);
+  }
+
+  // Found is not the same as in reach: with every found raw on a card that
+  // was pulled out, the list counts them found and nothing offers to copy.
+  void withEveryFoundRawAwayTheCopyItemsAreOff() {
+    TempDir drives;
+    const Volume sd = localVolume(drives / "card", "card");
+    writeFile(sd.path + "/DCIM/DSCF0001.RAF", raw(taken));
+    writeFile(sd.path + "/DCIM/DSCF0002.RAF", raw(taken, "26"));
+    Window w({sd});
+    MainWindow* main = w.show();
+    writeFile(w.dir / "export/DSCF0001.jpg", exported(taken));
+    writeFile(w.dir / "export/DSCF0002.jpg", exported(taken));
+    QVERIFY(w.drop({w.dir / "export"}));
+    ItemList* list = main->view()->itemList();
+    QCOMPARE(list->copyButton()->text(), QString("Copy 2 to a Folder…"));
+
+    w.platform.setVolumes({});
+    w.platform.sendEvent({VolumeEvent::unmounted, sd.path});
+    QTRY_COMPARE(list->copyButton()->text(), QString("Copy to a Folder…"));
+    QCOMPARE(list->header()->text(), QString("2 of 2 found"));
+    QVERIFY(!list->copyButton()->isEnabled());
+    QVERIFY(!main->action("Copy Raws to a Folder…")->isEnabled());
+    QTest::keyClick(main, Qt::Key_S, Qt::ControlModifier);
+    QTest::qWait(50);
+    QVERIFY(!w.app->folderPanel());
+    screenshot(main, "found-but-away");
   }
 
   void rowsStillLookingShowTheSpinner() {
