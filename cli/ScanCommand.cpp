@@ -30,7 +30,7 @@ const char* outcomeName(Scanner::Outcome::Case c) {
 // What a drive's read ended with, as the drive list would say it.
 std::optional<std::string> outcomeMessage(const Scanner::Outcome& outcome) {
   if (outcome.is() == Scanner::Outcome::Case::failed) return outcome.text();
-  if (outcome.is() == Scanner::Outcome::Case::unplugged) return std::string("Disconnected part way through");
+  if (outcome.is() == Scanner::Outcome::Case::unplugged) return std::string(Scanner::disconnected);
   return std::nullopt;
 }
 

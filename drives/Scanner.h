@@ -77,6 +77,8 @@ class Scanner {
   static constexpr char blocked[] = "macOS hasn't let this app in";
   // The message of a share that stopped answering during the read.
   static constexpr char silent[] = "It isn't answering";
+  // The message of a read that ended `unplugged`.
+  static constexpr char disconnected[] = "Disconnected part way through";
 
   // What `lstat` says of a path (symbolic links are not followed).
   struct Info {

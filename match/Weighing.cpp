@@ -18,10 +18,6 @@ constexpr std::string_view noJpegTime = "Same frame number. The JPEG has no capt
 constexpr std::string_view smallDng = "This is a small DNG, not the full raw. ";
 constexpr std::string_view otherMakersRaw = "Same frame number, but another camera maker writes this kind of raw";
 
-// The furthest a camera clock is taken to be off: a whole number of hours up
-// to the largest time zone difference.
-constexpr std::int64_t maxClockShift = 14 * 3600;
-
 // A camera model text reduced to its uppercase letters and numbers, so that
 // case, spaces and punctuation do not matter.
 std::string m(std::string_view model) { return Unicode::lettersAndNumbers(Unicode::upper(model)); }

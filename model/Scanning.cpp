@@ -114,7 +114,7 @@ void Model::ended(const std::string& id, const Scanner::Outcome& outcome) {
       troubles_[id] = outcome.text();
       break;
     case Scanner::Outcome::Case::unplugged:
-      troubles_[id] = "Disconnected part way through";
+      troubles_[id] = Scanner::disconnected;
       break;
     case Scanner::Outcome::Case::done:
     case Scanner::Outcome::Case::cancelled:
