@@ -88,8 +88,9 @@ std::vector<Item> quickly(Session& session, const std::string& indexPath, const 
   std::vector<Item> items = model.items();
   if (items.empty()) return items;
   try {
-    PhotoIndex index(indexPath.empty() ? IndexFile::path() : indexPath);
-    RawFinder finder(index);
+    // What the model's own opening of the index said has been said.
+    const IndexFile::Opened opened = IndexFile::open(indexPath.empty() ? IndexFile::path() : indexPath);
+    RawFinder finder(*opened.index);
     for (Item& item : items) {
       item.answer = finder.find(item.path, model.drives(), true);
       item.state = Item::State::done;

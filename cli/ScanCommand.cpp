@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -88,16 +89,25 @@ int scan(const std::vector<std::string>& args) {
   if (isatty(STDERR_FILENO)) std::fprintf(stderr, "\r\033[K");
 
   // A named drive that the model does not know is a mistake to report, not
-  // a drive with nothing to read.
+  // a drive with nothing to read; one that is away or left out could not be
+  // read as asked.
   bool failed = session.failed();
   for (const std::string& id : only) {
-    if (!driveWithId(model, id)) {
+    const Drive* drive = driveWithId(model, id);
+    if (!drive) {
       std::fprintf(stderr, "No drive has the id %s.\n", id.c_str());
-      failed = true;
+    } else if (!drive->connected) {
+      std::fprintf(stderr, "%s isn't connected, so it wasn't read.\n", drive->name.c_str());
+    } else if (drive->skip) {
+      std::fprintf(stderr, "%s is left out, so it wasn't read.\n", drive->name.c_str());
+    } else {
+      continue;
     }
+    failed = true;
   }
 
   std::lock_guard<std::mutex> held(lock);
+  std::map<std::string, Read> last;  // each drive's last read
   for (const Read& r : reads) {
     Json::Object line;
     line.add("drive", r.drive.id)
@@ -106,10 +116,16 @@ int scan(const std::vector<std::string>& args) {
         .add("unread", r.outcome.is() == Scanner::Outcome::Case::done ? r.outcome.unread() : 0)
         .add("message", outcomeMessage(r.outcome));
     std::printf("%s\n", line.str().c_str());
-    if (r.outcome.is() == Scanner::Outcome::Case::failed) {
-      std::fprintf(stderr, "%s: %s\n", r.drive.name.c_str(), r.outcome.text().c_str());
-      failed = true;
-    }
+    last.insert_or_assign(r.drive.id, r);
+  }
+  // A read that failed fails the command; so does a named drive's read that
+  // did not come to its end and was not done again to the end afterwards. A
+  // drive that was not asked for and went away is only reported in its line.
+  for (const auto& [id, r] : last) {
+    const bool unplugged = r.outcome.is() == Scanner::Outcome::Case::unplugged && only.count(id);
+    if (r.outcome.is() != Scanner::Outcome::Case::failed && !unplugged) continue;
+    std::fprintf(stderr, "%s: %s\n", r.drive.name.c_str(), outcomeMessage(r.outcome)->c_str());
+    failed = true;
   }
   if (session.interrupted()) return 130;
   return failed ? 1 : 0;

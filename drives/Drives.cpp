@@ -1,7 +1,7 @@
 #include "drives/Drives.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
 #include <string_view>
 #include <tuple>
 
@@ -81,6 +81,7 @@ std::vector<Drive> Drives::connected(const Platform& platform) {
     if (std::any_of(drives.begin(), drives.end(), [&](const Drive& d) { return d.id == drive.id; })) continue;
     drive.name = known(volume.name) ? *volume.name : Path::last(volume.path);
     drive.mount = volume.path;
+    drive.mountId = volume.mountId.value_or(0);
     drives.push_back(drive);
   }
   return drives;
@@ -94,8 +95,8 @@ std::vector<Drive> Drives::merge(const std::vector<Drive>& connected, PhotoIndex
       // The drive is left out of the list if the index did not know it yet.
     }
   }
-  std::set<std::string> mounted;
-  for (const Drive& drive : connected) mounted.insert(drive.id);
+  std::map<std::string, std::uint64_t> mounted;  // id -> the mount it was found on
+  for (const Drive& drive : connected) mounted.emplace(drive.id, drive.mountId);
   const auto counts = index.rawCounts();
 
   struct Sorted {
@@ -104,7 +105,9 @@ std::vector<Drive> Drives::merge(const std::vector<Drive>& connected, PhotoIndex
   };
   std::vector<Sorted> all;
   for (Drive& drive : index.drives()) {
-    drive.connected = mounted.count(drive.id) > 0;
+    const auto found = mounted.find(drive.id);
+    drive.connected = found != mounted.end();
+    if (drive.connected) drive.mountId = found->second;
     const auto count = counts.find(drive.id);
     drive.raws = count == counts.end() ? 0 : count->second;
     all.push_back({Unicode::lower(drive.name), std::move(drive)});

@@ -19,12 +19,14 @@ namespace tolvane {
 namespace Drives {
 
 // The drives mounted now, in the platform's order, each connected, not
-// skipped, never read, with no raws. The startup disk is "This Mac" mounted
-// at the home folder, so only the home folder of it is read.
+// skipped, never read, with no raws, with the mount the platform found it
+// on. The startup disk is "This Mac" mounted at the home folder, so only the
+// home folder of it is read (and its mount is not told: the home folder is
+// always there).
 std::vector<Drive> connected(const Platform& platform);
 
 // Stores every connected drive in `index` and returns every drive the index
-// knows, with `connected` and `raws` filled in: connected ones first, the
+// knows, with `connected`, `raws` and the mount of each connected one filled in: connected ones first, the
 // startup disk first among them, local drives before network shares, then
 // by name whatever its letter case. A failed save leaves a new drive out; a
 // failed read of the index gives an empty list.

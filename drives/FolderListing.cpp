@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 
@@ -13,6 +14,11 @@
 namespace tolvane {
 
 namespace {
+
+// Asks statx for a mount's number that is never given to another mount;
+// older headers do not name it, older kernels do not know it and give the
+// mount table's number instead.
+constexpr unsigned mountUnique = 0x00004000U;  // STATX_MNT_ID_UNIQUE
 
 double seconds(const struct timespec& t) { return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9; }
 
@@ -70,8 +76,12 @@ std::int64_t folderDay(const std::string& rel) {
 }
 
 Scanner::Info infoOf(const struct stat& st) {
-  return {S_ISDIR(st.st_mode), S_ISREG(st.st_mode), static_cast<std::uint64_t>(st.st_dev),
-          static_cast<std::int64_t>(st.st_size), seconds(st.st_mtim)};
+  return {S_ISDIR(st.st_mode),
+          S_ISREG(st.st_mode),
+          static_cast<std::uint64_t>(st.st_dev),
+          static_cast<std::int64_t>(st.st_size),
+          seconds(st.st_mtim),
+          seconds(st.st_ctim)};
 }
 
 // What lstat says of a name in an open folder, without walking the whole
@@ -115,9 +125,30 @@ std::optional<Kind> kindOf(const std::string& ext) {
 }  // namespace
 
 std::optional<Scanner::Info> Scanner::info(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return std::nullopt;
-  return infoOf(st);
+  // As lstat, which does not set off an automount either, with the mount:
+  // by the number no later mount gets where the kernel has one (Linux 6.8),
+  // else by the number of the mount table, which a mount made after this
+  // one went may be given again.
+  struct statx st;
+  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | mountUnique, &st) != 0)
+    return std::nullopt;
+  Scanner::Info out;
+  out.dir = S_ISDIR(st.stx_mode);
+  out.file = S_ISREG(st.stx_mode);
+  out.dev = makedev(st.stx_dev_major, st.stx_dev_minor);
+  out.size = static_cast<std::int64_t>(st.stx_size);
+  out.mtime = seconds({st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec});
+  out.ctime = seconds({st.stx_ctime.tv_sec, st.stx_ctime.tv_nsec});
+  if (st.stx_mask & (STATX_MNT_ID | mountUnique)) out.mount = st.stx_mnt_id;
+  return out;
+}
+
+std::uint64_t Scanner::mountOf(const std::string& path) {
+  struct statx st;
+  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_MNT_ID, &st) != 0 ||
+      !(st.stx_mask & STATX_MNT_ID))
+    return 0;
+  return st.stx_mnt_id;
 }
 
 std::optional<std::vector<Scanner::Entry>> Scanner::entries(const std::string& path, bool network) {

@@ -3,6 +3,7 @@
 #include "drives/Scanner.h"
 
 #include <dirent.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include "base/Clock.h"
 #include "base/Path.h"
 #include "base/ShareCalls.h"
+#include "platform/core/DiskProbe.h"
 #include "platform/core/MountInfo.h"
 
 namespace tolvane {
@@ -31,6 +33,14 @@ constexpr double settling = 5;
 // folder is waited for and a folder that fails is tried again.
 constexpr std::chrono::seconds wakingUp{6};
 constexpr std::chrono::milliseconds retryPause{250};
+
+// Now, by the clock the kernel stamps a file's status change with: a change
+// made after this moment has a status-change time no earlier than it.
+double kernelNow() {
+  struct timespec t {};
+  clock_gettime(CLOCK_REALTIME_COARSE, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
 
 std::int64_t rawsIn(const PhotoIndex::Listing& listing) {
   return std::count_if(listing.files.begin(), listing.files.end(),
@@ -54,9 +64,13 @@ struct Scanner::Read {
   const Drive& drive;
   PhotoIndex& index;
   ShareCalls::Stop cancelled;
+  // The file system and the mount of the drive's top folder as the read began.
   std::uint64_t device = 0;
+  std::uint64_t mount = 0;
   double start = 0;
   std::chrono::steady_clock::time_point began;
+  double kernelStart = 0;  // the start by the kernel's clock, stored with every listing
+  bool keepTimes = false;  // unchanged folder times mean unchanged folders
   std::map<std::string, PhotoIndex::Dir> known;
   std::unordered_map<std::string, std::vector<std::string>> children;  // of each known folder
   // Where other file systems are mounted inside the drive, relative to it.
@@ -73,9 +87,23 @@ struct Scanner::Read {
   // Still in the first seconds of reading a share.
   bool waking() const { return drive.network && std::chrono::steady_clock::now() - began < wakingUp; }
 
+  // On the drive's own file system and mount.
+  bool onDrive(const Info& here) const {
+    return here.dev == device && (mount == 0 || here.mount == 0 || here.mount == mount);
+  }
+
+  // The top folder is still the one the read began on: unmounted, or mounted
+  // again (a loop device mounted again keeps its device number), it is not.
   bool stillThere() const {
     const std::optional<Info> top = call([mount = drive.mount] { return info(mount); });
-    return top && top->dev == device;
+    return top && onDrive(*top);
+  }
+
+  // Unchanged since it was last listed, as far as its times tell where they
+  // are trusted: the same modification time, and no status change since the
+  // read that listed it began.
+  bool unchanged(const PhotoIndex::Dir& dir, const Info& here) const {
+    return keepTimes && dir.mtime == here.mtime && here.ctime < dir.began;
   }
 
   // A share whose server has gone keeps its mount point, and the look of it,
@@ -101,9 +129,14 @@ Visit Scanner::Read::visit(const std::string& rel) const {
     // Seen, not entered.
   } else if (const std::optional<Info> here = call([full] { return info(full); }); !here) {
     visit.unread = true;
-  } else if (here->dev != device || !here->dir) {
-    // Another file system mounted inside the drive, or not a folder: seen, not entered.
-  } else if (visit.known && known->second.mtime == here->mtime) {
+  } else if (!onDrive(*here)) {
+    // Another file system mounted inside the drive is seen, not entered;
+    // but so looks every folder of a drive that has gone from under the
+    // read, and a bare mount point's folders are not the drive's.
+    if (!stillThere()) visit.unread = visit.gone = true;
+  } else if (!here->dir) {
+    // Not a folder (a symbolic link): seen, not entered.
+  } else if (visit.known && unchanged(known->second, *here)) {
     if (auto kids = children.find(rel); kids != children.end()) visit.subs = kids->second;
   } else if (std::optional<Listed> listed = call([full, rel, home = drive.startup, network = drive.network] {
                return list(full, rel, home, network);
@@ -114,7 +147,7 @@ Visit Scanner::Read::visit(const std::string& rel) const {
     if (stillThere()) {
       const double mtime = here->mtime > start - settling ? 0 : here->mtime;
       visit.subs = listed->subs;
-      visit.listing = PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs)};
+      visit.listing = PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs), kernelStart};
     } else {
       visit.unread = visit.gone = true;
     }
@@ -133,21 +166,37 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   // folders below), they might all have ended meanwhile and built the
   // indexes, leaving this read to keep them up row by row.
   const PhotoIndex::FirstFill fill(index);
-  Read read{drive, index, [this] { return cancelled(); }, 0, 0, std::chrono::steady_clock::now(), {}, {}, {}};
+  Read read{drive, index, [this] { return cancelled(); }, 0, 0, 0, std::chrono::steady_clock::now(), 0, false, {},
+            {},    {}};
   std::optional<Info> top;
   try {
     top = awake(read);
+    // A drive unmounted since it was found leaves its mount point bare, and
+    // what lies in that folder is not the drive's.
+    if (top && top->dir && drive.mountId != 0) {
+      const std::uint64_t mount = read.call([path = drive.mount] { return mountOf(path); });
+      if (mount != 0 && mount != drive.mountId) return Outcome::unplugged();
+    }
   } catch (const ShareCalls::Abandoned& e) {
     return e.stopped ? Outcome::cancelled() : Outcome::failed(silent);
   }
   if (!top || !top->dir) return Outcome::unplugged();
   read.device = top->dev;
+  read.mount = top->mount;
   read.start = secondsSince1970();
-  for (std::string& rel : MountInfo::inside(MountInfo::live(), drive.mount)) read.inner.insert(std::move(rel));
+  read.kernelStart = kernelNow();
+  const std::vector<Mount> mounts = options_.mountTable();
+  for (std::string& rel : MountInfo::inside(mounts, drive.mount)) read.inner.insert(std::move(rel));
+  // The startup disk is never a card, even where the kernel calls its disk
+  // removable (some laptops' built-in readers and eMMC).
+  const std::optional<Mount> holder = MountInfo::holding(mounts, drive.mount);
+  read.keepTimes = !options_.everyFolder &&
+                   (!holder || MountInfo::foldersKeepTimes(
+                                   *holder, !drive.startup && DiskProbe::removable(holder->major, holder->minor)));
   try {
     read.known = index.dirs(drive.id);
   } catch (const DBError& e) {
-    return Outcome::failed(e.description);
+    return Outcome::failed(e.description, e.cause);
   }
   for (const auto& [path, dir] : read.known)
     if (!path.empty()) read.children[Path::parent(path)].push_back(path);
@@ -189,7 +238,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   std::unordered_set<std::string> met, missed;
   {
     Held held(lock);
-    if (problem) return Outcome::failed(*problem);
+    if (problem) return Outcome::failed(problem->description, problem->cause);
     if (mute) return Outcome::failed(silent);
     if (gone) return Outcome::unplugged();
     if (stop) return Outcome::cancelled();
@@ -220,7 +269,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
     if (!goneIds.empty()) index.removeDirs(goneIds);
     index.finished(drive.id, static_cast<std::int64_t>(missed.size()));
   } catch (const DBError& e) {
-    return Outcome::failed(e.description);
+    return Outcome::failed(e.description, e.cause);
   }
   return Outcome::done(static_cast<std::int64_t>(missed.size()));
 }
@@ -240,6 +289,7 @@ void Scanner::work(const Read& read) {
       ++busy;
       prog.at = rel;
     }
+    if (options_.beforeFolder) options_.beforeFolder(rel);
 
     Visit visit;
     try {
@@ -283,7 +333,7 @@ void Scanner::save(const Read& read, const std::vector<PhotoIndex::Listing>& bat
     read.index.save(batch, read.drive.id);
   } catch (const DBError& e) {
     Held held(lock);
-    if (!problem) problem = e.description;
+    if (!problem) problem = e;
     cond.notifyAll();
   }
 }

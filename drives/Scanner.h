@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -9,21 +10,29 @@
 #include <vector>
 
 #include "base/ThreadSafety.h"
+#include "platform/core/MountInfo.h"
 #include "store/Drive.h"
 #include "store/PhotoIndex.h"
 
 namespace tolvane {
 
 // Reads one drive into the photo index. The first read lists every folder;
-// later reads list only the folders whose modification time differs from the
-// one the index remembers and walk through unchanged folders to their known
-// sub-folders. Several worker threads share one stack of folders; listings
-// are saved in batches of 200 folders, each batch one transaction, outside
-// the scanner's lock. Another file system mounted inside the drive is not
-// entered, and a mount point the mount table names is not even looked at. A
-// drive that goes away during the read, or a network share whose top folder
-// stops answering, ends the read `unplugged`. Every call on a share is one
-// the read can stop waiting for (base/ShareCalls.h): a share whose calls
+// later reads list only the folders that changed since they were last
+// listed (their modification time differs from the one the index remembers,
+// or their status-change time, which nobody can set back, is not before the
+// start of that listing's read) and walk through unchanged folders to their
+// known sub-folders. On file systems whose folder times cannot be trusted
+// (FAT, exFAT, removable cards), and when asked to (`everyFolder`), every
+// folder is listed. Several worker threads share one stack of folders;
+// listings are saved in batches of 200 folders, each batch one transaction,
+// outside the scanner's lock. Another file system mounted inside the drive
+// is not entered, and a mount point the mount table names is not even
+// looked at. Only folders on the drive's own mount are read: a drive that is
+// not on the mount it was found on when the read starts (its mount point
+// left bare), that goes away during the read or is mounted again, or a
+// network share whose top folder stops answering, ends the read `unplugged`,
+// and such a read removes nothing from the index. Every call on a share is
+// one the read can stop waiting for (base/ShareCalls.h): a share whose calls
 // stop returning ends the read `failed` with `silent` within the calls'
 // deadline, and `cancel` ends it at once, however its calls stand. A share
 // just mounted may fail for its first seconds: the read waits for its top
@@ -50,27 +59,47 @@ class Scanner {
 
   // How a read ended: `done` with the number of folders that could not be
   // read, `failed` with a sentence to show, `cancelled`, or `unplugged` when
-  // the drive is not there or went away during the read.
+  // the drive is not there or went away during the read. A read that failed
+  // because the index could not take what was read says why (`indexCause`),
+  // so that the index can be known to be behind the drive.
   class Outcome {
    public:
     enum class Case { done, failed, cancelled, unplugged };
 
-    static Outcome done(std::int64_t unread) { return Outcome(Case::done, unread, {}); }
-    static Outcome failed(std::string text) { return Outcome(Case::failed, 0, std::move(text)); }
-    static Outcome cancelled() { return Outcome(Case::cancelled, 0, {}); }
-    static Outcome unplugged() { return Outcome(Case::unplugged, 0, {}); }
+    static Outcome done(std::int64_t unread) { return Outcome(Case::done, unread, {}, {}); }
+    static Outcome failed(std::string text, std::optional<DBError::Cause> index = std::nullopt) {
+      return Outcome(Case::failed, 0, std::move(text), index);
+    }
+    static Outcome cancelled() { return Outcome(Case::cancelled, 0, {}, {}); }
+    static Outcome unplugged() { return Outcome(Case::unplugged, 0, {}, {}); }
 
     Case is() const { return case_; }
     std::int64_t unread() const { return unread_; }    // meaningful for `done`
     const std::string& text() const { return text_; }  // meaningful for `failed`
+    // For `failed`: present when the index could not be read or written.
+    const std::optional<DBError::Cause>& indexCause() const { return index_; }
 
     bool operator==(const Outcome&) const = default;
 
    private:
-    Outcome(Case c, std::int64_t unread, std::string text) : case_(c), unread_(unread), text_(std::move(text)) {}
+    Outcome(Case c, std::int64_t unread, std::string text, std::optional<DBError::Cause> index)
+        : case_(c), unread_(unread), text_(std::move(text)), index_(index) {}
     Case case_;
     std::int64_t unread_;
     std::string text_;
+    std::optional<DBError::Cause> index_;
+  };
+
+  // What a read is told besides its drive.
+  struct Options {
+    // List every folder, whatever its times say (a read the user asked for).
+    bool everyFolder = false;
+    // The mount table: the live one unless a test gives its own.
+    std::function<std::vector<Mount>()> mountTable = MountInfo::live;
+    // Called by a worker with each folder's path relative to the drive as it
+    // takes the folder up, before looking at it; tests hold a read there
+    // while they change the drive. Runs outside the scanner's lock.
+    std::function<void(const std::string& rel)> beforeFolder;
   };
 
   // The message of a drive whose top folder the system refused to open.
@@ -86,7 +115,9 @@ class Scanner {
     bool file = false;  // a regular file
     std::uint64_t dev = 0;
     std::int64_t size = 0;
-    double mtime = 0;  // seconds since 1970, nanoseconds as the fraction
+    double mtime = 0;         // seconds since 1970, nanoseconds as the fraction
+    double ctime = 0;         // the status-change time, the same way
+    std::uint64_t mount = 0;  // the mount it lies on, by a number no other mount gets where it can; 0 when unknown
   };
 
   // One name in a folder. `info` is filled only by the network way of
@@ -112,6 +143,7 @@ class Scanner {
   };
 
   Scanner() = default;
+  explicit Scanner(Options options) : options_(std::move(options)) {}
   Scanner(const Scanner&) = delete;
   Scanner& operator=(const Scanner&) = delete;
 
@@ -122,13 +154,17 @@ class Scanner {
   void cancel() EXCLUDES(lock);
   // A copy of the counters, taken under the lock.
   Progress progress() const EXCLUDES(lock);
+  const Options& options() const { return options_; }
 
   // The message for a drive whose top folder could not be read.
   static std::string whyShut(const std::string& path);
 
   // Folder listing.
-  // `lstat` of a path; absent when it fails.
+  // `lstat` of a path, with the mount it lies on; absent when it fails.
   static std::optional<Info> info(const std::string& path);
+  // The number of the mount `path` lies on, as the mount table numbers
+  // mounts (Drive::mountId); 0 when unknown.
+  static std::uint64_t mountOf(const std::string& path);
   // The names in a folder, read the local way (names and folder-or-not only)
   // or the network way (every entry's facts in one pass, none fetched twice);
   // absent when the folder cannot be read.
@@ -154,6 +190,8 @@ class Scanner {
   bool unanswered() const EXCLUDES(lock);
   bool halted() const REQUIRES(lock) { return stop || gone || mute || problem; }
 
+  const Options options_{};
+
   // Everything below is shared by the workers of a read and the threads that
   // ask for progress or cancel, and guarded by `lock`; `cond` wakes workers
   // waiting for a folder.
@@ -163,8 +201,8 @@ class Scanner {
   int busy GUARDED_BY(lock) = 0;
   bool stop GUARDED_BY(lock) = false;
   bool gone GUARDED_BY(lock) = false;
-  bool mute GUARDED_BY(lock) = false;  // the share stopped answering
-  std::optional<std::string> problem GUARDED_BY(lock);
+  bool mute GUARDED_BY(lock) = false;               // the share stopped answering
+  std::optional<DBError> problem GUARDED_BY(lock);  // the first failure to save
   Progress prog GUARDED_BY(lock);
   std::vector<PhotoIndex::Listing> pending GUARDED_BY(lock);
   std::unordered_set<std::string> seen GUARDED_BY(lock);  // folders the index knows that this read met

@@ -1,5 +1,6 @@
 // Look harder: reading the capture time inside every undated raw on the
 // connected drives, for the items that are still without a good answer.
+#include <algorithm>
 #include <optional>
 
 #include "model/Mailbox.h"
@@ -20,31 +21,51 @@ void Model::lookHarder() {
   stopHarder_->setOn(false);
   harder_ = std::pair<std::int64_t, std::int64_t>(0, 0);
   emit harderChanged();
-  Pools::userInitiated().async([finder = finder_, times, drives = drives_, stop = stopHarder_, mailbox = mailbox_] {
-    bool failed = false;
-    try {
-      finder->lookHarder(
-          times, drives, [&] { return stop->on(); },
-          Throttled(mailbox, [](Model& m, std::int64_t done, std::int64_t total) {
-            if (!m.harder_) return;
-            m.harder_ = std::pair(done, total);
-            emit m.harderChanged();
-          }));
-    } catch (const std::exception& e) {
-      failed = true;
-      mailbox->post([text = std::string(e.what())](Model& m) { m.setMessage(Message::error(text)); });
-    }
-    mailbox->post([stop, failed](Model& m) {
-      m.harder_.reset();
-      emit m.harderChanged();
-      m.searchAgain();
-      if (!stop->on() && !failed)
-        m.setMessage(
-            Message::information("Every raw on the connected drives has been checked, or everything was found."));
-    });
-  });
+  // The drives looked at are those connected now: one not read to the end
+  // holds raws the index does not know, which no look at the index checks.
+  const std::optional<std::string> unread = unreadDrive();
+  Pools::userInitiated().async(
+      [finder = finder_, times, drives = drives_, stop = stopHarder_, mailbox = mailbox_, unread] {
+        bool failed = false;
+        try {
+          finder->lookHarder(
+              times, drives, [&] { return stop->on(); },
+              Throttled(mailbox, [](Model& m, std::int64_t done, std::int64_t total) {
+                if (!m.harder_) return;
+                m.harder_ = std::pair(done, total);
+                emit m.harderChanged();
+              }));
+        } catch (const std::exception& e) {
+          failed = true;
+          mailbox->post([text = std::string(e.what())](Model& m) { m.setMessage(Message::error(text)); });
+        }
+        mailbox->post([stop, failed, unread](Model& m) {
+          m.harder_.reset();
+          emit m.harderChanged();
+          m.searchAgain();
+          if (stop->on() || failed) return;
+          // Only the raws in the index were read; it says so unless it holds
+          // every raw of every drive looked at.
+          if (const std::optional<std::string> why = m.outdated() ? m.outdated() : unread)
+            m.setMessage(Message::error(
+                "The raws the index holds have been checked, but it may not hold every raw on the connected drives. " +
+                *why));
+          else
+            m.setMessage(
+                Message::information("Every raw on the connected drives has been checked, or everything was found."));
+        });
+      });
 }
 
 void Model::stopLookingHarder() { stopHarder_->setOn(true); }
+
+std::optional<std::string> Model::unreadDrive() const {
+  for (const Drive& d : drives_) {
+    if (!d.connected || d.skip) continue;
+    const bool reading = scanners_.count(d.id) || std::count(waiting_.begin(), waiting_.end(), d.id);
+    if (!d.scanned || troubles_.count(d.id) || reading) return d.name + " hasn't been read to the end.";
+  }
+  return std::nullopt;
+}
 
 }  // namespace tolvane

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "base/Path.h"
 #include "base/ShareCalls.h"
 #include "model/Mailbox.h"
 #include "platform/Platform.h"
@@ -21,25 +20,20 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
   try {
     if (!indexPath) IndexFile::makeFolder();
     const std::string path = indexPath ? *indexPath : IndexFile::path();
-    try {
-      index_ = std::make_shared<PhotoIndex>(path);
-    } catch (const DBError&) {
-      // A folder that cannot be written still lets the index in it be read.
-      const std::string parent = Path::parent(path);
-      const std::string folder = !parent.empty() ? parent : path.starts_with("/") ? "/" : ".";
-      const std::optional<std::string> why = IndexFile::unwritable(folder);
-      if (!why) throw;
-      const std::string cause = "the folder " + folder + " can't be written (" + *why + ")";
-      try {
-        index_ = std::make_shared<PhotoIndex>(path, true);
-      } catch (const DBError&) {
-        throw DBError(cause);
-      }
-      message_ = Message::error("The index can only be read: " + cause +
-                                ". Searches use it as it is; drives aren't read into it.");
-    }
+    IndexFile::Opened opened = IndexFile::open(path);
+    index_ = std::move(opened.index);
     finder_ = std::make_shared<RawFinder>(*index_);
     watchIndex(path);
+    switch (opened.notice) {
+      case IndexFile::Opened::Notice::none:
+        break;
+      case IndexFile::Opened::Notice::readOnly:
+        message_ = Message::error(opened.text);
+        break;
+      case IndexFile::Opened::Notice::replaced:
+        message_ = Message::information(opened.text);
+        break;
+    }
   } catch (const std::exception& e) {
     message_ = Message::error(std::string("The index wouldn't open: ") + e.what());
   }
@@ -169,6 +163,14 @@ std::int64_t Model::totalRaws() const {
   for (const Drive& d : drives_)
     if (!d.skip) total += d.raws;
   return total;
+}
+
+std::optional<std::string> Model::outdated() const {
+  if (index_ && index_->readOnly())
+    return "The index can only be read, so raws added since it was last written aren't in it.";
+  if (unsaved_.empty()) return std::nullopt;
+  return "The index couldn't take what was read from " + unsaved_.begin()->second +
+         ", so raws added there since its last good read aren't in it.";
 }
 
 std::vector<Drive> Model::away() const {

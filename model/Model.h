@@ -101,6 +101,11 @@ class Model : public QObject {
   // match with a copy in reach, a raw that answers two items counted once.
   std::int64_t copyableCount() const { return counts_.copyable(); }
   std::vector<Drive> away() const;  // remembered shares that can be reconnected
+  // Why answers may miss raws because the index could not be brought up to
+  // date: it can only be read, or a drive's read could not be stored in it
+  // (until a later read of that drive is). None while the index is up to
+  // date. Changes are told with troublesChanged.
+  std::optional<std::string> outdated() const;
 
   // What the user dropped or chose: files and folders, as absolute paths.
   // Folders give at most 2,000 pictures; `message` then says how many more
@@ -110,7 +115,9 @@ class Model : public QObject {
   void clear();
 
   // Look again at the mounted drives and read those that need it; `force`
-  // reads every connected drive that is not left out.
+  // reads every connected drive that is not left out, listing every folder
+  // whatever its times say. An index that can only be read has no drive
+  // read into it.
   void refresh(bool force);
   void stopScanning();
   // Use a drive again (`on`) or leave it out.
@@ -220,6 +227,10 @@ class Model : public QObject {
   // again and, when it changed, the answers with it. Whether it changed.
   bool answeringMayHaveChanged();
   void lookalikesFound(const QUuid& id, std::vector<Match> lookalikes);
+  // "NAME hasn't been read to the end." for the first connected drive not
+  // left out whose raws the index may not all hold (never read to the end,
+  // its last read in trouble, or being read); none when there is none.
+  std::optional<std::string> unreadDrive() const;
 
   Platform& platform_;
   ReadDrive read_;
@@ -230,6 +241,9 @@ class Model : public QObject {
   std::shared_ptr<PublishedDrives> published_ = std::make_shared<PublishedDrives>();
   std::map<std::string, Scanner::Progress> scans_;
   std::map<std::string, std::string> troubles_;
+  // Drives whose last read the index could not take: id -> the drive's name
+  // and why, as outdated() says it.
+  std::map<std::string, std::string> unsaved_;
   std::vector<Item> items_;
   Counts counts_;  // of items_
   std::optional<QUuid> selected_;
@@ -244,6 +258,7 @@ class Model : public QObject {
   std::shared_ptr<RawFinder> finder_;
   std::map<std::string, std::shared_ptr<Scanner>> scanners_;
   std::vector<std::string> waiting_;
+  std::set<std::string> whole_;  // waiting drives whose every folder is to be listed
   WorkerPool searching_{"search", 1, WorkerPool::Priority::userInitiated};
   WorkerPool quickly_{"quick", 1, WorkerPool::Priority::userInitiated};
   WorkerPool discovery_{"drives", 1, WorkerPool::Priority::utility};

@@ -19,6 +19,22 @@ constexpr double day = 86400;
 constexpr int tickMilliseconds = 500;
 constexpr int connectMilliseconds = 45000;
 
+// Why the index could not take what a read found, in plain words.
+std::string whyNotStored(const Scanner::Outcome& outcome) {
+  switch (*outcome.indexCause()) {
+    case DBError::Cause::full:
+      return "the disk it is on is full";
+    case DBError::Cause::unwritable:
+      return "it can't be written";
+    case DBError::Cause::damaged:
+      return "it is damaged";
+    case DBError::Cause::newer:
+    case DBError::Cause::other:
+      break;
+  }
+  return outcome.text();
+}
+
 }  // namespace
 
 void Model::refresh(bool force) {
@@ -51,7 +67,10 @@ void Model::drivesDiscovered(const std::vector<Drive>& merged, bool force) {
       const double threshold = d.network ? now - day : secondsSince1970(started_);
       if (*d.scanned >= threshold) continue;
     }
+    if (scanners_.count(d.id)) continue;
     enqueue(d.id);
+    // Looking again lists every folder, whatever its times say.
+    if (force) whole_.insert(d.id);
   }
   pump();
   if (!discovered_) {
@@ -78,8 +97,11 @@ void Model::pump() {
     const std::string id = waiting_.front();
     waiting_.erase(waiting_.begin());
     auto drive = std::find_if(drives_.begin(), drives_.end(), [&](const Drive& d) { return d.id == id; });
-    // A drive unplugged or left out while it waited is dropped without a word.
-    if (index_ && drive != drives_.end() && drive->connected && !drive->skip) startScanner(*drive);
+    // A drive unplugged or left out while it waited is dropped without a
+    // word, and so is every drive when what is read could not be stored.
+    if (index_ && !index_->readOnly() && drive != drives_.end() && drive->connected && !drive->skip)
+      startScanner(*drive);
+    else whole_.erase(id);
   }
   emit scansChanged();
   if (scanners_.empty() || timer_) return;
@@ -90,7 +112,9 @@ void Model::pump() {
 }
 
 void Model::startScanner(const Drive& drive) {
-  auto scanner = std::make_shared<Scanner>();
+  Scanner::Options options;
+  options.everyFolder = whole_.erase(drive.id) > 0;
+  auto scanner = std::make_shared<Scanner>(std::move(options));
   scanners_[drive.id] = scanner;
   scans_[drive.id] = Scanner::Progress{};
   if (troubles_.erase(drive.id)) emit troublesChanged();
@@ -109,6 +133,16 @@ void Model::tick() {
 void Model::ended(const std::string& id, const Scanner::Outcome& outcome) {
   scanners_.erase(id);
   scans_.erase(id);
+  if (outcome.is() == Scanner::Outcome::Case::failed && outcome.indexCause()) {
+    auto drive = std::find_if(drives_.begin(), drives_.end(), [&](const Drive& d) { return d.id == id; });
+    const std::string name = drive != drives_.end() ? drive->name : id;
+    const std::string why = whyNotStored(outcome);
+    unsaved_[id] = name + " (" + why + ")";
+    setMessage(Message::error("The index couldn't take what was read from " + name + ": " + why +
+                              ". Answers come from what it held before, so they may miss raws."));
+  } else if (outcome.is() == Scanner::Outcome::Case::done) {
+    unsaved_.erase(id);
+  }
   switch (outcome.is()) {
     case Scanner::Outcome::Case::failed:
       troubles_[id] = outcome.text();
@@ -170,6 +204,7 @@ void Model::indexTouched() {
 
 void Model::stopScanning() {
   waiting_.clear();
+  whole_.clear();
   for (const auto& [id, scanner] : scanners_) scanner->cancel();
   emit scansChanged();
 }
@@ -210,6 +245,7 @@ void Model::use(const Drive& drive, bool on) {
     }
   } else {
     waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), drive.id), waiting_.end());
+    whole_.erase(drive.id);
     if (auto running = scanners_.find(drive.id); running != scanners_.end()) running->second->cancel();
     emit scansChanged();
   }

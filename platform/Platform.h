@@ -19,6 +19,7 @@ struct Volume {
   std::optional<bool> browsable;          // false for volumes the desktop hides
   std::optional<bool> rootFileSystem;     // the file system the system runs from
   std::optional<std::int64_t> capacity;   // total bytes
+  std::optional<std::uint64_t> mountId;   // the kernel's number of the mount it is on; none when unknown
 
   bool operator==(const Volume&) const = default;
 };

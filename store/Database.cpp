@@ -1,7 +1,9 @@
 #include "store/Database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -33,10 +35,9 @@ std::string firstCharacters(const std::string& text, std::size_t count) {
   return text.substr(0, i);
 }
 
-// The URI that opens the file at `path` as unchanging, so that SQLite reads
-// it without creating the journal's files beside it. The path's bytes stay
-// as they are, with those that mean something in a URI percent-encoded.
-std::string immutableUri(const std::string& path) {
+// The URI of the file at `path` with `query`. The path's bytes stay as they
+// are, with those that mean something in a URI percent-encoded.
+std::string fileUri(const std::string& path, const char* query) {
   // An absolute path follows an empty authority: file:///folder/index.db.
   std::string uri = !path.empty() && path[0] == '/' ? "file://" : "file:";
   for (const char c : path) {
@@ -50,7 +51,39 @@ std::string immutableUri(const std::string& path) {
       uri += c;
     }
   }
-  return uri + "?immutable=1";
+  return uri + "?" + query;
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// What kind of trouble SQLite's last failure on `h` is. A write that fails
+// for want of room or of the right to write comes as an I/O error, with
+// the system's error beside it.
+DBError::Cause causeOf(sqlite3* h) {
+  switch (sqlite3_errcode(h)) {
+    case SQLITE_FULL:
+      return DBError::Cause::full;
+    case SQLITE_READONLY:
+      return DBError::Cause::unwritable;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return DBError::Cause::damaged;
+    case SQLITE_IOERR:
+      switch (sqlite3_system_errno(h)) {
+        case ENOSPC:
+        case EDQUOT:
+          return DBError::Cause::full;
+        case EROFS:
+        case EACCES:
+        case EPERM:
+          return DBError::Cause::unwritable;
+      }
+      break;
+  }
+  return DBError::Cause::other;
 }
 
 }  // namespace
@@ -69,23 +102,21 @@ std::string Database::Row::str(int column) const {
 bool Database::Row::isNull(int column) const { return sqlite3_column_type(st, column) == SQLITE_NULL; }
 
 Database::Database(const std::string& path, const Check& check, bool readOnly) {
-  // Every use of the connection is under `lock`, so SQLite's own mutexes
-  // would only be taken for nothing.
-  const int opened = readOnly
-                         ? sqlite3_open_v2(immutableUri(path).c_str(), &h,
-                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
-                         : sqlite3_open_v2(path.c_str(), &h,
-                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (opened != SQLITE_OK) {
-    sqlite3_close(h);
-    h = nullptr;
-    throw DBError("Can't open the index at " + path);
-  }
+  // SQLite would take a device or a folder for a file and make its journal
+  // beside it (/dev/null-journal).
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    throw DBError("Can't open the index at " + path + ": it isn't a file");
+  Held held(lock);
   try {
-    sqlite3_busy_timeout(h, 5000);
-    if (check) check(*this);
-    if (!readOnly) {
-      Held held(lock);
+    if (readOnly) {
+      openReadOnly(path, check);
+    } else {
+      open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path);
+      // SQLite opens a file it may not write for reading only, without a word.
+      if (sqlite3_db_readonly(h, "main") == 1)
+        throw DBError("Can't write the index at " + path, DBError::Cause::unwritable);
+      if (check) check(*this);
       walJournal();
       run("PRAGMA synchronous=NORMAL");
       backgroundCheckpoints();
@@ -93,10 +124,48 @@ Database::Database(const std::string& path, const Check& check, bool readOnly) {
     pageCache(PageCache::full);
   } catch (...) {
     // The destructor does not run for a constructor that throws.
-    for (auto& [text, cached] : cache) sqlite3_finalize(cached.st);
-    sqlite3_close(h);
+    close();
     throw;
   }
+}
+
+void Database::open(const std::string& name, int flags, const std::string& path) {
+  // Every use of the connection is under `lock`, so SQLite's own mutexes
+  // would only be taken for nothing.
+  if (sqlite3_open_v2(name.c_str(), &h, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close(h);
+    h = nullptr;
+    throw DBError("Can't open the index at " + path);
+  }
+  sqlite3_busy_timeout(h, 5000);
+}
+
+void Database::openReadOnly(const std::string& path, const Check& check) {
+  // A write-ahead journal beside the file holds the last commits of a
+  // writer that was stopped before it could copy them back, which the
+  // unchanging way of reading would pass over.
+  if (exists(path + "-wal")) {
+    try {
+      open(fileUri(path, "mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, path);
+      if (check) check(*this);
+      return;
+    } catch (const DBError&) {
+      // The journal's index is not there and cannot be made in a folder
+      // that cannot be written.
+      close();
+      journalUnread_ = true;
+    }
+  }
+  // As it stands, unchanging, so that SQLite makes no journal files beside it.
+  open(fileUri(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, path);
+  if (check) check(*this);
+}
+
+void Database::close() {
+  for (auto& [text, cached] : cache) sqlite3_finalize(cached.st);
+  cache.clear();
+  sqlite3_close(h);
+  h = nullptr;
 }
 
 void Database::walJournal() {
@@ -144,7 +213,7 @@ Database::~Database() {
 }
 
 DBError Database::failure(const std::string& sql) const {
-  return DBError("Index error: " + std::string(sqlite3_errmsg(h)) + " (" + firstCharacters(sql, 60) + ")");
+  return DBError("Index error: " + std::string(sqlite3_errmsg(h)) + " (" + firstCharacters(sql, 60) + ")", causeOf(h));
 }
 
 void Database::step(const std::string& sql, const std::vector<Val>& args, const std::function<void(const Row&)>& each) {

@@ -20,10 +20,19 @@ struct sqlite3_stmt;
 
 namespace tolvane {
 
-// The index store's only error: one readable sentence. Raised by every
-// Database call that fails.
+// The index store's only error: one readable sentence, and what kind of
+// trouble it is where that changes what the program does about it. Raised by
+// every Database call that fails.
 struct DBError : Failure {
-  using Failure::Failure;
+  enum class Cause {
+    other,
+    full,        // the disk the index is on is full
+    unwritable,  // the index file, or its folder, can't be written
+    damaged,     // the file is not a sound SQLite file
+    newer,       // a newer version of the program made the index
+  };
+  explicit DBError(std::string text, Cause cause = Cause::other) : Failure(std::move(text)), cause(cause) {}
+  Cause cause;
 };
 
 // One bound parameter: a 64-bit integer, a double, UTF-8 text or NULL.
@@ -86,14 +95,23 @@ class Database {
   using Check = std::function<void(Database&)>;
   // Opens or creates the file at `path` (its folder must exist), runs
   // `check`, then sets WAL, NORMAL synchronisation and the full page cache,
-  // and leaves the journal's checkpoints to a Checkpointer.
-  // `readOnly` opens an existing file only for reading, without the journal's
-  // files beside it, taking the file as unchanging (for a folder that cannot
-  // be written); every write then fails.
+  // and leaves the journal's checkpoints to a Checkpointer. A path that is
+  // there but is not a regular file (a device, a folder) is refused before
+  // SQLite sees it, so nothing is made beside it; a file SQLite could only
+  // open for reading is refused with Cause::unwritable.
+  // `readOnly` opens an existing file only for reading (for a file or folder
+  // that cannot be written); every write then fails. The commits a writer
+  // left in the write-ahead journal beside the file are read with it; only
+  // when they cannot be (the journal's index is missing and cannot be made)
+  // is the file read as it stands, taken as unchanging, and `journalUnread`
+  // is true.
   // Throws DBError "Can't open the index at PATH", or a pragma's error.
   explicit Database(const std::string& path, const Check& check = {}, bool readOnly = false);
   ~Database();
   Database(const Database&) = delete;
+
+  // Opened read-only, and the journal beside the file could not be read.
+  bool journalUnread() const { return journalUnread_; }
   Database& operator=(const Database&) = delete;
 
   // Runs `sql` with `args` bound to ?1, ?2... and returns what `reader` made of
@@ -133,6 +151,10 @@ class Database {
   std::int64_t runHeld(const std::string& sql, const std::vector<Val>& args = {}) REQUIRES(lock);
   DBError failure(const std::string& sql) const REQUIRES(lock);
   void walJournal() REQUIRES(lock);
+  // Opens `name` (a path, or a file: URI) with `flags`; `path` names the file in the error.
+  void open(const std::string& name, int flags, const std::string& path) REQUIRES(lock);
+  void openReadOnly(const std::string& path, const Check& check) REQUIRES(lock);
+  void close() REQUIRES(lock);
   void backgroundCheckpoints() REQUIRES(lock);
 
   RecursiveMutex lock;
@@ -140,6 +162,7 @@ class Database {
   // Moves the journal back into the file off the committing thread; absent
   // for a file opened read-only.
   std::unique_ptr<Checkpointer> checkpointer;
+  bool journalUnread_ = false;
   // A prepared statement and whether a call is running it right now.
   struct Cached {
     sqlite3_stmt* st;

@@ -38,15 +38,23 @@ void createLookupIndexes(Database& db) {
   for (const LookupIndex& index : lookupIndexes) db.run(index.create);
 }
 
-// The names of the columns the volumes table has.
-std::set<std::string> volumeColumns(Database& db) {
+// The names of the columns of one table, as its fixed "PRAGMA table_info"
+// statement gives them.
+std::set<std::string> columnsOf(Database& db, const char* tableInfo) {
   std::set<std::string> columns;
-  for (std::string& column : db.rows("PRAGMA table_info(volumes)", {}, [](const Database::Row& r) { return r.str(1); }))
+  for (std::string& column : db.rows(tableInfo, {}, [](const Database::Row& r) { return r.str(1); }))
     columns.insert(std::move(column));
   return columns;
 }
 
+std::set<std::string> volumeColumns(Database& db) { return columnsOf(db, "PRAGMA table_info(volumes)"); }
+
 const std::set<std::string> ownTables{"volumes", "dirs", "files"};
+
+// The layout of the file this build makes and brings older files up to
+// (PRAGMA user_version below); a file at a higher one was made by a newer
+// build, whose tables and columns this one may not know.
+constexpr std::int64_t layout = 1;
 
 // The raw extensions the folders were last listed with, one text in one row.
 // A folder read with other extensions may hold raws the index never saw, and
@@ -68,9 +76,15 @@ void listWithTheseExtensions(Database& db) {
 
 // Refuses, before anything in it is changed, an SQLite file of another
 // program: one with tables the index does not know and without all of its
-// own. An empty file, or an index with a table added, is taken.
-Database::Check notAnotherPrograms(const std::string& path) {
-  return [path](Database& db) {
+// own. An empty file, or an index with a table added, is taken. An index of a
+// newer layout is refused too, unless it is only to be read.
+Database::Check notAnotherPrograms(const std::string& path, bool readOnly) {
+  return [path, readOnly](Database& db) {
+    if (!readOnly) {
+      const auto version = db.rows("PRAGMA user_version", {}, [](const Database::Row& r) { return r.int64(0); });
+      if (!version.empty() && version.front() > layout)
+        throw DBError("The index at " + path + " was made by a newer version of Tolvane", DBError::Cause::newer);
+    }
     bool foreign = false;
     std::set<std::string> own;
     for (const std::string& table :
@@ -86,7 +100,8 @@ Database::Check notAnotherPrograms(const std::string& path) {
 
 }  // namespace
 
-PhotoIndex::PhotoIndex(const std::string& path, bool readOnly) : db(path, notAnotherPrograms(path), readOnly) {
+PhotoIndex::PhotoIndex(const std::string& path, bool readOnly)
+    : db(path, notAnotherPrograms(path, readOnly), readOnly), readOnly_(readOnly) {
   if (readOnly) {
     // Nothing can be made or brought up to date: read the index as it is.
     db.rows("SELECT id FROM volumes LIMIT 1", {}, [](const Database::Row&) { return 0; });
@@ -112,6 +127,11 @@ PhotoIndex::PhotoIndex(const std::string& path, bool readOnly) : db(path, notAno
           "UPDATE volumes SET raws=(SELECT count(*) FROM files f JOIN dirs d ON d.id=f.dir "
           "WHERE d.vol=volumes.id AND f.kind=1)");
     }
+
+    // When the read that last listed each folder began came later still; a
+    // folder that does not know is listed again on the next read.
+    const std::set<std::string> dirColumns = columnsOf(db, "PRAGMA table_info(dirs)");
+    if (!dirColumns.count("began")) db.run("ALTER TABLE dirs ADD COLUMN began REAL DEFAULT 0");
 
     // A file from before versioning is read again in full: every folder
     // counts as changed and every drive as never read to the end.

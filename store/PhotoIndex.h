@@ -26,9 +26,12 @@ namespace tolvane {
 class PhotoIndex {
  public:
   // What the index remembers of one folder; mtime 0 means "read it again".
+  // `began`: when the read that last listed it began (seconds since 1970,
+  // the clock the kernel stamps files with); 0 when unknown.
   struct Dir {
     std::int64_t id = 0;
     double mtime = 0;
+    double began = 0;
     bool operator==(const Dir&) const = default;
   };
 
@@ -46,6 +49,7 @@ class PhotoIndex {
     double mtime = 0;  // 0 when the folder was still changing as the read began
     std::vector<File> files;
     std::vector<std::string> subs;  // relative paths of sub-folders to index
+    double began = 0;               // when the read that made it began, as Dir::began
   };
 
   // A folder that still holds undated raws or HEICs, with its first and last
@@ -85,7 +89,16 @@ class PhotoIndex {
   // another program doing the same. An SQLite file of another program (tables
   // the index does not know, not all of its own) is refused unchanged.
   // `readOnly`: an existing index is read as it is and every write fails.
+  // Raises DBError with Cause::newer for an index a newer version made
+  // (which may still be opened `readOnly`), and Cause::unwritable for a file
+  // that can only be read.
   explicit PhotoIndex(const std::string& path, bool readOnly = false);
+
+  // Opened only for reading.
+  bool readOnly() const { return readOnly_; }
+  // Opened only for reading, and the last commits, in the journal beside
+  // the file, could not be read.
+  bool journalUnread() const { return db.journalUnread(); }
 
   // Drive records.
   std::vector<Drive> drives();  // never raises: empty on failure
@@ -156,6 +169,7 @@ class PhotoIndex {
 
   FolderNames folderNames;  // never called while `db`'s lock is held
   Database db;
+  const bool readOnly_;
   bool countsKept = true;                // volumes.raws is there: false only for an older file opened read-only
   Mutex fillLock;                        // taken before the lock of `db`
   int filling GUARDED_BY(fillLock) = 0;  // FirstFills alive that found the index empty or joined one

@@ -18,6 +18,9 @@ Missing::Missing(Model& model, const Shot& shot, QWidget* parent) : Box(parent) 
   column->setContentsMargins(margin, margin, margin, margin);
   column->setSpacing(8);
 
+  // Nothing found is only worth as much as the index it was looked up in.
+  if (const std::optional<std::string> outdated = model.outdated())
+    add(QString::fromStdString(*outdated), Look::maybe());
   if (model.scanning()) {
     add("The drives are still being read. This will update by itself.", QColor());
     return;

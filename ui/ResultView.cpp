@@ -105,8 +105,9 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
   column->addLayout(bottomSlot_);
 
   for (auto signal :
-       {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::harderChanged,
-        &Model::byPictureChanged, &Model::copyingChanged, &Model::answeringChanged, &Model::countsChanged})
+       {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged,
+        &Model::harderChanged, &Model::byPictureChanged, &Model::copyingChanged, &Model::answeringChanged,
+        &Model::countsChanged})
     connect(&model_, signal, this, &ResultView::schedule);
   connect(&model_, &Model::itemChanged, this, [this](const QUuid& id) {
     if (id == item_) schedule();
@@ -259,6 +260,7 @@ void ResultView::showBottom(const Item& item, const std::optional<Match>& match)
     wanted.scanning = model_.scanning();
     wanted.harder = model_.harder();
     wanted.byPicture = model_.byPicture();
+    wanted.outdated = model_.outdated();
     wanted.shot = answer.shot;
   }
   if (wanted == bottom_ && (panel_ || wanted.kind == Bottom::none)) return;

@@ -80,6 +80,7 @@ class ResultView : public QWidget {
     bool scanning = false;
     std::optional<std::pair<std::int64_t, std::int64_t>> harder;
     std::optional<std::pair<std::int64_t, std::int64_t>> byPicture;
+    std::optional<std::string> outdated;
     Shot shot;
     bool operator==(const Bottom&) const = default;
   };

@@ -4,7 +4,9 @@
 #include <dirent.h>
 #include <stdlib.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <memory>
 
 namespace tolvane {
@@ -73,6 +75,19 @@ std::optional<std::int64_t> DiskProbe::capacity(const std::string& path) {
   struct statvfs fs {};
   if (statvfs(path.c_str(), &fs) != 0) return std::nullopt;
   return static_cast<std::int64_t>(fs.f_blocks) * static_cast<std::int64_t>(fs.f_frsize);
+}
+
+bool DiskProbe::removable(unsigned major, unsigned minor, const std::string& sys) {
+  const auto firstLine = [](const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+  };
+  // A partition's facts are its disk's, one folder up.
+  std::string disk = sys + "/dev/block/" + std::to_string(major) + ":" + std::to_string(minor);
+  if (access((disk + "/partition").c_str(), F_OK) == 0) disk += "/..";
+  return firstLine(disk + "/removable") == "1" || firstLine(disk + "/device/type") == "SD";
 }
 
 std::vector<std::string> DiskProbe::folderNames(const std::string& folder) {

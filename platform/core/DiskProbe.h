@@ -27,6 +27,12 @@ DiskIdentity identify(const std::string& device);
 // The total size in bytes of the file system mounted at `path`.
 std::optional<std::int64_t> capacity(const std::string& path);
 
+// Whether the block device `major`:`minor` (a disk or one of its
+// partitions) is removable media: the kernel marks it so (a card reader, a
+// stick), or it is an SD card in a card slot. False for whatever is not a
+// block device (a network share, a FUSE file system). `sys` is where sysfs is.
+bool removable(unsigned major, unsigned minor, const std::string& sys = "/sys");
+
 // The names in `folder`, without "." and "..".
 std::vector<std::string> folderNames(const std::string& folder);
 

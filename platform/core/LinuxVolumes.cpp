@@ -55,6 +55,7 @@ Volume local(const Mount& mount, const LinuxVolumes::Lookups& lookups) {
   volume.browsable = true;
   volume.rootFileSystem = false;
   volume.capacity = lookups.capacity(mount.path);
+  volume.mountId = mount.id;
   return volume;
 }
 
@@ -67,6 +68,7 @@ Volume network(const Mount& mount) {
   volume.remountUrl = NetworkShares::remountUrl(mount);
   volume.browsable = true;
   volume.rootFileSystem = false;
+  volume.mountId = mount.id;
   return volume;
 }
 
@@ -94,8 +96,12 @@ std::vector<Volume> LinuxVolumes::classify(const std::vector<Mount>& mounts, con
       volume.rootFileSystem = true;
       volumes.push_back(volume);
     } else if (mount.path == gvfs && mount.type == "fuse.gvfsd-fuse") {
-      for (const std::string& folder : lookups.folderNames(gvfs))
-        if (auto share = NetworkShares::gvfsShare(gvfs, folder)) volumes.push_back(*share);
+      for (const std::string& folder : lookups.folderNames(gvfs)) {
+        if (auto share = NetworkShares::gvfsShare(gvfs, folder)) {
+          share->mountId = mount.id;  // every share is a folder of GVfs's one mount
+          volumes.push_back(*share);
+        }
+      }
     } else if (systemPath(mount.path, home)) {
       continue;
     } else if (NetworkShares::isNetwork(mount.type)) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace tolvane {
@@ -49,6 +50,7 @@ std::optional<Mount> line(std::string_view text) {
   while (dash < w.size() && w[dash] != "-") ++dash;
   if (dash + 2 >= w.size()) return std::nullopt;
   Mount mount;
+  if (!number(w[0], mount.id)) return std::nullopt;
   const std::size_t colon = w[2].find(':');
   if (colon == std::string_view::npos || !number(w[2].substr(0, colon), mount.major) ||
       !number(w[2].substr(colon + 1), mount.minor))
@@ -101,6 +103,11 @@ std::vector<Mount> MountInfo::live() {
   std::stringstream all;
   all << in.rdbuf();
   return parse(all.str());
+}
+
+bool MountInfo::foldersKeepTimes(const Mount& mount, bool removable) {
+  static const std::set<std::string_view> fat{"vfat", "msdos", "fat", "umsdos", "exfat", "fuse.exfat"};
+  return !removable && !fat.count(mount.type);
 }
 
 std::optional<Mount> MountInfo::holding(const std::vector<Mount>& mounts, std::string_view path) {

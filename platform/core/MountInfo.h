@@ -16,6 +16,7 @@ struct Mount {
   std::string type;               // "ext4", "cifs", "fuse.sshfs"...
   std::string source;             // "/dev/sdb1", "//nas/photos", "nas:/volume1"...
   std::string options;            // the mount's options, then the file system's, comma-separated
+  unsigned id = 0;                // the kernel's number of this mount, as statx gives it; a new mount gets a new one
 
   // The value of option `name` ("username" in "rw,username=bob"), the first
   // one given; none when it is not there. An option without "=" has an
@@ -43,6 +44,13 @@ std::optional<Mount> holding(const std::vector<Mount>& mounts, std::string_view 
 // The mount points below `folder` (not `folder` itself), as paths relative to
 // it, in table order. From the table alone, like `holding`.
 std::vector<std::string> inside(const std::vector<Mount>& mounts, std::string_view folder);
+
+// Whether the times of folders on `mount` tell when their contents last
+// changed. Not on FAT or exFAT ("vfat", "msdos", "exfat"...), where a camera
+// or a copy leaves a folder with new files and its old time, and which keep
+// no status-change time of their own; nor on removable media (`removable`:
+// memory cards, sticks), which are small enough to list whole on every read.
+bool foldersKeepTimes(const Mount& mount, bool removable);
 
 }  // namespace MountInfo
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "store/PhotoIndex.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
@@ -66,8 +68,37 @@ TEST(CliDrives, ErrorsAndUsage) {
   const auto blocked = drives({}, {"HOME=" + dir.path()});
   EXPECT_EQ(blocked.status, 1);
   EXPECT_NE(blocked.err.find("Can't create the folder "), std::string::npos) << blocked.err;
+  // Refused before SQLite makes a journal beside it.
+  const bool journal = std::filesystem::exists("/dev/null-journal");
+  const auto device = drives({"--index", "/dev/null"});
+  EXPECT_EQ(device.status, 1);
+  EXPECT_EQ(device.err, "tolvane-cli drives: Can't open the index at /dev/null: it isn't a file\n");
+  EXPECT_EQ(std::filesystem::exists("/dev/null-journal"), journal);
   EXPECT_EQ(drives({"extra"}).status, 2);
   EXPECT_EQ(drives({"--index"}).status, 2);
+}
+
+// Listed as it stands, with a word that it is only read and may be behind.
+TEST(CliDrives, AnIndexANewerVersionMadeIsListedAndSaidToBeOnlyRead) {
+  test::TempDir dir;
+  const std::string path = dir / "index.db";
+  {
+    PhotoIndex index(path);
+    Drive card;
+    card.id = "card";
+    card.name = "Card";
+    card.mount = "/media/card";
+    index.saveDrive(card);
+    Database(path).run("PRAGMA user_version=2");
+  }
+  const std::string before = test::readFile(path);
+  const auto ran = drives({"--index", path}, {"HOME=" + dir.path()});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.err,
+            "The index was made by a newer version of Tolvane, so this one only reads it. Searches use it "
+            "as it is; drives aren't read into it.\n");
+  EXPECT_NE(ran.out.find(R"({"id":"card","name":"Card","mount":"/media/card",)"), std::string::npos) << ran.out;
+  EXPECT_EQ(test::readFile(path), before);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +11,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "store/Database.h"
 #include "support/Commits.h"
 #include "support/IndexSql.h"
+#include "support/Mounted.h"
 #include "support/PhotoDrive.h"
 #include "support/Run.h"
 #include "support/SecondDrive.h"
@@ -284,6 +287,60 @@ TEST_F(ModelCommands, OneFindOfManyJpegsRightAfterStartUpAnswersEachOnItsDrive) 
   EXPECT_EQ(copy.out, "24 copied and checked.\n");
   for (int i = 0; i < 24; ++i)
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / ("out/DSCF" + std::to_string(3000 + i) + ".RAF"))) << i;
+}
+
+// The index on a disk that fills up while a read is stored: every answer
+// after says that the index could not be brought up to date, on stderr and
+// with status 1, and look harder claims no check it could not make.
+TEST_F(ModelCommands, AnIndexOnAFullDiskMakesEveryAnswerSaySo) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  test::TempDir disk;
+  test::Mounted mounted(disk.path());
+  if (!mounted.ext4(dir / "disk.img", 4, 256)) GTEST_SKIP() << "cannot make and mount an ext4 image here";
+  const std::string index = disk / "index.db";
+  ASSERT_EQ(cli({"drives", "--index", index}).status, 0);
+  for (int i = 0; i < 6000; ++i)
+    test::sparseFile(home / ("Pictures/many/" + std::to_string(i % 200) + "/A_long_camera_name_DSCF" +
+                             std::to_string(10000 + i) + ".RAF"),
+                     0);
+  struct statvfs room {};
+  ASSERT_EQ(statvfs(disk.path().c_str(), &room), 0);
+  const std::int64_t left = 120 << 10;
+  test::writeFile(disk / "filler", std::string(room.f_bavail * room.f_frsize - left, 'x'));
+
+  const auto scan = cli({"scan", "--index", index});
+  EXPECT_EQ(scan.status, 1) << scan.out;
+  for (const char* command : {"find", "look-harder"}) {
+    SCOPED_TRACE(command);
+    const auto ran = cli({command, "--index", index, dir / "export/Beach at dusk.jpg"});
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_TRUE(has(ran.err, "the disk it is on is full")) << ran.err;
+    EXPECT_FALSE(has(ran.err, "Every raw on the connected drives has been checked")) << ran.err;
+  }
+}
+
+// A damaged index is set aside, never deleted; a fresh one is filled by
+// reading the drives again, and the answers are as good as before.
+TEST_F(ModelCommands, ADamagedIndexIsSetAsideAndTheDrivesAreReadIntoAFreshOne) {
+  ASSERT_EQ(cli({"scan"}).status, 0);
+  const std::string folder = home / "Library/Application Support/Tolvane";
+  // The last connection to close copies the journal back into the file, so
+  // that cutting the file short damages what is in it.
+  { Database last(folder + "/index.db"); }
+  ASSERT_FALSE(std::filesystem::exists(folder + "/index.db-wal"));
+  std::filesystem::resize_file(folder + "/index.db", std::filesystem::file_size(folder + "/index.db") / 2);
+  const std::string damaged = test::readFile(folder + "/index.db");
+
+  auto find = cli({"find", dir / "export/20240506_DSCF7522-41.jpg"});
+  EXPECT_EQ(find.status, 0) << find.err;
+  EXPECT_TRUE(has(find.err, "The index was damaged, so it was set aside as " + folder + "/index-damaged-")) << find.err;
+  EXPECT_TRUE(has(find.out, R"("matches":[{"name":"DSCF7522.RAF",)")) << find.out;
+  std::vector<std::string> aside;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().rfind("index-damaged-", 0) == 0 && entry.path().extension() == ".db")
+      aside.push_back(entry.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(test::readFile(aside[0]), damaged);
 }
 
 TEST_F(ModelCommands, UsageErrors) {

@@ -240,5 +240,26 @@ TEST_F(DrivesMerge, AnUnpluggedDriveIsListedAwayAfterEveryConnectedOne) {
   EXPECT_EQ(later[1].raws, 0);
 }
 
+// A read checks that the drive is still on the mount it was found on, which
+// a drive mounted again is not; the home folder is not checked.
+TEST_F(DrivesMerge, TheMountADriveWasFoundOnGoesWithItIntoTheMergedList) {
+  Volume root = local("/", "root-uuid");
+  root.rootFileSystem = true;
+  root.mountId = 22;
+  Volume card = local("/media/bob/CARD", "1234");
+  card.mountId = 41;
+  const std::vector<Drive> now = connected({root, card});
+  ASSERT_EQ(now.size(), 2u);
+  EXPECT_EQ(now[0].mountId, 0u);
+  EXPECT_EQ(now[1].mountId, 41u);
+
+  const std::vector<Drive> merged = Drives::merge(now, index);
+  ASSERT_EQ(merged.size(), 2u);
+  EXPECT_EQ(merged[1].id, "1234");
+  EXPECT_EQ(merged[1].mountId, 41u);
+  const std::vector<Drive> later = Drives::merge({now[0]}, index);
+  EXPECT_EQ(later[1].mountId, 0u);  // away, on no mount
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -12,6 +12,7 @@
 #include "drives/Scanner.h"
 #include "support/Commits.h"
 #include "support/IndexSql.h"
+#include "support/LoopDrive.h"
 #include "support/Mounted.h"
 #include "support/Run.h"
 #include "support/ScanOutcome.h"
@@ -116,6 +117,86 @@ TEST_F(ScannerMounts, AListingFinishedAfterTheDriveWentAwayIsNotSaved) {
   const std::string db = store / "index.db";
   EXPECT_EQ(test::query(db, test::IndexSql::folderAndTime("big")), "big|0.0");  // known, never listed
   EXPECT_EQ(test::query(db, test::IndexSql::fileCount), "0");
+}
+
+// A card on a bad cable: read once, then gone from under a read, or back
+// on another mount, at a known point of the read. Beneath its mount point,
+// in a folder of the same name as one of its own, lie raws that are not
+// the card's.
+class ComingAndGoing : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!card.ok()) GTEST_SKIP() << card.why;
+    ASSERT_TRUE(card.unmount());
+    for (int i = 0; i < 50; ++i) test::sparseFile(card / ("DCIM/100/UNDR" + std::to_string(1000 + i) + ".RAF"), 10);
+    ASSERT_TRUE(card.mount());
+    // Made in this order, and in this order by name, so that a read with
+    // one worker takes up DCIM first, whether it lists the top folder or
+    // walks through it.
+    test::sparseFile(card / "Albums/DSCF0001.RAF", 1000);
+    for (int folder = 0; folder < 20; ++folder)
+      for (int i = 0; i < 10; ++i)
+        test::sparseFile(card / ("DCIM/" + std::to_string(100 + folder) + "_FUJI/DSCF" +
+                                 std::to_string(2000 + folder * 10 + i) + ".RAF"),
+                         1000);
+    test::settle();
+    drive.id = card.uuid();
+    drive.name = "Card";
+    drive.mount = card.path();
+    drive.mountId = card.mountId();
+    index.saveDrive(drive);
+    ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
+    ASSERT_EQ(query(test::IndexSql::fileCount), "201");
+  }
+
+  std::string query(const std::string& sql) { return test::query(store / "index.db", sql); }
+
+  test::LoopDrive card;
+  test::TempDir store;
+  PhotoIndex index{store / "index.db"};
+  Drive drive;
+};
+
+// Found a moment ago, gone now: the folder left behind is not the card.
+TEST_F(ComingAndGoing, AReadOfTheBareMountPointOfADriveGoneSinceItWasFoundIsUnpluggedAndChangesNothing) {
+  const std::string files = query(test::IndexSql::files);
+  const std::string scanned = query(test::IndexSql::driveScanned);
+  ASSERT_TRUE(card.unmount());
+  EXPECT_EQ(Scanner().scan(drive, index), Outcome::unplugged());
+  EXPECT_EQ(query(test::IndexSql::files), files);
+  EXPECT_EQ(query(test::IndexSql::driveScanned), scanned);
+}
+
+// While a worker holds, the card goes, and comes back on the same loop
+// device (the same device number) but another mount: at once, or only by
+// the next folder. Either way the read saw part of something else and ends
+// unplugged, and no folder of the card leaves the index.
+TEST_F(ComingAndGoing, ADriveThatBlinksWhileItIsReadEndsUnpluggedAndLosesNoFolder) {
+  struct Blink {
+    const char* name;
+    int backAt;  // the folder taken up after the top one at which the card is back
+  };
+  for (const Blink blink : {Blink{"back at once", 1}, Blink{"back by the next folder", 2}}) {
+    SCOPED_TRACE(blink.name);
+    ASSERT_TRUE(card.mountId() != 0 || card.mount());
+    drive.mountId = card.mountId();
+    const std::string folders = query(test::IndexSql::folders);
+    const std::string files = query(test::IndexSql::files);
+
+    std::vector<std::string> taken;
+    Scanner::Options options;
+    options.beforeFolder = [&](const std::string& rel) {
+      taken.push_back(rel);
+      if (taken.size() == 2) card.unmount();
+      if (taken.size() == static_cast<std::size_t>(blink.backAt) + 1) card.mount();
+    };
+    const Outcome outcome = Scanner(options).scan(drive, index, 1);
+    ASSERT_GE(taken.size(), 2u);
+    ASSERT_EQ(taken[1], "DCIM") << "the folders were not taken up in the order they were made";
+    EXPECT_EQ(outcome, Outcome::unplugged());
+    EXPECT_EQ(query(test::IndexSql::folders), folders);
+    EXPECT_EQ(query(test::IndexSql::files), files);
+  }
 }
 
 }  // namespace

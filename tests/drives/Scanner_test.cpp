@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "base/Path.h"
@@ -73,7 +74,9 @@ class ScannerTest : public testing::Test {
     shape.others = others;
     shape.extras = extras;
     shape.home = drive.startup;
-    return tools::makePhotoTree(tree.path(), shape);
+    tools::TreeReport made = tools::makePhotoTree(tree.path(), shape);
+    test::settle();
+    return made;
   }
 
   // Folders holding one raw each, and the top folder, all with the time `past`.
@@ -85,6 +88,7 @@ class ScannerTest : public testing::Test {
       test::setTime(tree / name, past);
     }
     test::setTime(tree.path(), past);
+    test::settle();
   }
 
   test::TempDir tree;
@@ -209,9 +213,11 @@ TEST_F(ScannerTest, AnIndexListedBeforeAFormatWasAddedListsEachFolderOnceMoreAnd
   read.captured = "2004:06:09 16:02:35";
   index.remember({{std::stoll(id), read}});
 
-  // A Minolta raw lies there too, in a folder whose time says it is unchanged.
+  // A Minolta raw lies there too, in a folder whose times say it is
+  // unchanged since it was listed (as by a program that passed over MRW).
   test::sparseFile(tree / "2004/PICT0001.MRW", 9'000'000);
   test::setTime(tree / "2004", past);
+  query(test::IndexSql::folderListedInTheFuture);
   ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
   EXPECT_EQ(query(test::IndexSql::fileCountNamed("PICT0001.MRW")), "0");
 
@@ -340,6 +346,102 @@ TEST_F(ScannerTest, ATopFolderTheSystemRefusesFailsWithBlocked) {
   }
   EXPECT_EQ(outcome, Outcome::failed(Scanner::blocked));
   EXPECT_FALSE(index.drives().at(0).scanned.has_value());
+}
+
+// A camera on a FAT card, `cp -a`, `rsync -t` and `touch -r` all leave a
+// folder with new files and its old modification time; its status-change
+// time, which nobody can set back, still moves.
+TEST_F(ScannerTest, AFolderGivenNewFilesAndItsOldTimeBackIsListedAgain) {
+  struct Way {
+    const char* name;
+    std::function<void(const std::string& folder, const std::string& raw)> add;
+  };
+  test::TempDir elsewhere;
+  const std::vector<Way> ways{
+      {"touch -r",
+       [](const std::string& folder, const std::string& raw) {
+         test::sparseFile(folder + "/" + raw, 30'000'000);
+         test::setTime(folder, past);
+       }},
+      {"cp -a",
+       [&](const std::string& folder, const std::string& raw) {
+         const std::string copy = elsewhere / Path::last(folder);
+         std::filesystem::remove_all(copy);
+         test::sparseFile(copy + "/" + raw, 30'000'000);
+         test::setTime(copy, past);
+         ASSERT_EQ(test::quietly({"cp", "-a", copy, Path::parent(folder)}), 0);
+       }},
+  };
+  flatTree(3);
+  ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
+  int n = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const std::string raw = "DSCF" + std::to_string(2000 + n++) + ".RAF";
+    way.add(tree / "f001", raw);
+    ASSERT_EQ(storedTime("f001"), std::to_string(past) + ".0");  // what the index remembers
+    ASSERT_EQ(Scanner::info(tree / "f001")->mtime, past);        // and what the folder says again
+    ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
+    EXPECT_EQ(query(test::IndexSql::fileCountNamed(raw)), "1");
+  }
+}
+
+// A folder that changes after the read listed it, while the read goes on,
+// is listed again by the next read, though its old time is put back.
+TEST_F(ScannerTest, AFolderChangedAfterItWasListedIsListedAgainByTheNextRead) {
+  flatTree(3);
+  std::vector<std::string> taken;
+  Scanner::Options options;
+  options.beforeFolder = [&](const std::string& rel) {
+    taken.push_back(rel);
+    if (taken.size() == 3) {  // the first folder below the top is listed
+      test::sparseFile(tree / taken[1] + "/DSCF2000.RAF", 30'000'000);
+      test::setTime(tree / taken[1], past);
+    }
+  };
+  ASSERT_EQ(Scanner(options).scan(drive, index, 1), Outcome::done(0));
+  ASSERT_EQ(taken.size(), 4u);
+  ASSERT_EQ(query(test::IndexSql::fileCountNamed("DSCF2000.RAF")), "0");  // listed before it came
+  ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
+  EXPECT_EQ(query(test::IndexSql::fileCountNamed("DSCF2000.RAF")), "1");
+}
+
+// The times of folders on FAT and exFAT say nothing, and a read the user
+// asks for looks at everything: every folder is listed, even one whose
+// times say it is unchanged since it was listed.
+TEST_F(ScannerTest, EveryFolderIsListedOnFatAndExfatAndWhenAsked) {
+  struct Case {
+    const char* name;
+    const char* type;  // the drive's file system as the mount table says, or the real one
+    bool everyFolder;
+    bool listed;
+  };
+  flatTree(3);
+  ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
+  int n = 0;
+  for (const Case c : {Case{"as it is", nullptr, false, false}, Case{"vfat", "vfat", false, true},
+                       Case{"exfat", "exfat", false, true}, Case{"asked for", nullptr, true, true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string raw = "DSCF" + std::to_string(2000 + n++) + ".RAF";
+    test::sparseFile(tree / "f001/" + raw, 30'000'000);
+    test::setTime(tree / "f001", past);
+    query(test::IndexSql::folderListedInTheFuture);  // so its times say unchanged
+    Scanner::Options options;
+    options.everyFolder = c.everyFolder;
+    if (c.type) {
+      options.mountTable = [&, type = std::string(c.type)] {
+        std::vector<Mount> mounts = MountInfo::live();
+        Mount card;
+        card.path = tree.path();
+        card.type = type;
+        card.source = "/dev/sdz1";
+        mounts.push_back(card);
+        return mounts;
+      };
+    }
+    ASSERT_EQ(Scanner(options).scan(drive, index), Outcome::done(0));
+    EXPECT_EQ(query(test::IndexSql::fileCountNamed(raw)), c.listed ? "1" : "0");
+  }
 }
 
 }  // namespace

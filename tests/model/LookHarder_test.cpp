@@ -46,6 +46,37 @@ TEST_F(LookHarderTest, ARunReadsTheRawsSearchesAgainAndSaysItIsDone) {
   EXPECT_EQ(best->sureness, Sureness::sure);
 }
 
+// Look harder reads only the raws the index holds: when it may not hold
+// every raw of the connected drives, it does not say they were all checked.
+TEST_F(LookHarderTest, ARunOverAnIndexThatMayLackRawsDoesNotSayEveryRawWasChecked) {
+  struct Case {
+    const char* name;
+    Scanner::Outcome other;  // how the read of a second drive ends
+    const char* why;
+  };
+  for (const Case& c :
+       {Case{"a drive pulled out part way", Scanner::Outcome::unplugged(), "other hasn't been read to the end."},
+        Case{"the index could not take a read",
+             Scanner::Outcome::failed("Index error: database or disk is full (COMMIT)", DBError::Cause::full),
+             "The index couldn't take what was read from other (the disk it is on is full), so raws added there "
+             "since its last good read aren't in it."}}) {
+    SCOPED_TRACE(c.name);
+    reads.script("other", c.other);
+    platform.setVolumes({local("card"), local("other")});
+    model->refresh(true);
+    // A picture whose raw is nowhere, so that every run reads to the end.
+    writeFile(dir / "export/Elsewhere.jpg", exported("2019:02:03 04:05:06"));
+    model->open({dir / "export/Elsewhere.jpg"});
+    ASSERT_TRUE(waitIdle());
+    model->setMessage(std::nullopt);
+    model->lookHarder();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(model->message(), Message::error("The raws the index holds have been checked, but it may not hold "
+                                               "every raw on the connected drives. " +
+                                               std::string(c.why)));
+  }
+}
+
 TEST_F(LookHarderTest, TheFirstProgressReportIsShown) {
   std::vector<std::pair<std::int64_t, std::int64_t>> shown;
   QObject::connect(model.get(), &Model::harderChanged, [&] {

@@ -14,6 +14,7 @@ Model::ReadDrive Reads::reader() {
       std::unique_lock<std::mutex> held(lock_);
       ++running_;
       started_.push_back(drive.id);
+      everyFolder_.emplace_back(drive.id, scanner.options().everyFolder);
       changed_.wait(held, [&] { return !held_; });
       if (auto found = scripted_.find(drive.id); found != scripted_.end()) outcome = found->second;
     }
@@ -25,6 +26,11 @@ Model::ReadDrive Reads::reader() {
     changed_.notify_all();
     return *outcome;
   };
+}
+
+std::vector<std::pair<std::string, bool>> Reads::everyFolder() const {
+  std::lock_guard<std::mutex> held(lock_);
+  return everyFolder_;
 }
 
 void Reads::hold() {

@@ -6,12 +6,22 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "model/Model.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TempDir.h"
+
+namespace tolvane {
+
+// How GoogleTest shows a message in a failure.
+inline void PrintTo(const Message& message, std::ostream* os) {
+  *os << (message.kind == Message::Kind::error ? "error: " : "information: ") << message.text;
+}
+
+}  // namespace tolvane
 
 namespace tolvane::test {
 
@@ -28,6 +38,8 @@ class Reads {
   void script(const std::string& id, Scanner::Outcome outcome);
 
   std::vector<std::string> started() const;  // drive ids, in the order their reads began
+  // Each read's drive id, and whether it was to list every folder.
+  std::vector<std::pair<std::string, bool>> everyFolder() const;
   int running() const;
   // Waits (without the event loop) until no read is running.
   void waitIdle();
@@ -38,6 +50,7 @@ class Reads {
   bool held_ = false;
   int running_ = 0;
   std::vector<std::string> started_;
+  std::vector<std::pair<std::string, bool>> everyFolder_;
   std::map<std::string, Scanner::Outcome> scripted_;
 };
 

@@ -157,6 +157,46 @@ TEST_F(ScanningTest, ATroubledReadIsShownUntilTheDrivesNextReadEndsWell) {
   EXPECT_TRUE(model->troubles().empty());
 }
 
+// A full disk, or an index that can't be written any more: what a read
+// found is not in the index, and every answer must say so until a later
+// read of that drive is stored. A drive's own trouble is no such thing.
+TEST_F(ScanningTest, AReadTheIndexCouldNotTakeMakesItOutdatedUntilTheDrivesNextReadIsStored) {
+  platform.setVolumes({local("A"), local("B")});
+  reads.script("A", Scanner::Outcome::failed("Index error: database or disk is full (COMMIT)", DBError::Cause::full));
+  reads.script("B", Scanner::Outcome::failed("It wouldn't open: Input/output error"));
+  start();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(model->message(), Message::error("The index couldn't take what was read from A: the disk it is on is "
+                                             "full. Answers come from what it held before, so they may miss raws."));
+  EXPECT_EQ(model->outdated(),
+            "The index couldn't take what was read from A (the disk it is on is full), so raws "
+            "added there since its last good read aren't in it.");
+  EXPECT_EQ(model->troubles().at("A"), "Index error: database or disk is full (COMMIT)");
+
+  reads.script("A", Scanner::Outcome::done(0));
+  model->refresh(true);
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(model->outdated(), std::nullopt);
+}
+
+// "Look Through the Drives Again" lists every folder of the drives it reads,
+// whatever their times say; the reads a drive needs anyway do not.
+TEST_F(ScanningTest, LookingAgainListsEveryFolderOfTheDrivesItReads) {
+  platform.setVolumes({local("A"), local("B")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  model->refresh(true);
+  ASSERT_TRUE(waitIdle());
+  platform.setVolumes({local("A"), local("B"), local("C")});
+  model->refresh(false);
+  ASSERT_TRUE(waitIdle());
+  auto reads_ = reads.everyFolder();
+  std::sort(reads_.begin(), reads_.begin() + 2);
+  std::sort(reads_.begin() + 2, reads_.begin() + 4);
+  EXPECT_EQ(reads_, (std::vector<std::pair<std::string, bool>>{
+                        {"A", false}, {"B", false}, {"A", true}, {"B", true}, {"C", false}}));
+}
+
 TEST_F(ScanningTest, AShareThatStopsAnsweringIsMarkedItsReadEndsAndItIsReadWhenItAnswersAgain) {
   const ShortDeadline patience(std::chrono::milliseconds(300));
   writeFile(drivePath("nas") + "/2024/DSCF0001.RAF", raw("2024:05:06 07:08:09"));
@@ -391,6 +431,32 @@ TEST(ModelStart, AnIndexInAFolderThatCannotBeWrittenIsSearchedAsItIs) {
   EXPECT_EQ(model->items()[0].answer.best()->name, "DSCF7522.RAF");
   model.reset();
   ::chmod(folder.c_str(), 0755);
+}
+
+// An index a newer version made, like one that can't be written, is only
+// searched: no drive is read into it, and answers say it is outdated.
+TEST(ModelStart, AnIndexANewerVersionMadeIsSearchedAndNoDriveIsReadIntoIt) {
+  TempDir dir;
+  const std::string path = dir / "index.db";
+  {
+    PhotoIndex index(path);
+    Database(path).run("PRAGMA user_version=2");
+  }
+  writeFile(dir / "card/DSCF0001.RAF", "x");
+  ScriptedDesktop platform;
+  Volume card;
+  card.path = dir / "card";
+  card.uuid = "card";
+  card.local = true;
+  platform.setVolumes({card});
+  Reads reads;
+  Model model(platform, path, reads.reader());
+  ASSERT_TRUE(model.message());
+  EXPECT_EQ(*model.message(), Message::error("The index was made by a newer version of Tolvane, so this one only "
+                                             "reads it. Searches use it as it is; drives aren't read into it."));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !model.refreshing() && model.idle(); }, 10000));
+  EXPECT_TRUE(reads.started().empty());
+  EXPECT_EQ(model.outdated(), "The index can only be read, so raws added since it was last written aren't in it.");
 }
 
 TEST(ModelStart, AnIndexThatWillNotOpenLeavesTheModelRunningWithoutDrives) {

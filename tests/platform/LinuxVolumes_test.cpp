@@ -56,13 +56,15 @@ const LinuxVolumes::Lookups lookups{
     },
 };
 
-Volume local(std::string path, std::optional<std::string> uuid, std::optional<std::string> name,
+// A volume on the mount numbered `mount` in the table.
+Volume local(std::uint64_t mount, std::string path, std::optional<std::string> uuid, std::optional<std::string> name,
              std::optional<std::int64_t> capacity = 1000) {
-  return {std::move(path), std::move(uuid), std::move(name), true, std::nullopt, true, false, capacity};
+  return {std::move(path), std::move(uuid), std::move(name), true, std::nullopt, true, false, capacity, mount};
 }
 
-Volume share(std::string path, std::optional<std::string> url, std::optional<std::string> name = std::nullopt) {
-  return {std::move(path), std::nullopt, std::move(name), false, std::move(url), true, false, std::nullopt};
+Volume share(std::uint64_t mount, std::string path, std::optional<std::string> url,
+             std::optional<std::string> name = std::nullopt) {
+  return {std::move(path), std::nullopt, std::move(name), false, std::move(url), true, false, std::nullopt, mount};
 }
 
 std::vector<Volume> classify(const std::string& text, const std::string& home) {
@@ -70,20 +72,20 @@ std::vector<Volume> classify(const std::string& text, const std::string& home) {
 }
 
 TEST(LinuxVolumes, ADesktopShowsItsDrivesAndShares) {
-  Volume root = local("/", "0b2f8a56-root", std::nullopt);
+  Volume root = local(22, "/", "0b2f8a56-root", std::nullopt);
   root.rootFileSystem = true;
   EXPECT_EQ(
       classify(desktop, "/home/bob"),
       (std::vector<Volume>{
           root,
-          local("/media/bob/PHOTOS", "64A2-1F0B", "PHOTOS"),
-          local("/media/bob/3A1F-0C22", std::nullopt, std::nullopt, 31914983424),
-          share("/mnt/nas", "smb://bob@nas/Photos"),
-          share("/mnt/archive", "nfs://nas/volume1/photos"),
-          share("/home/bob/remote", std::nullopt),
-          share("/run/user/1000/gvfs/smb-share:server=nas,share=photos,user=bob", "smb://bob@nas/photos", "photos"),
-          local("/media/bob/My Card", "5e9d3c21-card", std::nullopt),
-          local("/run/media/bob/Backup", "a4c2b8e0-backup", "Backup"),
+          local(50, "/media/bob/PHOTOS", "64A2-1F0B", "PHOTOS"),
+          local(51, "/media/bob/3A1F-0C22", std::nullopt, std::nullopt, 31914983424),
+          share(52, "/mnt/nas", "smb://bob@nas/Photos"),
+          share(53, "/mnt/archive", "nfs://nas/volume1/photos"),
+          share(54, "/home/bob/remote", std::nullopt),
+          share(56, "/run/user/1000/gvfs/smb-share:server=nas,share=photos,user=bob", "smb://bob@nas/photos", "photos"),
+          local(57, "/media/bob/My Card", "5e9d3c21-card", std::nullopt),
+          local(58, "/run/media/bob/Backup", "a4c2b8e0-backup", "Backup"),
       }));
 }
 
@@ -102,7 +104,7 @@ TEST(LinuxVolumes, ASeparateHomeIsTheStartupDiskAndTheRootIsPassedOver) {
   std::vector<Volume> startups;
   for (const Volume& volume : volumes)
     if (volume.rootFileSystem == true) startups.push_back(volume);
-  Volume home = local("/home", "7c1d0e44-home", "home");
+  Volume home = local(23, "/home", "7c1d0e44-home", "home");
   home.rootFileSystem = true;
   EXPECT_EQ(startups, std::vector<Volume>{home});
   for (const Volume& volume : volumes) EXPECT_NE(volume.path, "/");

@@ -10,8 +10,9 @@ TEST(MountInfo, ReadsTheFieldsAroundTheOptionalOnes) {
       "36 35 98:0 /mnt1 /mnt/parent rw,noatime master:1 shared:7 - ext3 /dev/root rw,errors=continue\n"
       "22 1 8:2 / / rw,relatime - ext4 /dev/sda2 rw\n");
   ASSERT_EQ(mounts.size(), 2u);
-  EXPECT_EQ(mounts[0], (Mount{98, 0, "/mnt1", "/mnt/parent", "ext3", "/dev/root", "rw,noatime,rw,errors=continue"}));
-  EXPECT_EQ(mounts[1], (Mount{8, 2, "/", "/", "ext4", "/dev/sda2", "rw,relatime,rw"}));
+  EXPECT_EQ(mounts[0],
+            (Mount{98, 0, "/mnt1", "/mnt/parent", "ext3", "/dev/root", "rw,noatime,rw,errors=continue", 36}));
+  EXPECT_EQ(mounts[1], (Mount{8, 2, "/", "/", "ext4", "/dev/sda2", "rw,relatime,rw", 22}));
 }
 
 TEST(MountInfo, UndoesTheKernelsOctalEscapes) {
@@ -70,6 +71,27 @@ TEST(MountInfo, TheMountPointsInsideAFolderAreRelativeToIt) {
   EXPECT_EQ(MountInfo::inside(mounts, "/"),
             (std::vector<std::string>{"home", "home/bob/nas", "home/bobby/nas", "home/bob/nas/My Card", "home/bob"}));
   EXPECT_TRUE(MountInfo::inside(mounts, "/home/bob/nas/My Card").empty());
+}
+
+TEST(MountInfo, FolderTimesAreTrustedExceptOnFatExfatAndRemovableMedia) {
+  const auto mounts = MountInfo::parse(
+      "1 0 8:1 / /media/a rw - ext4 /dev/sda1 rw\n"
+      "2 0 8:17 / /media/b rw - vfat /dev/sdb1 rw,fmask=0022\n"
+      "3 0 8:18 / /media/c rw - exfat /dev/sdb2 rw\n"
+      "4 0 8:19 / /media/d rw - msdos /dev/sdb3 rw\n"
+      "5 0 0:50 / /mnt/nas rw - cifs //nas/photos rw\n"
+      "6 0 8:33 / /media/e rw - fuseblk /dev/sdc1 rw\n");
+  struct Case {
+    std::size_t line;
+    bool removable;
+    bool keep;
+  };
+  for (const Case c : {Case{0, false, true}, Case{1, false, false}, Case{2, false, false}, Case{3, false, false},
+                       Case{4, false, true}, Case{0, true, false}, Case{5, true, false}, Case{5, false, true}}) {
+    ASSERT_LT(c.line, mounts.size());
+    EXPECT_EQ(MountInfo::foldersKeepTimes(mounts[c.line], c.removable), c.keep)
+        << mounts[c.line].type << (c.removable ? ", removable" : "");
+  }
 }
 
 }  // namespace

@@ -258,7 +258,8 @@ TEST_F(SambaThroughGvfs, AServerGonePartWayEndsTheReadAsATroubleAndKeepsWhatWasS
   ASSERT_TRUE(scan.running()) << "the read ended before the server could be stopped";
   samba.stop();
 
-  EXPECT_EQ(scan.wait(120), 0) << test::readFile(logs / "err");
+  // A read asked for that did not come to its end fails the command.
+  EXPECT_EQ(scan.wait(120), 1) << test::readFile(logs / "err");
   const std::string line = lineWith(test::readFile(logs / "out"), photosId);
   EXPECT_TRUE(has(line, R"("outcome":"unplugged","unread":0,"message":"Disconnected part way through")") ||
               has(line, R"("outcome":"failed")"))

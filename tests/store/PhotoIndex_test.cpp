@@ -109,6 +109,19 @@ TEST(PhotoIndexOpen, AFileWithoutRawCountsGetsThemCountedOnceFromItsRows) {
   EXPECT_EQ(one(db, "PRAGMA user_version"), 1);
 }
 
+TEST(PhotoIndexOpen, AFileWithoutListingTimesGetsThemUnknownSoEveryFolderIsListedAgain) {
+  test::TempDir dir;
+  const std::string path = dir / "index.db";
+  { PhotoIndex index(path); }
+  {
+    Database old(path);
+    old.run("INSERT INTO dirs (vol,path,mtime) VALUES ('u1','2024',1234.5)");
+    old.run("ALTER TABLE dirs DROP COLUMN began");
+  }
+  PhotoIndex index(path);
+  EXPECT_EQ(index.dirs("u1"), (std::map<std::string, PhotoIndex::Dir>{{"2024", {1, 1234.5, 0}}}));
+}
+
 TEST(PhotoIndexOpen, AVersionZeroFileIsMarkedForAFullReadAgain) {
   test::TempDir dir;
   const std::string path = dir / "index.db";

@@ -33,6 +33,8 @@ inline const std::string folderCount = "SELECT count(*) FROM dirs";
 inline const std::string unlistedFolderCount = "SELECT count(*) FROM dirs WHERE mtime=0";
 inline const std::string listedFolderCount = "SELECT count(*) FROM dirs WHERE mtime>0";
 inline const std::string listedFolderTimes = "SELECT path,mtime FROM dirs WHERE mtime>0 ORDER BY path";
+// Every folder taken for one listed after every change it will have.
+inline const std::string folderListedInTheFuture = "UPDATE dirs SET began=4e9";
 inline std::string folderTime(const std::string& path) { return "SELECT mtime FROM dirs WHERE path=" + literal(path); }
 inline std::string folderAndTime(const std::string& path) {
   return "SELECT path,mtime FROM dirs WHERE path=" + literal(path);
@@ -47,6 +49,9 @@ inline std::string foldersTimedCount(double mtime) {
 // Files.
 inline const std::string files = "SELECT * FROM files ORDER BY id";
 inline const std::string fileNames = "SELECT name FROM files";
+inline std::string fileNamesOn(const std::string& vol) {
+  return "SELECT f.name FROM files f JOIN dirs d ON d.id=f.dir WHERE d.vol=" + literal(vol) + " ORDER BY f.name";
+}
 inline const std::string fileCount = "SELECT count(*) FROM files";
 // folder path|name|key|kind|size|mtime|day of every file.
 inline const std::string filesInFolders =

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <utility>
 
 namespace tolvane::test {
 
@@ -49,6 +53,19 @@ void setTime(const std::string& path, std::int64_t seconds, long nanoseconds) {
   const struct timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
   if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
     ADD_FAILURE() << "could not set the time of " << path;
+}
+
+void settle() {
+  const auto now = [] {
+    struct timespec t {};
+    clock_gettime(CLOCK_REALTIME_COARSE, &t);
+    return std::pair(t.tv_sec, t.tv_nsec);
+  };
+  // Two ticks: a time stamped just before the first may lie past it.
+  for (int ticks = 0; ticks < 2; ++ticks) {
+    const auto from = now();
+    while (now() == from) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 std::string readFile(const std::string& path) {

@@ -30,6 +30,11 @@ void sparseFile(const std::string& path, std::int64_t size);
 // Sets the modification (and access) time of a file or folder, without
 // following a symbolic link; fails the test on error.
 void setTime(const std::string& path, std::int64_t seconds, long nanoseconds = 0);
+// Waits until the kernel's clock for status changes has moved on (it ticks
+// every few milliseconds), so that a read started after this takes nothing
+// made before it for a change made while the read ran, which the next read
+// would list again.
+void settle();
 // The whole file, or "" when it cannot be read.
 std::string readFile(const std::string& path);
 

@@ -32,6 +32,11 @@ class ModelStage {
     model_.troubles_ = std::move(troubles);
     emit model_.troublesChanged();
   }
+  // Drives whose read the index could not take: id -> name and why.
+  void unsaved(std::map<std::string, std::string> unsaved) {
+    model_.unsaved_ = std::move(unsaved);
+    emit model_.troublesChanged();
+  }
   void harder(std::optional<std::pair<std::int64_t, std::int64_t>> harder) {
     model_.harder_ = harder;
     emit model_.harderChanged();

@@ -375,6 +375,14 @@ class ResultViewTest : public QObject, StagedWindow {
     QVERIFY(!texts().contains("Look Harder"));
     QVERIFY(texts().contains("Look by Picture"));
     QVERIFY(!view()->empty()->looking());
+
+    // Nothing found in an index that could not take the last read says so first.
+    stage->unsaved({{"Card", "Card (the disk it is on is full)"}});
+    QTRY_COMPARE(texts().value(0), QString("The index couldn't take what was read from Card (the disk it is on is "
+                                           "full), so raws added there since its last good read aren't in it."));
+    snap("result-missing-outdated");
+    stage->unsaved({});
+    QTRY_COMPARE(texts().value(0), QString("Looked on 1 connected drives."));
   }
 
   void withSeveralItemsTheListDoesTheCopying() {
