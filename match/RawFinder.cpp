@@ -7,7 +7,7 @@
 
 #include "base/FrameKey.h"
 #include "base/ShareCalls.h"
-#include "drives/Scanner.h"
+#include "drives/FolderListing.h"
 #include "match/FinderSteps.h"
 
 namespace tolvane {
@@ -156,9 +156,9 @@ std::vector<FileRow> RawFinder::byMoment(const Shot& shot, const DriveMap& drive
 }
 
 std::optional<Match> RawFinder::cameraJpeg(const Jpeg& jpeg, const DriveMap& drives) {
-  std::optional<Scanner::Info> dropped;
+  std::optional<FolderListing::Info> dropped;
   try {
-    dropped = ShareCalls::run(jpeg.path, [path = jpeg.path] { return Scanner::info(path); });
+    dropped = ShareCalls::run(jpeg.path, [path = jpeg.path] { return FolderListing::info(path); });
   } catch (const ShareCalls::Abandoned&) {
   }
   std::vector<Hit> candidates;
