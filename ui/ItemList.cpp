@@ -14,13 +14,14 @@
 #include "ui/Look.h"
 #include "ui/Mark.h"
 #include "ui/Spinner.h"
+#include "ui/Type.h"
 
 namespace tolvane {
 
 namespace {
 
 constexpr int margin = 12;  // around the header and the button, and before the status column
-constexpr int status = 12;  // the status column's width
+constexpr int status = 12;  // the status column's width, in design pixels
 constexpr int gap = 8;      // between the status and the name
 
 // Draws one row: the spinner or the mark, then the name shortened in the middle.
@@ -37,7 +38,8 @@ class RowPainter : public QStyledItemDelegate {
       painter->setBrush(option.palette.color(QPalette::Active, QPalette::Highlight));
       painter->drawRoundedRect(QRectF(r).adjusted(4, 1, -4, -1), 5, 5);
     }
-    const QRectF box(r.left() + margin, r.center().y() - status / 2.0 + 0.5, status, status);
+    const int side = Type::px(status);
+    const QRectF box(r.left() + margin, r.center().y() - side / 2.0 + 0.5, side, side);
     if (index.data(ItemRows::LookingRole).toBool()) {
       Spinner::paint(*painter, box, phase_);
     } else {
@@ -53,7 +55,7 @@ class RowPainter : public QStyledItemDelegate {
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    return {200, std::max(status, option.fontMetrics.height()) + 10};
+    return {200, std::max(Type::px(status), option.fontMetrics.height()) + 10};
   }
 
  private:
@@ -72,7 +74,7 @@ ItemList::ItemList(Model& model, ItemRows& rows, std::function<void()> copyOut, 
   header_ = new QLabel(this);
   QFont headline = header_->font();
   headline.setBold(true);
-  headline.setPixelSize(13);
+  headline.setPixelSize(Type::px(13));
   header_->setFont(headline);
   header_->setContentsMargins(margin, margin, margin, margin);
 

@@ -104,10 +104,9 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
   column->addWidget(strip_);
   column->addLayout(bottomSlot_);
 
-  for (auto signal :
-       {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged,
-        &Model::harderChanged, &Model::byPictureChanged, &Model::copyingChanged, &Model::answeringChanged,
-        &Model::countsChanged})
+  for (auto signal : {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged,
+                      &Model::harderChanged, &Model::byPictureChanged, &Model::copyingChanged, &Model::answeringChanged,
+                      &Model::countsChanged})
     connect(&model_, signal, this, &ResultView::schedule);
   connect(&model_, &Model::itemChanged, this, [this](const QUuid& id) {
     if (id == item_) schedule();

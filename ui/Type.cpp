@@ -11,7 +11,8 @@ namespace tolvane::Type {
 int px(qreal design) {
   constexpr qreal designFont = 13;
   const int font = QFontInfo(QApplication::font()).pixelSize();
-  return std::max(1, static_cast<int>(std::lround(design * (font > 0 ? font : designFont) / designFont)));
+  const qreal scale = std::max<qreal>(1, font / designFont);
+  return static_cast<int>(std::lround(design * scale));
 }
 
 QFont font(Style style) {

@@ -20,7 +20,8 @@ QFont font(Style style);
 
 // A length of the design, which is drawn for a system font 13 pixels high,
 // for the system font in use: a larger font makes rows, symbols and fixed
-// type larger, rather than clipping them. At least 1.
+// type larger in proportion, rather than clipping them; a smaller one keeps
+// the design's own.
 int px(qreal design);
 
 // A label in the style, coloured `colour` (an invalid colour keeps the

@@ -4,7 +4,9 @@
 
 #include "UiTest.h"
 #include "ui/Mark.h"
+#include "ui/SymbolLabel.h"
 #include "ui/Symbols.h"
+#include "ui/Type.h"
 
 using namespace tolvane;
 
@@ -91,6 +93,24 @@ class ItemRowsTest : public QObject {
       QVERIFY2(inked < 24 * 24 - 10, name);
     }
     QVERIFY(Symbols::pixmap("no.such.symbol", 24, Look::dim()).isNull());
+  }
+
+  // A symbol beside text is drawn at every paint for the pixel ratio it is
+  // painted at, as on a screen of twice the scale: the drawing of the symbol
+  // at that ratio, not one of the normal ratio stretched.
+  void aSymbolBesideTextIsDrawnForTheScreensScale() {
+    SymbolLabel label("network", Look::good(), 16);
+    label.resize(label.sizeHint());
+    const int side = Type::px(16);
+    QCOMPARE(label.size(), QSize(side, side));
+    for (const qreal ratio : {1.0, 2.0}) {
+      QPixmap painted(label.size() * ratio);
+      painted.setDevicePixelRatio(ratio);
+      painted.fill(Qt::transparent);
+      label.render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+      QCOMPARE(painted.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+               Symbols::pixmap("network", side, Look::good(), ratio).toImage());
+    }
     QVERIFY(Symbols::icon("no.such.symbol", Look::dim()).isNull());
   }
 

@@ -18,6 +18,7 @@
 #include "ui/ItemList.h"
 #include "ui/ItemRows.h"
 #include "ui/ResultView.h"
+#include "ui/SymbolLabel.h"
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -61,7 +62,8 @@ class MainViewTest : public QObject {
     QCOMPARE(view->dropPrompt()->title()->text(), QString("Drop in a JPEG"));
     QCOMPARE(view->dropPrompt()->subtitle()->text(), QString("Find the original on every drive you've got."));
     QCOMPARE(view->dropPrompt()->chooseButton()->text(), QString("Choose…"));
-    QVERIFY(!view->dropPrompt()->symbol()->pixmap().isNull());
+    QCOMPARE(view->dropPrompt()->symbol()->symbol(), QString("photo.on.rectangle.angled"));
+    QCOMPARE(view->dropPrompt()->symbol()->colour(), Look::dim());
     QVERIFY(view->driveBar()->helpButton()->isVisible());
     QCOMPARE(view->driveBar()->helpButton()->accessibleName(), QString("Help"));
     QCOMPARE(view->driveBar()->helpButton()->toolTip(), QString("Help"));
@@ -78,6 +80,7 @@ class MainViewTest : public QObject {
     QVERIFY(enter.isAccepted());
     QVERIFY(view->over());
     QVERIFY(view->dropPrompt()->over());
+    QCOMPARE(view->dropPrompt()->symbol()->colour(), Look::safe());
     screenshot(main, "drag-over");
 
     QDragLeaveEvent leave;
