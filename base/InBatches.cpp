@@ -106,7 +106,7 @@ class Batches {
 
 void inBatches(std::size_t count, const std::function<bool()>& cancelled, const std::function<void(std::size_t)>& each,
                const std::function<void()>& done) {
-  WorkerPool& pool = WorkerPool::shared();
+  WorkerPool& pool = WorkerPool::sharedForThisThread();
   const auto batches = std::make_shared<Batches>(count);
   for (std::size_t n = std::min(count, pool.size()); n > 0; --n) pool.async([batches, &each] { batches->help(each); });
   const std::size_t total = batches->batches();

@@ -5,8 +5,8 @@
 
 namespace tolvane {
 
-// Runs `each` on every number below `count` on the shared worker pool
-// (base/WorkerPool.h), in parallel, in batches of 96 taken in order, asking
+// Runs `each` on every number below `count` on the shared worker pool at
+// the calling thread's priority (WorkerPool::sharedForThisThread), in parallel, in batches of 96 taken in order, asking
 // `cancelled` before each batch (the batches begun still end) and calling
 // `done` after each has ended. Up to three batches are run at once, so `done`
 // runs while the next ones are: what it shares with `each` needs a lock. The

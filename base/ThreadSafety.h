@@ -72,12 +72,13 @@ class CondVar {
     cond_.wait(relock);
     relock.release();
   }
-  // As `wait`, but wakes after `timeout` at the latest.
+  // As `wait`, but wakes after `timeout` at the latest; false when it ran out.
   template <class Rep, class Period>
-  void waitFor(Mutex& held, std::chrono::duration<Rep, Period> timeout) REQUIRES(held) {
+  bool waitFor(Mutex& held, std::chrono::duration<Rep, Period> timeout) REQUIRES(held) {
     std::unique_lock<std::mutex> relock(held.m_, std::adopt_lock);
-    cond_.wait_for(relock, timeout);
+    const bool woken = cond_.wait_for(relock, timeout) == std::cv_status::no_timeout;
     relock.release();
+    return woken;
   }
   void notifyOne() { cond_.notify_one(); }
   void notifyAll() { cond_.notify_all(); }

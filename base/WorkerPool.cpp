@@ -1,5 +1,7 @@
 #include "base/WorkerPool.h"
 
+#include "base/ThreadPriority.h"
+
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -31,6 +33,16 @@ WorkerPool& WorkerPool::shared() {
   static WorkerPool* pool =
       new WorkerPool("workers", std::max(1u, std::thread::hardware_concurrency()), Priority::userInitiated);
   return *pool;
+}
+
+WorkerPool& WorkerPool::sharedInBackground() {
+  static WorkerPool* pool =
+      new WorkerPool("background", std::max(1u, std::thread::hardware_concurrency()), Priority::background);
+  return *pool;
+}
+
+WorkerPool& WorkerPool::sharedForThisThread() {
+  return ThreadPriority::inBackground() ? sharedInBackground() : shared();
 }
 
 void WorkerPool::async(std::function<void()> job) {
@@ -72,6 +84,8 @@ void WorkerPool::loop() {
   if (priority_ == Priority::utility) {
     // Work the user is not waiting for yields to work they are.
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
+  } else if (priority_ == Priority::background) {
+    ThreadPriority::background();
   }
   for (;;) {
     std::function<void()> job;

@@ -22,7 +22,9 @@ namespace tolvane {
 // list are guarded by `lock_`; each job runs without it.
 class WorkerPool {
  public:
-  enum class Priority { userInitiated, utility };
+  // `background`: the idle class for the processor and the disk
+  // (base/ThreadPriority.h), for work the user is not waiting for.
+  enum class Priority { userInitiated, utility, background };
 
   WorkerPool(std::string name, std::size_t maxThreads, Priority priority);
   ~WorkerPool();
@@ -43,6 +45,11 @@ class WorkerPool {
   // The process's pool for short parallel work such as reading headers,
   // one thread per processor.
   static WorkerPool& shared();
+  // The same in the background, for the short parallel work of background jobs.
+  static WorkerPool& sharedInBackground();
+  // The one of the two that runs at the calling thread's priority, so that
+  // parallel work asked for by a background job stays in the background.
+  static WorkerPool& sharedForThisThread();
 
  private:
   void loop() EXCLUDES(lock_);

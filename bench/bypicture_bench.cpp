@@ -259,11 +259,22 @@ void million() {
   const double comparing = seconds(start);
   start = Clock::now();
   pictures.closest({wanted}, {drive}, 48);
-  const double whole = seconds(start);
+  const double first = seconds(start);
+  // Then with the prints in memory, as every look by picture after the first.
+  std::vector<double> again;
+  for (int i = 0; i < 20; ++i) {
+    const CompactPrint other{{random(), random(), random(), random()}};
+    start = Clock::now();
+    pictures.closest({other}, {drive}, 48);
+    again.push_back(seconds(start));
+  }
+  std::sort(again.begin(), again.end());
   std::printf("\nOne picture against %zu stored prints:\n", stored.size());
   std::printf("  reading them from the index in one pass: %6.0f ms\n", 1000 * reading);
   std::printf("  comparing them in memory:                %6.1f ms (closest %d bits)\n", 1000 * comparing, closest);
-  std::printf("  PictureFinder::closest, all of it:       %6.0f ms\n", 1000 * whole);
+  std::printf("  PictureFinder::closest, the first:       %6.0f ms (reads the prints into memory)\n", 1000 * first);
+  std::printf("  PictureFinder::closest after it:         %6.1f ms median, %.1f ms slowest of 20 (goal 20 ms)\n",
+              1000 * again[again.size() / 2], 1000 * again.back());
   std::printf("  prints in the index: %.1f bytes per file (%.1f MB for the million)\n",
               static_cast<double>(after - before) / ids.size(), (after - before) / 1e6);
 }

@@ -350,11 +350,41 @@ class Summary : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+// The index once look harder has read every capture time: every raw and
+// HEIC of the saved index remembered, folder by folder as look harder reads,
+// each with a time, a fraction and one of six camera models.
+void everyTimeRead() {
+  if (savedIndex.empty()) return;
+  PhotoIndex index(savedIndex);
+  const char* const models[] = {"X-T3", "Canon EOS R5", "ILCE-7M3", "NIKON Z 6", "DC-GH5", "iPhone 12"};
+  for (const auto& [path, dir] : index.dirs(vol)) {
+    std::vector<std::pair<std::int64_t, tolvane::Shot>> shots;
+    for (const tolvane::FileRow& row : index.undated(dir.id)) {
+      tolvane::Shot shot;
+      shot.captured = tolvane::PhotoBytes::captureText(row.mtime - 1);
+      shot.subsec = std::to_string(10 + row.id % 90);
+      shot.model = models[row.id % 6];
+      shots.emplace_back(row.id, shot);
+    }
+    index.remember(shots);
+  }
+  tolvane::Database db(savedIndex);
+  db.run("PRAGMA wal_checkpoint(TRUNCATE)");
+  const auto one = [&](const char* sql) {
+    return db.rows(sql, {}, [](const tolvane::Database::Row& r) { return r.int64(0); }).at(0);
+  };
+  const double bytes = static_cast<double>(one("PRAGMA page_count") * one("PRAGMA page_size"));
+  std::printf("index file with every capture time read: %.1f bytes per file (%.1f in free pages)\n",
+              bytes / one("SELECT count(*) FROM files"),
+              static_cast<double>(one("PRAGMA freelist_count") * one("PRAGMA page_size")) / one("SELECT count(*) FROM files"));
+}
+
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Summary summary;
   benchmark::RunSpecifiedBenchmarks(&summary);
   summary.print();
+  everyTimeRead();
   benchmark::Shutdown();
   std::filesystem::remove_all(scratch());
   return 0;

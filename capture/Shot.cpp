@@ -1,6 +1,7 @@
 #include "capture/Shot.h"
 
 #include <charconv>
+#include <cstdio>
 #include <vector>
 
 namespace tolvane {
@@ -69,6 +70,30 @@ bool onCalendar(std::string_view text) {
 }
 
 }  // namespace
+
+std::string Shot::text(std::int64_t seconds) {
+  // Days and the second of the day, then the civil date of the day count
+  // (the inverse of daysFromCivil, for the proleptic Gregorian calendar).
+  std::int64_t days = seconds / 86400, of = seconds % 86400;
+  if (of < 0) {
+    of += 86400;
+    --days;
+  }
+  const std::int64_t z = days + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
+  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+  char out[96];
+  std::snprintf(out, sizeof out, "%04lld:%02lld:%02lld %02lld:%02lld:%02lld", static_cast<long long>(year),
+                static_cast<long long>(month), static_cast<long long>(day), static_cast<long long>(of / 3600),
+                static_cast<long long>(of / 60 % 60), static_cast<long long>(of % 60));
+  return out;
+}
 
 std::int64_t Shot::day() const {
   // The first ten characters (not bytes), without their colons.

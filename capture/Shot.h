@@ -30,6 +30,9 @@ struct Shot {
   // Seconds since 1970 of any capture text read as UTC, when the text holds
   // exactly six numbers; nothing when it does not or the arithmetic overflows.
   static std::optional<std::int64_t> seconds(std::string_view text);
+  // The capture text of UTC seconds since 1970, in the form YYYY:MM:DD
+  // HH:MM:SS: for any text `valid` takes, text(*seconds(t)) is t again.
+  static std::string text(std::int64_t seconds);
 
   bool operator==(const Shot&) const = default;
 };

@@ -4,13 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "cli/Commands.h"
-#include "cli/Records.h"
+#include "cli/Items.h"
 #include "cli/Session.h"
 #include "cmdline/Arguments.h"
-#include "match/RawFinder.h"
-#include "store/IndexFile.h"
 
 namespace tolvane::cli {
 
@@ -31,6 +30,14 @@ void open(Session& session, const std::vector<std::string>& operands) {
     paths.push_back(path);
   }
   if (!paths.empty()) session.model().open(paths);
+}
+
+// The drives named with --drive, which the run keeps to.
+std::set<std::string> keptDrives(const Arguments& parsed, Model& model) {
+  const std::vector<std::string> named = parsed.values("--drive");
+  std::set<std::string> kept(named.begin(), named.end());
+  model.keepTo(kept);
+  return kept;
 }
 
 void print(const std::vector<Item>& items, bool text) {
@@ -57,11 +64,13 @@ struct LongLook {
 };
 
 int lookFurther(const std::vector<std::string>& args, const LongLook& look) {
-  const Arguments parsed(args, {"--text"}, {"--index"});
+  const Arguments parsed(args, {"--text"}, {"--index", "--drive"});
   if (parsed.operands.empty()) throw UsageError("give at least one picture or folder");
   Session session(parsed.value("--index"));
   Model& model = session.model();
+  const std::set<std::string> kept = keptDrives(parsed, model);
   answered(session, parsed.operands);
+  if (unknownDrives(model, kept)) return 1;
   if (isatty(STDERR_FILENO)) {
     QObject::connect(&model, look.changed, [&] {
       if (const auto& progress = (model.*look.progress)())
@@ -79,39 +88,16 @@ int lookFurther(const std::vector<std::string>& args, const LongLook& look) {
   return session.failed() || model.items().empty() ? 1 : 0;
 }
 
-// The quick search only: plugged-in local drives, as the index stands now,
-// without waiting for any drive to be read.
-std::vector<Item> quickly(Session& session, const std::string& indexPath, const std::vector<std::string>& operands) {
-  Model& model = session.model();
-  open(session, operands);
-  session.waitUntil([&] { return !model.refreshing() && !model.walking(); });
-  std::vector<Item> items = model.items();
-  if (items.empty()) return items;
-  try {
-    // What the model's own opening of the index said has been said.
-    const IndexFile::Opened opened = IndexFile::open(indexPath.empty() ? IndexFile::path() : indexPath);
-    RawFinder finder(*opened.index);
-    for (Item& item : items) {
-      item.answer = finder.find(item.path, model.drives(), true);
-      item.state = Item::State::done;
-    }
-  } catch (const std::exception& e) {
-    session.onMessage(Message::error(e.what()));
-    return {};
-  }
-  model.stopScanning();
-  session.waitIdle();
-  return items;
-}
-
 }  // namespace
 
 int find(const std::vector<std::string>& args) {
-  const Arguments parsed(args, {"--quick", "--text"}, {"--index"});
+  // With --quick, tolvane-cli runs the quick find of cli/QuickFind.cpp instead.
+  const Arguments parsed(args, {"--text"}, {"--index", "--drive"});
   if (parsed.operands.empty()) throw UsageError("give at least one picture or folder");
   Session session(parsed.value("--index"));
-  const std::vector<Item> items = parsed.flag("--quick") ? quickly(session, parsed.value("--index"), parsed.operands)
-                                                         : answered(session, parsed.operands);
+  const std::set<std::string> kept = keptDrives(parsed, session.model());
+  const std::vector<Item> items = answered(session, parsed.operands);
+  if (unknownDrives(session.model(), kept)) return 1;
   print(items, parsed.flag("--text"));
   if (session.interrupted()) return 130;
   return session.failed() || items.empty() ? 1 : 0;

@@ -83,35 +83,35 @@ std::string matchJson(const Match& match) {
   return o.str();
 }
 
-std::string itemJson(const Item& item) {
+std::string answerJson(const std::string& path, bool done, const Answer& answer) {
   std::vector<std::string> matches;
-  for (const Match& match : item.answer.matches) matches.push_back(matchJson(match));
+  for (const Match& match : answer.matches) matches.push_back(matchJson(match));
   Json::Object o;
-  o.add("path", item.path)
-      .add("state", item.state == Item::State::done ? "done" : "looking")
-      .raw("shot", shotJson(item.answer.shot))
-      .add("others", item.answer.others)
+  o.add("path", path)
+      .add("state", done ? "done" : "looking")
+      .raw("shot", shotJson(answer.shot))
+      .add("others", answer.others)
       .raw("matches", Json::array(matches));
-  if (item.answer.cameraJpeg) o.raw("cameraJpeg", matchJson(*item.answer.cameraJpeg));
+  if (answer.cameraJpeg) o.raw("cameraJpeg", matchJson(*answer.cameraJpeg));
   else o.null("cameraJpeg");
   return o.str();
 }
 
-std::string itemText(const Item& item) {
+std::string answerText(const std::string& path, bool done, const Answer& answer) {
   using Json::printable;
-  std::string text = printable(item.path) + "\n";
-  if (item.state == Item::State::looking) return text + "  still looking\n";
-  if (!item.answer.shot.captured.empty()) text += "  taken " + printable(item.answer.shot.captured) + "\n";
-  if (item.answer.matches.empty()) text += "  no raw found\n";
-  for (const Match& match : item.answer.matches) {
+  std::string text = printable(path) + "\n";
+  if (!done) return text + "  still looking\n";
+  if (!answer.shot.captured.empty()) text += "  taken " + printable(answer.shot.captured) + "\n";
+  if (answer.matches.empty()) text += "  no raw found\n";
+  for (const Match& match : answer.matches) {
     text += std::string("  ") + surenessName(match.sureness) + ": " + printable(match.name) + " (" +
             printable(match.why) + ")\n";
     for (const Copy& copy : match.copies)
       text += "    " + printable(copy.drive) + ": " +
               printable(copy.path ? *copy.path : copy.relative + " (not connected)") + "\n";
   }
-  if (item.answer.cameraJpeg) text += "  camera JPEG: " + printable(item.answer.cameraJpeg->name) + "\n";
-  if (item.answer.others > 0) text += "  " + std::to_string(item.answer.others) + " other files looked at\n";
+  if (answer.cameraJpeg) text += "  camera JPEG: " + printable(answer.cameraJpeg->name) + "\n";
+  if (answer.others > 0) text += "  " + std::to_string(answer.others) + " other files looked at\n";
   return text;
 }
 

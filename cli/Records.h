@@ -4,7 +4,6 @@
 
 #include "capture/Shot.h"
 #include "match/Match.h"
-#include "model/Item.h"
 #include "store/Drive.h"
 
 namespace tolvane::cli {
@@ -15,9 +14,10 @@ std::string shotJson(const Shot& shot);
 // Every field of a drive, `scanned` as seconds since 1970 or null.
 std::string driveJson(const Drive& drive);
 std::string matchJson(const Match& match);
-// {"path", "state", "shot", "others", "matches", "cameraJpeg"}
-std::string itemJson(const Item& item);
-// The same item as a few lines a person reads.
-std::string itemText(const Item& item);
+// {"path", "state", "shot", "others", "matches", "cameraJpeg"} of one picture
+// searched for: `done` once answered, else still looking.
+std::string answerJson(const std::string& path, bool done, const Answer& answer);
+// The same as a few lines a person reads.
+std::string answerText(const std::string& path, bool done, const Answer& answer);
 
 }  // namespace tolvane::cli

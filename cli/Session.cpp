@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "base/ShareCalls.h"
+#include "cmdline/Arguments.h"
 #include "copying/Copier.h"
 #include "platform/linux/ShareMount.h"
 
@@ -112,12 +113,16 @@ const Drive* driveWithId(const Model& model, const std::string& id) {
   return nullptr;
 }
 
-std::string Session::absolute(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  std::string here(4096, '\0');
-  if (!getcwd(here.data(), here.size())) return path;
-  here.resize(std::char_traits<char>::length(here.c_str()));
-  return (here == "/" ? "" : here) + "/" + path;
+bool unknownDrives(const Model& model, const std::set<std::string>& named) {
+  bool unknown = false;
+  for (const std::string& id : named) {
+    if (driveWithId(model, id)) continue;
+    std::fprintf(stderr, "No drive has the id %s.\n", id.c_str());
+    unknown = true;
+  }
+  return unknown;
 }
+
+std::string Session::absolute(const std::string& path) { return cli::absolute(path); }
 
 }  // namespace tolvane::cli

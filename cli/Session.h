@@ -75,4 +75,8 @@ class Session {
 // model's drives next change. Main thread only.
 const Drive* driveWithId(const Model& model, const std::string& id);
 
+// Says "No drive has the id ID." on stderr for each id of `named` that the
+// model does not know; whether there was any. Main thread only.
+bool unknownDrives(const Model& model, const std::set<std::string>& named);
+
 }  // namespace tolvane::cli

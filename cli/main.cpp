@@ -1,6 +1,13 @@
 // tolvane-cli: the headless front end. Each command prints one JSON object per
 // line on stdout; messages go to stderr. Exit status 0 on success, 1 on an
-// error, 2 on a usage error.
+// error, 2 on a usage error. This program itself links no library of its
+// own: it loads the module that holds a command when the command is run
+// (cli/Commands.h), so --help and --version, and the commands of the index
+// module, never load Qt.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,38 +17,87 @@
 
 namespace tolvane::cli {
 
+namespace {
+
+// Which module holds a command.
+enum class Module { index, model };
+
+// One command: its name, a line of usage for the help text, and its module.
+struct Command {
+  const char* name;
+  const char* usage;
+  Module module;
+};
+
 const std::vector<Command>& commands() {
   static const std::vector<Command> all{
-      {"keys", "keys NAME...           frame-number keys, best key, bare flag and day of file names", keys},
-      {"drives", "drives [--index PATH]  the drives mounted now merged with those the index remembers", drives},
-      {"header", "header FILE...         capture time, fraction, maker, model, software and raw name", header},
+      {"keys", "keys NAME...           frame-number keys, best key, bare flag and day of file names", Module::index},
+      {"drives", "drives [--index PATH]  the drives mounted now merged with those the index remembers", Module::index},
+      {"header", "header FILE...         capture time, fraction, maker, model, software and raw name", Module::index},
       {"scan",
        "scan [--force] [--drive ID]... [--index PATH]\n"
        "                         read the drives that need it into the index, one line per drive read",
-       scan},
+       Module::model},
       {"find",
-       "find [--quick] [--text] [--index PATH] PATH...\n"
+       "find [--quick] [--text] [--drive ID]... [--index PATH] PATH...\n"
        "                         the raws of the pictures and folders given, one line per picture",
-       find},
+       Module::model},
       {"look-harder",
-       "look-harder [--text] [--index PATH] PATH...\n"
+       "look-harder [--text] [--drive ID]... [--index PATH] PATH...\n"
        "                         read undated raws for the pictures still without a raw, then find",
-       lookHarder},
+       Module::model},
       {"look-by-picture",
        "look-by-picture [--text] [--index PATH] PATH...\n"
        "                         find the raws of pictures without a raw by how their previews look",
-       lookByPicture},
+       Module::model},
       {"copy",
        "copy --to FOLDER [--index PATH] PATH...\n"
        "                         copy the found raws into FOLDER, checked, never overwriting",
-       copy},
+       Module::model},
       {"connect",
        "connect [--index PATH] [ID]...\n"
        "                         mount the remembered shares again (all, or the named ones), one line per share",
-       connect},
+       Module::model},
   };
   return all;
 }
+
+// The folder tolvane-cli was started from.
+std::string ownFolder() {
+  std::string path(4096, '\0');
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (length <= 0) return ".";
+  path.resize(static_cast<std::size_t>(length));
+  return path.substr(0, path.rfind('/'));
+}
+
+// The command `name` of `module`, loaded from lib/tolvane beside the program
+// (the build) or above it (an installed program); nullptr, said on stderr,
+// when it cannot be loaded.
+Run load(Module module, const char* name) {
+  const char* file = module == Module::index ? "tolvane-cli-index.so" : "tolvane-cli-model.so";
+  const std::string folder = ownFolder();
+  std::string why;
+  for (const std::string& at : {folder + "/lib/tolvane/", folder + "/../lib/tolvane/"}) {
+    void* handle = dlopen((at + file).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      if (why.empty()) why = dlerror();
+      continue;
+    }
+    if (auto find = reinterpret_cast<Run (*)(const char*)>(dlsym(handle, "tolvane_cli_command")))
+      if (Run run = find(name)) return run;
+  }
+  std::fprintf(stderr, "tolvane-cli: %s could not be loaded: %s\n", file, why.c_str());
+  return nullptr;
+}
+
+// Whether `args` hold `flag` among the options, before any "--".
+bool hasFlag(const std::vector<std::string>& args, const std::string& flag) {
+  const auto end = std::find(args.begin(), args.end(), "--");
+  return std::find(args.begin(), end, flag) != end;
+}
+
+}  // namespace
 
 }  // namespace tolvane::cli
 
@@ -87,8 +143,14 @@ int main(int argc, char** argv) {
       std::printf("usage: tolvane-cli %s\n", command.usage);
       return 0;
     }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    // The quick find needs neither the model nor Qt.
+    const bool quick = args[0] == "find" && tolvane::cli::hasFlag(rest, "--quick");
+    const tolvane::cli::Run run = quick ? tolvane::cli::load(tolvane::cli::Module::index, "find --quick")
+                                        : tolvane::cli::load(command.module, command.name);
+    if (!run) return 1;
     try {
-      return command.run(std::vector<std::string>(args.begin() + 1, args.end()));
+      return run(rest);
     } catch (const tolvane::cli::UsageError& e) {
       std::fprintf(stderr, "tolvane-cli %s: %s\nusage: tolvane-cli %s\n", command.name, e.what(), command.usage);
       return 2;

@@ -1,5 +1,7 @@
 #include "cmdline/Arguments.h"
 
+#include <unistd.h>
+
 namespace tolvane::cli {
 
 Arguments::Arguments(const std::vector<std::string>& args, const std::set<std::string>& flags,
@@ -30,6 +32,18 @@ std::vector<std::string> Arguments::values(const std::string& name) const {
 std::string Arguments::value(const std::string& name, const std::string& fallback) const {
   auto found = values_.find(name);
   return found == values_.end() ? fallback : found->second.back();
+}
+
+}  // namespace tolvane::cli
+
+namespace tolvane::cli {
+
+std::string absolute(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  std::string here(4096, '\0');
+  if (!getcwd(here.data(), here.size())) return path;
+  here.resize(std::char_traits<char>::length(here.c_str()));
+  return (here == "/" ? "" : here) + "/" + path;
 }
 
 }  // namespace tolvane::cli

@@ -35,4 +35,7 @@ class Arguments {
   std::map<std::string, std::vector<std::string>> values_;
 };
 
+// The absolute form of a path given on the command line, its bytes unchanged.
+std::string absolute(const std::string& path);
+
 }  // namespace tolvane::cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -102,13 +103,20 @@ void PictureFinder::printMissing(const std::vector<Wanted>& wanted, const std::v
   const auto found = [&] { return std::all_of(best.begin(), best.end(), [](int d) { return d <= closeEnough; }); };
   // Of the prints stored before, only those close enough can end the run.
   std::unordered_map<std::int64_t, CompactPrint> close;
-  for (const PhotoIndex::StoredPrint& stored : index.prints()) {
-    const CompactPrint print{stored.bits};
-    if (std::any_of(wanted.begin(), wanted.end(),
-                    [&](const Wanted& w) { return w.print.distance(print) <= closeEnough; }))
-      close.emplace(stored.file, print);
-  }
+  index.eachPrint([&](const std::vector<PhotoIndex::StoredPrint>& stored) {
+    for (const PhotoIndex::StoredPrint& s : stored) {
+      const CompactPrint print{s.bits};
+      if (std::any_of(wanted.begin(), wanted.end(),
+                      [&](const Wanted& w) { return w.print.distance(print) <= closeEnough; }))
+        close[s.file] = print;
+    }
+  });
   std::vector<std::int64_t> ids;
+  for (const auto& [id, print] : close) ids.push_back(id);
+  // The array may hold prints of files gone since; the index tells.
+  close.clear();
+  for (const PhotoIndex::StoredPrint& s : index.printsOf(ids)) close[s.file] = CompactPrint{s.bits};
+  ids.clear();
   for (const auto& [id, print] : close) ids.push_back(id);
   for (const FileRow& row : index.byIds(ids)) take(row, close.at(row.id));
   if (found()) return;
@@ -143,22 +151,39 @@ std::vector<std::vector<Match>> PictureFinder::closest(const std::vector<Compact
                                                        const std::vector<Drive>& drives, std::size_t count) {
   std::vector<std::vector<Match>> out(prints.size());
   if (prints.empty()) return out;
-  const std::vector<PhotoIndex::StoredPrint> stored = index.prints();
+  // (distance, file) of every print near enough to each print given, from
+  // the array in memory, in one pass over it.
+  std::vector<std::vector<std::pair<int, std::int64_t>>> nearby(prints.size());
+  index.eachPrint([&](const std::vector<PhotoIndex::StoredPrint>& stored) {
+    for (const PhotoIndex::StoredPrint& s : stored) {
+      const CompactPrint print{s.bits};
+      for (std::size_t i = 0; i < prints.size(); ++i)
+        if (const int d = prints[i].distance(print); d <= farthest) nearby[i].emplace_back(d, s.file);
+    }
+  });
   const DriveMap map = RawFinder::driveMap(drives);
   for (std::size_t i = 0; i < prints.size(); ++i) {
-    // (distance, file) of every print near enough, the closest `count` kept.
-    std::vector<std::pair<int, std::int64_t>> near;
-    for (const PhotoIndex::StoredPrint& s : stored) {
-      const int d = prints[i].distance(CompactPrint{s.bits});
-      if (d <= farthest) near.emplace_back(d, s.file);
+    // The closest `count` whose prints are stored now as the array holds
+    // them: it may still hold files removed since, or printed again.
+    std::vector<std::pair<int, std::int64_t>>& near = nearby[i];
+    std::sort(near.begin(), near.end());
+    std::vector<std::pair<int, std::int64_t>> kept;
+    std::set<std::int64_t> taken;
+    for (std::size_t from = 0; from < near.size() && kept.size() < count; from += count) {
+      std::vector<std::int64_t> files;
+      for (std::size_t k = from; k < std::min(near.size(), from + count); ++k) files.push_back(near[k].second);
+      std::unordered_map<std::int64_t, int> now;
+      for (const PhotoIndex::StoredPrint& s : index.printsOf(files)) now[s.file] = prints[i].distance(CompactPrint{s.bits});
+      for (std::size_t k = from; k < std::min(near.size(), from + count) && kept.size() < count; ++k) {
+        const auto [d, file] = near[k];
+        const auto stored = now.find(file);
+        if (stored != now.end() && stored->second == d && taken.insert(file).second) kept.emplace_back(d, file);
+      }
     }
-    const std::size_t kept = std::min(count, near.size());
-    std::partial_sort(near.begin(), near.begin() + kept, near.end());
-    near.resize(kept);
 
     std::unordered_map<std::int64_t, int> distance;
     std::vector<std::int64_t> ids;
-    for (const auto& [d, file] : near) {
+    for (const auto& [d, file] : kept) {
       distance[file] = d;
       ids.push_back(file);
     }

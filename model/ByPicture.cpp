@@ -62,7 +62,7 @@ void Model::lookByPicture() {
   stopByPicture_->setOn(false);
   byPicture_ = std::pair<std::int64_t, std::int64_t>(0, 0);
   emit byPictureChanged();
-  Pools::userInitiated().async([index = index_, wanted, drives = drives_, stop = stopByPicture_, mailbox = mailbox_] {
+  Pools::background().async([index = index_, wanted, drives = drives_, stop = stopByPicture_, mailbox = mailbox_] {
     PictureFinder finder(*index);
     std::vector<Looked> looked;
     for (const Wanted& item : wanted) {

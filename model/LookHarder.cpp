@@ -24,8 +24,10 @@ void Model::lookHarder() {
   // The drives looked at are those connected now: one not read to the end
   // holds raws the index does not know, which no look at the index checks.
   const std::optional<std::string> unread = unreadDrive();
-  Pools::userInitiated().async(
-      [finder = finder_, times, drives = drives_, stop = stopHarder_, mailbox = mailbox_, unread] {
+  std::vector<Drive> drives = drives_;
+  if (!keptTo_.empty()) std::erase_if(drives, [&](const Drive& d) { return !keptTo_.count(d.id); });
+  Pools::background().async(
+      [finder = finder_, times, drives = std::move(drives), stop = stopHarder_, mailbox = mailbox_, unread] {
         bool failed = false;
         try {
           finder->lookHarder(
@@ -61,7 +63,7 @@ void Model::stopLookingHarder() { stopHarder_->setOn(true); }
 
 std::optional<std::string> Model::unreadDrive() const {
   for (const Drive& d : drives_) {
-    if (!d.connected || d.skip) continue;
+    if (!d.connected || d.skip || (!keptTo_.empty() && !keptTo_.count(d.id))) continue;
     const bool reading = scanners_.count(d.id) || std::count(waiting_.begin(), waiting_.end(), d.id);
     if (!d.scanned || troubles_.count(d.id) || reading) return d.name + " hasn't been read to the end.";
   }

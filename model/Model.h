@@ -158,6 +158,11 @@ class Model : public QObject {
   void lookByPicture();
   void stopLookingByPicture();
 
+  // Keeps this run to the drives named (every drive when empty): only they
+  // are read and looked harder at, and answers come only from them. For the
+  // command line; call before the first events are handled.
+  void keepTo(const std::set<std::string>& drives);
+
   // A drive discovery is in flight.
   bool refreshing() const { return refreshing_; }
   // Dropped files and folders are still being walked.
@@ -258,7 +263,8 @@ class Model : public QObject {
   std::shared_ptr<RawFinder> finder_;
   std::map<std::string, std::shared_ptr<Scanner>> scanners_;
   std::vector<std::string> waiting_;
-  std::set<std::string> whole_;  // waiting drives whose every folder is to be listed
+  std::set<std::string> keptTo_;  // the drives this run keeps to; empty for all
+  std::set<std::string> whole_;   // waiting drives whose every folder is to be listed
   WorkerPool searching_{"search", 1, WorkerPool::Priority::userInitiated};
   WorkerPool quickly_{"quick", 1, WorkerPool::Priority::userInitiated};
   WorkerPool discovery_{"drives", 1, WorkerPool::Priority::utility};

@@ -23,8 +23,9 @@ WorkerPool& userInitiated() {
   return *pool;
 }
 
-WorkerPool& utility() {
-  static WorkerPool* pool = new WorkerPool("utility", threads(6), WorkerPool::Priority::utility);
+WorkerPool& background() {
+  // Four drive reads beside a look harder and a look by picture.
+  static WorkerPool* pool = new WorkerPool("background", threads(6), WorkerPool::Priority::background);
   return *pool;
 }
 

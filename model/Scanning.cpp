@@ -86,7 +86,13 @@ void Model::drivesDiscovered(const std::vector<Drive>& merged, bool force) {
   }
 }
 
+void Model::keepTo(const std::set<std::string>& drives) {
+  keptTo_ = drives;
+  if (index_) index_->keepTo(drives);
+}
+
 void Model::enqueue(const std::string& id) {
+  if (!keptTo_.empty() && !keptTo_.count(id)) return;
   if (scanners_.count(id) || std::find(waiting_.begin(), waiting_.end(), id) != waiting_.end()) return;
   waiting_.push_back(id);
   emit scansChanged();  // `scanning` counts waiting drives too
@@ -118,7 +124,7 @@ void Model::startScanner(const Drive& drive) {
   scanners_[drive.id] = scanner;
   scans_[drive.id] = Scanner::Progress{};
   if (troubles_.erase(drive.id)) emit troublesChanged();
-  Pools::utility().async([read = read_, drive, index = index_, scanner, mailbox = mailbox_] {
+  Pools::background().async([read = read_, drive, index = index_, scanner, mailbox = mailbox_] {
     const Scanner::Outcome outcome = read(*scanner, drive, *index);
     mailbox->post([id = drive.id, outcome](Model& m) { m.ended(id, outcome); });
   });

@@ -167,11 +167,36 @@ std::optional<CompactPrint> CompactPrint::of(const std::uint8_t* grey, int width
   return print;
 }
 
-int CompactPrint::distance(const CompactPrint& other) const {
+namespace {
+
+using Words = std::array<std::uint64_t, CompactPrint::bits / 64>;
+
+int differing(const Words& a, const Words& b) {
   int differ = 0;
-  for (std::size_t i = 0; i < words.size(); ++i) differ += std::popcount(words[i] ^ other.words[i]);
+  for (std::size_t i = 0; i < a.size(); ++i) differ += std::popcount(a[i] ^ b[i]);
   return differ;
 }
+
+// The same with the processor's own bit count (nearly every x86-64 made
+// since 2008 has one; the baseline instruction set does not), so that a
+// million prints compare in a few milliseconds.
+#if defined(__x86_64__)
+__attribute__((target("popcnt"))) int differingCounted(const Words& a, const Words& b) {
+  int differ = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) differ += __builtin_popcountll(a[i] ^ b[i]);
+  return differ;
+}
+const auto count = [] {
+  __builtin_cpu_init();  // it may run before the library's own start-up has
+  return __builtin_cpu_supports("popcnt") ? differingCounted : differing;
+}();
+#else
+const auto count = differing;
+#endif
+
+}  // namespace
+
+int CompactPrint::distance(const CompactPrint& other) const { return count(words, other.words); }
 
 std::string CompactPrint::stored() const {
   std::string out(bytes, '\0');

@@ -101,6 +101,8 @@ std::string Database::Row::str(int column) const {
 
 bool Database::Row::isNull(int column) const { return sqlite3_column_type(st, column) == SQLITE_NULL; }
 
+bool Database::Row::isInteger(int column) const { return sqlite3_column_type(st, column) == SQLITE_INTEGER; }
+
 Database::Database(const std::string& path, const Check& check, bool readOnly) {
   // SQLite would take a device or a folder for a file and make its journal
   // beside it (/dev/null-journal).

@@ -85,6 +85,7 @@ class Database {
     double dbl(int column) const;
     std::string str(int column) const;  // NULL reads as ""
     bool isNull(int column) const;
+    bool isInteger(int column) const;
 
    private:
     sqlite3_stmt* st;

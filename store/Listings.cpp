@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "store/IndexLayout.h"
 #include "store/PhotoIndex.h"
 
 namespace tolvane {
@@ -14,10 +15,12 @@ namespace {
 // take each row's drive and folder from `folderNames`; those with a cap on
 // their rows (and every lookup, as a last resort) join each row with its
 // folder and drive, so that the cap counts only searched drives.
-#define FILES_HEAD \
-  "SELECT f.id,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.captured,f.subsec,f.model,f.dir FROM files f WHERE "
-#define LOOKUP_HEAD                                                                                \
-  "SELECT f.id,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.captured,f.subsec,f.model,d.vol,d.path " \
+#define MODEL_NAME "(SELECT name FROM models WHERE id=f.model)"
+#define FILES_HEAD                                                                                  \
+  "SELECT f.id,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.captured,f.subsec," MODEL_NAME ",f.dir " \
+  "FROM files f WHERE "
+#define LOOKUP_HEAD                                                                                        \
+  "SELECT f.id,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.captured,f.subsec," MODEL_NAME ",d.vol,d.path " \
   "FROM files f JOIN dirs d ON d.id=f.dir JOIN volumes v ON v.id=d.vol AND v.skip=0 WHERE "
 #define LOOKUP(condition) \
   PhotoIndex::Lookup { FILES_HEAD condition, LOOKUP_HEAD condition }
@@ -33,7 +36,7 @@ FileRow fileColumns(const Database::Row& r) {
   f.size = r.int64(4);
   f.mtime = r.int64(5);
   f.day = r.int64(6);
-  if (!r.isNull(7)) f.captured = r.str(7);
+  f.captured = IndexLayout::capturedAt(r, 7);
   f.subsec = r.str(8);
   f.model = r.str(9);
   return f;
@@ -120,13 +123,54 @@ class FileInserts {
   std::vector<Val> args;
 };
 
-}  // namespace
-
-std::vector<FileRow> PhotoIndex::lookup(const std::string& sql, const std::vector<Val>& args) {
-  return db.rows(sql, args, fileRow);
+// A statement of today's layout as an older file, read as it is, takes it:
+// its models and capture times are texts.
+std::string inTextLayout(std::string sql) {
+  const auto replace = [&](const std::string& from, const std::string& to) {
+    for (std::size_t at = sql.find(from); at != std::string::npos; at = sql.find(from, at + to.size()))
+      sql.replace(at, from.size(), to);
+  };
+  replace(MODEL_NAME, "f.model");
+  replace("f.captured>0", "f.captured>''");
+  return sql;
 }
 
-std::vector<FileRow> PhotoIndex::lookup(const Lookup& lookup, const std::vector<Val>& args) {
+}  // namespace
+
+const std::string& PhotoIndex::layout(const std::string& sql, std::string& older) const {
+  if (!textTimes) return sql;
+  older = inTextLayout(sql);
+  return older;
+}
+
+Val PhotoIndex::time(const std::string& captured) const {
+  return textTimes ? Val(captured) : IndexLayout::storedTime(captured);
+}
+
+void PhotoIndex::keepTo(std::set<std::string> drives) {
+  Held held(keptLock);
+  keptTo = std::move(drives);
+}
+
+std::vector<FileRow> PhotoIndex::kept(std::vector<FileRow> rows) {
+  std::set<std::string> to;
+  {
+    Held held(keptLock);
+    if (keptTo.empty()) return rows;
+    to = keptTo;
+  }
+  std::erase_if(rows, [&](const FileRow& row) { return !to.count(row.vol); });
+  return rows;
+}
+
+std::vector<FileRow> PhotoIndex::lookup(const std::string& sql, const std::vector<Val>& args) {
+  std::string older;
+  return kept(db.rows(layout(sql, older), args, fileRow));
+}
+
+std::vector<FileRow> PhotoIndex::lookup(const Lookup& sql, const std::vector<Val>& args) {
+  std::string olderFiles, olderJoined;
+  const Lookup lookup{layout(sql.files, olderFiles), layout(sql.joined, olderJoined)};
   // Another connection may change the file between the statements of one
   // try, which the versions they read show; after a few such tries the
   // joined statement answers in one go.
@@ -139,7 +183,7 @@ std::vector<FileRow> PhotoIndex::lookup(const Lookup& lookup, const std::vector<
     });
     if (rows.empty()) return {};
     std::vector<std::int64_t> unknown;
-    if (auto placed = folderNames.place(*versions.first, rows, unknown)) return std::move(*placed);
+    if (auto placed = folderNames.place(*versions.first, rows, unknown)) return kept(std::move(*placed));
     for (const std::int64_t id : unknown) {
       auto folder = db.rows(folderOf, {id}, [&](const Database::Row& r) {
         versions.saw(db.dataVersion());
@@ -149,9 +193,9 @@ std::vector<FileRow> PhotoIndex::lookup(const Lookup& lookup, const std::vector<
       folderNames.keep(*versions.first, id, std::move(folder.at(0)));
     }
     if (versions.moved) continue;
-    if (auto placed = folderNames.place(*versions.first, rows, unknown)) return std::move(*placed);
+    if (auto placed = folderNames.place(*versions.first, rows, unknown)) return kept(std::move(*placed));
   }
-  return db.rows(lookup.joined, args, fileRow);
+  return kept(db.rows(lookup.joined, args, fileRow));
 }
 
 std::map<std::string, PhotoIndex::Dir> PhotoIndex::dirs(const std::string& vol) {
@@ -233,17 +277,17 @@ std::vector<FileRow> PhotoIndex::byKey(const std::string& key, bool jpeg) {
 }
 
 std::vector<FileRow> PhotoIndex::byCaptured(const std::string& lowest, const std::string& highest) {
-  static const Lookup sql = LOOKUP("f.kind<3 AND f.captured>'' AND f.captured BETWEEN ? AND ?");
-  return lookup(sql, {lowest, highest});
+  static const Lookup sql = LOOKUP("f.kind<3 AND f.captured>0 AND f.captured BETWEEN ? AND ?");
+  return lookup(sql, {time(lowest), time(highest)});
 }
 
 std::vector<FileRow> PhotoIndex::byDay(std::int64_t day) {
-  static const std::string sql = LOOKUP_HEAD "f.kind<3 AND f.day=? ORDER BY f.name LIMIT 6000";
+  static const std::string sql = LOOKUP_HEAD "f.kind<3 AND f.captured IS NULL AND f.day=? ORDER BY f.name LIMIT 6000";
   return lookup(sql, {day});
 }
 
 std::vector<FileRow> PhotoIndex::byMtime(std::int64_t lowest, std::int64_t highest) {
-  static const std::string sql = LOOKUP_HEAD "f.kind<3 AND f.mtime BETWEEN ? AND ? LIMIT 500";
+  static const std::string sql = LOOKUP_HEAD "f.kind<3 AND f.captured IS NULL AND f.mtime BETWEEN ? AND ? LIMIT 500";
   return lookup(sql, {lowest, highest});
 }
 
@@ -279,9 +323,24 @@ void PhotoIndex::remember(const std::vector<std::pair<std::int64_t, Shot>>& shot
   static const std::string many =
       manyRows("UPDATE files SET captured=v.column2,subsec=v.column3,model=v.column4 FROM (VALUES ", "(?,?,?,?)",
                rowsPerStatement, ") AS v WHERE files.id=v.column1");
+  // The number of each camera model the call stores, NULL for none.
+  std::unordered_map<std::string, Val> models;
+  const auto model = [&](const std::string& name) -> const Val& {
+    auto [at, added] = models.try_emplace(name, nullptr);
+    if (!added || name.empty()) return at->second;
+    const auto find = [&] {
+      return db.rows("SELECT id FROM models WHERE name=?", {Val::text(name)},
+                     [](const Database::Row& r) { return r.int64(0); });
+    };
+    std::vector<std::int64_t> id = find();
+    if (id.empty()) id = {db.run("INSERT INTO models (name) VALUES (?)", {Val::text(name)})};
+    at->second = id.front();
+    return at->second;
+  };
   const auto one = [&](std::size_t i) {
     const auto& [id, shot] = shots[i];
-    db.run("UPDATE files SET captured=?,subsec=?,model=? WHERE id=?", {shot.captured, shot.subsec, shot.model, id});
+    db.run("UPDATE files SET captured=?,subsec=?,model=? WHERE id=?",
+           {IndexLayout::storedTime(shot.captured), Val::text(shot.subsec), model(shot.model), id});
   };
   const auto distinct = [&](std::size_t from) {
     std::array<std::int64_t, rowsPerStatement> ids;
@@ -301,7 +360,7 @@ void PhotoIndex::remember(const std::vector<std::pair<std::int64_t, Shot>>& shot
       args.clear();
       for (std::size_t i = at; i < at + rowsPerStatement; ++i) {
         const auto& [id, shot] = shots[i];
-        args.insert(args.end(), {id, shot.captured, shot.subsec, shot.model});
+        args.insert(args.end(), {id, IndexLayout::storedTime(shot.captured), Val::text(shot.subsec), model(shot.model)});
       }
       db.run(many, args);
     }
@@ -325,5 +384,6 @@ std::vector<FileRow> PhotoIndex::byIds(const std::vector<std::int64_t>& ids) {
 #undef LOOKUP
 #undef LOOKUP_HEAD
 #undef FILES_HEAD
+#undef MODEL_NAME
 
 }  // namespace tolvane

@@ -5,6 +5,7 @@
 
 #include "base/Clock.h"
 #include "base/FrameKey.h"
+#include "store/IndexLayout.h"
 
 namespace tolvane {
 
@@ -14,24 +15,29 @@ const char* const schema[] = {
     "CREATE TABLE IF NOT EXISTS volumes (id TEXT PRIMARY KEY, name TEXT, mount TEXT, network INTEGER, "
     "startup INTEGER, skip INTEGER DEFAULT 0, scanned REAL, unread INTEGER DEFAULT 0)",
     "CREATE TABLE IF NOT EXISTS dirs (id INTEGER PRIMARY KEY, vol TEXT, path TEXT, mtime REAL, UNIQUE(vol, path))",
-    "CREATE TABLE IF NOT EXISTS files (id INTEGER PRIMARY KEY, dir INTEGER, name TEXT, key TEXT, kind INTEGER, "
-    "size INTEGER, mtime INTEGER, day INTEGER, captured TEXT, subsec TEXT, model TEXT)",
+    IndexLayout::filesTable,
+    IndexLayout::modelsTable,
+};
+
+// The folder index, and the capture-time index, which a read never fills.
+const char* const folderAndCaptureIndexes[] = {
     "CREATE INDEX IF NOT EXISTS f_dir ON files(dir)",
-    // Holds only capture times, which a read never writes.
-    "CREATE INDEX IF NOT EXISTS f_cap ON files(captured) WHERE kind < 3 AND captured > ''",
+    "CREATE INDEX IF NOT EXISTS f_cap ON files(captured) WHERE kind < 3 AND captured > 0",
 };
 
 // The lookup indexes a first fill of an empty index leaves out and builds
 // once at its end (FirstFill); an index left without them by a crash in the
-// middle gets them back here, on its next open.
+// middle gets them back here, on its next open. Days and modification times
+// are looked up only for files whose capture time was never read (a file
+// with a known time is found by that time), so only those are in them.
 struct LookupIndex {
   const char* name;
   const char* create;
 };
 const LookupIndex lookupIndexes[] = {
     {"f_key", "CREATE INDEX IF NOT EXISTS f_key ON files(key)"},
-    {"f_day", "CREATE INDEX IF NOT EXISTS f_day ON files(day) WHERE kind < 3"},
-    {"f_mtime", "CREATE INDEX IF NOT EXISTS f_mtime ON files(mtime) WHERE kind < 3"},
+    {"f_day", "CREATE INDEX IF NOT EXISTS f_day ON files(day) WHERE kind < 3 AND captured IS NULL"},
+    {"f_mtime", "CREATE INDEX IF NOT EXISTS f_mtime ON files(mtime) WHERE kind < 3 AND captured IS NULL"},
 };
 
 void createLookupIndexes(Database& db) {
@@ -52,9 +58,9 @@ std::set<std::string> volumeColumns(Database& db) { return columnsOf(db, "PRAGMA
 const std::set<std::string> ownTables{"volumes", "dirs", "files"};
 
 // The layout of the file this build makes and brings older files up to
-// (PRAGMA user_version below); a file at a higher one was made by a newer
-// build, whose tables and columns this one may not know.
-constexpr std::int64_t layout = 1;
+// (IndexLayout); a file at a higher one was made by a newer build, whose
+// tables and columns this one may not know.
+constexpr std::int64_t layout = IndexLayout::current;
 
 // The raw extensions the folders were last listed with, one text in one row.
 // A folder read with other extensions may hold raws the index never saw, and
@@ -106,14 +112,16 @@ PhotoIndex::PhotoIndex(const std::string& path, bool readOnly)
     // Nothing can be made or brought up to date: read the index as it is.
     db.rows("SELECT id FROM volumes LIMIT 1", {}, [](const Database::Row&) { return 0; });
     countsKept = volumeColumns(db).count("raws") > 0;
+    textTimes = IndexLayout::version(db) < IndexLayout::compact;
     return;
   }
   // One immediate transaction, so that a second program making the index at
   // the same moment waits for this one and then finds it made.
   db.transaction([&] {
+    // The version the file was at, before the tables are made: a new file's
+    // tables are made in today's layout, and its steps up change nothing.
+    const int version = IndexLayout::version(db);
     for (const char* statement : schema) db.run(statement);
-    createLookupIndexes(db);
-    createPrints();
 
     // The reconnect address and the raw counts came after the first files
     // were written; every file gets them the same way, new or old.
@@ -127,20 +135,16 @@ PhotoIndex::PhotoIndex(const std::string& path, bool readOnly)
           "UPDATE volumes SET raws=(SELECT count(*) FROM files f JOIN dirs d ON d.id=f.dir "
           "WHERE d.vol=volumes.id AND f.kind=1)");
     }
+    IndexLayout::stepUp(db, version);
 
     // When the read that last listed each folder began came later still; a
     // folder that does not know is listed again on the next read.
     const std::set<std::string> dirColumns = columnsOf(db, "PRAGMA table_info(dirs)");
     if (!dirColumns.count("began")) db.run("ALTER TABLE dirs ADD COLUMN began REAL DEFAULT 0");
 
-    // A file from before versioning is read again in full: every folder
-    // counts as changed and every drive as never read to the end.
-    auto version = db.rows("PRAGMA user_version", {}, [](const Database::Row& r) { return r.int64(0); });
-    if (version.empty() || version.front() <= 0) {
-      db.run("UPDATE dirs SET mtime=0");
-      db.run("UPDATE volumes SET scanned=NULL");
-      db.run("PRAGMA user_version=1");
-    }
+    for (const char* statement : folderAndCaptureIndexes) db.run(statement);
+    createLookupIndexes(db);
+    createPrints();
     listWithTheseExtensions(db);
   });
 }

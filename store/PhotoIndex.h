@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,10 +123,18 @@ class PhotoIndex {
   // Lookups, for the raw finder. Only byKey with `jpeg` true returns JPEGs.
   std::vector<FileRow> byKey(const std::string& key, bool jpeg);
   std::vector<FileRow> byCaptured(const std::string& lowest, const std::string& highest);
-  std::vector<FileRow> byDay(std::int64_t day);                             // first 6000 by name
-  std::vector<FileRow> byMtime(std::int64_t lowest, std::int64_t highest);  // at most 500
+  // Files whose capture time was never read, by the day of their names or
+  // folders (the first 6000 by name) and by modification time (at most 500):
+  // one whose time is known is found by that time.
+  std::vector<FileRow> byDay(std::int64_t day);
+  std::vector<FileRow> byMtime(std::int64_t lowest, std::int64_t highest);
   std::vector<FolderEnds> folderEnds(const std::string& vol);
   std::vector<FileRow> undated(std::int64_t dir);
+
+  // Keeps the lookups to the drives named (all of them, the default, when
+  // empty), as a command told to keep to some drives asks: rows on the
+  // others are left out like those of a drive the user left out. Any thread.
+  void keepTo(std::set<std::string> drives) EXCLUDES(keptLock);
 
   // Stores capture facts read later; an empty capture text marks a file as
   // read with none found.
@@ -150,6 +160,15 @@ class PhotoIndex {
   // Every stored print, in one pass, also those of files on drives left out
   // (which the lookups leave out).
   std::vector<StoredPrint> prints();
+  // Calls `read` with every stored print, from an array in memory read from
+  // the file once and then kept up to date with the prints this index
+  // stores (read again after another program wrote to the file). The array
+  // may still hold prints of files removed since, and a file printed again
+  // twice: `printsOf` tells which are stored now. `read` runs under the
+  // array's lock and must not use the index. Any thread; raises DBError.
+  void eachPrint(const std::function<void(const std::vector<StoredPrint>&)>& read) EXCLUDES(printsLock);
+  // The prints stored now for the files given, in no stated order.
+  std::vector<StoredPrint> printsOf(const std::vector<std::int64_t>& files);
   std::vector<Unprinted> unprintedFolders(const std::string& vol);
   std::vector<FileRow> unprinted(std::int64_t dir);  // the folder's files without a print
   // The rows of `rows` whose files have no print yet, in order.
@@ -163,6 +182,10 @@ class PhotoIndex {
     std::string files;
     std::string joined;
   };
+  // `sql` as the file's layout takes it: as it is, or in `older` for a file
+  // of the layout with texts, read as it is.
+  const std::string& layout(const std::string& sql, std::string& older) const;
+  Val time(const std::string& captured) const;  // a capture text as the file's layout compares it
   std::vector<FileRow> lookup(const std::string& joined, const std::vector<Val>& args);
   std::vector<FileRow> lookup(const Lookup& lookup, const std::vector<Val>& args);
   void createPrints();
@@ -171,6 +194,14 @@ class PhotoIndex {
   Database db;
   const bool readOnly_;
   bool countsKept = true;                // volumes.raws is there: false only for an older file opened read-only
+  bool textTimes = false;                // capture times and models as texts: an older file opened read-only
+  // Leaves out the rows `keepTo` leaves out.
+  std::vector<FileRow> kept(std::vector<FileRow> rows) EXCLUDES(keptLock);
+  Mutex keptLock;                                // never held while `db`'s lock is taken
+  std::set<std::string> keptTo GUARDED_BY(keptLock);
+  Mutex printsLock;  // taken before the lock of `db`
+  std::optional<std::vector<StoredPrint>> printArray GUARDED_BY(printsLock);  // absent until first read
+  std::int64_t printsRead GUARDED_BY(printsLock) = 0;  // the file's data version (others' writes) when read
   Mutex fillLock;                        // taken before the lock of `db`
   int filling GUARDED_BY(fillLock) = 0;  // FirstFills alive that found the index empty or joined one
 };

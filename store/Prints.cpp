@@ -20,6 +20,9 @@ void PhotoIndex::createPrints() {
 }
 
 void PhotoIndex::savePrints(const std::vector<std::pair<std::int64_t, std::optional<PrintBits>>>& prints) {
+  // The array in memory takes them once they are stored: an array read in
+  // the meantime holds them already, and one read again later too.
+  Held held(printsLock);
   db.transaction([&] {
     for (const auto& [file, bits] : prints) {
       // A file deleted since it was read keeps no print.
@@ -32,14 +35,44 @@ void PhotoIndex::savePrints(const std::vector<std::pair<std::int64_t, std::optio
       else db.run(sql, {file, nullptr, nullptr, nullptr, nullptr, file});
     }
   });
+  if (!printArray) return;
+  for (const auto& [file, bits] : prints)
+    if (bits) printArray->push_back({file, *bits});
+}
+
+namespace {
+
+PhotoIndex::StoredPrint storedPrint(const Database::Row& r) {
+  PhotoIndex::StoredPrint print{r.int64(0), {}};
+  for (int i = 0; i < 4; ++i) print.bits[i] = static_cast<std::uint64_t>(r.int64(i + 1));
+  return print;
+}
+
+}  // namespace
+
+void PhotoIndex::eachPrint(const std::function<void(const std::vector<StoredPrint>&)>& read) {
+  Held held(printsLock);
+  const std::int64_t version = othersVersion();
+  if (!printArray || version != printsRead) {
+    printArray.reset();  // no two arrays at once
+    printArray = prints();
+    printArray->shrink_to_fit();
+    printsRead = version;
+  }
+  read(*printArray);
+}
+
+std::vector<PhotoIndex::StoredPrint> PhotoIndex::printsOf(const std::vector<std::int64_t>& files) {
+  std::vector<StoredPrint> out;
+  for (const std::int64_t file : files)
+    for (StoredPrint& print : db.rows("SELECT file,b0,b1,b2,b3 FROM prints WHERE file=? AND b0 IS NOT NULL", {file},
+                                      storedPrint))
+      out.push_back(print);
+  return out;
 }
 
 std::vector<PhotoIndex::StoredPrint> PhotoIndex::prints() {
-  return db.rows("SELECT file,b0,b1,b2,b3 FROM prints WHERE b0 IS NOT NULL", {}, [](const Database::Row& r) {
-    StoredPrint print{r.int64(0), {}};
-    for (int i = 0; i < 4; ++i) print.bits[i] = static_cast<std::uint64_t>(r.int64(i + 1));
-    return print;
-  });
+  return db.rows("SELECT file,b0,b1,b2,b3 FROM prints WHERE b0 IS NOT NULL", {}, storedPrint);
 }
 
 std::vector<FileRow> PhotoIndex::withoutPrint(std::vector<FileRow> rows) {

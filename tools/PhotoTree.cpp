@@ -18,6 +18,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "base/FrameKey.h"
 #include "base/Path.h"
 #include "base/Unicode.h"
 #include "samples/PhotoBytes.h"
@@ -401,6 +402,18 @@ void sparse(int fd, const MadeFile& file) {
 }
 
 TreeReport planPhotoTree(const TreeShape& shape) { return Planner(shape).run(); }
+
+void withHeaders(int fd, const MadeFile& file) {
+  namespace pb = PhotoBytes;
+  std::string bytes;
+  if (file.what == Made::raw) {
+    const pb::Facts facts{file.make, file.model, "", "", file.captured, ""};
+    const std::string ext = FrameKey::split(Path::last(file.rel)).ext;
+    bytes = ext == "raf" ? pb::raf(pb::cameraJpeg(facts)) : ext == "cr3" ? pb::isoMedia(facts) : pb::tiff(facts);
+  }
+  if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ftruncate(fd, file.size) != 0)
+    throw std::runtime_error("can't write " + file.rel);
+}
 
 TreeReport makePhotoTree(const std::string& root, const TreeShape& shape, const ContentWriter& write) {
   TreeReport report = planPhotoTree(shape);

@@ -73,6 +73,10 @@ using ContentWriter = std::function<void(int fd, const MadeFile& file)>;
 
 // The default: sizes without data (a sparse file of the right length).
 void sparse(int fd, const MadeFile& file);
+// A raw's real header (a RAF with its camera JPEG's Exif, a CR3, or a TIFF
+// structure for the other raws) and its full size with no data after it;
+// every other file sparse.
+void withHeaders(int fd, const MadeFile& file);
 
 // The tree a shape describes; the same seed always gives the same tree.
 TreeReport planPhotoTree(const TreeShape& shape);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QSettings>
+#include <QThreadPool>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -143,6 +144,9 @@ int App::main(int argc, char** argv) {
   QApplication::setDesktopFileName("tolvane");
   QApplication::setWindowIcon(QIcon(":/tolvane.svg"));
   Look::apply(application);
+  // Qt's own pool (smooth scaling, the opening's decoding) lets a thread go
+  // after 2 seconds without work instead of 30, so the idle window keeps none.
+  QThreadPool::globalInstance()->setExpiryTimeout(2000);
 
   // The arguments left once Qt has taken its own are files, as bytes; "--"
   // ends the options, so that a file may begin with "-".

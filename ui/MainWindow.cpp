@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include <malloc.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
@@ -69,6 +71,9 @@ void MainWindow::showOpening() {
     if (splash_) {
       if (Film* film = splash_->film()) film->stop();
       splash_->hide();
+      // With the overlay its players go, and the memory the media stack
+      // held while it played goes back to the system once they have.
+      connect(splash_, &QObject::destroyed, [] { malloc_trim(0); });
       splash_->deleteLater();
     }
     splash_ = nullptr;

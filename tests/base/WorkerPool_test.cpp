@@ -1,6 +1,11 @@
 #include "base/WorkerPool.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <future>
 
 #include <atomic>
 #include <chrono>
@@ -60,6 +65,51 @@ TEST(WorkerPoolTest, OneThreadRunsJobsOneAtATimeInOrder) {
 TEST(WorkerPoolTest, ApplyOfNothingReturnsAtOnce) {
   WorkerPool pool("test", 2, WorkerPool::Priority::userInitiated);
   pool.apply(0, [](std::size_t) { FAIL(); });
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// The classes a thread runs in: for the processor, and for the disk (the
+// class in the top bits of its ioprio).
+struct Classes {
+  int policy;
+  long disk;
+};
+
+Classes classesOfThisThread() {
+  const long ioprio = syscall(SYS_ioprio_get, 1 /* IOPRIO_WHO_PROCESS */, 0);
+  return {sched_getscheduler(0), ioprio < 0 ? ioprio : ioprio >> 13};
+}
+
+TEST(ThreadPriorityTest, BackgroundJobsAndTheThreadsTheyStartRunInTheIdleClassesAndTheCallerDoesNot) {
+  const Classes before = classesOfThisThread();
+  WorkerPool pool("bg-test", 2, WorkerPool::Priority::background);
+  std::promise<std::pair<Classes, Classes>> seen;
+  std::promise<bool> picks;
+  pool.async([&] {
+    Classes started{};
+    std::thread([&] { started = classesOfThisThread(); }).join();
+    seen.set_value({classesOfThisThread(), started});
+    picks.set_value(&WorkerPool::sharedForThisThread() == &WorkerPool::sharedInBackground());
+  });
+  const auto [job, child] = seen.get_future().get();
+  EXPECT_EQ(job.policy, SCHED_IDLE);
+  EXPECT_EQ(job.disk, 3);  // IOPRIO_CLASS_IDLE
+  EXPECT_EQ(child.policy, SCHED_IDLE);
+  EXPECT_EQ(child.disk, 3);
+  EXPECT_TRUE(picks.get_future().get());
+
+  // The calling thread, and the pool for what the user waits for, stay as they were.
+  EXPECT_EQ(classesOfThisThread().policy, before.policy);
+  EXPECT_EQ(classesOfThisThread().disk, before.disk);
+  EXPECT_EQ(&WorkerPool::sharedForThisThread(), &WorkerPool::shared());
+  std::promise<int> shared;
+  WorkerPool::shared().async([&] { shared.set_value(sched_getscheduler(0)); });
+  EXPECT_NE(shared.get_future().get(), SCHED_IDLE);
 }
 
 }  // namespace

@@ -22,6 +22,17 @@ TEST_P(ShotTimes, DayValidAndSeconds) {
   EXPECT_EQ(shot.day(), c.day) << c.captured;
   EXPECT_EQ(shot.valid(), c.valid) << c.captured;
   EXPECT_EQ(shot.seconds(), c.seconds) << c.captured;
+  // The index keeps a valid time as its seconds and gives back the same text.
+  if (c.valid) {
+    EXPECT_EQ(Shot::text(*c.seconds), c.captured);
+  }
+}
+
+TEST(Shot, TextOfSecondsBeforeAndLongAfter1970) {
+  EXPECT_EQ(Shot::text(-1), "1969:12:31 23:59:59");
+  EXPECT_EQ(Shot::text(0), "1970:01:01 00:00:00");
+  EXPECT_EQ(Shot::text(4107542399), "2100:02:28 23:59:59");
+  EXPECT_EQ(Shot::text(951782400), "2000:02:29 00:00:00");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include "store/PhotoIndex.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
+#include "store/IndexLayout.h"
 
 namespace tolvane {
 namespace {
@@ -89,7 +90,7 @@ TEST(CliDrives, AnIndexANewerVersionMadeIsListedAndSaidToBeOnlyRead) {
     card.name = "Card";
     card.mount = "/media/card";
     index.saveDrive(card);
-    Database(path).run("PRAGMA user_version=2");
+    Database(path).run("PRAGMA user_version=" + std::to_string(IndexLayout::current + 1));
   }
   const std::string before = test::readFile(path);
   const auto ran = drives({"--index", path}, {"HOME=" + dir.path()});

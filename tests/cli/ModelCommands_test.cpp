@@ -104,7 +104,9 @@ TEST_F(ModelCommands, ScanShowsItsProgressOnOneLineOnlyOnATerminal) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
-  EXPECT_TRUE(has(err, "\r\033[KReading This Mac: ")) << err;
+  // Drives mounted on the machine meanwhile are read too, and may come first.
+  EXPECT_TRUE(has(err, "\r\033[KReading ")) << err;
+  EXPECT_TRUE(has(err, "Reading This Mac: ")) << err;
   EXPECT_TRUE(has(err, " folders, ")) << err;
   EXPECT_EQ(err.find('\n'), std::string::npos) << err;
   ASSERT_GE(err.size(), 4u);
@@ -113,6 +115,34 @@ TEST_F(ModelCommands, ScanShowsItsProgressOnOneLineOnlyOnATerminal) {
   auto again = cli({"scan", "--force"});
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_FALSE(has(again.err, "Reading")) << again.err;
+}
+
+// The quick find answers from the index as it stands, reading no drive,
+// without loading Qt or the application model; the full find loads them.
+TEST_F(ModelCommands, AQuickFindAnswersFromTheIndexWithoutLoadingQt) {
+  ASSERT_EQ(cli({"scan"}).status, 0);
+  const std::string jpeg = dir / "export/20240506_DSCF7522-41.jpg";
+  auto quick = test::run({TOLVANE_CLI, "find", "--quick", jpeg}, {"HOME=" + home.path(), "LD_DEBUG=files"});
+  ASSERT_EQ(quick.status, 0) << quick.err;
+  EXPECT_TRUE(has(quick.out, R"("matches":[{"name":"DSCF7522.RAF",)")) << quick.out;
+  EXPECT_TRUE(has(quick.out, R"("sureness":"sure")")) << quick.out;
+  EXPECT_FALSE(has(quick.err, "libQt6")) << "the quick find loaded Qt";
+  EXPECT_TRUE(has(quick.err, "tolvane-cli-index.so"));
+  auto full = test::run({TOLVANE_CLI, "find", jpeg}, {"HOME=" + home.path(), "LD_DEBUG=files"});
+  ASSERT_EQ(full.status, 0) << full.err;
+  EXPECT_TRUE(has(full.err, "libQt6Core"));
+  EXPECT_FALSE(has(test::run({TOLVANE_CLI, "--version"}, {"LD_DEBUG=files"}).err, "tolvane-cli-"));
+
+  // Nothing to search: the message the window gives, and status 1; a path
+  // that is not there is named, as the full find names it.
+  test::writeFile(dir / "export/notes.txt", "x");
+  auto none = cli({"find", "--quick", dir / "export/notes.txt"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "No pictures in there. Drop a JPEG.\n");
+  auto gone = cli({"find", "--quick", dir / "export/gone.jpg", jpeg});
+  EXPECT_EQ(gone.status, 1);
+  EXPECT_EQ(gone.err, "Can't read " + dir / "export/gone.jpg" + ": No such file or directory\n");
+  EXPECT_TRUE(has(gone.out, R"("name":"DSCF7522.RAF",)")) << gone.out;
 }
 
 TEST_F(ModelCommands, FindWaitsForTheReadsThatStartUpBegins) {
@@ -287,6 +317,40 @@ TEST_F(ModelCommands, OneFindOfManyJpegsRightAfterStartUpAnswersEachOnItsDrive) 
   EXPECT_EQ(copy.out, "24 copied and checked.\n");
   for (int i = 0; i < 24; ++i)
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / ("out/DSCF" + std::to_string(3000 + i) + ".RAF"))) << i;
+}
+
+// With --drive, find and look-harder keep to the drives named: only they are
+// read, and answers come only from them.
+TEST_F(ModelCommands, FindAndLookHarderKeepToTheNamedDrives) {
+  test::SecondDrive second;
+  if (second.path().empty()) GTEST_SKIP() << "no second drive: mounting needs root";
+  test::writeFile(second.path() + "/DCIM/DSCF7522.RAF", test::raw(taken));
+  test::writeFile(second.path() + "/DCIM/renamed.RAF", test::raw(renamedAt));
+  ASSERT_EQ(cli({"scan", "--force"}).status, 0);
+  std::string id;
+  for (const std::string& line : test::lines(cli({"drives"}).out))
+    if (has(line, R"("mount":")" + second.path() + R"(")")) id = line.substr(7, line.find('"', 7) - 7);
+  ASSERT_FALSE(id.empty());
+
+  const std::string jpeg = dir / "export/20240506_DSCF7522-41.jpg";
+  for (const bool quick : {false, true}) {
+    std::vector<std::string> args{"find", "--drive", id, jpeg};
+    if (quick) args.insert(args.begin() + 1, "--quick");
+    auto find = cli(args);
+    ASSERT_EQ(find.status, 0) << find.err;
+    EXPECT_TRUE(has(find.out, second.path() + "/DCIM/DSCF7522.RAF")) << find.out;
+    EXPECT_FALSE(has(find.out, "Pictures/2024")) << find.out;
+  }
+  auto unknown = cli({"find", "--drive", "no such drive", jpeg});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.err, "No drive has the id no such drive.\n");
+
+  // Look harder reads the named drive's undated raws and not the home's.
+  auto harder = cli({"look-harder", "--drive", id, dir / "export/Beach at dusk.jpg"});
+  ASSERT_EQ(harder.status, 0) << harder.err;
+  EXPECT_TRUE(has(harder.out, second.path() + "/DCIM/renamed.RAF")) << harder.out;
+  const std::string index = home / "Library/Application Support/Tolvane/index.db";
+  EXPECT_EQ(test::query(index, test::IndexSql::captured("beach.RAF")), "NULL");
 }
 
 // The index on a disk that fills up while a read is stored: every answer

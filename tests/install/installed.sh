@@ -24,6 +24,11 @@ done
 mkdir "$stage/home" "$stage/tmp"
 HOME=$stage/home TMPDIR=$stage/tmp "$root/bin/tolvane" --smoke
 "$root/bin/tolvane-cli" --help | grep -q "tolvane-cli"
+# Both modules load from the installed tree: the index module's keys, and the
+# model module's scan, whose unknown drive is an error.
+"$root/bin/tolvane-cli" keys DSCF0001.RAF | grep -q '"best":"DSCF0001"'
+if HOME=$stage/home "$root/bin/tolvane-cli" scan --drive none 2>"$stage/err"; then exit 1; fi
+grep -q "No drive has the id none" "$stage/err"
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/share/applications/tolvane.desktop"

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "base/ThreadPriority.h"
 #include "support/Volumes.h"
 
 namespace tolvane::test {
@@ -14,6 +15,7 @@ Model::ReadDrive Reads::reader() {
       std::unique_lock<std::mutex> held(lock_);
       ++running_;
       started_.push_back(drive.id);
+      inBackground_.push_back(ThreadPriority::inBackground());
       everyFolder_.emplace_back(drive.id, scanner.options().everyFolder);
       changed_.wait(held, [&] { return !held_; });
       if (auto found = scripted_.find(drive.id); found != scripted_.end()) outcome = found->second;
@@ -26,6 +28,11 @@ Model::ReadDrive Reads::reader() {
     changed_.notify_all();
     return *outcome;
   };
+}
+
+std::vector<bool> Reads::inBackground() const {
+  std::lock_guard<std::mutex> held(lock_);
+  return inBackground_;
 }
 
 std::vector<std::pair<std::string, bool>> Reads::everyFolder() const {

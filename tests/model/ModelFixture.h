@@ -38,6 +38,7 @@ class Reads {
   void script(const std::string& id, Scanner::Outcome outcome);
 
   std::vector<std::string> started() const;  // drive ids, in the order their reads began
+  std::vector<bool> inBackground() const;    // whether each read's thread ran in the background, in that order
   // Each read's drive id, and whether it was to list every folder.
   std::vector<std::pair<std::string, bool>> everyFolder() const;
   int running() const;
@@ -50,6 +51,7 @@ class Reads {
   bool held_ = false;
   int running_ = 0;
   std::vector<std::string> started_;
+  std::vector<bool> inBackground_;
   std::vector<std::pair<std::string, bool>> everyFolder_;
   std::map<std::string, Scanner::Outcome> scripted_;
 };

@@ -6,12 +6,14 @@
 
 #include "ModelFixture.h"
 #include "base/Clock.h"
+#include "base/ThreadPriority.h"
 #include "model/Pools.h"
 #include "support/Gate.h"
 #include "support/IndexSql.h"
 #include "support/Nobody.h"
 #include "support/PhotoDrive.h"
 #include "support/TempDir.h"
+#include "store/IndexLayout.h"
 
 namespace tolvane::test {
 namespace {
@@ -49,6 +51,16 @@ TEST_F(ScanningTest, RefreshesAskedWhileOneIsInFlightCollapseIntoOneRepeat) {
   platform.openGate();
   ASSERT_TRUE(waitIdle());
   EXPECT_EQ(platform.discoveries(), 2);
+}
+
+// Reads run at the processor's and the disk's idle class; the main thread,
+// the window's, never does.
+TEST_F(ScanningTest, ReadsRunInTheBackgroundAndTheMainThreadDoesNot) {
+  platform.setVolumes({local("A"), local("B")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(reads.inBackground(), (std::vector<bool>{true, true}));
+  EXPECT_FALSE(ThreadPriority::inBackground());
 }
 
 TEST_F(ScanningTest, AForcedRefreshAskedDuringAnUnforcedOneRepeatsUnforced) {
@@ -413,7 +425,7 @@ TEST(ModelStart, AnIndexInAFolderThatCannotBeWrittenIsSearchedAsItIs) {
   ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
   // Threads started as nobody stay nobody: the shared pools start first.
   Pools::userInitiated();
-  Pools::utility();
+  Pools::background();
   ScriptedDesktop platform;
   std::unique_ptr<Model> model;
   {
@@ -440,7 +452,7 @@ TEST(ModelStart, AnIndexANewerVersionMadeIsSearchedAndNoDriveIsReadIntoIt) {
   const std::string path = dir / "index.db";
   {
     PhotoIndex index(path);
-    Database(path).run("PRAGMA user_version=2");
+    Database(path).run("PRAGMA user_version=" + std::to_string(IndexLayout::current + 1));
   }
   writeFile(dir / "card/DSCF0001.RAF", "x");
   ScriptedDesktop platform;

@@ -94,7 +94,7 @@ TEST_F(ListingsTest, RememberStoresWhatWasLastGivenForEachFileAmongManyAndSkipsF
   index.save({folder}, "u1");
   std::vector<std::int64_t> ids;
   for (int i = 0; i < files; ++i) ids.push_back(only(index.byKey("F" + std::to_string(100 + i), false)).id);
-  const auto at = [](int i) { return "2024:05:06 07:08:" + std::to_string(10 + i); };
+  const auto at = [](int i) { return Shot::text(1714979290 + i); };  // 2024:05:06 07:08:10 on
 
   std::vector<std::pair<std::int64_t, Shot>> shots;
   for (int i = 0; i < files; ++i)
@@ -126,7 +126,7 @@ TEST_F(ListingsTest, RememberStoresWhatWasLastGivenForEachFileAmongManyAndSkipsF
   // an empty one is not in it.
   EXPECT_EQ(index.byCaptured("2023:01:01 00:00:00", "2023:01:01 00:00:00").size(), 0u);
   EXPECT_EQ(only(index.byCaptured(at(70), at(70))).id, ids[70]);
-  EXPECT_EQ(index.byCaptured("0", "9999").size(), std::size_t{files - 2});
+  EXPECT_EQ(index.byCaptured("1970:01:02 00:00:00", "9999:12:31 23:59:59").size(), std::size_t{files - 2});
   EXPECT_EQ(count("SELECT count(*) FROM files"), files);
 }
 
@@ -285,7 +285,10 @@ TEST_F(ListingsTest, ByKeyFindsRawsAndHeicsOrOnlyJpegs) {
 
 TEST_F(ListingsTest, EveryLookupLeavesOutSkippedDrivesAndKeepsUnpluggedOnes) {
   for (const char* vol : {"u1", "u2"}) index.save({{"", 1, {raw("K.RAF", "K", 1, 500, 20240506)}, {}}}, vol);
-  for (const FileRow& r : index.byKey("K", false)) index.remember({{r.id, captured("2024:05:06 07:08:09")}});
+  // Days and modification times find files never read; capture times, files read.
+  for (const char* vol : {"u1", "u2"})
+    index.save({{"read", 1, {raw("T.RAF", "T", 1, 500, 20240506)}, {}}}, vol);
+  for (const FileRow& r : index.byKey("T", false)) index.remember({{r.id, captured("2024:05:06 07:08:09")}});
   index.setSkip("u2", true);
   auto vols = [](const std::vector<FileRow>& rows) {
     std::vector<std::string> out;
@@ -294,13 +297,14 @@ TEST_F(ListingsTest, EveryLookupLeavesOutSkippedDrivesAndKeepsUnpluggedOnes) {
   };
   const std::vector<std::string> u1{"u1"};
   EXPECT_EQ(vols(index.byKey("K", false)), u1);
+  EXPECT_EQ(vols(index.byKey("T", false)), u1);
   EXPECT_EQ(vols(index.byCaptured("2024:05:06 07:08:09", "2024:05:06 07:08:09")), u1);
   EXPECT_EQ(vols(index.byDay(20240506)), u1);
   EXPECT_EQ(vols(index.byMtime(500, 500)), u1);
   index.save({{"more", 1, {raw("M.RAF", "M")}, {}}}, "u2");
-  auto ends = index.folderEnds("u2");
-  ASSERT_EQ(ends.size(), 1u);
-  EXPECT_TRUE(ends[0].ends.empty());
+  const auto ends = index.folderEnds("u2");
+  ASSERT_EQ(ends.size(), 2u);
+  for (const PhotoIndex::FolderEnds& folder : ends) EXPECT_TRUE(folder.ends.empty());
   EXPECT_TRUE(index.undated(index.dirs("u2")["more"].id).empty());
 }
 
@@ -336,6 +340,16 @@ TEST_F(ListingsTest, ByDayGivesTheFirst6000ByNameAndByMtimeAtMost500) {
   EXPECT_EQ(day.back().name, "IMG_5999.CR2");
   EXPECT_EQ(index.byMtime(1000, 1001).size(), 500u);
   EXPECT_TRUE(index.byMtime(999, 999).empty());
+
+  // Files read, with a time or without, are left out, so the first 6000 are
+  // those still unread: a file with a known time is found by that time.
+  std::vector<std::pair<std::int64_t, Shot>> read;
+  for (std::size_t i = 0; i < 150; ++i) read.emplace_back(day[i].id, captured(i % 2 ? "" : "2024:05:06 07:08:09"));
+  index.remember(read);
+  day = index.byDay(20240506);
+  ASSERT_EQ(day.size(), 5950u);
+  EXPECT_EQ(day.front().name, "IMG_0150.CR2");
+  for (const FileRow& row : index.byMtime(1000, 1001)) EXPECT_FALSE(row.captured) << row.name;
 }
 
 TEST_F(ListingsTest, AFileRememberedWithNoTimeIsNoLongerUndated) {

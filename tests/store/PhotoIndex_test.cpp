@@ -1,4 +1,5 @@
 #include "store/PhotoIndex.h"
+#include "store/IndexLayout.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -36,18 +37,18 @@ Drive drive(std::string id, std::string name, bool network = false, std::string 
   return d;
 }
 
-TEST(PhotoIndexOpen, ANewFileGetsTheSchemaTheAddressColumnAndVersionOne) {
+TEST(PhotoIndexOpen, ANewFileGetsTheSchemaTheAddressColumnAndTheLatestVersion) {
   test::TempDir dir;
   const std::string path = dir / "index.db";
   { PhotoIndex index(path); }
   Database db(path);
   EXPECT_EQ(texts(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"),
-            (std::vector<std::string>{"dirs", "files", "listed", "prints", "volumes"}));
+            (std::vector<std::string>{"dirs", "files", "listed", "models", "prints", "volumes"}));
   EXPECT_EQ(texts(db, "SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'f_%' ORDER BY name"),
             (std::vector<std::string>{"f_cap", "f_day", "f_dir", "f_key", "f_mtime"}));
   EXPECT_EQ(texts(db, "SELECT name FROM pragma_table_info('volumes') WHERE name='remote'"),
             std::vector<std::string>{"remote"});
-  EXPECT_EQ(one(db, "PRAGMA user_version"), 1);
+  EXPECT_EQ(one(db, "PRAGMA user_version"), IndexLayout::current);
 
   // Opening again changes nothing.
   const auto schema = texts(db, "SELECT sql FROM sqlite_master ORDER BY name");
@@ -106,7 +107,7 @@ TEST(PhotoIndexOpen, AFileWithoutRawCountsGetsThemCountedOnceFromItsRows) {
   EXPECT_EQ(index.rawCounts(), (std::map<std::string, std::int64_t>{{"u1", 2}}));
   Database db(path);
   EXPECT_EQ(texts(db, "SELECT name FROM files ORDER BY name"), (std::vector<std::string>{"A.RAF", "B.NEF", "C.HEIC"}));
-  EXPECT_EQ(one(db, "PRAGMA user_version"), 1);
+  EXPECT_EQ(one(db, "PRAGMA user_version"), IndexLayout::current);
 }
 
 TEST(PhotoIndexOpen, AFileWithoutListingTimesGetsThemUnknownSoEveryFolderIsListedAgain) {
@@ -136,7 +137,7 @@ TEST(PhotoIndexOpen, AVersionZeroFileIsMarkedForAFullReadAgain) {
   Database db(path);
   EXPECT_EQ(one(db, "SELECT count(*) FROM dirs WHERE mtime=0"), 1);
   EXPECT_EQ(one(db, "SELECT count(*) FROM volumes WHERE scanned IS NULL"), 1);
-  EXPECT_EQ(one(db, "PRAGMA user_version"), 1);
+  EXPECT_EQ(one(db, "PRAGMA user_version"), IndexLayout::current);
 
   // At version 1 the folder times stay.
   db.run("UPDATE dirs SET mtime=77");
@@ -238,7 +239,7 @@ TEST(PhotoIndexOpen, ProgramsMakingTheIndexAtOnceAllOpenIt) {
     for (std::thread& t : openers) t.join();
     for (const std::string& error : errors) EXPECT_EQ(error, "") << "round " << round;
     Database db(dir / "index.db");
-    EXPECT_EQ(one(db, "PRAGMA user_version"), 1);
+    EXPECT_EQ(one(db, "PRAGMA user_version"), IndexLayout::current);
     EXPECT_EQ(one(db, "SELECT count(*) FROM pragma_table_info('volumes') WHERE name='remote'"), 1);
   }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "store/PhotoIndex.h"
 #include "support/TempDir.h"
 
@@ -127,6 +130,45 @@ TEST(Prints, AFileReadWithoutAPreviewIsNotReadAgainAndGivesNoPrint) {
   EXPECT_TRUE(index.unprintedFolders("one").empty());
   ASSERT_EQ(index.prints().size(), 1u);
   EXPECT_EQ(index.prints()[0].file, rows[1].id);
+}
+
+std::map<std::int64_t, PhotoIndex::PrintBits> inMemory(PhotoIndex& index) {
+  std::map<std::int64_t, PhotoIndex::PrintBits> out;
+  index.eachPrint([&](const std::vector<PhotoIndex::StoredPrint>& stored) {
+    for (const PhotoIndex::StoredPrint& s : stored) out[s.file] = s.bits;
+  });
+  return out;
+}
+
+// The prints in memory are read once, take what this index stores after
+// that, and are read again once another program stores prints; what they
+// still hold of files gone is told apart by printsOf.
+TEST(Prints, TheArrayInMemoryFollowsWhatIsStored) {
+  test::TempDir dir;
+  PhotoIndex index(dir / "index.db");
+  index.saveDrive(card("one"));
+  index.save({folder("a", {"A1", "A2", "A3"})}, "one");
+  const std::vector<FileRow> rows = index.unprinted(index.dirs("one").at("a").id);
+  index.savePrints({{rows[0].id, PhotoIndex::PrintBits{1, 1, 1, 1}}});
+  EXPECT_EQ(inMemory(index), (std::map<std::int64_t, PhotoIndex::PrintBits>{{rows[0].id, {1, 1, 1, 1}}}));
+
+  index.savePrints({{rows[1].id, PhotoIndex::PrintBits{2, 2, 2, 2}}, {rows[2].id, std::nullopt}});
+  EXPECT_EQ(inMemory(index).size(), 2u);
+  EXPECT_EQ(inMemory(index).at(rows[1].id), (PhotoIndex::PrintBits{2, 2, 2, 2}));
+
+  // Another program's print.
+  {
+    PhotoIndex other(dir / "index.db");
+    other.savePrints({{rows[2].id, PhotoIndex::PrintBits{3, 3, 3, 3}}});
+  }
+  EXPECT_EQ(inMemory(index).at(rows[2].id), (PhotoIndex::PrintBits{3, 3, 3, 3}));
+
+  // A file gone: the index no longer has its print, wherever the array stands.
+  index.save({folder("a", {"A2", "A3"})}, "one");
+  std::vector<std::int64_t> ids;
+  for (const PhotoIndex::StoredPrint& s : index.printsOf({rows[0].id, rows[1].id, rows[2].id})) ids.push_back(s.file);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<std::int64_t>{rows[1].id, rows[2].id}));
 }
 
 }  // namespace

@@ -47,6 +47,11 @@ inline std::string foldersTimedCount(double mtime) {
 }
 
 // Files.
+// A file's capture time as the text a header gives, NULL when unread (the
+// index keeps a valid time as its seconds, and "" as 0).
+#define TOLVANE_CAPTURE_TEXT                                                                             \
+  "CASE WHEN typeof(captured)!='integer' THEN captured WHEN captured=0 THEN '' "                         \
+  "ELSE strftime('%Y:%m:%d %H:%M:%S',captured,'unixepoch') END"
 inline const std::string files = "SELECT * FROM files ORDER BY id";
 inline const std::string fileNames = "SELECT name FROM files";
 inline std::string fileNamesOn(const std::string& vol) {
@@ -57,7 +62,7 @@ inline const std::string fileCount = "SELECT count(*) FROM files";
 inline const std::string filesInFolders =
     "SELECT d.path,f.name,f.key,f.kind,f.size,f.mtime,f.day FROM files f JOIN dirs d ON d.id=f.dir";
 // name=capture time (NULL when unread) of every file, by name.
-inline const std::string capturesByName = "SELECT name||'='||ifnull(captured,'NULL') FROM files ORDER BY name";
+inline const std::string capturesByName = "SELECT name||'='||ifnull(" TOLVANE_CAPTURE_TEXT ",'NULL') FROM files ORDER BY name";
 inline const std::string datedCount = "SELECT count(*) FROM files WHERE captured IS NOT NULL";
 inline const std::string undatedCount = "SELECT count(*) FROM files WHERE captured IS NULL";
 inline std::string fileId(const std::string& name) { return "SELECT id FROM files WHERE name=" + literal(name); }
@@ -66,11 +71,12 @@ inline std::string fileCountNamed(const std::string& name) {
 }
 // The capture time, NULL when unread.
 inline std::string captured(const std::string& name) {
-  return "SELECT ifnull(captured,'NULL') FROM files WHERE name=" + literal(name);
+  return "SELECT ifnull(" TOLVANE_CAPTURE_TEXT ",'NULL') FROM files WHERE name=" + literal(name);
 }
 // fraction/model.
 inline std::string fractionAndModel(const std::string& name) {
-  return "SELECT subsec||'/'||model FROM files WHERE name=" + literal(name);
+  return "SELECT subsec||'/'||ifnull((SELECT m.name FROM models m WHERE m.id=files.model),'') FROM files WHERE name=" +
+         literal(name);
 }
 
 // What a program from before the raw extensions were recorded left: no
@@ -88,6 +94,8 @@ inline std::string refuseSavingFile(const std::string& name) {
 }
 inline const std::string refuseUpdatingFiles =
     "CREATE TRIGGER refuse BEFORE UPDATE ON files BEGIN SELECT RAISE(ABORT,'disk says no'); END";
+
+#undef TOLVANE_CAPTURE_TEXT
 
 }  // namespace IndexSql
 

@@ -227,7 +227,7 @@ SshServer::SshServer() {
     skip = "sshd did not start: " + tail(log);
 }
 
-SshfsMount::SshfsMount(const SshServer& server, const std::string& remote, const std::string& at) : at(at) {
+SshfsMount::SshfsMount(const SshServer& server, const std::string& remote, const std::string& at, int port) : at(at) {
   const std::string sshfs = program("sshfs");
   if (!server.skip.empty()) {
     skip = server.skip;
@@ -242,7 +242,7 @@ SshfsMount::SshfsMount(const SshServer& server, const std::string& remote, const
   const std::string options =
       "IdentityFile=" + server.key + ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes";
   if (!startUntilUp(client,
-                    {sshfs, "-f", "-p", std::to_string(server.port), "-o", options, "root@127.0.0.1:" + remote, at},
+                    {sshfs, "-f", "-p", std::to_string(port ? port : server.port), "-o", options, "root@127.0.0.1:" + remote, at},
                     log, [&] { return mountedAt(at, "fuse.sshfs"); })) {
     skip = "sshfs did not mount: " + tail(log);
     return;

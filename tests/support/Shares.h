@@ -67,10 +67,11 @@ class SshServer {
   Daemon server;
 };
 
-// `remote` on an SshServer mounted at `at` with sshfs, as root@127.0.0.1.
+// `remote` on an SshServer mounted at `at` with sshfs, as root@127.0.0.1,
+// through `port` when given (a Relay in front of the server).
 class SshfsMount {
  public:
-  SshfsMount(const SshServer& server, const std::string& remote, const std::string& at);
+  SshfsMount(const SshServer& server, const std::string& remote, const std::string& at, int port = 0);
   ~SshfsMount();
 
   std::string skip;

@@ -41,19 +41,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace pb = PhotoBytes;
 
-// Every generated raw gets a real header of its camera and capture time (a
-// RAF, a CR3, or a TIFF structure for the other raws) and its full size with
-// no data after it; every other file is sparse.
-void withHeaders(int fd, const tools::MadeFile& file) {
-  std::string bytes;
-  if (file.what == tools::Made::raw) {
-    const pb::Facts facts{file.make, file.model, "", "", file.captured, ""};
-    const std::string ext = FrameKey::split(Path::last(file.rel)).ext;
-    bytes = ext == "raf" ? pb::raf(pb::cameraJpeg(facts)) : ext == "cr3" ? pb::isoMedia(facts) : pb::tiff(facts);
-  }
-  if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ftruncate(fd, file.size) != 0)
-    throw std::runtime_error("can't write " + file.rel);
-}
 
 // What an editor exports from a raw: a real picture (an evening sky), with
 // the raw's camera and moment and the editor's name in its Exif.
@@ -122,7 +109,7 @@ class EndToEndTest : public QObject {
     homeShape.folders = 8;
     homeShape.others = 60;
     homeShape.home = true;
-    const tools::TreeReport homeTree = tools::makePhotoTree(home, homeShape, withHeaders);
+    const tools::TreeReport homeTree = tools::makePhotoTree(home, homeShape, tools::withHeaders);
 
     // The raws each exported JPEG was made from, by the JPEG's path; no two
     // of the same name, so that each keeps its name in the copy folder.
@@ -151,7 +138,7 @@ class EndToEndTest : public QObject {
       driveShape.photos = 200;
       driveShape.folders = 6;
       driveShape.others = 30;
-      exportFrom(second.path(), tools::makePhotoTree(second.path(), driveShape, withHeaders), 2);
+      exportFrom(second.path(), tools::makePhotoTree(second.path(), driveShape, tools::withHeaders), 2);
       volumes.push_back(localVolume(second.path(), "CARD-2024"));
     } else {
       qWarning("no second drive (mounting needs root): the home folder alone");

@@ -1,0 +1,187 @@
+// A NAS at a distance: a generated tree of photographs with real raw headers
+// (20,000 in 1,000 folders unless TOLVANE_LATENCY_PHOTOS and _FOLDERS say
+// otherwise) served by Samba on 127.0.0.1 and mounted through GVfs, and the
+// same folder over SSHFS from a private sshd, each through a relay that
+// holds every packet 0, 2 and 10 ms each way (TOLVANE_LATENCY_MS=0,2,10; the
+// kernel here has no netem). For each: the first read of the share into a
+// new index, an unchanged read right after mounting it again, and look harder
+// over every undated raw, beside `find MOUNT -printf '%s %T@ %p\n'` and
+// `exiftool -fast2 -r -DateTimeOriginal MOUNT` over the same mount, each on
+// the share mounted afresh; with the bytes each look carried from the server
+// per raw. Needs root, Samba, GVfs, sshd and sshfs (scripts/setup) and
+// exiftool (libimage-exiftool-perl) for its baseline; says why and leaves out
+// what it cannot run.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Fastest.h"
+#include "drives/Scanner.h"
+#include "match/RawFinder.h"
+#include "support/Relay.h"
+#include "support/Shares.h"
+#include "tools/PhotoTree.h"
+
+namespace tolvane {
+namespace {
+
+std::vector<int> numbers(const char* variable, std::vector<int> fallback) {
+  const char* text = std::getenv(variable);
+  if (!text) return fallback;
+  std::vector<int> out;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, ',');) out.push_back(std::atoi(part.c_str()));
+  return out;
+}
+
+// One way of mounting the served folder through a relay, mounted afresh for
+// each measurement so that nothing the client remembers helps it.
+struct Share {
+  std::string name;
+  std::function<std::optional<std::string>(int port, std::string& error)> mount;  // the mount point
+  std::function<void()> unmount;
+};
+
+struct Row {
+  std::string share;
+  int ms = 0;
+  double find = 0, first = 0, again = 0, harder = 0, exiftool = 0;
+  double harderBytes = 0, exiftoolBytes = 0;  // from the server, per raw
+  std::int64_t raws = 0;
+};
+
+double timed(const std::function<void()>& work) {
+  const double start = bench::seconds();
+  work();
+  return bench::seconds() - start;
+}
+
+}  // namespace
+}  // namespace tolvane
+
+int main() {
+  using namespace tolvane;
+  test::SambaServer samba;
+  if (!samba.skip.empty()) {
+    std::fprintf(stderr, "latency_bench: %s\n", samba.skip.c_str());
+    return 1;
+  }
+  tools::TreeShape shape;
+  shape.photos = numbers("TOLVANE_LATENCY_PHOTOS", {20000}).at(0);
+  shape.folders = numbers("TOLVANE_LATENCY_FOLDERS", {1000}).at(0);
+  shape.others = shape.photos / 4;
+  const tools::TreeReport made = tools::makePhotoTree(samba.photos, shape, tools::withHeaders);
+  const std::string exiftool = test::program("exiftool");
+  std::printf("tree: %zu files in %zu folders with real raw headers; exiftool %s\n", made.files.size(),
+              made.folders.size(), exiftool.empty() ? "not installed (libimage-exiftool-perl)" : "installed");
+
+  std::unique_ptr<test::GvfsDesktop> desktop;
+  test::SshServer ssh;
+  std::unique_ptr<test::SshfsMount> sshfs;
+  test::TempDir work;
+  std::vector<Share> shares;
+  shares.push_back({"Samba through GVfs",
+                    [&](int port, std::string& error) -> std::optional<std::string> {
+                      desktop.reset();
+                      desktop = std::make_unique<test::GvfsDesktop>();
+                      if (!desktop->skip.empty()) {
+                        error = desktop->skip;
+                        return std::nullopt;
+                      }
+                      return desktop->mount("smb://127.0.0.1:" + std::to_string(port) + "/photos", "", &error);
+                    },
+                    [&] { desktop.reset(); }});
+  if (ssh.skip.empty())
+    shares.push_back({"SSHFS",
+                      [&](int port, std::string& error) -> std::optional<std::string> {
+                        sshfs.reset();
+                        sshfs = std::make_unique<test::SshfsMount>(ssh, samba.photos, work / "sshfs", port);
+                        if (!sshfs->skip.empty()) {
+                          error = sshfs->skip;
+                          return std::nullopt;
+                        }
+                        return sshfs->at;
+                      },
+                      [&] { sshfs.reset(); }});
+  else
+    std::printf("SSHFS left out: %s\n", ssh.skip.c_str());
+
+  std::vector<Row> rows;
+  for (const Share& share : shares) {
+    for (const int ms : numbers("TOLVANE_LATENCY_MS", {0, 2, 10})) {
+      const int serverPort = share.name == "SSHFS" ? ssh.port : samba.port;
+      Row row{share.name, ms};
+      std::string error;
+      Drive drive;
+      drive.id = "net:nas/photos";
+      drive.name = "photos";
+      drive.network = true;
+      drive.connected = true;
+      const std::string indexPath = work / "index.db";
+      for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(indexPath + end);
+      PhotoIndex index(indexPath);
+      index.saveDrive(drive);
+
+      // Each measurement on the share mounted afresh, through a relay of its own.
+      const auto onMount = [&](const std::function<void(test::Relay&)>& work) {
+        test::Relay relay(serverPort, ms);
+        const std::optional<std::string> at = share.mount(relay.port, error);
+        if (!at) return false;
+        drive.mount = *at;
+        work(relay);
+        share.unmount();
+        return true;
+      };
+      bool ok = onMount([&](test::Relay&) {
+        row.find = timed([&] { test::runWithin(3600, {test::program("find"), drive.mount, "-printf", "%s %T@ %p\n"}); });
+      });
+      ok = ok && onMount([&](test::Relay&) {
+        Scanner scanner;
+        row.first = timed([&] { scanner.scan(drive, index); });
+        row.raws = scanner.progress().raws;
+      });
+      ok = ok && onMount([&](test::Relay&) { row.again = timed([&] { Scanner().scan(drive, index); }); });
+      ok = ok && onMount([&](test::Relay& relay) {
+        const std::uint64_t before = relay.toClient();
+        // A time no raw was taken at: every undated raw is read.
+        row.harder = timed([&] {
+          RawFinder(index).lookHarder({"1999:01:01 00:00:00"}, {drive}, [] { return false; },
+                                      [](std::int64_t, std::int64_t) {});
+        });
+        row.harderBytes = static_cast<double>(relay.toClient() - before) / std::max<std::int64_t>(1, row.raws);
+      });
+      if (ok && !exiftool.empty())
+        ok = onMount([&](test::Relay& relay) {
+          const std::uint64_t before = relay.toClient();
+          row.exiftool = timed([&] {
+            test::runWithin(7200, {exiftool, "-fast2", "-r", "-q", "-DateTimeOriginal", drive.mount});
+          });
+          row.exiftoolBytes = static_cast<double>(relay.toClient() - before) / std::max<std::int64_t>(1, row.raws);
+        });
+      if (!ok) {
+        std::printf("%s at %d ms left out: %s\n", share.name.c_str(), ms, error.c_str());
+        continue;
+      }
+      rows.push_back(row);
+      std::printf("%s, %d ms: find %.2f s, first read %.2f s, again %.2f s, look harder %.2f s, exiftool %.2f s\n",
+                  share.name.c_str(), ms, row.find, row.first, row.again, row.harder, row.exiftool);
+      std::fflush(stdout);
+    }
+  }
+
+  std::printf("\n| share | ms each way | find s | first read s | / find | again s | / find | raws | look harder s |"
+              " exiftool -fast2 s | / exiftool | bytes per raw, look harder | bytes per raw, exiftool |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  for (const Row& r : rows)
+    std::printf("| %s | %d | %.2f | %.2f | %.3f | %.3f | %.3f | %lld | %.2f | %.2f | %.3f | %.0f | %.0f |\n",
+                r.share.c_str(), r.ms, r.find, r.first, r.first / r.find, r.again, r.again / r.find,
+                static_cast<long long>(r.raws), r.harder, r.exiftool, r.exiftool > 0 ? r.harder / r.exiftool : 0.0,
+                r.harderBytes, r.exiftoolBytes);
+  std::printf("goals: first read at most 0.3 x find, again at most 0.05 x find, look harder at most 0.1 x exiftool\n");
+  return 0;
+}

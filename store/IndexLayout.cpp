@@ -1,0 +1,83 @@
+#include "store/IndexLayout.h"
+
+#include "capture/Shot.h"
+
+namespace tolvane {
+
+const char* const IndexLayout::filesTable =
+    "CREATE TABLE IF NOT EXISTS files (id INTEGER PRIMARY KEY, dir INTEGER, name TEXT, key TEXT, kind INTEGER, "
+    "size INTEGER, mtime INTEGER, day INTEGER, captured, subsec TEXT, model INTEGER)";
+const char* const IndexLayout::modelsTable =
+    "CREATE TABLE IF NOT EXISTS models (id INTEGER PRIMARY KEY, name TEXT UNIQUE)";
+
+namespace {
+
+// A file from before versioning is read again in full: every folder counts
+// as changed and every drive as never read to the end.
+void fromUnversioned(Database& db) {
+  db.run("UPDATE dirs SET mtime=0");
+  db.run("UPDATE volumes SET scanned=NULL");
+}
+
+// Capture times and models as text become seconds and numbers. SQLite's own
+// date functions make the seconds, and only a text they give back unchanged
+// (a real day and time in the EXIF form, after the first day of 1970: what a
+// header gives as valid) is turned into seconds; any other text stays text.
+// The table is written anew, since a column's type cannot be changed, and
+// every row keeps its id.
+void compactTimes(Database& db) {
+  const bool textModels =
+      !db.rows("SELECT 1 FROM pragma_table_info('files') WHERE name='model' AND type='TEXT'", {},
+               [](const Database::Row&) { return 0; })
+           .empty();
+  if (!textModels) return;  // a file made at version 0 or 1 in today's layout
+  db.run("INSERT OR IGNORE INTO models (name) SELECT DISTINCT model FROM files WHERE model>''");
+  // Its indexes and trigger go with the old table; the open makes them anew.
+  db.run("ALTER TABLE files RENAME TO files_text");
+  db.run(IndexLayout::filesTable);
+  db.run(
+      "INSERT INTO files (id,dir,name,key,kind,size,mtime,day,captured,subsec,model)\n"
+      "SELECT id,dir,name,key,kind,size,mtime,day,\n"
+      "  CASE WHEN captured IS NULL OR typeof(captured)!='text' THEN captured WHEN captured='' THEN 0\n"
+      "    WHEN length(captured)=19 AND t>=86400 AND strftime('%Y:%m:%d %H:%M:%S',t,'unixepoch')=captured THEN t\n"
+      "    ELSE captured END,\n"
+      "  subsec, (SELECT m.id FROM models m WHERE m.name=f.model)\n"
+      "FROM (SELECT *, unixepoch(replace(substr(captured,1,10),':','-')||substr(captured,11)) AS t FROM files_text) f\n"
+      "ORDER BY id");
+  db.run("DROP TABLE files_text");
+}
+
+}  // namespace
+
+int IndexLayout::version(Database& db) {
+  const auto version = db.rows("PRAGMA user_version", {}, [](const Database::Row& r) { return r.int64(0); });
+  return version.empty() ? 0 : static_cast<int>(version.front());
+}
+
+void IndexLayout::stepUp(Database& db, int from) {
+  if (from < 1) {
+    fromUnversioned(db);
+    db.run("PRAGMA user_version=1");
+  }
+  if (from < 2) {
+    compactTimes(db);
+    db.run("PRAGMA user_version=2");
+  }
+}
+
+Val IndexLayout::storedTime(const std::string& captured) {
+  if (captured.empty()) return std::int64_t{0};
+  Shot shot;
+  shot.captured = captured;
+  if (shot.valid()) return *shot.seconds();
+  return captured;
+}
+
+std::optional<std::string> IndexLayout::capturedAt(const Database::Row& row, int column) {
+  if (row.isNull(column)) return std::nullopt;
+  if (!row.isInteger(column)) return row.str(column);
+  const std::int64_t seconds = row.int64(column);
+  return seconds == 0 ? std::string() : Shot::text(seconds);
+}
+
+}  // namespace tolvane

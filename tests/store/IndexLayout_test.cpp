@@ -1,0 +1,207 @@
+// Every older layout of the index file is brought up to today's, one
+// version at a time, keeping every row and answer; read as it is, an older
+// file answers the same.
+#include "store/IndexLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "store/PhotoIndex.h"
+#include "support/TempDir.h"
+
+namespace tolvane {
+namespace {
+
+std::vector<std::string> texts(Database& db, const std::string& sql) {
+  return db.rows(sql, {}, [](const Database::Row& r) { return r.str(0); });
+}
+
+// The tables as each version wrote them.
+const char* const unversionedVolumes =
+    "CREATE TABLE volumes (id TEXT PRIMARY KEY, name TEXT, mount TEXT, network INTEGER, startup INTEGER, "
+    "skip INTEGER DEFAULT 0, scanned REAL, unread INTEGER DEFAULT 0)";
+const char* const dirsTable =
+    "CREATE TABLE dirs (id INTEGER PRIMARY KEY, vol TEXT, path TEXT, mtime REAL, UNIQUE(vol, path))";
+const char* const textFiles =
+    "CREATE TABLE files (id INTEGER PRIMARY KEY, dir INTEGER, name TEXT, key TEXT, kind INTEGER, "
+    "size INTEGER, mtime INTEGER, day INTEGER, captured TEXT, subsec TEXT, model TEXT)";
+const char* const textIndexes[] = {
+    "CREATE INDEX f_dir ON files(dir)",
+    "CREATE INDEX f_key ON files(key)",
+    "CREATE INDEX f_day ON files(day) WHERE kind < 3",
+    "CREATE INDEX f_mtime ON files(mtime) WHERE kind < 3",
+    "CREATE INDEX f_cap ON files(captured) WHERE kind < 3 AND captured > ''",
+};
+
+// One drive, one folder and files whose capture times are every case a text
+// layout held: valid, read without a time, never read, and texts that are no
+// valid time (a 30th of February, a fraction in the time), which stay texts.
+void fill(Database& db, bool remote, bool raws, bool prints) {
+  if (remote) db.run("ALTER TABLE volumes ADD COLUMN remote TEXT DEFAULT ''");
+  if (raws) db.run("ALTER TABLE volumes ADD COLUMN raws INTEGER DEFAULT 0");
+  db.run("INSERT INTO volumes (id,name,mount,network,startup,scanned) VALUES ('card','Card','/media/card',0,0,99.5)");
+  db.run("INSERT INTO dirs VALUES (7,'card','DCIM',1234.5)");
+  db.run(
+      "INSERT INTO files VALUES "
+      "(3,7,'DSCF0001.RAF','DSCF0001',1,100,500,20240102,'2024:01:02 03:04:05','12','X-T3'),"
+      "(4,7,'DSCF0002.RAF','DSCF0002',1,100,501,20240102,'','',''),"
+      "(5,7,'DSCF0003.RAF','DSCF0003',1,100,502,20240102,NULL,NULL,NULL),"
+      "(6,7,'DSCF0004.RAF','DSCF0004',1,100,503,20240102,'2024:02:30 00:00:00','','X-T3'),"
+      "(9,7,'DSCF0005.HEIC','DSCF0005',2,100,504,20240102,'2024:01:02 03:04:05.5','','iPhone'),"
+      "(12,7,'DSCF0001.JPG','DSCF0001',3,2000000,500,20240102,'2024:01:02 03:04:05','12','X-T3')");
+  if (raws) db.run("UPDATE volumes SET raws=4");
+  if (prints) {
+    db.run("CREATE TABLE prints (file INTEGER PRIMARY KEY, b0 INTEGER, b1 INTEGER, b2 INTEGER, b3 INTEGER)");
+    db.run("INSERT INTO prints VALUES (3,1,2,3,4)");
+  }
+}
+
+struct Older {
+  const char* name;
+  int version;
+  bool remote, raws, prints;
+};
+
+class OlderLayout : public testing::TestWithParam<Older> {
+ protected:
+  void write(const std::string& path) {
+    const Older& older = GetParam();
+    Database db(path);
+    db.run(unversionedVolumes);
+    db.run(dirsTable);
+    db.run(textFiles);
+    for (const char* index : textIndexes) db.run(index);
+    fill(db, older.remote, older.raws, older.prints);
+    db.run("PRAGMA user_version=" + std::to_string(older.version));
+  }
+};
+
+// What a file of each layout answers, read through the index.
+struct Answers {
+  std::vector<FileRow> inFolder;  // every file, by id
+  std::vector<FileRow> atTime;    // by the valid capture time
+  std::vector<FileRow> undated;
+  std::map<std::string, std::int64_t> raws;
+  bool operator==(const Answers&) const = default;
+};
+
+Answers answers(PhotoIndex& index) {
+  Answers out;
+  out.inFolder = index.byIds({3, 4, 5, 6, 9, 12});
+  out.atTime = index.byCaptured("2024:01:02 03:04:05", "2024:01:02 03:04:05");
+  out.undated = index.undated(7);
+  out.raws = index.rawCounts();
+  return out;
+}
+
+TEST_P(OlderLayout, IsBroughtUpToTodaysLayoutKeepingEveryRowAndAnswer) {
+  test::TempDir dir;
+  const std::string path = dir / "index.db";
+  write(path);
+  // Read as it is first: the older file answers without being changed.
+  Answers before;
+  {
+    PhotoIndex readOnly(path, true);
+    before = answers(readOnly);
+  }
+  {
+    Database db(path);
+    EXPECT_EQ(IndexLayout::version(db), GetParam().version);
+  }
+  ASSERT_EQ(before.inFolder.size(), 6u);
+  EXPECT_EQ(before.inFolder[0].captured, "2024:01:02 03:04:05");
+  EXPECT_EQ(before.inFolder[0].model, "X-T3");
+  EXPECT_EQ(before.inFolder[1].captured, "");
+  EXPECT_EQ(before.inFolder[2].captured, std::nullopt);
+  EXPECT_EQ(before.inFolder[3].captured, "2024:02:30 00:00:00");
+  EXPECT_EQ(before.inFolder[4].captured, "2024:01:02 03:04:05.5");
+  ASSERT_EQ(before.atTime.size(), 1u);
+  EXPECT_EQ(before.atTime[0].id, 3);
+
+  PhotoIndex index(path);
+  EXPECT_EQ(answers(index), before);
+  const std::string bogus = "2024:02:30 00:00:00";
+  ASSERT_EQ(index.byCaptured(bogus, bogus).size(), 1u);  // a text kept as text is found as before
+
+  Database db(path);
+  EXPECT_EQ(IndexLayout::version(db), IndexLayout::current);
+  EXPECT_EQ(texts(db, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  // Valid times are seconds now, and models numbers.
+  EXPECT_EQ(texts(db, "SELECT typeof(captured) FROM files WHERE id IN (3,4,6) ORDER BY id"),
+            (std::vector<std::string>{"integer", "integer", "text"}));
+  EXPECT_EQ(texts(db, "SELECT typeof(model) FROM files WHERE id=3"), std::vector<std::string>{"integer"});
+  // Every folder is listed again: none of these files says which raw
+  // extensions its folders were listed with.
+  EXPECT_EQ(texts(db, "SELECT mtime FROM dirs WHERE id=7"), std::vector<std::string>{"0.0"});
+  if (GetParam().prints) {
+    ASSERT_EQ(index.prints().size(), 1u);
+    EXPECT_EQ(index.prints()[0].file, 3);
+  }
+
+  // The schema is the one a new file gets, and opening again changes nothing.
+  const std::string schema = "SELECT type||' '||name||' '||ifnull(sql,'') FROM sqlite_master ORDER BY name";
+  const std::string fresh = dir / "new.db";
+  { PhotoIndex made(fresh); }
+  Database made(fresh);
+  EXPECT_EQ(texts(db, schema), texts(made, schema));
+  { PhotoIndex again(path); }
+  EXPECT_EQ(texts(db, schema), texts(made, schema));
+  EXPECT_EQ(answers(index), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Index, OlderLayout,
+                         testing::Values(Older{"Unversioned", 0, false, false, false},
+                                         Older{"UnversionedWithAddresses", 0, true, false, false},
+                                         Older{"TextWithoutCounts", 1, true, false, false},
+                                         Older{"TextWithoutPrints", 1, true, true, false},
+                                         Older{"Text", 1, true, true, true}),
+                         [](const testing::TestParamInfo<Older>& info) { return std::string(info.param.name); });
+
+// A step that fails leaves the file as it was: the transaction of the open
+// takes every step back.
+TEST(IndexLayout, AFailedStepLeavesTheOlderFileAsItWas) {
+  test::TempDir dir;
+  const std::string path = dir / "index.db";
+  {
+    Database db(path);
+    db.run(unversionedVolumes);
+    db.run(dirsTable);
+    db.run(textFiles);
+    fill(db, true, true, false);
+    db.run("PRAGMA user_version=1");
+    // A table in the way of the step's own.
+    db.run("CREATE TABLE files_text (x)");
+  }
+  EXPECT_THROW(PhotoIndex index(path), DBError);
+  Database db(path);
+  EXPECT_EQ(IndexLayout::version(db), 1);
+  EXPECT_EQ(texts(db, "SELECT captured FROM files WHERE id=3"), std::vector<std::string>{"2024:01:02 03:04:05"});
+}
+
+// What remember stores reads back the same: times as seconds, models by
+// number, and a text that is no valid time as it came.
+TEST(IndexLayout, StoredTimesReadBackAsTheyWereGiven) {
+  test::TempDir dir;
+  PhotoIndex index(dir / "index.db");
+  Drive card;
+  card.id = "card";
+  index.saveDrive(card);
+  index.save({{"", 1.0, {{"A.RAF", "A", Kind::raw, 1, 1, 0}, {"B.RAF", "B", Kind::raw, 1, 1, 0}}, {}}}, "card");
+  const std::int64_t a = index.byKey("A", false).at(0).id, b = index.byKey("B", false).at(0).id;
+  for (const char* captured : {"2024:05:06 07:08:09", "", "1970:01:01 00:00:00", "2024:13:01 00:00:00"}) {
+    index.remember({{a, Shot{captured, "041", "FUJIFILM", "X-T5", "", ""}}, {b, Shot{captured, "", "", "", "", ""}}});
+    const FileRow row = index.byKey("A", false).at(0);
+    EXPECT_EQ(row.captured, captured);
+    EXPECT_EQ(row.subsec, "041");
+    EXPECT_EQ(row.model, "X-T5");
+    EXPECT_EQ(index.byKey("B", false).at(0).model, "");
+  }
+  Database db(dir / "index.db");
+  EXPECT_EQ(texts(db, "SELECT count(*) FROM models"), std::vector<std::string>{"1"});
+}
+
+}  // namespace
+}  // namespace tolvane
