@@ -45,14 +45,16 @@ struct OpenFolder {
 // The facts the network way reads of one entry: only its type, size and
 // modification time, and only from what the client already holds
 // (AT_STATX_DONT_SYNC), so a share is not asked again for each name.
-std::optional<Entry::Facts> facts(int folder, const char* name, bool& dir) {
+std::optional<Entry::Facts> facts(int folder, Entry& entry) {
   struct statx st;
-  if (statx(folder, name, AT_STATX_DONT_SYNC | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_SIZE | STATX_MTIME, &st) != 0)
+  if (statx(folder, entry.name.c_str(), AT_STATX_DONT_SYNC | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_SIZE | STATX_MTIME,
+            &st) != 0)
     return std::nullopt;
   Entry::Facts out;
   const bool typed = st.stx_mask & STATX_TYPE;
-  dir = typed && S_ISDIR(st.stx_mode);
-  out.file = typed && S_ISREG(st.stx_mode);
+  entry.dir = typed && S_ISDIR(st.stx_mode);
+  entry.file = typed && S_ISREG(st.stx_mode);
+  entry.link = typed && S_ISLNK(st.stx_mode);
   if (st.stx_mask & STATX_SIZE) out.size = static_cast<std::int64_t>(st.stx_size);
   if (st.stx_mask & STATX_MTIME) out.mtime = seconds({st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec});
   return out;
@@ -77,6 +79,7 @@ std::int64_t folderDay(const std::string& rel) {
 Info infoOf(const struct stat& st) {
   return {S_ISDIR(st.st_mode),
           S_ISREG(st.st_mode),
+          S_ISLNK(st.st_mode),
           static_cast<std::uint64_t>(st.st_dev),
           static_cast<std::int64_t>(st.st_size),
           seconds(st.st_mtim),
@@ -99,14 +102,20 @@ std::optional<std::vector<Entry>> names(DIR* folder, bool network) {
     errno = 0;
     const struct dirent* e = readdir(folder);
     if (!e) break;
-    Entry entry{e->d_name, false, std::nullopt};
+    Entry entry;
+    entry.name = e->d_name;
     if (network) {
-      entry.info = facts(fd, e->d_name, entry.dir);
+      entry.info = facts(fd, entry);
     } else if (e->d_type == DT_UNKNOWN) {
-      const std::optional<Info> seen = infoAt(fd, e->d_name);
-      entry.dir = seen && seen->dir;
+      if (const std::optional<Info> seen = infoAt(fd, e->d_name)) {
+        entry.dir = seen->dir;
+        entry.file = seen->file;
+        entry.link = seen->link;
+      }
     } else {
       entry.dir = e->d_type == DT_DIR;
+      entry.file = e->d_type == DT_REG;
+      entry.link = e->d_type == DT_LNK;
     }
     out.push_back(std::move(entry));
   }
@@ -134,6 +143,7 @@ std::optional<Info> info(const std::string& path) {
   Info out;
   out.dir = S_ISDIR(st.stx_mode);
   out.file = S_ISREG(st.stx_mode);
+  out.link = S_ISLNK(st.stx_mode);
   out.dev = makedev(st.stx_dev_major, st.stx_dev_minor);
   out.size = static_cast<std::int64_t>(st.stx_size);
   out.mtime = seconds({st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec});
@@ -162,8 +172,6 @@ std::optional<Listed> list(const std::string& path, const std::string& rel, bool
   const std::optional<std::vector<Entry>> read = names(folder.dir, network);
   if (!read) return std::nullopt;
 
-  const std::string lowerRel = Unicode::lower(rel);
-  const bool package = lowerRel.ends_with(".photoslibrary") || lowerRel.ends_with(".aplibrary");
   const bool homeTop = home && rel.empty();
   std::optional<std::int64_t> day;  // the folder's, worked out on first need
 
@@ -173,10 +181,7 @@ std::optional<Listed> list(const std::string& path, const std::string& rel, bool
     const FrameKey::Split split = FrameKey::split(entry.name);
 
     if (entry.dir) {
-      const bool skipped = skipNames().count(entry.name) || skipExts().count(split.ext) ||
-                           (homeTop && entry.name == "Library") ||
-                           (package && entry.name != "originals" && entry.name != "Masters");
-      if (!skipped) out.subs.push_back(rel.empty() ? entry.name : rel + "/" + entry.name);
+      if (entered(rel, entry.name, homeTop)) out.subs.push_back(rel.empty() ? entry.name : rel + "/" + entry.name);
       continue;
     }
 
@@ -188,7 +193,7 @@ std::optional<Listed> list(const std::string& path, const std::string& rel, bool
     std::int64_t size;
     double mtime;
     if (network) {
-      if (!entry.info || !entry.info->file) continue;
+      if (!entry.info || !entry.file) continue;
       size = entry.info->size;
       mtime = entry.info->mtime;
     } else {
@@ -209,6 +214,17 @@ std::optional<Listed> list(const std::string& path, const std::string& rel, bool
   return out;
 }
 
+bool entered(std::string_view folder, std::string_view name, bool homeTop) {
+  if (skipNames().count(name) || skipExts().count(FrameKey::split(name).ext)) return false;
+  if (homeTop && name == "Library") return false;
+  return !photoLibrary(folder) || name == "originals" || name == "Masters";
+}
+
+bool photoLibrary(std::string_view name) {
+  const std::string lower = Unicode::lower(name);
+  return lower.ends_with(".photoslibrary") || lower.ends_with(".aplibrary");
+}
+
 const std::set<std::string, std::less<>>& skipNames() {
   static const std::set<std::string, std::less<>> names{
       "@eaDir",     "#recycle",         "#snapshot",    "$RECYCLE.BIN",         "System Volume Information",
@@ -218,8 +234,11 @@ const std::set<std::string, std::less<>>& skipNames() {
 }
 
 const std::set<std::string, std::less<>>& skipExts() {
-  static const std::set<std::string, std::less<>> exts{"lrdata",    "app",    "framework",    "cocatalog",
-                                                       "fcpbundle", "logicx", "sparsebundle", "backupbundle"};
+  // Linux marks no folder as a package, so the extensions that packages
+  // carry on a Mac stand for them.
+  static const std::set<std::string, std::less<>> exts{"lrdata",       "app",    "framework", "cocatalog",
+                                                       "fcpbundle",    "logicx", "bundle",    "sparsebundle",
+                                                       "backupbundle", "plugin", "rtfd"};
   return exts;
 }
 

@@ -5,26 +5,29 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/PhotoIndex.h"
 
-// Reading one folder of a drive: what a path is, the names in a folder, and
-// which of them the index stores, the photographs (raws, HEICs and camera
-// JPEGs, each with its frame-number key, kind, size, modification time and
-// day) and the sub-folders worth visiting. Everything a photographer's drive
-// holds besides photographs (system and recycle folders, application and
-// library bundles, the home folder's Library, the insides of photo-library
-// packages other than their originals) is left out here. The drive read
-// (drives/Scanner.h) reads every folder through these, and the raw finder
-// looks at a dropped file with `info`. Free functions without state; they
-// never fail but by giving nothing, and are safe from any thread.
+// Reading one folder: what a path is, the names in a folder, which
+// sub-folders are worth entering, and which files of a drive's folder the
+// index stores, the photographs (raws, HEICs and camera JPEGs, each with its
+// frame-number key, kind, size, modification time and day). Everything a
+// photographer's drive holds besides photographs (system and recycle
+// folders, application and library bundles, the home folder's Library, the
+// insides of photo-library packages other than their originals) is left out
+// by one rule, `entered`, which the drive read (drives/Scanner.h) and the
+// walk of dropped folders (drives/Drop.h) both keep to. The raw finder looks
+// at a dropped file with `info`. Free functions without state; they never
+// fail but by giving nothing, and are safe from any thread.
 namespace tolvane::FolderListing {
 
 // What `lstat` says of a path (symbolic links are not followed).
 struct Info {
   bool dir = false;   // a folder
   bool file = false;  // a regular file
+  bool link = false;  // a symbolic link
   std::uint64_t dev = 0;
   std::int64_t size = 0;
   double mtime = 0;         // seconds since 1970, nanoseconds as the fraction
@@ -32,17 +35,20 @@ struct Info {
   std::uint64_t mount = 0;  // the mount it lies on, by a number no other mount gets where it can; 0 when unknown
 };
 
-// One name in a folder. `info` is filled only by the network way of
-// reading, which gets every entry's facts in the same pass.
+// One name in a folder and what it is, as the folder tells without a look
+// at each name where it can (a link is not followed). `info` is filled only
+// by the network way of reading, which gets every entry's facts in the same
+// pass.
 struct Entry {
   struct Facts {
-    bool file = false;
     std::int64_t size = 0;
     double mtime = 0;
     bool operator==(const Facts&) const = default;
   };
-  std::string name;  // the bytes of the name, as the file system gives them
-  bool dir = false;
+  std::string name;   // the bytes of the name, as the file system gives them
+  bool dir = false;   // a folder
+  bool file = false;  // a regular file
+  bool link = false;  // a symbolic link
   std::optional<Facts> info;
   bool operator==(const Entry&) const = default;
 };
@@ -67,8 +73,20 @@ std::optional<std::vector<Entry>> entries(const std::string& path, bool network)
 // path relative to the drive is `rel`. `home`: the drive is the home
 // folder of the startup disk. Absent when the folder cannot be read.
 std::optional<Listed> list(const std::string& path, const std::string& rel, bool home, bool network);
+// Whether the sub-folder `name` of the folder `folder` is entered: not a
+// name in `skipNames` nor an extension in `skipExts`, not the Library of the
+// home folder (`homeTop`: `folder` is the home folder itself), and inside a
+// photo-library package (a .photoslibrary or .aplibrary folder) only its
+// originals or Masters. `folder` is any path of the folder, relative or
+// full; only its last piece is looked at.
+bool entered(std::string_view folder, std::string_view name, bool homeTop);
+// Whether a folder of this name is a photo-library package: a drive read
+// enters only its originals; a drop, which takes a package for the one file
+// it is on a Mac, enters none of it.
+bool photoLibrary(std::string_view name);
 // Folder names never entered (compared exactly) and folder extensions
-// never entered (compared in lower case).
+// never entered (compared in lower case): the system's and the recycle
+// folders, and the packages that hold no photographs.
 const std::set<std::string, std::less<>>& skipNames();
 const std::set<std::string, std::less<>>& skipExts();
 

@@ -274,10 +274,14 @@ TEST(FolderListing, TheNetworkWayGivesTheSameEntriesAndFactsAsTheLocalWay) {
       const FolderListing::Entry& n = (*network)[i];
       EXPECT_EQ(l.name, n.name);
       EXPECT_EQ(l.dir, n.dir) << n.name;
+      EXPECT_EQ(l.file, n.file) << n.name;
+      EXPECT_EQ(l.link, n.link) << n.name;
       EXPECT_FALSE(l.info.has_value());
       const auto seen = FolderListing::info(path + "/" + l.name);
       ASSERT_TRUE(seen && n.info) << n.name;
-      EXPECT_EQ(n.info->file, seen->file) << n.name;
+      EXPECT_EQ(n.file, seen->file) << n.name;
+      EXPECT_EQ(n.link, seen->link) << n.name;
+      EXPECT_EQ(n.dir, seen->dir) << n.name;
       if (seen->file) {
         EXPECT_EQ(n.info->size, seen->size) << n.name;
         EXPECT_EQ(n.info->mtime, seen->mtime) << n.name;
