@@ -173,7 +173,8 @@ std::vector<std::vector<Match>> PictureFinder::closest(const std::vector<Compact
       std::vector<std::int64_t> files;
       for (std::size_t k = from; k < std::min(near.size(), from + count); ++k) files.push_back(near[k].second);
       std::unordered_map<std::int64_t, int> now;
-      for (const PhotoIndex::StoredPrint& s : index.printsOf(files)) now[s.file] = prints[i].distance(CompactPrint{s.bits});
+      for (const PhotoIndex::StoredPrint& s : index.printsOf(files))
+        now[s.file] = prints[i].distance(CompactPrint{s.bits});
       for (std::size_t k = from; k < std::min(near.size(), from + count) && kept.size() < count; ++k) {
         const auto [d, file] = near[k];
         const auto stored = now.find(file);

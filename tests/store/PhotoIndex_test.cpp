@@ -1,5 +1,4 @@
 #include "store/PhotoIndex.h"
-#include "store/IndexLayout.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,6 +12,7 @@
 #include <thread>
 
 #include "base/Clock.h"
+#include "store/IndexLayout.h"
 #include "support/Nobody.h"
 #include "support/TempDir.h"
 

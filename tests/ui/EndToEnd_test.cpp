@@ -41,7 +41,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace pb = PhotoBytes;
 
-
 // What an editor exports from a raw: a real picture (an evening sky), with
 // the raw's camera and moment and the editor's name in its Exif.
 std::string exportOf(const tools::MadeFile& raw) {
