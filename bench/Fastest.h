@@ -50,7 +50,8 @@ class Fastest {
 inline void checkDone(benchmark::State& state, const Scanner::Outcome& outcome) {
   if (outcome == Scanner::Outcome::done(0)) return;
   const std::string why = "the read did not end done(0): case " + std::to_string(static_cast<int>(outcome.is())) +
-                          ", " + std::to_string(outcome.unread()) + " unread " + outcome.text();
+                          ", " + std::to_string(outcome.unread()) + " unread, trouble " + outcome.trouble().code() +
+                          " " + outcome.trouble().path + " " + outcome.trouble().detail;
   state.SkipWithError(why.c_str());
 }
 

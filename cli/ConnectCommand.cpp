@@ -4,6 +4,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Session.h"
+#include "cli/Words.h"
 #include "cmdline/Arguments.h"
 #include "cmdline/Json.h"
 
@@ -11,13 +12,19 @@ namespace tolvane::cli {
 
 namespace {
 
+// Why a share is not connected: the sentence and its code.
+struct Why {
+  std::string text;
+  std::string code;
+};
+
 // Why a named drive is not asked for, or none when it can be.
-std::optional<std::string> cannot(const Drive* drive) {
-  if (!drive) return "The index remembers no drive with this id";
+std::optional<Why> cannot(const Drive* drive) {
+  if (!drive) return Why{"The index remembers no drive with this id", "unknown"};
   if (drive->connected) return std::nullopt;
-  if (!drive->network) return "It isn't a network share";
-  if (drive->skip) return "It is left out";
-  if (drive->remote.empty()) return "There is no address to mount it from";
+  if (!drive->network) return Why{"It isn't a network share", "notShare"};
+  if (drive->skip) return Why{"It is left out", "leftOut"};
+  if (drive->remote.empty()) return Why{"There is no address to mount it from", "noAddress"};
   return std::nullopt;
 }
 
@@ -32,15 +39,15 @@ int connect(const std::vector<std::string>& args) {
   Session session(parsed.value("--index"),
                   [](Scanner&, const Drive&, PhotoIndex&) { return Scanner::Outcome::cancelled(); });
   Model& model = session.model();
-  std::vector<std::string> messages;
+  std::vector<Message> messages;
   session.onMessage = [&](const Message& message) {
-    messages.push_back(message.text);
-    std::fprintf(stderr, "%s\n", message.text.c_str());
+    messages.push_back(message);
+    std::fprintf(stderr, "%s\n", Words::message(message).c_str());
   };
   session.waitUntil([&] { return !model.refreshing(); });
 
   std::vector<std::string> ids;
-  std::map<std::string, std::string> refused;  // drive id -> why it was not asked for
+  std::map<std::string, Why> refused;  // drive id -> why it was not asked for
   if (parsed.operands.empty()) {
     for (const Drive& drive : model.away()) ids.push_back(drive.id);
     if (ids.empty()) {
@@ -74,12 +81,13 @@ int connect(const std::vector<std::string>& args) {
   bool all = true;
   for (const std::string& id : ids) {
     const Drive* now = driveWithId(model, id);
-    std::optional<std::string> message;
-    if (refused.count(id)) message = refused[id];
-    for (const std::string& text : messages)
-      if (now && text.starts_with(now->name + " wouldn't connect: ")) message = text;
+    std::optional<Why> why;
+    if (refused.count(id)) why = refused[id];
+    for (const Message& message : messages)
+      if (message.kind == Message::Kind::wontConnect && message.drive == id)
+        why = Why{Words::message(message), "refused"};
     const bool connected = now && now->connected;
-    if (!connected && !message) message = "It didn't answer in time";
+    if (!connected && !why) why = Why{"It didn't answer in time", "timedOut"};
     all = all && connected;
     Json::Object line;
     line.add("drive", id)
@@ -87,7 +95,8 @@ int connect(const std::vector<std::string>& args) {
         .add("remote", now ? std::optional(now->remote) : std::nullopt)
         .add("connected", connected)
         .add("mount", connected ? std::optional(now->mount) : std::nullopt)
-        .add("message", message);
+        .add("message", why ? std::optional(why->text) : std::nullopt)
+        .add("reason", why ? std::optional(why->code) : std::nullopt);
     std::printf("%s\n", line.str().c_str());
   }
   if (session.interrupted()) return 130;

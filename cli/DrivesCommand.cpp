@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Records.h"
+#include "cli/Words.h"
 #include "cmdline/Arguments.h"
 #include "drives/Drives.h"
 #include "platform/core/HeadlessPlatform.h"
@@ -24,12 +25,16 @@ int drives(const std::vector<std::string>& args) {
       path = IndexFile::path();
     }
     const IndexFile::Opened opened = IndexFile::open(path);
-    if (!opened.text.empty()) std::fprintf(stderr, "%s\n", opened.text.c_str());
+    if (const std::optional<Message> notice = Message::notice(opened))
+      std::fprintf(stderr, "%s\n", Words::message(*notice).c_str());
     const HeadlessPlatform platform;
     for (const Drive& drive : Drives::merge(Drives::connected(platform), *opened.index)) {
       std::printf("%s\n", driveJson(drive).c_str());
     }
     return opened.notice == IndexFile::Opened::Notice::readOnly ? 1 : 0;
+  } catch (const IndexFile::Refused& e) {
+    std::fprintf(stderr, "tolvane-cli drives: %s\n", Words::problem(e.problem).c_str());
+    return 1;
   } catch (const Failure& e) {
     std::fprintf(stderr, "tolvane-cli drives: %s\n", e.description.c_str());
     return 1;

@@ -9,6 +9,7 @@
 #include "cli/Commands.h"
 #include "cli/Items.h"
 #include "cli/Session.h"
+#include "cli/Words.h"
 #include "cmdline/Arguments.h"
 
 namespace tolvane::cli {
@@ -24,7 +25,9 @@ void open(Session& session, const std::vector<std::string>& operands) {
     const std::string path = Session::absolute(operand);
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
-      session.model().setMessage(Message::error("Can't read " + path + ": " + std::strerror(errno)));
+      Message unreadable = Message::failure(Message::Kind::cannotRead, std::strerror(errno));
+      unreadable.path = path;
+      session.model().setMessage(unreadable);
       continue;
     }
     paths.push_back(path);
@@ -125,7 +128,7 @@ int copy(const std::vector<std::string>& args) {
   // The report is the message that ends the copy-out; others go to stderr.
   session.onMessage = [&](const Message& message) {
     if (started && !report && message.report) report = message;
-    else std::fprintf(stderr, "%s\n", message.text.c_str());
+    else std::fprintf(stderr, "%s\n", Words::message(message).c_str());
   };
   answered(session, parsed.operands);
   if (!session.interrupted()) {
@@ -134,7 +137,7 @@ int copy(const std::vector<std::string>& args) {
     session.waitUntil([&] { return !model.copying() && model.idle(); });
   }
   // After Ctrl-C during the copy-out its report still says what was done.
-  if (started) std::printf("%s\n", report ? report->text.c_str() : "");
+  if (started) std::printf("%s\n", report ? Words::message(*report).c_str() : "");
   if (session.interrupted()) return 130;
   if (!started) {
     std::fprintf(stderr, "Nothing to copy: no likely or sure raw on a connected drive was found.\n");

@@ -11,6 +11,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Records.h"
+#include "cli/Words.h"
 #include "cmdline/Arguments.h"
 #include "drives/Drives.h"
 #include "drives/Drop.h"
@@ -19,6 +20,13 @@
 #include "store/IndexFile.h"
 
 namespace tolvane::cli {
+
+namespace {
+
+// A message as the model would give it, said on stderr.
+void say(const Message& message) { std::fprintf(stderr, "%s\n", Words::message(message).c_str()); }
+
+}  // namespace
 
 int quickFind(const std::vector<std::string>& args) {
   const Arguments parsed(args, {"--quick", "--text"}, {"--index", "--drive"});
@@ -31,7 +39,9 @@ int quickFind(const std::vector<std::string>& args) {
     const std::string path = absolute(operand);
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
-      std::fprintf(stderr, "Can't read %s: %s\n", path.c_str(), std::strerror(errno));
+      Message unreadable = Message::failure(Message::Kind::cannotRead, std::strerror(errno));
+      unreadable.path = path;
+      say(unreadable);
       missing = true;
       continue;
     }
@@ -40,16 +50,21 @@ int quickFind(const std::vector<std::string>& args) {
   if (given.empty()) return 1;
   const Drop::Picked picked = Drop::pick(given);
   if (!picked.unanswered.empty()) {
-    std::fprintf(stderr, "%s%s\n", picked.unanswered.c_str(),
-                 picked.paths.empty() ? "." : ", so what was dropped from it was left out.");
+    Message silent =
+        Message::of(picked.paths.empty() ? Message::Kind::notAnswering : Message::Kind::droppedNotAnswering);
+    silent.name = picked.unanswered;
+    say(silent);
     if (picked.paths.empty()) return 1;
   }
   if (picked.paths.empty()) {
-    std::fprintf(stderr, "%s\n",
-                 picked.raws > 0 ? "That's already a raw. Drop the JPEG instead." : "No pictures in there. Drop a JPEG.");
+    say(Message::of(picked.raws > 0 ? Message::Kind::alreadyRaw : Message::Kind::noPictures));
     return 1;
   }
-  if (picked.leftOut > 0) std::fprintf(stderr, "%s\n", Drop::leftOutText(picked.leftOut).c_str());
+  if (picked.leftOut > 0) {
+    Message leftOut = Message::of(Message::Kind::leftOut);
+    leftOut.count = static_cast<std::int64_t>(picked.leftOut);
+    say(leftOut);
+  }
 
   const std::vector<std::string> named = parsed.values("--drive");
   const std::set<std::string> kept(named.begin(), named.end());
@@ -62,11 +77,16 @@ int quickFind(const std::vector<std::string>& args) {
       path = IndexFile::path();
     }
     opened = IndexFile::open(path);
+  } catch (const IndexFile::Refused& e) {
+    Message wontOpen = Message::of(Message::Kind::indexWontOpen);
+    wontOpen.index = e.problem;
+    say(wontOpen);
+    return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "The index wouldn't open: %s\n", e.what());
+    say(Message::failure(Message::Kind::indexWontOpen, e.what()));
     return 1;
   }
-  if (!opened.text.empty()) std::fprintf(stderr, "%s\n", opened.text.c_str());
+  if (const std::optional<Message> notice = Message::notice(opened)) say(*notice);
   const bool readOnly = opened.notice == IndexFile::Opened::Notice::readOnly;
   try {
     PhotoIndex& index = *opened.index;
@@ -82,9 +102,9 @@ int quickFind(const std::vector<std::string>& args) {
     RawFinder finder(index);
     for (const std::string& picture : picked.paths) {
       const Answer answer = finder.find(picture, drives, true);
-      std::printf("%s\n", (parsed.flag("--text") ? answerText(picture, true, answer)
-                                                  : answerJson(picture, true, answer))
-                              .c_str());
+      std::printf(
+          "%s\n",
+          (parsed.flag("--text") ? answerText(picture, true, answer) : answerJson(picture, true, answer)).c_str());
     }
     return readOnly || missing ? 1 : 0;
   } catch (const DBError& e) {

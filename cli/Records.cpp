@@ -1,5 +1,6 @@
 #include "cli/Records.h"
 
+#include "cli/Words.h"
 #include "cmdline/Json.h"
 
 namespace tolvane::cli {
@@ -32,11 +33,12 @@ const char* surenessName(Sureness sureness) {
 
 std::string copyJson(const Copy& copy) {
   Json::Object o;
-  o.add("drive", copy.drive)
+  o.add("drive", Words::drive(copy))
       .add("driveID", copy.driveID)
       .add("relative", copy.relative)
       .add("path", copy.path)
-      .add("network", copy.network);
+      .add("network", copy.network)
+      .add("startup", copy.startup);
   return o.str();
 }
 
@@ -77,9 +79,12 @@ std::string matchJson(const Match& match) {
       .add("kind", kindName(match.kind))
       .add("captured", match.captured)
       .add("sureness", surenessName(match.sureness))
-      .add("why", match.why)
+      .add("why", Words::why(match))
       .add("sameName", match.sameName)
-      .raw("copies", Json::array(copies));
+      .raw("copies", Json::array(copies))
+      .add("reason", code(match.reason))
+      .add("hours", match.hours)
+      .add("smallDng", match.smallDng);
   return o.str();
 }
 
@@ -105,9 +110,9 @@ std::string answerText(const std::string& path, bool done, const Answer& answer)
   if (answer.matches.empty()) text += "  no raw found\n";
   for (const Match& match : answer.matches) {
     text += std::string("  ") + surenessName(match.sureness) + ": " + printable(match.name) + " (" +
-            printable(match.why) + ")\n";
+            printable(Words::why(match)) + ")\n";
     for (const Copy& copy : match.copies)
-      text += "    " + printable(copy.drive) + ": " +
+      text += "    " + printable(Words::drive(copy)) + ": " +
               printable(copy.path ? *copy.path : copy.relative + " (not connected)") + "\n";
   }
   if (answer.cameraJpeg) text += "  camera JPEG: " + printable(answer.cameraJpeg->name) + "\n";

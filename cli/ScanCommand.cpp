@@ -7,6 +7,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Session.h"
+#include "cli/Words.h"
 #include "cmdline/Arguments.h"
 #include "cmdline/Json.h"
 
@@ -28,10 +29,10 @@ const char* outcomeName(Scanner::Outcome::Case c) {
   return "failed";
 }
 
-// What a drive's read ended with, as the drive list would say it.
-std::optional<std::string> outcomeMessage(const Scanner::Outcome& outcome) {
-  if (outcome.is() == Scanner::Outcome::Case::failed) return outcome.text();
-  if (outcome.is() == Scanner::Outcome::Case::unplugged) return std::string(Scanner::disconnected);
+// What trouble a drive's read ended with, if any.
+std::optional<Trouble> troubleOf(const Scanner::Outcome& outcome) {
+  if (outcome.is() == Scanner::Outcome::Case::failed) return outcome.trouble();
+  if (outcome.is() == Scanner::Outcome::Case::unplugged) return Trouble{Trouble::Kind::disconnected, 0, {}, {}, {}};
   return std::nullopt;
 }
 
@@ -109,12 +110,14 @@ int scan(const std::vector<std::string>& args) {
   std::lock_guard<std::mutex> held(lock);
   std::map<std::string, Read> last;  // each drive's last read
   for (const Read& r : reads) {
+    const std::optional<Trouble> trouble = troubleOf(r.outcome);
     Json::Object line;
     line.add("drive", r.drive.id)
         .add("name", r.drive.name)
         .add("outcome", outcomeName(r.outcome.is()))
         .add("unread", r.outcome.is() == Scanner::Outcome::Case::done ? r.outcome.unread() : 0)
-        .add("message", outcomeMessage(r.outcome));
+        .add("message", trouble ? std::optional(Words::trouble(*trouble)) : std::nullopt)
+        .add("reason", trouble ? std::optional(std::string(trouble->code())) : std::nullopt);
     std::printf("%s\n", line.str().c_str());
     last.insert_or_assign(r.drive.id, r);
   }
@@ -124,7 +127,7 @@ int scan(const std::vector<std::string>& args) {
   for (const auto& [id, r] : last) {
     const bool unplugged = r.outcome.is() == Scanner::Outcome::Case::unplugged && only.count(id);
     if (r.outcome.is() != Scanner::Outcome::Case::failed && !unplugged) continue;
-    std::fprintf(stderr, "%s: %s\n", r.drive.name.c_str(), outcomeMessage(r.outcome)->c_str());
+    std::fprintf(stderr, "%s: %s\n", r.drive.name.c_str(), Words::trouble(*troubleOf(r.outcome)).c_str());
     failed = true;
   }
   if (session.interrupted()) return 130;

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "base/ShareCalls.h"
+#include "cli/Words.h"
 #include "cmdline/Arguments.h"
 #include "copying/Copier.h"
 #include "platform/linux/ShareMount.h"
@@ -51,14 +52,14 @@ void CliPlatform::connect(const std::string& address,
 
 Session::Session(const std::string& indexPath, Model::ReadDrive readDrive)
     : app_(std::make_unique<QCoreApplication>(argc, argv)) {
-  onMessage = [](const Message& message) { std::fprintf(stderr, "%s\n", message.text.c_str()); };
+  onMessage = [](const Message& message) { std::fprintf(stderr, "%s\n", Words::message(message).c_str()); };
   model_ = std::make_unique<Model>(platform_, indexPath.empty() ? std::nullopt : std::optional(indexPath),
                                    std::move(readDrive));
   auto relay = [this] {
     if (!model_->message()) return;
     const Message message = *model_->message();
     model_->setMessage(std::nullopt);
-    if (message.kind == Message::Kind::error) failed_ = true;
+    if (message.error()) failed_ = true;
     onMessage(message);
   };
   QObject::connect(model_.get(), &Model::messageChanged, relay);
@@ -68,7 +69,10 @@ Session::Session(const std::string& indexPath, Model::ReadDrive readDrive)
     for (const std::string& id : model_->notAnswering()) {
       if (!toldSilent_.insert(id).second) continue;
       const Drive* drive = driveWithId(*model_, id);
-      onMessage(Message::error((drive ? drive->name : id) + " isn't answering."));
+      Message silent = Message::of(Message::Kind::notAnswering);
+      silent.name = drive ? drive->name : id;
+      silent.drive = id;
+      onMessage(silent);
     }
   });
 

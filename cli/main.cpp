@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "store/IndexPlace.h"
 
 namespace tolvane::cli {
 
@@ -111,6 +112,12 @@ void usage(std::FILE* to) {
                "\n"
                "commands:\n");
   for (const auto& command : tolvane::cli::commands()) std::fprintf(to, "  %s\n", command.usage);
+  std::fprintf(to,
+               "\n"
+               "The commands that read or search use the index at\n"
+               "  %s\n"
+               "unless --index PATH names another.\n",
+               tolvane::IndexFile::path().c_str());
 }
 
 // Whether the arguments after the command's name ask for its usage, before

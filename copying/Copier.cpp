@@ -17,7 +17,6 @@
 #include <system_error>
 #include <vector>
 
-#include "base/Failure.h"
 #include "base/FrameKey.h"
 #include "base/Path.h"
 
@@ -100,10 +99,10 @@ class Temporary {
   bool kept = false;
 };
 
-// Throws the failure line for the file `name`. The system's error is taken
-// by the caller before anything else can change errno.
-[[noreturn]] void fail(const std::string& name, const std::string& what, int error) {
-  throw Failure(name + ": " + what + ": " + std::generic_category().message(error));
+// Throws the fault of the file `name`. The system's error is taken by the
+// caller before anything else can change errno.
+[[noreturn]] void fail(const std::string& name, Fault::Step step, int error, const std::string& place = {}) {
+  throw Failed(Fault{step, name, place, error});
 }
 
 // Whether anything, even a dangling link, has this path.
@@ -112,7 +111,7 @@ bool taken(const std::string& path, const std::string& name, const std::string& 
   if (::lstat(path.c_str(), &st) == 0) return true;
   const int error = errno;
   if (error == ENOENT) return false;
-  fail(name, folder + " couldn't be looked through", error);
+  fail(name, Fault::Step::lookThrough, error, folder);
 }
 
 // Reads up to `size` bytes at `offset`, retrying interrupted and short
@@ -136,7 +135,7 @@ bool sameBytes(int source, int other, const std::string& name, const Stop& stop)
   struct stat a, b;
   if (::fstat(source, &a) != 0) {
     const int error = errno;
-    fail(name, "it couldn't be read", error);
+    fail(name, Fault::Step::read, error);
   }
   if (::fstat(other, &b) != 0 || !S_ISREG(b.st_mode) || a.st_size != b.st_size) return false;
   std::vector<char> mine(chunk), theirs(chunk);
@@ -145,7 +144,7 @@ bool sameBytes(int source, int other, const std::string& name, const Stop& stop)
     const ssize_t n = readAt(source, mine.data(), chunk, at);
     if (n < 0) {
       const int error = errno;
-      fail(name, "it couldn't be read", error);
+      fail(name, Fault::Step::read, error);
     }
     const ssize_t m = readAt(other, theirs.data(), chunk, at);
     if (m != n || std::memcmp(mine.data(), theirs.data(), static_cast<std::size_t>(n)) != 0) return false;
@@ -256,9 +255,9 @@ void place(const std::string& temporary, const std::string& target) {
   throw std::system_error(error, std::generic_category(), target);
 }
 
-void makeFolder(const std::string& folder) {
-  if (::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) return;
-  throw Failure("Can't make the folder " + folder + ": " + std::strerror(errno));
+int makeFolder(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) return 0;
+  return errno;
 }
 
 void removeLeftovers(const std::string& folder) {
@@ -297,13 +296,13 @@ Result copy(const std::string& source, const std::string& folder, const Stop& st
   // Non-blocking, so that a FIFO or a device under the raw's path cannot
   // hold the open; only a regular file is copied.
   File from(source, O_RDONLY | O_NONBLOCK);
-  if (from.fd < 0) fail(name, "it couldn't be opened", from.error);
+  if (from.fd < 0) fail(name, Fault::Step::open, from.error);
   struct stat st;
   if (::fstat(from.fd, &st) != 0) {
     const int error = errno;
-    fail(name, "it couldn't be read", error);
+    fail(name, Fault::Step::read, error);
   }
-  if (!S_ISREG(st.st_mode)) throw Failure(name + ": it isn't a regular file");
+  if (!S_ISREG(st.st_mode)) fail(name, Fault::Step::notRegular, 0);
 
   std::string target = folder + "/" + name;
   long i = 2;
@@ -323,7 +322,7 @@ Result copy(const std::string& source, const std::string& folder, const Stop& st
   File to(hidden, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
   if (to.fd < 0) {
     temporary.keep();  // nothing of ours to remove
-    fail(name, "the copy couldn't be made in " + folder, to.error);
+    fail(name, Fault::Step::make, to.error, folder);
   }
   // The lock tells removeLeftovers in other processes that this file is
   // being written; one of them may have taken the new file for a leftover
@@ -335,19 +334,18 @@ Result copy(const std::string& source, const std::string& folder, const Stop& st
   if ((!locked && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) ||
       ::fstat(to.fd, &made) != 0 || ::lstat(hidden.c_str(), &named) != 0) {
     const int error = errno;
-    fail(name, "the copy couldn't be made in " + folder, error);
+    fail(name, Fault::Step::make, error, folder);
   }
-  if (!sameFile(made, named)) fail(name, "the copy couldn't be made in " + folder, ENOENT);
-  if (int error = copyBytes(from.fd, to.fd, st.st_size, stop))
-    fail(name, "it couldn't be copied into " + folder, error);
-  if (int error = copyAttributes(st, to.fd)) fail(name, "the copy's attributes couldn't be set", error);
+  if (!sameFile(made, named)) fail(name, Fault::Step::make, ENOENT, folder);
+  if (int error = copyBytes(from.fd, to.fd, st.st_size, stop)) fail(name, Fault::Step::copyInto, error, folder);
+  if (int error = copyAttributes(st, to.fd)) fail(name, Fault::Step::attributes, error);
   if (::fsync(to.fd) != 0) {
     const int error = errno;
-    fail(name, "the copy couldn't be written out in " + folder, error);
+    fail(name, Fault::Step::writeOut, error, folder);
   }
   // Read the copy back from the disk, not from what is still in memory.
   ::posix_fadvise(to.fd, 0, 0, POSIX_FADV_DONTNEED);
-  if (!sameBytes(from.fd, to.fd, name, stop)) throw Failure(name + ": the copy didn't match, so it was thrown away");
+  if (!sameBytes(from.fd, to.fd, name, stop)) fail(name, Fault::Step::mismatch, 0);
 
   // Naming the copy and making it appear are one step that never replaces
   // a file. A copy-out beside this one may take the name first: then the
@@ -358,7 +356,7 @@ Result copy(const std::string& source, const std::string& folder, const Stop& st
       place(temporary.path, target);
       break;
     } catch (const std::system_error& e) {
-      if (e.code().value() != EEXIST) fail(name, "the copy couldn't be named " + Path::last(target), e.code().value());
+      if (e.code().value() != EEXIST) fail(name, Fault::Step::rename, e.code().value(), Path::last(target));
     }
     if (std::optional<Result> there = firstFree()) return *there;
   }

@@ -26,6 +26,37 @@ struct Stopped : std::runtime_error {
   Stopped() : std::runtime_error("stopped") {}
 };
 
+// Why one file was not copied, as facts for the front ends to put in words:
+// the step that failed, the file's name, the folder or name the step was
+// about, and the system's errno (0 for `notRegular` and `mismatch`). To add
+// a step, give it words and a code in both front ends (ui/Words, cli/Words).
+struct Fault {
+  enum class Step {
+    lookThrough,   // the target folder `place` could not be looked through
+    open,          // the source could not be opened
+    read,          // the source could not be read
+    notRegular,    // the source is not a regular file
+    make,          // the copy could not be made in the folder `place`
+    copyInto,      // the bytes could not be copied into the folder `place`
+    attributes,    // the copy's permissions and times could not be set
+    writeOut,      // the copy could not be flushed to the disk in the folder `place`
+    mismatch,      // the copy read back differs from the source, so it was thrown away
+    rename,        // the verified copy could not be given the name `place`
+    notAnswering,  // the share `place` it lies on isn't answering (the copy-out's, not `copy`'s)
+  };
+  Step step;
+  std::string name;
+  std::string place;
+  int error = 0;
+  bool operator==(const Fault&) const = default;
+};
+
+// Thrown by `copy` for a file that could not be copied.
+struct Failed : std::runtime_error {
+  explicit Failed(Fault fault) : std::runtime_error("the copy of " + fault.name + " failed"), fault(std::move(fault)) {}
+  Fault fault;
+};
+
 // Copies the file at `source` into `folder` (both absolute paths) without
 // ever replacing a file. The copy takes the source's name N or, while the
 // name holds a different file, stem_b2.ext, stem_b3.ext... (the extension as
@@ -39,17 +70,16 @@ struct Stopped : std::runtime_error {
 // that is not a regular file (a FIFO, a device) is refused without waiting
 // on it.
 //
-// Blocking; safe from any thread. Throws Failure whose description is the
-// line to report: N, ": ", and why, which for a copy that did not match is
-// exactly "the copy didn't match, so it was thrown away". After a failure no
-// temporary file is left behind, unless it could not be removed.
+// Blocking; safe from any thread. Throws Failed with the fault, which for a
+// copy that did not match is Step::mismatch. After a failure no temporary
+// file is left behind, unless it could not be removed.
 Result copy(const std::string& source, const std::string& folder, const Stop& stop = {});
 
 // Makes `folder` when nothing is there yet, as a file manager makes a
 // folder whose name was typed: the folder itself, inside one that is there.
-// Anything already at the path is left as it is. Throws Failure "Can't make
-// the folder FOLDER: why" when it cannot be made. Blocking; any thread.
-void makeFolder(const std::string& folder);
+// Anything already at the path is left as it is. Returns 0, or the system's
+// errno when it cannot be made. Blocking; any thread.
+int makeFolder(const std::string& folder);
 
 // Removes the hidden partial files that copies killed part way left in
 // `folder`: only names of the exact form ".UUID.part" (upper-case UUID) that

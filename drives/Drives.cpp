@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "base/HomeFolder.h"
+#include "base/Log.h"
 #include "base/Path.h"
 #include "base/Unicode.h"
 #include "platform/core/NetworkShares.h"
@@ -91,8 +92,9 @@ std::vector<Drive> Drives::merge(const std::vector<Drive>& connected, PhotoIndex
   for (const Drive& drive : connected) {
     try {
       index.saveDrive(drive);
-    } catch (const DBError&) {
+    } catch (const DBError& e) {
       // The drive is left out of the list if the index did not know it yet.
+      Log::failure("store of the drive " + drive.id, e.description);
     }
   }
   std::map<std::string, std::uint64_t> mounted;  // id -> the mount it was found on

@@ -82,11 +82,6 @@ Drop::Picked pickOne(const std::string& path, std::size_t room) {
 
 }  // namespace
 
-std::string Drop::leftOutText(std::size_t count) {
-  return "Only the first 2,000 pictures were taken; " + std::to_string(count) +
-         (count == 1 ? " more was left out." : " more were left out.");
-}
-
 Drop::Picked Drop::pick(const std::vector<std::string>& given) {
   Picked out;
   for (const std::string& path : given) {
@@ -98,7 +93,7 @@ Drop::Picked Drop::pick(const std::vector<std::string>& given) {
       out.raws += one.raws;
       out.leftOut += one.leftOut;
     } catch (const ShareCalls::Abandoned& e) {
-      if (out.unanswered.empty()) out.unanswered = e.what();
+      if (out.unanswered.empty()) out.unanswered = e.share;
     }
   }
   // UTF-8 bytes compared as unsigned bytes sort by code point.

@@ -20,13 +20,10 @@ struct Picked {
   std::vector<std::string> paths;  // sorted by their bytes
   int raws = 0;                    // raws given as files, which are no pictures to search for
   std::size_t leftOut = 0;         // pictures met in folders after the first mostPictures
-  std::string unanswered;          // why the first of the paths left out for its share was
+  std::string unanswered;          // the share of the first of the paths left out for its share
 };
 
 Picked pick(const std::vector<std::string>& given);
-
-// What the window says when a drop was cut at mostPictures.
-std::string leftOutText(std::size_t count);
 
 }  // namespace Drop
 

@@ -180,7 +180,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
       if (mount != 0 && mount != drive.mountId) return Outcome::unplugged();
     }
   } catch (const ShareCalls::Abandoned& e) {
-    return e.stopped ? Outcome::cancelled() : Outcome::failed(silent);
+    return e.stopped ? Outcome::cancelled() : Outcome::failed(Trouble{Trouble::Kind::silent, 0, drive.mount, {}, {}});
   }
   if (!top || !top->dir) return Outcome::unplugged();
   read.device = top->dev;
@@ -198,7 +198,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   try {
     read.known = index.dirs(drive.id);
   } catch (const DBError& e) {
-    return Outcome::failed(e.description, e.cause);
+    return Outcome::failed(Trouble::failedIndex(e.description, e.cause));
   }
   for (const auto& [path, dir] : read.known)
     if (!path.empty()) read.children[Path::parent(path)].push_back(path);
@@ -240,8 +240,8 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   std::unordered_set<std::string> met, missed;
   {
     Held held(lock);
-    if (problem) return Outcome::failed(problem->description, problem->cause);
-    if (mute) return Outcome::failed(silent);
+    if (problem) return Outcome::failed(*problem);
+    if (mute) return Outcome::failed(Trouble{Trouble::Kind::silent, 0, drive.mount, {}, {}});
     if (gone) return Outcome::unplugged();
     if (stop) return Outcome::cancelled();
     met.swap(seen);
@@ -251,7 +251,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
     try {
       return Outcome::failed(read.call([mount = drive.mount] { return whyShut(mount); }));
     } catch (const ShareCalls::Abandoned& e) {
-      return e.stopped ? Outcome::cancelled() : Outcome::failed(silent);
+      return e.stopped ? Outcome::cancelled() : Outcome::failed(Trouble{Trouble::Kind::silent, 0, drive.mount, {}, {}});
     }
   }
 
@@ -271,7 +271,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
     if (!goneIds.empty()) index.removeDirs(goneIds);
     index.finished(drive.id, static_cast<std::int64_t>(missed.size()));
   } catch (const DBError& e) {
-    return Outcome::failed(e.description, e.cause);
+    return Outcome::failed(Trouble::failedIndex(e.description, e.cause));
   }
   return Outcome::done(static_cast<std::int64_t>(missed.size()));
 }
@@ -335,7 +335,7 @@ void Scanner::save(const Read& read, const std::vector<PhotoIndex::Listing>& bat
     read.index.save(batch, read.drive.id);
   } catch (const DBError& e) {
     Held held(lock);
-    if (!problem) problem = e;
+    if (!problem) problem = Trouble::failedIndex(e.description, e.cause);
     cond.notifyAll();
   }
 }
@@ -380,16 +380,13 @@ Scanner::Progress Scanner::progress() const {
   return prog;
 }
 
-std::string Scanner::whyShut(const std::string& path) {
+Trouble Scanner::whyShut(const std::string& path) {
   errno = 0;
   if (DIR* dir = opendir(path.c_str())) {
     closedir(dir);
-    return "It stopped answering part way through. Look again";
+    return Trouble{Trouble::Kind::stopped, 0, path, {}, {}};
   }
-  const int error = errno;
-  if (error == EACCES || error == EPERM) return blocked;
-  char buffer[256];
-  return std::string("It wouldn't open: ") + strerror_r(error, buffer, sizeof buffer);
+  return Trouble::refused(path, errno);
 }
 
 }  // namespace tolvane

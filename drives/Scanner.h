@@ -11,6 +11,7 @@
 
 #include "base/ThreadSafety.h"
 #include "drives/FolderListing.h"
+#include "drives/Trouble.h"
 #include "platform/core/MountInfo.h"
 #include "store/Drive.h"
 #include "store/PhotoIndex.h"
@@ -58,36 +59,35 @@ class Scanner {
   };
 
   // How a read ended: `done` with the number of folders that could not be
-  // read, `failed` with a sentence to show, `cancelled`, or `unplugged` when
-  // the drive is not there or went away during the read. A read that failed
+  // read, `failed` with its trouble, `cancelled`, or `unplugged` when the
+  // drive is not there or went away during the read. A read that failed
   // because the index could not take what was read says why (`indexCause`),
   // so that the index can be known to be behind the drive.
   class Outcome {
    public:
     enum class Case { done, failed, cancelled, unplugged };
 
-    static Outcome done(std::int64_t unread) { return Outcome(Case::done, unread, {}, {}); }
-    static Outcome failed(std::string text, std::optional<DBError::Cause> index = std::nullopt) {
-      return Outcome(Case::failed, 0, std::move(text), index);
-    }
-    static Outcome cancelled() { return Outcome(Case::cancelled, 0, {}, {}); }
-    static Outcome unplugged() { return Outcome(Case::unplugged, 0, {}, {}); }
+    static Outcome done(std::int64_t unread) { return Outcome(Case::done, unread, {}); }
+    static Outcome failed(Trouble trouble) { return Outcome(Case::failed, 0, std::move(trouble)); }
+    static Outcome cancelled() { return Outcome(Case::cancelled, 0, {}); }
+    static Outcome unplugged() { return Outcome(Case::unplugged, 0, {}); }
 
     Case is() const { return case_; }
-    std::int64_t unread() const { return unread_; }    // meaningful for `done`
-    const std::string& text() const { return text_; }  // meaningful for `failed`
+    std::int64_t unread() const { return unread_; }      // meaningful for `done`
+    const Trouble& trouble() const { return trouble_; }  // meaningful for `failed`
     // For `failed`: present when the index could not be read or written.
-    const std::optional<DBError::Cause>& indexCause() const { return index_; }
+    std::optional<DBError::Cause> indexCause() const {
+      if (case_ != Case::failed || trouble_.kind != Trouble::Kind::index) return std::nullopt;
+      return trouble_.cause;
+    }
 
     bool operator==(const Outcome&) const = default;
 
    private:
-    Outcome(Case c, std::int64_t unread, std::string text, std::optional<DBError::Cause> index)
-        : case_(c), unread_(unread), text_(std::move(text)), index_(index) {}
+    Outcome(Case c, std::int64_t unread, Trouble trouble) : case_(c), unread_(unread), trouble_(std::move(trouble)) {}
     Case case_;
     std::int64_t unread_;
-    std::string text_;
-    std::optional<DBError::Cause> index_;
+    Trouble trouble_;
   };
 
   // What a read is told besides its drive.
@@ -102,12 +102,6 @@ class Scanner {
     std::function<void(const std::string& rel)> beforeFolder;
   };
 
-  // The message of a drive whose top folder the system refused to open.
-  static constexpr char blocked[] = "macOS hasn't let this app in";
-  // The message of a share that stopped answering during the read.
-  static constexpr char silent[] = "It isn't answering";
-  // The message of a read that ended `unplugged`.
-  static constexpr char disconnected[] = "Disconnected part way through";
 
   Scanner() = default;
   explicit Scanner(Options options) : options_(std::move(options)) {}
@@ -123,8 +117,9 @@ class Scanner {
   Progress progress() const EXCLUDES(lock);
   const Options& options() const { return options_; }
 
-  // The message for a drive whose top folder could not be read.
-  static std::string whyShut(const std::string& path);
+  // Why a drive's top folder at `path` could not be read: `stopped` when it
+  // opens now, else `blocked` or `shut` with the system's error.
+  static Trouble whyShut(const std::string& path);
 
  private:
   struct Read;  // what every worker of one scan shares without the lock
@@ -150,7 +145,7 @@ class Scanner {
   bool stop GUARDED_BY(lock) = false;
   bool gone GUARDED_BY(lock) = false;
   bool mute GUARDED_BY(lock) = false;               // the share stopped answering
-  std::optional<DBError> problem GUARDED_BY(lock);  // the first failure to save
+  std::optional<Trouble> problem GUARDED_BY(lock);  // the first failure to save
   Progress prog GUARDED_BY(lock);
   std::vector<PhotoIndex::Listing> pending GUARDED_BY(lock);
   std::unordered_set<std::string> seen GUARDED_BY(lock);  // folders the index knows that this read met

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/InBatches.h"
+#include "base/Log.h"
 #include "base/ShareCalls.h"
 #include "base/ThreadSafety.h"
 #include "capture/PhotoHeader.h"
@@ -79,8 +80,9 @@ class Storer {
       }
       try {
         index.remember(shots);
-      } catch (const DBError&) {
-        // Dropped: the rows keep what was read.
+      } catch (const DBError& e) {
+        // The rows keep what was read; a later read reads the files again.
+        Log::failure("store of the capture times of " + std::to_string(shots.size()) + " files", e.description);
       }
     }
   }

@@ -52,14 +52,18 @@ bool otherMaker(std::string_view make, std::string_view fileName);
 
 // The verdict on one index row for a JPEG with this shot, the day written
 // in its name (0 for none) and its frame-number keys: nothing when the row
-// is not its raw, otherwise how sure that is and the reason to show.
+// is not its raw, otherwise how sure that is and why.
 std::optional<Hit> weigh(const FileRow& row, const Shot& shot, std::int64_t nameDay,
                          const std::vector<std::string>& keys);
 
-// `weigh`, except that a small DNG is never more than `likely` and its
-// reason says that it is a small DNG, and that a `name` hit on a raw of
-// another maker than the JPEG's is marked `otherMaker` with a reason that
-// says so.
+// `weigh`, except that a frame number found only through the raw name the
+// JPEG keeps in its metadata (among `keys`, not among `ownKeys`, those of its
+// own file name) gives Reason::rawName, that a small DNG is flagged and never
+// more than `likely`, and that a `name` hit on a raw of another maker than
+// the JPEG's gives Reason::otherMaker.
+std::optional<Hit> hit(const FileRow& row, const Shot& shot, std::int64_t nameDay, const std::vector<std::string>& keys,
+                       const std::vector<std::string>& ownKeys);
+// The same for a JPEG whose own name gave every key.
 std::optional<Hit> hit(const FileRow& row, const Shot& shot, std::int64_t nameDay,
                        const std::vector<std::string>& keys);
 

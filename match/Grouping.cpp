@@ -9,13 +9,13 @@ namespace tolvane {
 
 namespace {
 
-constexpr std::string_view unknownDrive = "Unknown drive";
-
-// Reachable copies first, then local before network, then by drive name and
-// path inside the drive.
+// Reachable copies first, then local before network, then by drive name
+// (a drive the search was not given, which has none, last) and path inside
+// the drive.
 bool copyBefore(const Copy& a, const Copy& b) {
   if (a.path.has_value() != b.path.has_value()) return a.path.has_value();
   if (a.network != b.network) return !a.network;
+  if (a.drive.empty() != b.drive.empty()) return b.drive.empty();
   if (const auto order = Unicode::compare(a.drive, b.drive); order != 0) return order < 0;
   return Unicode::compare(a.relative, b.relative) < 0;
 }
@@ -24,8 +24,9 @@ bool copyBefore(const Copy& a, const Copy& b) {
 void place(Copy& copy, const DriveMap& drives) {
   const auto drive = drives.find(copy.driveID);
   const bool known = drive != drives.end();
-  copy.drive = known ? drive->second.name : std::string(unknownDrive);
+  copy.drive = known ? drive->second.name : std::string();
   copy.network = known && drive->second.network;
+  copy.startup = known && drive->second.startup;
   copy.path = RawFinder::path(copy.driveID, copy.relative, drives);
 }
 
@@ -86,22 +87,31 @@ std::vector<Match> FinderSteps::group(const std::vector<Hit>& hits, const DriveM
   for (std::size_t i = 0; i < counted.size(); ++i) {
     const Hit& hit = *counted[i];
     const FileRow& row = hit.row;
-    Copy copy{row.id, "", row.vol, row.relative(), std::nullopt, false};
+    Copy copy{row.id, "", row.vol, row.relative(), std::nullopt, false, false};
     place(copy, drives);
     const std::string captured = row.captured.value_or("");
 
     const auto [at, added] = byFile.try_emplace(files[i], matches.size());
     if (added) {
-      matches.push_back(Match{
-          row.name, row.size, row.kind, captured, hit.sure, hit.why, hit.sameName, {std::move(copy)}, hit.otherMaker});
+      matches.push_back(Match{row.name,
+                              row.size,
+                              row.kind,
+                              captured,
+                              hit.sure,
+                              hit.reason,
+                              hit.sameName,
+                              {std::move(copy)},
+                              hit.hours,
+                              hit.smallDng});
       continue;
     }
     Match& match = matches[at->second];
     match.copies.push_back(std::move(copy));
     if (hit.sure > match.sureness) {
       match.sureness = hit.sure;
-      match.why = hit.why;
-      match.otherMaker = hit.otherMaker;
+      match.reason = hit.reason;
+      match.hours = hit.hours;
+      match.smallDng = hit.smallDng;
     }
     if (match.captured.empty()) match.captured = captured;
   }
@@ -112,7 +122,7 @@ std::vector<Match> FinderSteps::group(const std::vector<Hit>& hits, const DriveM
   // raws before DNGs, larger files first, then by name.
   const auto matchBefore = [](const Match& a, const Match& b) {
     if (a.sureness != b.sureness) return a.sureness > b.sureness;
-    if (a.otherMaker != b.otherMaker) return b.otherMaker;
+    if (a.otherMaker() != b.otherMaker()) return b.otherMaker();
     if (a.sameName != b.sameName) return a.sameName;
     if (a.kind != b.kind) return a.kind < b.kind;
     if (const bool dngA = dng(a.name), dngB = dng(b.name); dngA != dngB) return dngB;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
 
 #include "match/Match.h"
 #include "store/FileRow.h"
@@ -12,9 +12,10 @@ namespace tolvane {
 struct Hit {
   FileRow row;
   Sureness sure = Sureness::name;
-  std::string why;
+  Reason reason = Reason::noTime;
   bool sameName = false;
-  bool otherMaker = false;  // a raw of another camera maker than the JPEG's
+  std::int64_t hours = 0;  // for Reason::clockMoved
+  bool smallDng = false;
 
   bool operator==(const Hit&) const = default;
 };

@@ -8,6 +8,7 @@
 
 #include "base/Path.h"
 #include "capture/Shot.h"
+#include "match/Reason.h"
 #include "store/FileRow.h"
 
 namespace tolvane {
@@ -27,11 +28,12 @@ inline std::optional<Sureness> surenessFrom(std::int64_t value) {
 // value; identified by `id`, the index's file row id.
 struct Copy {
   std::int64_t id = 0;
-  std::string drive;  // the drive's name, or "Unknown drive"
+  std::string drive;  // the drive's name; empty when the search was not given its drive
   std::string driveID;
   std::string relative;             // path from the drive's mount point
   std::optional<std::string> path;  // full path; absent when the drive was not connected
   bool network = false;
+  bool startup = false;  // the drive is the startup disk's home folder
 
   // The folder of the file within its drive; empty at the drive's top.
   std::string folder() const { return Path::parent(relative); }
@@ -47,12 +49,17 @@ struct Match {
   Kind kind = Kind::raw;
   std::string captured;  // EXIF capture text when any copy has one, else empty
   Sureness sureness = Sureness::name;
-  std::string why;        // the reason shown to the user for `sureness`
-  bool sameName = false;  // found through its frame number, not by capture time alone
+  Reason reason = Reason::noTime;  // the evidence for `sureness`
+  bool sameName = false;           // found through its frame number, not by capture time alone
   std::vector<Copy> copies;
+  std::int64_t hours = 0;  // how far the camera's clock was moved, for Reason::clockMoved
+  // A DNG under 4,000,000 bytes, an editor's reduced copy: never the full
+  // raw, so never more than likely.
+  bool smallDng = false;
+
   // Only the frame number agrees, and the file is a raw that the JPEG's
   // camera maker does not write: it comes after every other candidate.
-  bool otherMaker = false;
+  bool otherMaker() const { return reason == Reason::otherMaker; }
 
   // The first copy's id; 0 without copies.
   std::int64_t id() const { return copies.empty() ? 0 : copies.front().id; }

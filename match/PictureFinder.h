@@ -24,8 +24,6 @@ namespace tolvane {
 // `closest` raise the index's DBError when a lookup fails.
 class PictureFinder {
  public:
-  // The reason every match found by picture alone carries.
-  static constexpr const char* why = "Looks like the same picture; nothing else to go on";
   // Prints this many bits apart or fewer show the same picture for sure
   // enough to stop printing; unrelated pictures lie about 128 apart.
   static constexpr int closeEnough = 24;
@@ -63,7 +61,8 @@ class PictureFinder {
 
   // For each print given, in order: the stored files whose prints lie
   // within `farthest` bits, closest first, the closest `count` of them but
-  // those on drives left out, as matches of sureness `name` with the reason `why`;
+  // those on drives left out, as matches of sureness `name` for
+  // Reason::looksAlike;
   // copies of one file (same frame key, extension and size) make one match.
   std::vector<std::vector<Match>> closest(const std::vector<CompactPrint>& prints, const std::vector<Drive>& drives,
                                           std::size_t count);

@@ -51,7 +51,7 @@ std::int64_t others(const std::vector<FileRow>& rows, const std::vector<Hit>& hi
 
 // A hit that settles the search without a wider look: likely or sure, and
 // not a small DNG, which is never the full raw.
-bool strong(const Hit& hit) { return hit.sure >= Sureness::likely && !FinderSteps::small(hit.row); }
+bool strong(const Hit& hit) { return hit.sure >= Sureness::likely && !hit.smallDng; }
 
 // The days on which a raw taken at the JPEG's moment may be filed: its day,
 // the day before (a camera clock behind), and the day with month and day of
@@ -70,8 +70,9 @@ std::set<std::int64_t> nearDays(std::int64_t day) {
 // What the search knows of the dropped JPEG.
 struct RawFinder::Jpeg {
   std::string path;
-  Shot shot;                      // empty when the header cannot be read
-  std::vector<std::string> keys;  // from the preserved raw name, then from its own name
+  Shot shot;                         // empty when the header cannot be read
+  std::vector<std::string> keys;     // from the preserved raw name, then from its own name
+  std::vector<std::string> ownKeys;  // from its own name
   std::int64_t nameDay = 0;
   std::set<std::int64_t> days;  // of its capture time and its name
 
@@ -79,12 +80,13 @@ struct RawFinder::Jpeg {
     const std::string name = Path::last(path);
     addKeys(keys, shot.rawName);
     addKeys(keys, name);
+    addKeys(ownKeys, name);
     nameDay = FrameKey::day(FrameKey::split(name).stem);
     for (const std::int64_t day : {shot.day(), nameDay})
       if (day > 0) days.insert(day);
   }
 
-  std::optional<Hit> hit(const FileRow& row) const { return FinderSteps::hit(row, shot, nameDay, keys); }
+  std::optional<Hit> hit(const FileRow& row) const { return FinderSteps::hit(row, shot, nameDay, keys, ownKeys); }
   std::vector<Hit> hits(const std::vector<FileRow>& rows) const {
     std::vector<Hit> found;
     for (const FileRow& row : rows)

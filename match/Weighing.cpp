@@ -7,17 +7,6 @@ namespace tolvane {
 
 namespace {
 
-constexpr std::string_view sameTime = "Same frame number, same capture time";
-constexpr std::string_view sameMoment = "Renamed, but taken at the same moment to the fraction of a second";
-constexpr std::string_view sameSecond = "Renamed, but taken in the same second";
-constexpr std::string_view clockMoved = "Same frame number, clock moved by ";
-constexpr std::string_view sameDay = "Same frame number and day";
-constexpr std::string_view sameDayNoTime = "Same frame number and day. The capture time couldn't be read";
-constexpr std::string_view noTime = "Same frame number. The capture time couldn't be read";
-constexpr std::string_view noJpegTime = "Same frame number. The JPEG has no capture time, so check it by eye";
-constexpr std::string_view smallDng = "This is a small DNG, not the full raw. ";
-constexpr std::string_view otherMakersRaw = "Same frame number, but another camera maker writes this kind of raw";
-
 // A camera model text reduced to its uppercase letters and numbers, so that
 // case, spaces and punctuation do not matter.
 std::string m(std::string_view model) { return Unicode::lettersAndNumbers(Unicode::upper(model)); }
@@ -53,12 +42,11 @@ std::optional<Hit> FinderSteps::weigh(const FileRow& row, const Shot& shot, std:
   if (shot.valid() && !captured.empty()) {
     if (!modelsAgree(shot.model, row.model)) return std::nullopt;
     if (captured == shot.captured) {
-      if (sameKey) return Hit{row, Sureness::sure, std::string(sameTime), true};
+      if (sameKey) return Hit{row, Sureness::sure, Reason::sameTime, true};
       const std::string jpegFraction = Unicode::numbers(shot.subsec);
       const std::string rowFraction = Unicode::numbers(row.subsec);
-      if (jpegFraction.empty() || rowFraction.empty())
-        return Hit{row, Sureness::likely, std::string(sameSecond), false};
-      if (sameFraction(jpegFraction, rowFraction)) return Hit{row, Sureness::sure, std::string(sameMoment), false};
+      if (jpegFraction.empty() || rowFraction.empty()) return Hit{row, Sureness::likely, Reason::sameSecond, false};
+      if (sameFraction(jpegFraction, rowFraction)) return Hit{row, Sureness::sure, Reason::sameFraction, false};
       return std::nullopt;
     }
     if (!sameKey) return std::nullopt;
@@ -69,37 +57,45 @@ std::optional<Hit> FinderSteps::weigh(const FileRow& row, const Shot& shot, std:
     if (!jpegSeconds || !rowSeconds || __builtin_sub_overflow(*jpegSeconds, *rowSeconds, &shift)) return std::nullopt;
     if (shift < -maxClockShift || shift > maxClockShift || shift % 3600 != 0) return std::nullopt;
     const std::int64_t hours = (shift < 0 ? -shift : shift) / 3600;
-    return Hit{row, Sureness::likely, std::string(clockMoved) + std::to_string(hours) + " h", true};
+    return Hit{row, Sureness::likely, Reason::clockMoved, true, hours};
   }
 
   if (!sameKey) return std::nullopt;
 
   // Only the frame number and the days are left to go on.
   const std::int64_t jpegDay = shot.valid() ? shot.day() : nameDay;
-  const std::string fallback(shot.valid() ? noTime : noJpegTime);
+  const Reason fallback = shot.valid() ? Reason::noTime : Reason::noJpegTime;
   if (jpegDay < 1 || (row.day < 1 && captured.empty())) return Hit{row, Sureness::name, fallback, true};
   if (captured.empty()) {
-    if (row.day == jpegDay) return Hit{row, Sureness::likely, std::string(sameDayNoTime), true};
+    if (row.day == jpegDay) return Hit{row, Sureness::likely, Reason::sameDayNoTime, true};
     return Hit{row, Sureness::name, fallback, true};
   }
   Shot rowShot;
   rowShot.captured = captured;
-  if (rowShot.day() == jpegDay) return Hit{row, Sureness::likely, std::string(sameDay), true};
+  if (rowShot.day() == jpegDay) return Hit{row, Sureness::likely, Reason::sameDay, true};
   return std::nullopt;
 }
 
 std::optional<Hit> FinderSteps::hit(const FileRow& row, const Shot& shot, std::int64_t nameDay,
-                                    const std::vector<std::string>& keys) {
+                                    const std::vector<std::string>& keys, const std::vector<std::string>& ownKeys) {
   std::optional<Hit> found = weigh(row, shot, nameDay, keys);
-  if (found && small(row)) {
-    found->why = std::string(smallDng) + found->why;
+  if (!found) return found;
+  // Only the raw name the export keeps led here: its own name has no such frame number.
+  if (found->sameName && std::find(ownKeys.begin(), ownKeys.end(), row.key) == ownKeys.end()) {
+    found->reason = Reason::rawName;
+    found->hours = 0;
+  }
+  if (small(row)) {
+    found->smallDng = true;
     if (found->sure == Sureness::sure) found->sure = Sureness::likely;
   }
-  if (found && found->sure == Sureness::name && otherMaker(shot.make, row.name)) {
-    found->why = std::string(otherMakersRaw);
-    found->otherMaker = true;
-  }
+  if (found->sure == Sureness::name && otherMaker(shot.make, row.name)) found->reason = Reason::otherMaker;
   return found;
+}
+
+std::optional<Hit> FinderSteps::hit(const FileRow& row, const Shot& shot, std::int64_t nameDay,
+                                    const std::vector<std::string>& keys) {
+  return hit(row, shot, nameDay, keys, keys);
 }
 
 }  // namespace tolvane

@@ -108,13 +108,13 @@ void Model::lookByPicture() {
       }
     } catch (const std::exception& e) {
       failed = true;
-      mailbox->post([text = std::string(e.what())](Model& m) { m.setMessage(Message::error(text)); });
+      mailbox->post(
+          [text = std::string(e.what())](Model& m) { m.setMessage(Message::failure(Message::Kind::failed, text)); });
     }
     mailbox->post([stop, failed, anything](Model& m) {
       m.byPicture_.reset();
       emit m.byPictureChanged();
-      if (!stop->on() && !failed && !anything)
-        m.setMessage(Message::information("Nothing on the connected drives looks like it."));
+      if (!stop->on() && !failed && !anything) m.setMessage(Message::of(Message::Kind::nothingAlike));
     });
   });
 }

@@ -23,7 +23,7 @@ void Model::lookHarder() {
   emit harderChanged();
   // The drives looked at are those connected now: one not read to the end
   // holds raws the index does not know, which no look at the index checks.
-  const std::optional<std::string> unread = unreadDrive();
+  const std::optional<Behind> unread = unreadDrive();
   std::vector<Drive> drives = drives_;
   if (!keptTo_.empty()) std::erase_if(drives, [&](const Drive& d) { return !keptTo_.count(d.id); });
   Pools::background().async(
@@ -39,7 +39,9 @@ void Model::lookHarder() {
               }));
         } catch (const std::exception& e) {
           failed = true;
-          mailbox->post([text = std::string(e.what())](Model& m) { m.setMessage(Message::error(text)); });
+          mailbox->post([text = std::string(e.what())](Model& m) {
+            m.setMessage(Message::failure(Message::Kind::failed, text));
+          });
         }
         mailbox->post([stop, failed, unread](Model& m) {
           m.harder_.reset();
@@ -48,24 +50,24 @@ void Model::lookHarder() {
           if (stop->on() || failed) return;
           // Only the raws in the index were read; it says so unless it holds
           // every raw of every drive looked at.
-          if (const std::optional<std::string> why = m.outdated() ? m.outdated() : unread)
-            m.setMessage(Message::error(
-                "The raws the index holds have been checked, but it may not hold every raw on the connected drives. " +
-                *why));
-          else
-            m.setMessage(
-                Message::information("Every raw on the connected drives has been checked, or everything was found."));
+          if (const std::optional<Behind> why = m.outdated() ? m.outdated() : unread) {
+            Message partly = Message::of(Message::Kind::checkedPartly);
+            partly.behind = why;
+            m.setMessage(partly);
+          } else {
+            m.setMessage(Message::of(Message::Kind::allChecked));
+          }
         });
       });
 }
 
 void Model::stopLookingHarder() { stopHarder_->setOn(true); }
 
-std::optional<std::string> Model::unreadDrive() const {
+std::optional<Behind> Model::unreadDrive() const {
   for (const Drive& d : drives_) {
     if (!d.connected || d.skip || (!keptTo_.empty() && !keptTo_.count(d.id))) continue;
     const bool reading = scanners_.count(d.id) || std::count(waiting_.begin(), waiting_.end(), d.id);
-    if (!d.scanned || troubles_.count(d.id) || reading) return d.name + " hasn't been read to the end.";
+    if (!d.scanned || troubles_.count(d.id) || reading) return Behind{Behind::Kind::unread, d.name, {}, {}};
   }
   return std::nullopt;
 }

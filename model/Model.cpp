@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "base/ShareCalls.h"
+#include "model/Logging.h"
 #include "model/Mailbox.h"
 #include "platform/Platform.h"
 #include "store/IndexFile.h"
@@ -17,6 +18,7 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
       read_(read ? std::move(read)
                  : [](Scanner& scanner, const Drive& drive, PhotoIndex& index) { return scanner.scan(drive, index); }),
       mailbox_(std::make_shared<Mailbox>(this)) {
+  Logging::start();
   try {
     if (!indexPath) IndexFile::makeFolder();
     const std::string path = indexPath ? *indexPath : IndexFile::path();
@@ -24,18 +26,12 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
     index_ = std::move(opened.index);
     finder_ = std::make_shared<RawFinder>(*index_);
     watchIndex(path);
-    switch (opened.notice) {
-      case IndexFile::Opened::Notice::none:
-        break;
-      case IndexFile::Opened::Notice::readOnly:
-        message_ = Message::error(opened.text);
-        break;
-      case IndexFile::Opened::Notice::replaced:
-        message_ = Message::information(opened.text);
-        break;
-    }
+    message_ = Message::notice(opened);
+  } catch (const IndexFile::Refused& e) {
+    message_ = Message::of(Message::Kind::indexWontOpen);
+    message_->index = e.problem;
   } catch (const std::exception& e) {
-    message_ = Message::error(std::string("The index wouldn't open: ") + e.what());
+    message_ = Message::failure(Message::Kind::indexWontOpen, e.what());
   }
 
   // A share may stop or start answering on any thread; the model looks on this one.
@@ -123,7 +119,7 @@ bool Model::answeringMayHaveChanged() {
   // A share that answers again is read again if its read ended for its
   // silence, and what was searched without it is searched again.
   for (const std::string& id : answering)
-    if (auto trouble = troubles_.find(id); trouble != troubles_.end() && trouble->second == Scanner::silent)
+    if (auto trouble = troubles_.find(id); trouble != troubles_.end() && trouble->second.kind == Trouble::Kind::silent)
       enqueue(id);
   if (!answering.empty()) {
     pump();
@@ -165,12 +161,10 @@ std::int64_t Model::totalRaws() const {
   return total;
 }
 
-std::optional<std::string> Model::outdated() const {
-  if (index_ && index_->readOnly())
-    return "The index can only be read, so raws added since it was last written aren't in it.";
+std::optional<Behind> Model::outdated() const {
+  if (index_ && index_->readOnly()) return Behind{};
   if (unsaved_.empty()) return std::nullopt;
-  return "The index couldn't take what was read from " + unsaved_.begin()->second +
-         ", so raws added there since its last good read aren't in it.";
+  return unsaved_.begin()->second;
 }
 
 std::vector<Drive> Model::away() const {

@@ -50,9 +50,9 @@ class ModelStage;
 // change of one element included, emits its signal on the main thread. Every
 // thread and queue is listed in ARCHITECTURE.md.
 //
-// Construction cannot fail: an index that will not open becomes `message`
-// "The index wouldn't open: " and the model runs on without one, searching
-// and reading nothing.
+// Construction cannot fail: an index that will not open becomes a `message`
+// of kind indexWontOpen and the model runs on without one, searching and
+// reading nothing.
 class Model : public QObject {
   Q_OBJECT
 
@@ -61,8 +61,9 @@ class Model : public QObject {
   // test stands in for it. Runs on a background thread.
   using ReadDrive = std::function<Scanner::Outcome(Scanner&, const Drive&, PhotoIndex&)>;
 
-  // `indexPath` absent: index.db in "Library/Application Support/Tolvane"
-  // under $HOME, the folder created with its parents when missing. The
+  // `indexPath` absent: the index every run of the program uses
+  // (store/IndexFile.h), its folder made, and the index moved there from
+  // where earlier versions kept it, when only the old one exists. The
   // platform gives the mounted volumes and their events and outlives the model.
   explicit Model(Platform& platform, std::optional<std::string> indexPath = std::nullopt, ReadDrive read = {},
                  QObject* parent = nullptr);
@@ -71,14 +72,14 @@ class Model : public QObject {
   // Published properties.
   const std::vector<Drive>& drives() const { return drives_; }
   const std::map<std::string, Scanner::Progress>& scans() const { return scans_; }
-  const std::map<std::string, std::string>& troubles() const { return troubles_; }
+  const std::map<std::string, Trouble>& troubles() const { return troubles_; }
   const std::vector<Item>& items() const { return items_; }
   const std::optional<QUuid>& selected() const { return selected_; }
   const std::optional<std::pair<std::int64_t, std::int64_t>>& harder() const { return harder_; }
   // Look by picture's progress (files printed, files to print) while it runs.
   const std::optional<std::pair<std::int64_t, std::int64_t>>& byPicture() const { return byPicture_; }
   const std::set<std::string>& connecting() const { return connecting_; }
-  const std::optional<std::string>& copying() const { return copying_; }
+  const std::optional<CopyProgress>& copying() const { return copying_; }
   const std::optional<Message>& message() const { return message_; }
   // The drives queued for a read, first to be read first.
   const std::vector<std::string>& waiting() const { return waiting_; }
@@ -105,11 +106,11 @@ class Model : public QObject {
   // date: it can only be read, or a drive's read could not be stored in it
   // (until a later read of that drive is). None while the index is up to
   // date. Changes are told with troublesChanged.
-  std::optional<std::string> outdated() const;
+  std::optional<Behind> outdated() const;
 
   // What the user dropped or chose: files and folders, as absolute paths.
-  // Folders give at most 2,000 pictures; `message` then says how many more
-  // were left out.
+  // Folders give at most Drop::mostPictures pictures; `message` then says
+  // how many more were left out.
   void open(const std::vector<std::string>& paths);
   // Forget the current drop.
   void clear();
@@ -232,10 +233,10 @@ class Model : public QObject {
   // again and, when it changed, the answers with it. Whether it changed.
   bool answeringMayHaveChanged();
   void lookalikesFound(const QUuid& id, std::vector<Match> lookalikes);
-  // "NAME hasn't been read to the end." for the first connected drive not
-  // left out whose raws the index may not all hold (never read to the end,
-  // its last read in trouble, or being read); none when there is none.
-  std::optional<std::string> unreadDrive() const;
+  // The first connected drive not left out whose raws the index may not all
+  // hold (never read to the end, its last read in trouble, or being read),
+  // as a Behind of kind unread; none when there is none.
+  std::optional<Behind> unreadDrive() const;
 
   Platform& platform_;
   ReadDrive read_;
@@ -245,10 +246,9 @@ class Model : public QObject {
   // drives_ as the search passes see it.
   std::shared_ptr<PublishedDrives> published_ = std::make_shared<PublishedDrives>();
   std::map<std::string, Scanner::Progress> scans_;
-  std::map<std::string, std::string> troubles_;
-  // Drives whose last read the index could not take: id -> the drive's name
-  // and why, as outdated() says it.
-  std::map<std::string, std::string> unsaved_;
+  std::map<std::string, Trouble> troubles_;
+  // Drives whose last read the index could not take, by id.
+  std::map<std::string, Behind> unsaved_;
   std::vector<Item> items_;
   Counts counts_;  // of items_
   std::optional<QUuid> selected_;
@@ -256,7 +256,7 @@ class Model : public QObject {
   std::optional<std::pair<std::int64_t, std::int64_t>> byPicture_;
   std::set<std::string> connecting_;
   std::set<std::string> notAnswering_;
-  std::optional<std::string> copying_;
+  std::optional<CopyProgress> copying_;
   std::optional<Message> message_;
 
   std::shared_ptr<PhotoIndex> index_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Clock.h"
+#include "base/Log.h"
 #include "drives/Drives.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
@@ -18,22 +19,6 @@ constexpr std::size_t mostReads = 4;
 constexpr double day = 86400;
 constexpr int tickMilliseconds = 500;
 constexpr int connectMilliseconds = 45000;
-
-// Why the index could not take what a read found, in plain words.
-std::string whyNotStored(const Scanner::Outcome& outcome) {
-  switch (*outcome.indexCause()) {
-    case DBError::Cause::full:
-      return "the disk it is on is full";
-    case DBError::Cause::unwritable:
-      return "it can't be written";
-    case DBError::Cause::damaged:
-      return "it is damaged";
-    case DBError::Cause::newer:
-    case DBError::Cause::other:
-      break;
-  }
-  return outcome.text();
-}
 
 }  // namespace
 
@@ -142,19 +127,20 @@ void Model::ended(const std::string& id, const Scanner::Outcome& outcome) {
   if (outcome.is() == Scanner::Outcome::Case::failed && outcome.indexCause()) {
     auto drive = std::find_if(drives_.begin(), drives_.end(), [&](const Drive& d) { return d.id == id; });
     const std::string name = drive != drives_.end() ? drive->name : id;
-    const std::string why = whyNotStored(outcome);
-    unsaved_[id] = name + " (" + why + ")";
-    setMessage(Message::error("The index couldn't take what was read from " + name + ": " + why +
-                              ". Answers come from what it held before, so they may miss raws."));
+    const Behind behind{Behind::Kind::notStored, name, *outcome.indexCause(), outcome.trouble().detail};
+    unsaved_[id] = behind;
+    Message notStored = Message::of(Message::Kind::notStored);
+    notStored.behind = behind;
+    setMessage(notStored);
   } else if (outcome.is() == Scanner::Outcome::Case::done) {
     unsaved_.erase(id);
   }
   switch (outcome.is()) {
     case Scanner::Outcome::Case::failed:
-      troubles_[id] = outcome.text();
+      troubles_[id] = outcome.trouble();
       break;
     case Scanner::Outcome::Case::unplugged:
-      troubles_[id] = Scanner::disconnected;
+      troubles_[id] = Trouble{Trouble::Kind::disconnected, 0, {}, {}, {}};
       break;
     case Scanner::Outcome::Case::done:
     case Scanner::Outcome::Case::cancelled:
@@ -232,8 +218,9 @@ void Model::use(const Drive& drive, bool on) {
     discovery_.async([index = index_, mailbox = mailbox_, id = drive.id, skip, skipped] {
       try {
         index->setSkip(id, skip);
-      } catch (const DBError&) {
+      } catch (const DBError& e) {
         // The drive list still changes for this run.
+        Log::failure("store of whether the drive " + id + " is left out", e.description);
       }
       mailbox->post([skipped](Model& m) {
         --m.reloading_;
@@ -266,8 +253,9 @@ void Model::forget(const Drive& drive) {
   discovery_.async([id = drive.id, index = index_, mailbox = mailbox_] {
     try {
       index->forget(id);
-    } catch (const DBError&) {
-      // Nothing to tell: the reload below shows what the index holds.
+    } catch (const DBError& e) {
+      // Nothing to tell the user: the reload below shows what the index holds.
+      Log::failure("forgetting the drive " + id, e.description);
     }
     mailbox->post([](Model& m) {
       --m.reloading_;
@@ -286,7 +274,10 @@ void Model::connect(const std::vector<Drive>& drives) {
                         if (!error) return;  // the mount's own event brings the refresh
                         mailbox->post([id, name, error](Model& m) {
                           if (m.connecting_.erase(id)) emit m.connectingChanged();
-                          m.setMessage(Message::error(name + " wouldn't connect: " + *error));
+                          Message message = Message::failure(Message::Kind::wontConnect, *error);
+                          message.name = name;
+                          message.drive = id;
+                          m.setMessage(message);
                         });
                       });
     QTimer::singleShot(connectMilliseconds, this, [this, id = d.id] {

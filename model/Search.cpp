@@ -18,16 +18,21 @@ void Model::open(const std::vector<std::string>& paths) {
     mailbox->post([dropped = std::move(dropped)](Model& m) {
       --m.walking_;
       if (!dropped.unanswered.empty()) {
-        m.setMessage(Message::error(dropped.unanswered +
-                                    (dropped.paths.empty() ? "." : ", so what was dropped from it was left out.")));
+        Message silent =
+            Message::of(dropped.paths.empty() ? Message::Kind::notAnswering : Message::Kind::droppedNotAnswering);
+        silent.name = dropped.unanswered;
+        m.setMessage(silent);
         if (dropped.paths.empty()) return;
       }
       if (dropped.paths.empty()) {
-        m.setMessage(Message::error(dropped.raws > 0 ? "That's already a raw. Drop the JPEG instead."
-                                                     : "No pictures in there. Drop a JPEG."));
+        m.setMessage(Message::of(dropped.raws > 0 ? Message::Kind::alreadyRaw : Message::Kind::noPictures));
         return;
       }
-      if (dropped.leftOut > 0) m.setMessage(Message::information(Drop::leftOutText(dropped.leftOut)));
+      if (dropped.leftOut > 0) {
+        Message leftOut = Message::of(Message::Kind::leftOut);
+        leftOut.count = static_cast<std::int64_t>(dropped.leftOut);
+        m.setMessage(leftOut);
+      }
       m.stopHarder_->setOn(true);
       m.stopByPicture_->setOn(true);
       m.asking_.clear();
@@ -95,7 +100,8 @@ void Model::search(const Item& item) {
         answeredOn = drives->version;
         mailbox->post([id = item.id, answer = std::move(answer)](Model& m) { m.publish(id, answer, false); });
       } catch (const std::exception& e) {
-        mailbox->post([text = std::string(e.what())](Model& m) { m.setMessage(Message::error(text)); });
+        mailbox->post(
+            [text = std::string(e.what())](Model& m) { m.setMessage(Message::failure(Message::Kind::failed, text)); });
       }
     }
     mailbox->post([id = item.id, answeredOn](Model& m) { m.passEnded(id, answeredOn); });

@@ -16,7 +16,7 @@ void order(std::vector<Match>& matches, const std::unordered_map<std::int64_t, f
   // Stable, so that matches equal in both keep their positions.
   std::stable_sort(matches.begin(), matches.end(), [&](const Match& a, const Match& b) {
     if (a.sureness != b.sureness) return a.sureness > b.sureness;
-    if (a.otherMaker != b.otherMaker) return b.otherMaker;
+    if (a.otherMaker() != b.otherMaker()) return b.otherMaker();
     return distance(a) < distance(b);
   });
 }

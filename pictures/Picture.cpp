@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "base/FrameKey.h"
+#include "base/Log.h"
 #include "base/Path.h"
 #include "base/ShareCalls.h"
 #include "pictures/Decoders.h"
@@ -24,11 +25,8 @@ bool heif(const QByteArray& head) {
          heif_filetype_yes_supported;
 }
 
-QImage loadHere(const std::string& path, int size) {
-  if (size <= 0 || FileFlags::onlyInCloud(path)) return {};
-  // Only regular files: opening a pipe or a device could wait forever.
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+// The preview of a regular file, decoded the way its kind needs.
+QImage decode(const std::string& path, int size) {
   if (FrameKey::rawExts().count(FrameKey::split(Path::last(path)).ext)) return Decoders::raw(path, size);
 
   // Opened by its bytes: a file name need not be valid UTF-8.
@@ -47,12 +45,25 @@ QImage loadHere(const std::string& path, int size) {
   return Decoders::qt(file, size, true);
 }
 
+// The preview of the file at `path`, or none when it is not a regular file
+// or cannot be decoded (which the log is told).
+QImage loadHere(const std::string& path, int size) {
+  if (size <= 0 || FileFlags::onlyInCloud(path)) return {};
+  // Only regular files: opening a pipe or a device could wait forever.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  QImage image = decode(path, size);
+  if (image.isNull()) Log::failure("preview of " + path, "no picture could be decoded from it");
+  return image;
+}
+
 }  // namespace
 
 QImage load(const std::string& path, int size) {
   try {
     return ShareCalls::run(path, [path, size] { return loadHere(path, size); });
-  } catch (const ShareCalls::Abandoned&) {
+  } catch (const ShareCalls::Abandoned& e) {
+    Log::failure("preview of " + path, e.what());
     return {};
   }
 }

@@ -1,4 +1,6 @@
 // The checks of the index, the finder and the drives.
+#include <cstring>
+
 #include "base/Failure.h"
 #include "drives/Drives.h"
 #include "drives/Scanner.h"
@@ -26,12 +28,21 @@ void writeOldestIndex(const std::string& path) {
   db.run("INSERT INTO dirs (vol,path,mtime) VALUES (?,?,?)", {"old", "2020", 1.6e9});
 }
 
+// A read's trouble for the verdict line: its code and its facts.
+std::string troubleText(const Trouble& trouble) {
+  std::string text = trouble.code();
+  if (!trouble.path.empty()) text += " " + trouble.path;
+  if (trouble.error) text += ": " + std::string(std::strerror(trouble.error));
+  if (!trouble.detail.empty()) text += ": " + trouble.detail;
+  return text;
+}
+
 std::string outcomeText(const Scanner::Outcome& outcome) {
   switch (outcome.is()) {
     case Scanner::Outcome::Case::done:
       return "with " + std::to_string(outcome.unread()) + " folders unread";
     case Scanner::Outcome::Case::failed:
-      return "failed: " + outcome.text();
+      return "failed: " + troubleText(outcome.trouble());
     case Scanner::Outcome::Case::cancelled:
       return "cancelled";
     case Scanner::Outcome::Case::unplugged:
@@ -94,7 +105,8 @@ Verdict find(const Setup& setup) {
   const std::optional<Match> best = answer.best();
   if (!best) return std::string("nothing found for ") + exportedName;
   if (best->name != pairedRawName) return "the best match is " + best->name + ", not " + pairedRawName;
-  if (best->sureness != Sureness::sure) return pairedRawName + std::string(" is found but not sure: ") + best->why;
+  if (best->sureness != Sureness::sure)
+    return pairedRawName + std::string(" is found but not sure: ") + code(best->reason);
   if (best->path() != setup.own + "/" + pairedRawName) return "the match's path is " + best->path().value_or("none");
   return std::nullopt;
 }

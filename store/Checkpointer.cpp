@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "base/Log.h"
+
 namespace tolvane {
 
 Checkpointer::~Checkpointer() {
@@ -40,6 +42,8 @@ bool Checkpointer::start() {
     } catch (const std::system_error&) {
     }
   }
+  Log::failure("checkpointer of " + path + " (commits copy the journal themselves)",
+               h ? sqlite3_errmsg(h) : "no thread");
   sqlite3_close(h);
   h = nullptr;
   failed = true;
@@ -57,7 +61,9 @@ void Checkpointer::loop() {
       connection = h;
     }
     // Outside the lock, so that commits asking for the next copy never wait for this one.
-    sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (const int result = sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        result != SQLITE_OK && result != SQLITE_BUSY)
+      Log::failure("checkpoint of " + path + " (left to the next one)", sqlite3_errmsg(connection));
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -16,19 +17,53 @@
 
 namespace tolvane {
 
-std::string IndexFile::folder() {
-  std::string home = homeFolder();
-  if (home.back() != '/') home += '/';
-  return home + "Library/Application Support/Tolvane";
+namespace {
+
+constexpr const char* name = "/index.db";
+
+using IndexFile::place::home;
+
+bool exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found && !error;
 }
 
-std::string IndexFile::path() { return folder() + "/index.db"; }
+// Moves a file into another folder: renamed where both lie on one file
+// system, else copied, flushed and removed.
+void move(const std::string& from, const std::string& to) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::rename(from, to, error);
+  if (error == std::errc::cross_device_link) {
+    error.clear();
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    if (!error) {
+      const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0 || ::fsync(fd) != 0) error = std::error_code(errno, std::generic_category());
+      if (fd >= 0) ::close(fd);
+    }
+    if (!error) fs::remove(from, error);
+  }
+  if (error) throw Failure("Can't move the index from " + from + " to " + to + ": " + error.message());
+}
+
+}  // namespace
 
 void IndexFile::makeFolder() {
   const std::string where = folder();
   std::error_code error;
   std::filesystem::create_directories(where, error);
   if (error) throw Failure("Can't create the folder " + where + ": " + error.message());
+
+  const std::string old = oldFolder();
+  if (old == where || exists(where + name) || !exists(old + name)) return;
+  for (const char* part : {"-wal", "-shm", ""}) {
+    const std::string from = old + name + part;
+    if (exists(from)) move(from, where + name + part);
+  }
+  // The folders an earlier version made, when nothing else is in them.
+  for (const std::string& left : {old, home() + "/Library/Application Support", home() + "/Library"})
+    if (::rmdir(left.c_str()) != 0) break;
 }
 
 std::optional<std::string> IndexFile::unwritable(const std::string& folder) {
@@ -50,8 +85,6 @@ namespace tolvane {
 namespace {
 
 constexpr char sqliteHeader[] = "SQLite format 3";  // with its NUL, the first 16 bytes of every SQLite file
-
-const char* const readOnlyTail = ". Searches use it as it is; drives aren't read into it.";
 
 std::uint32_t bigEndian(const unsigned char* at) {
   return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) | at[3];
@@ -134,24 +167,24 @@ std::string asideName(const std::string& path) {
 // Renames the damaged file `found` and its journal files beside it; nothing
 // is deleted. Another program that found it damaged at the same moment may
 // have done so already and put a fresh index in its place, which stays.
-// Raises Failure when the file can't be renamed.
+// Raises Refused (stuck) when the file can't be renamed.
 std::optional<std::string> setAside(const std::string& path, const Header& found) {
   struct stat now;
   if (::stat(path.c_str(), &now) == 0 && (now.st_dev != found.device || now.st_ino != found.inode)) return std::nullopt;
   const std::string aside = asideName(path);
   if (::rename(path.c_str(), aside.c_str()) != 0)
-    throw Failure("The index at " + path + " is damaged and can't be set aside: " + std::strerror(errno));
+    throw IndexFile::Refused({IndexFile::Problem::Kind::stuck, path, std::strerror(errno), {}});
   // A journal left beside the fresh file would be read into it.
   for (const char* suffix : {"-wal", "-shm", "-journal"}) ::rename((path + suffix).c_str(), (aside + suffix).c_str());
   return aside;
 }
 
-IndexFile::Opened readOnly(const std::string& path, const std::string& why) {
+IndexFile::Opened readOnly(const std::string& path, IndexFile::Problem why) {
   IndexFile::Opened out;
   out.index = std::make_shared<PhotoIndex>(path, true);
   out.notice = IndexFile::Opened::Notice::readOnly;
-  out.text = why + readOnlyTail;
-  if (out.index->journalUnread()) out.text += " The last changes, left in " + path + "-wal, can't be read from there.";
+  if (out.index->journalUnread()) why.unreadJournal = path + "-wal";
+  out.problem = std::move(why);
   return out;
 }
 
@@ -160,45 +193,41 @@ IndexFile::Opened readOnly(const std::string& path, const std::string& why) {
 IndexFile::Opened IndexFile::open(const std::string& path) {
   const Header found = header(path);
   try {
-    if (!found.truncated) return {std::make_shared<PhotoIndex>(path), Opened::Notice::none, ""};
+    if (!found.truncated) return {std::make_shared<PhotoIndex>(path), Opened::Notice::none, {}, {}};
   } catch (const DBError& e) {
     if (found.other) throw;  // refused as it is: a device, a folder, a pipe
     if (e.cause == DBError::Cause::newer) {
       try {
-        return readOnly(path, "The index was made by a newer version of Tolvane, so this one only reads it");
+        return readOnly(path, {Problem::Kind::newer, path, {}, {}});
       } catch (const DBError&) {
-        throw DBError("The index was made by a newer version of Tolvane, which this one can't read");
+        throw Refused({Problem::Kind::newer, path, {}, {}});
       }
     }
     if (e.cause == DBError::Cause::damaged) {
       // Something that is not an SQLite file at all, named by the user, may
       // be anything of theirs.
-      if (!found.sqlite && path != IndexFile::path())
-        throw DBError(path + " is not an index, nor any SQLite file; it was left as it is");
+      if (!found.sqlite && path != IndexFile::path()) throw Refused({Problem::Kind::notIndex, path, {}, {}});
     } else {
       // A folder that can't be written holds no journal, whatever the file.
       const std::string parent = std::filesystem::path(path).parent_path();
       const std::string folder = !parent.empty() ? parent : ".";
-      std::string why;
-      if (e.cause == DBError::Cause::full) why = "the disk it is on is full";
+      Problem why;
+      if (e.cause == DBError::Cause::full) why = {Problem::Kind::full, path, {}, {}};
       else if (const std::optional<std::string> reason = unwritable(folder))
-        why = "the folder " + folder + " can't be written (" + *reason + ")";
+        why = {Problem::Kind::folder, folder, *reason, {}};
       else if (const std::optional<std::string> file = unwritableFile(path))
-        why = "the file " + path + " can't be written (" + *file + ")";
+        why = {Problem::Kind::file, path, *file, {}};
       else throw;
       try {
-        return readOnly(path, "The index can only be read: " + why);
+        return readOnly(path, why);
       } catch (const DBError&) {
-        throw DBError(why);
+        throw Refused(why);
       }
     }
   }
   const std::optional<std::string> aside = setAside(path, found);
-  if (!aside) return {std::make_shared<PhotoIndex>(path), Opened::Notice::none, ""};
-  return {std::make_shared<PhotoIndex>(path), Opened::Notice::replaced,
-          "The index was damaged, so it was set aside as " + *aside +
-              " and a fresh one was started. Reading the drives again fills it; nothing is lost but the time that "
-              "takes."};
+  if (!aside) return {std::make_shared<PhotoIndex>(path), Opened::Notice::none, {}, {}};
+  return {std::make_shared<PhotoIndex>(path), Opened::Notice::replaced, {}, *aside};
 }
 
 }  // namespace tolvane

@@ -19,6 +19,7 @@
 #include "ui/MainWindow.h"
 #include "ui/OpenPanel.h"
 #include "ui/Start.h"
+#include "ui/Translations.h"
 
 namespace tolvane {
 
@@ -143,6 +144,7 @@ int App::main(int argc, char** argv) {
   QApplication::setOrganizationName("Tolvane");
   QApplication::setDesktopFileName("tolvane");
   QApplication::setWindowIcon(QIcon(":/tolvane.svg"));
+  Translations::install();
   Look::apply(application);
   // Qt's own pool (smooth scaling, the opening's decoding) lets a thread go
   // after 2 seconds without work instead of 30, so the idle window keeps none.

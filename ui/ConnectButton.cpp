@@ -7,17 +7,16 @@
 
 namespace tolvane {
 
-ConnectButton::ConnectButton(Model& model, std::vector<Drive> drives, QString title, QWidget* parent)
+ConnectButton::ConnectButton(Model& model, std::vector<Drive> drives, QWidget* parent)
     : QPushButton(parent), model_(model) {
   Type::small(this);
   connect(this, &QPushButton::clicked, this, [this] { model_.connect(drives_); });
   connect(&model_, &Model::connectingChanged, this, &ConnectButton::showState);
-  setDrives(std::move(drives), std::move(title));
+  setDrives(std::move(drives));
 }
 
-void ConnectButton::setDrives(std::vector<Drive> drives, QString title) {
+void ConnectButton::setDrives(std::vector<Drive> drives) {
   drives_ = std::move(drives);
-  title_ = std::move(title);
   showState();
 }
 
@@ -29,7 +28,7 @@ bool ConnectButton::busy() const {
 
 void ConnectButton::showState() {
   const bool now = busy();
-  setText(now ? "Connecting…" : title_);
+  setText(now ? tr("Connecting…") : drives_.size() > 1 ? tr("Connect All") : tr("Connect"));
   setEnabled(!now);
 }
 

@@ -10,15 +10,16 @@ namespace tolvane {
 class Model;
 
 // A small button that asks the desktop to mount remembered network shares
-// again. While every one of its drives is being connected it reads
-// "Connecting…" and cannot be pressed. Main thread only.
+// again: "Connect" for one, "Connect All" for several. While every one of
+// its drives is being connected it reads "Connecting…" and cannot be
+// pressed. Main thread only.
 class ConnectButton : public QPushButton {
   Q_OBJECT
 
  public:
-  ConnectButton(Model& model, std::vector<Drive> drives, QString title = "Connect", QWidget* parent = nullptr);
+  ConnectButton(Model& model, std::vector<Drive> drives, QWidget* parent = nullptr);
 
-  void setDrives(std::vector<Drive> drives, QString title);
+  void setDrives(std::vector<Drive> drives);
   bool busy() const;
 
  private:
@@ -26,7 +27,6 @@ class ConnectButton : public QPushButton {
 
   Model& model_;
   std::vector<Drive> drives_;
-  QString title_;
 };
 
 }  // namespace tolvane

@@ -11,10 +11,12 @@
 #include "model/Model.h"
 #include "ui/ConnectButton.h"
 #include "ui/ElidedLabel.h"
+#include "ui/Frame.h"
 #include "ui/Look.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Type.h"
 #include "ui/Wording.h"
+#include "ui/Words.h"
 
 namespace tolvane {
 
@@ -37,8 +39,8 @@ int tallest() { return 4 * (rowHeight() + rowGap) + rowHeight() / 2; }
 
 QString Copies::captionOf(const Match& match) {
   const QString size = Wording::size(match.size);
-  if (match.copies.size() == 1) return "One copy, " + size;
-  return QString("%1 copies, %2 each").arg(match.copies.size()).arg(size);
+  if (match.copies.size() == 1) return tr("One copy, %1", "a file size").arg(size);
+  return tr("%Ln copies, %1 each", "a file size", static_cast<int>(match.copies.size())).arg(size);
 }
 
 Copies::Copies(Model& model, const Match& match, QWidget* parent) : Box(parent) {
@@ -86,7 +88,7 @@ QWidget* Copies::row(Model& model, const Copy& copy, QWidget* parent) {
   symbol->setFixedWidth(Type::px(20));
   line->addWidget(symbol);
 
-  auto* drive = Type::label(Type::medium, QColor(), row, Wording::shown(copy.drive));
+  auto* drive = Type::label(Type::medium, QColor(), row, Words::drive(copy));
   drive->setObjectName("drive");
   drive->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   line->addWidget(drive);
@@ -100,7 +102,7 @@ QWidget* Copies::row(Model& model, const Copy& copy, QWidget* parent) {
   line->addSpacing(8);
 
   if (copy.path) {
-    auto* show = new QPushButton("Show", row);
+    auto* show = new QPushButton(tr("Show"), row);
     Type::small(show);
     connect(show, &QPushButton::clicked, row, [&model, path = *copy.path] { model.reveal(path); });
     line->addWidget(show);
@@ -108,11 +110,11 @@ QWidget* Copies::row(Model& model, const Copy& copy, QWidget* parent) {
   }
   for (const Drive& d : model.drives())
     if (d.id == copy.driveID && d.canConnect()) {
-      line->addWidget(new ConnectButton(model, {d}, "Connect", row));
+      line->addWidget(new ConnectButton(model, {d}, row));
       return row;
     }
   const bool silent = model.notAnswering().count(copy.driveID) > 0;
-  line->addWidget(Type::label(Type::caption, Look::maybe(), row, silent ? "Not answering" : "Not connected"));
+  line->addWidget(Type::label(Type::caption, Look::maybe(), row, silent ? tr("Not answering") : Frame::notConnected()));
   return row;
 }
 

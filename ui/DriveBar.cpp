@@ -16,6 +16,7 @@
 #include "ui/SymbolLabel.h"
 #include "ui/Type.h"
 #include "ui/Wording.h"
+#include "ui/Words.h"
 
 namespace tolvane {
 
@@ -30,7 +31,7 @@ DriveBar::DriveBar(Model& model, std::function<void()> help, QWidget* parent) : 
   status_->setObjectName("status");
   Type::colour(status_, Look::dim());
   away_ = Type::label(Type::body, Look::maybe(), this);
-  connect_ = new ConnectButton(model_, {}, "Connect", this);
+  connect_ = new ConnectButton(model_, {}, this);
   silent_ = Type::label(Type::body, Look::maybe(), this);
   silent_->setObjectName("notAnswering");
 
@@ -44,7 +45,7 @@ DriveBar::DriveBar(Model& model, std::function<void()> help, QWidget* parent) : 
   troubleRow->addWidget(troubles_);
 
   help_ = new HelpButton(std::move(help), this);
-  drives_ = new QPushButton("Drives", this);
+  drives_ = new QPushButton(tr("Drives"), this);
   connect(drives_, &QPushButton::clicked, this, [this] { setOpen(!open()); });
 
   auto* row = new QHBoxLayout(this);
@@ -68,19 +69,21 @@ QString DriveBar::statusOf(const Model& model) {
   if (!model.scanning()) {
     const auto connected = std::count_if(model.drives().begin(), model.drives().end(),
                                          [](const Drive& d) { return d.connected && !d.skip; });
-    return QString("%1 raws known. %2 drives connected.").arg(Wording::count(model.totalRaws())).arg(connected);
+    return tr("%Ln raws known.", "", static_cast<int>(model.totalRaws())) + " " +
+           tr("%n drives connected.", "", static_cast<int>(connected));
   }
   QStringList names;
   for (const Drive& d : model.drives())
-    if (model.scans().count(d.id)) names << Wording::shown(d.name);
+    if (model.scans().count(d.id)) names << Words::drive(d);
   std::int64_t folders = 0, raws = 0;
   for (const auto& [id, progress] : model.scans()) {
     folders += progress.folders;
     raws += progress.raws;
   }
-  QString line = "Reading " + (names.isEmpty() ? QString("drives") : names.join(", ")) + ": " +
-                 Wording::count(folders) + " folders";
-  if (raws >= 1) line += ", " + Wording::count(raws) + " new raws";
+  const QString reading =
+      names.isEmpty() ? tr("Reading drives") : tr("Reading %1", "drive names").arg(names.join(", "));
+  QString line = reading + ": " + tr("%Ln folders", "", static_cast<int>(folders));
+  if (raws >= 1) line += ", " + tr("%Ln new raws", "", static_cast<int>(raws));
   return line;
 }
 
@@ -91,20 +94,20 @@ void DriveBar::refresh() {
   const std::vector<Drive> away = model_.away();
   away_->setVisible(!away.empty());
   connect_->setVisible(!away.empty());
-  if (away.size() == 1) away_->setText(Wording::shown(away.front().name) + " isn't connected");
-  if (away.size() > 1) away_->setText(QString("%1 NAS drives aren't connected").arg(away.size()));
-  connect_->setDrives(away, away.size() == 1 ? "Connect" : "Connect All");
+  if (away.size() == 1) away_->setText(tr("%1 isn't connected", "a drive").arg(Words::drive(away.front())));
+  if (away.size() > 1) away_->setText(tr("%n NAS drives aren't connected", "", static_cast<int>(away.size())));
+  connect_->setDrives(away);
 
   QStringList silent;
   for (const Drive& d : model_.drives())
-    if (model_.notAnswering().count(d.id)) silent << Wording::shown(d.name);
+    if (model_.notAnswering().count(d.id)) silent << Words::drive(d);
   silent_->setVisible(!silent.isEmpty());
-  if (silent.size() == 1) silent_->setText(silent.front() + " isn't answering");
-  if (silent.size() > 1) silent_->setText(QString("%1 NAS drives aren't answering").arg(silent.size()));
+  if (silent.size() == 1) silent_->setText(tr("%1 isn't answering", "a share").arg(silent.front()));
+  if (silent.size() > 1) silent_->setText(tr("%n NAS drives aren't answering", "", static_cast<int>(silent.size())));
 
   const size_t troubles = model_.troubles().size();
   trouble_->setVisible(troubles > 0);
-  troubles_->setText(QString(troubles == 1 ? "%1 needs a look" : "%1 need a look").arg(troubles));
+  troubles_->setText(tr("%n need a look", "drives whose read failed", static_cast<int>(troubles)));
 }
 
 void DriveBar::setOpen(bool open) {

@@ -14,6 +14,7 @@
 #include "ui/Look.h"
 #include "ui/Type.h"
 #include "ui/Wording.h"
+#include "ui/Words.h"
 
 namespace tolvane {
 
@@ -70,7 +71,7 @@ DriveList::DriveList(Model& model, QWidget* parent) : QWidget(parent), model_(mo
   auto* foot = new QHBoxLayout;
   foot->addWidget(again_);
   foot->addStretch(1);
-  foot->addWidget(Type::label(Type::caption, Look::dim(), this, "Photographs are only read, never changed."));
+  foot->addWidget(Type::label(Type::caption, Look::dim(), this, tr("Photographs are only read, never changed.")));
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(margin, margin, margin, margin);
@@ -86,14 +87,15 @@ DriveList::DriveList(Model& model, QWidget* parent) : QWidget(parent), model_(mo
 
 QString DriveList::noteOf(const Model& model, const Drive& drive, double now) {
   if (const auto scan = model.scans().find(drive.id); scan != model.scans().end())
-    return "Reading: " + Wording::count(scan->second.folders) + " folders, " +
-           (scan->second.at.empty() ? QString("starting") : Wording::shown(scan->second.at));
+    return tr("Reading: %Ln folders, %1", "then the folder being read, or \"starting\"",
+              static_cast<int>(scan->second.folders))
+        .arg(scan->second.at.empty() ? tr("starting") : Wording::shown(scan->second.at));
   if (const auto trouble = model.troubles().find(drive.id); trouble != model.troubles().end())
-    return QString::fromStdString(trouble->second) + ".";
-  if (!drive.scanned) return drive.skip ? "Left out" : "Not looked at yet";
-  QString note = Wording::count(drive.raws) + " raws, looked " + Wording::ago(*drive.scanned, now);
-  if (drive.unread >= 1)
-    note += QString(". %1 folder%2 wouldn't open").arg(drive.unread).arg(drive.unread == 1 ? "" : "s");
+    return Words::trouble(trouble->second) + ".";
+  if (!drive.scanned) return drive.skip ? tr("Left out") : tr("Not looked at yet");
+  QString note = tr("%Ln raws, looked %1", "when, as \"yesterday\" or \"3 hours ago\"", static_cast<int>(drive.raws))
+                     .arg(Wording::ago(*drive.scanned, now));
+  if (drive.unread >= 1) note += ". " + tr("%n folders wouldn't open", "", static_cast<int>(drive.unread));
   return note;
 }
 
@@ -104,7 +106,7 @@ QList<QWidget*> DriveList::rows() const {
 }
 
 void DriveList::refresh() {
-  again_->setText(model_.scanning() ? "Stop" : "Look Again");
+  again_->setText(model_.scanning() ? tr("Stop") : tr("Look Again"));
 
   // The rows of drives still known are kept and changed in place; only a
   // drive that comes or goes, or a new order, changes the column.

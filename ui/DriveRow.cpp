@@ -15,7 +15,7 @@
 #include "ui/Look.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Type.h"
-#include "ui/Wording.h"
+#include "ui/Words.h"
 
 namespace tolvane {
 
@@ -24,7 +24,7 @@ DriveRow::DriveRow(Model& model, const Drive& drive, QWidget* parent) : QWidget(
   // The context menu forgets a drive that is not plugged in; a connected
   // drive's menu is empty.
   setContextMenuPolicy(Qt::ActionsContextMenu);
-  forget_ = new QAction("Forget This Drive", this);
+  forget_ = new QAction(DriveList::tr("Forget This Drive"), this);
   connect(forget_, &QAction::triggered, this, [this] { model_.forget(drive_); });
 
   auto* line = new QHBoxLayout(this);
@@ -44,9 +44,9 @@ DriveRow::DriveRow(Model& model, const Drive& drive, QWidget* parent) : QWidget(
   title->addWidget(symbol_);
   name_ = Type::label(Type::medium, QColor(), this);
   title->addWidget(name_);
-  away_ = Type::label(Type::caption, Look::maybe(), this, "not connected");
+  away_ = Type::label(Type::caption, Look::maybe(), this, DriveList::tr("not connected"));
   title->addWidget(away_);
-  silent_ = Type::label(Type::caption, Look::maybe(), this, "not answering");
+  silent_ = Type::label(Type::caption, Look::maybe(), this, DriveList::tr("not answering"));
   title->addWidget(silent_);
   title->addStretch(1);
   column->addLayout(title);
@@ -56,9 +56,12 @@ DriveRow::DriveRow(Model& model, const Drive& drive, QWidget* parent) : QWidget(
   note_->setWordWrap(true);
   column->addWidget(note_);
 
-  connect_ = new ConnectButton(model_, {drive_}, "Connect", this);
+  connect_ = new ConnectButton(model_, {drive_}, this);
   column->addWidget(connect_, 0, Qt::AlignLeft);
-  settings_ = new QPushButton("Open Settings", this);
+  // Only a desktop with a page where programs are let in gets the button
+  // that opens it; elsewhere the note says what to do.
+  const DesktopWords& desktop = Words::desktop();
+  settings_ = new QPushButton(desktop.openSettings ? Words::desktop(desktop.openSettings) : QString(), this);
   Type::small(settings_);
   connect(settings_, &QPushButton::clicked, &model_, &Model::openPrivacy);
   column->addWidget(settings_, 0, Qt::AlignLeft);
@@ -91,8 +94,8 @@ void DriveRow::showDrive(const Drive& drive) {
       addAction(forget_);
     }
   }
-  const QString name = Wording::shown(drive.name);
-  use_->setAccessibleName("Search " + name);
+  const QString name = Words::drive(drive);
+  use_->setAccessibleName(DriveList::tr("Search %1", "a drive").arg(name));
   const QString symbol = drive.startup ? "desktopcomputer" : drive.network ? "network" : "externaldrive";
   symbol_->setSymbol(symbol, Look::dim());
   symbol_->setAccessibleName(symbol);
@@ -105,12 +108,14 @@ void DriveRow::showDrive(const Drive& drive) {
   Type::colour(note_, troubled ? Look::maybe() : Look::dim());
   note_->setText(DriveList::noteOf(model_, drive, QDateTime::currentSecsSinceEpoch()));
 
-  connect_->setDrives({drive}, "Connect");
+  connect_->setDrives({drive});
   connect_->setVisible(drive.canConnect());
-  const bool blocked = troubled && trouble->second == Scanner::blocked;
+  const DesktopWords& desktop = Words::desktop();
+  const bool blocked = troubled && trouble->second.kind == Trouble::Kind::blocked && desktop.openSettings;
   settings_->setVisible(blocked);
-  settings_->setToolTip(drive.network ? "Turn on Network Volumes for Tolvane, then Look Again"
-                                      : "Turn on Removable Volumes for Tolvane, then Look Again");
+  if (blocked)
+    settings_->setToolTip(
+        Words::desktop(drive.network ? desktop.settingsTipNetwork : desktop.settingsTipRemovable));
 }
 
 }  // namespace tolvane

@@ -23,22 +23,22 @@ constexpr int symbolSize = 60;  // a 52-point light symbol's box, in design pixe
 
 DropPrompt::DropPrompt(std::function<void()> choose, QWidget* parent) : QWidget(parent) {
   symbol_ = new SymbolLabel("photo.on.rectangle.angled", Look::dim(), symbolSize, this);
-  symbol_->setAccessibleName("Drop in a JPEG");
+  symbol_->setAccessibleName(tr("Drop in a JPEG"));
 
-  title_ = new QLabel("Drop in a JPEG", this);
+  title_ = new QLabel(tr("Drop in a JPEG"), this);
   QFont big = title_->font();
   big.setPixelSize(Type::px(28));
   big.setWeight(QFont::DemiBold);
   title_->setFont(big);
   title_->setAlignment(Qt::AlignCenter);
 
-  subtitle_ = new QLabel("Find the original on every drive you've got.", this);
+  subtitle_ = new QLabel(tr("Find the original on every drive you've got."), this);
   QPalette quiet = subtitle_->palette();
   quiet.setColor(QPalette::WindowText, Look::dim());
   subtitle_->setPalette(quiet);
   subtitle_->setAlignment(Qt::AlignCenter);
 
-  choose_ = new QPushButton("Choose…", this);
+  choose_ = new QPushButton(tr("Choose…"), this);
   choose_->setAutoDefault(true);
   connect(choose_, &QPushButton::clicked, this, [choose = std::move(choose)] { choose(); });
 

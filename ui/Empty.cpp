@@ -20,7 +20,7 @@ constexpr int belowOutline = 44;
 
 Empty::Empty(QWidget* parent) : QWidget(parent) {
   spinner_ = new Spinner(Type::px(20), this);
-  text_ = Type::label(Type::body, Look::dim(), this, "Still looking");
+  text_ = Type::label(Type::body, Look::dim(), this, tr("Still looking"));
   mark_ = new SymbolLabel("questionmark", Look::dim(), 44, this);
 
   auto* column = new QVBoxLayout(this);

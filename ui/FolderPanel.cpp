@@ -15,7 +15,7 @@ FolderPanel::FolderPanel(std::int64_t raws, QWidget* parent) : QFileDialog(paren
   setFileMode(QFileDialog::Directory);
   setOption(QFileDialog::ShowDirsOnly);
   setAcceptMode(QFileDialog::AcceptOpen);
-  setLabelText(QFileDialog::Accept, "Copy Here");
+  setLabelText(QFileDialog::Accept, tr("Copy Here"));
   setDirectory(QDir::home());
   setRaws(raws);
   // The panel turns its button off for a name that is not there; a name it
@@ -29,8 +29,9 @@ FolderPanel::FolderPanel(std::int64_t raws, QWidget* parent) : QFileDialog(paren
 }
 
 void FolderPanel::setRaws(std::int64_t raws) {
-  const QString what = raws == 1 ? QString("the raw") : QString("%1 raws").arg(raws);
-  const QString message = "Choose a folder for " + what + ". Nothing is overwritten.";
+  const QString message = raws == 1
+                              ? tr("Choose a folder for the raw. Nothing is overwritten.")
+                              : tr("Choose a folder for %n raws. Nothing is overwritten.", "", static_cast<int>(raws));
   setWindowTitle(message);
   setAccessibleDescription(message);
 }

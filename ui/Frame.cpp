@@ -11,7 +11,7 @@
 namespace tolvane {
 
 Frame::Frame(QWidget* parent) : QWidget(parent) {
-  thumb_ = new Thumb(1400, "Not connected", this);
+  thumb_ = new Thumb(1400, notConnected(), this);
   thumb_->setBacked(true);
   thumb_->setDraggable(true);
   thumb_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -26,6 +26,8 @@ Frame::Frame(QWidget* parent) : QWidget(parent) {
   column->addWidget(title_);
   column->addWidget(name_);
 }
+
+QString Frame::notConnected() { return tr("Not connected"); }
 
 void Frame::show(const QString& title, const QString& name, const std::optional<std::string>& path,
                  const QString& missing) {

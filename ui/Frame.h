@@ -21,9 +21,12 @@ class Frame : public QWidget {
  public:
   explicit Frame(QWidget* parent = nullptr);
 
+  // "Not connected", in the user's language.
+  static QString notConnected();
+
   // `missing` is shown in place of the picture when `path` is none.
   void show(const QString& title, const QString& name, const std::optional<std::string>& path,
-            const QString& missing = "Not connected");
+            const QString& missing = notConnected());
 
   Thumb* thumb() const { return thumb_; }
   QLabel* title() const { return title_; }

@@ -9,8 +9,8 @@ HelpButton::HelpButton(std::function<void()> help, QWidget* parent) : QToolButto
   setAutoRaise(true);
   setIcon(Symbols::icon("questionmark.circle", Look::dim()));
   setIconSize({16, 16});
-  setToolTip("Help");
-  setAccessibleName("Help");
+  setToolTip(tr("Help"));
+  setAccessibleName(tr("Help"));
   setFocusPolicy(Qt::StrongFocus);
   connect(this, &QToolButton::clicked, this, [help = std::move(help)] { help(); });
 }

@@ -3,12 +3,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "ui/Keys.h"
 #include "ui/Look.h"
 #include "ui/Symbols.h"
 #include "ui/Type.h"
+#include "ui/Words.h"
 
 namespace tolvane {
 
@@ -38,67 +41,65 @@ QLabel* paragraph(const QString& text, int pixels, QFont::Weight weight, int ext
 
 }  // namespace
 
-const std::vector<HelpView::Topic>& HelpView::topics() {
-  static const std::vector<Topic> all{
-      {"Find a raw",
-       "photo.on.rectangle.angled",
-       {"1. Drop a JPEG on the window. You can also drop several, or a whole folder.",
-        "2. The JPEG shows on the left and its raw on the right.",
-        "3. Press Return, or click Show in Finder, to go to the raw.",
-        "The list at the bottom shows every copy and the drive it's on. You can drag the raw straight from the "
-        "window into another app."}},
-      {"What the answers mean",
-       "checkmark.circle",
-       {"Found it: the frame number and capture time both match, or a renamed file was taken at the same "
-        "fraction of a second.",
-        "Probably this one: strong evidence, but not proof. For example, a renamed file taken in the same "
-        "second.",
-        "Only a small copy: a DNG under 4 MB. Lightroom can make these, and they aren't the full raw.",
-        "Check this one by eye: only the frame number matches. Compare the two pictures.",
-        "No raw, but the camera's JPEG is here: the raw is missing, and this is the next best thing."}},
-      {"When nothing is found",
-       "magnifyingglass",
-       {"1. Look at which drives it names as not looked at. Plug them in, or click Connect.",
-        "2. Click Drives, then Look Again, if you've just added files to a NAS.",
-        "3. Click Look Harder. It reads the capture time inside every raw, so it finds renamed files. On a "
-        "large NAS this can take a long time. You can stop it, and it keeps what it has read.",
-        "A JPEG with no capture time can only be matched by its name. Screenshots and pictures saved from "
-        "social media are often like this."}},
-      {"Drives and NAS",
-       "externaldrive",
-       {"The first look at a drive lists its raws. After that, only folders that have changed are read again.",
-        "Plugged-in drives are checked each time the app starts. A NAS is checked once a day.",
-        "Unplugged drives are remembered, so the app can tell you which one to fetch.",
-        "Untick a drive in Drives to leave it out. To remove an old drive, Control-click it and choose Forget "
-        "This Drive.",
-        "Connect works for a NAS the app has seen before. macOS handles the login."}},
-      {"If a drive won't open",
-       "lock",
-       {"macOS asks before it lets any app read your drives.", "1. Click Drives, then Open Settings beside the drive.",
-        "2. Find Tolvane and turn on Network Volumes, Removable Volumes or the folder it needs.",
-        "3. Come back and click Look Again."}},
-      {"Copying raws",
-       "doc.on.doc",
-       {"Copy to a Folder copies every raw it found or probably found. Check the amber ones first.",
-        "Nothing is overwritten. If a different file has the same name, the new copy gets _b2 on the end.",
-        "Each copy is compared with the original, byte by byte, before the app says it worked."}},
-      {"Your photographs are safe",
-       "hand.raised",
-       {"The app only reads your photographs. It never moves, renames, edits or deletes them.",
-        "It keeps a list of names, sizes, dates and camera models on this Mac. It sends nothing over the "
-        "internet.",
-        "NAS passwords stay in your Mac's Keychain."}},
-      {"Shortcuts",
-       "keyboard",
-       {"⌘O   Open a JPEG, several, or a folder", "Return   Show the raw in Finder", "⌘S   Copy the raws to a folder",
-        "⌘R   Look through the drives again", "⌘?   This help"}},
-      {"The opening",
-       "lightbulb",
-       {"Click it to skip it.",
-        "File, Show the Opening turns it off. File, Opening Sound turns off just the sound. File, Play the "
-        "Opening shows it again."}},
+std::vector<HelpView::Topic> HelpView::topics() {
+  const DesktopWords& desktop = Words::desktop();
+  const auto word = [](const char* text) { return Words::desktop(text); };
+  // A key, three spaces, and what it does.
+  const auto key = [](const QKeySequence& keys, const QString& does) { return Keys::name(keys) + "   " + does; };
+  QStringList wontOpen;
+  for (const char* line : desktop.wontOpenHelp) wontOpen << word(line);
+  const auto topic = [](const char* id, const char* icon, QStringList lines) {
+    return Topic{id, tr(id), icon, std::move(lines)};
   };
-  return all;
+  return {
+      topic(QT_TR_NOOP("Find a raw"), "photo.on.rectangle.angled",
+            {tr("1. Drop a JPEG on the window. You can also drop several, or a whole folder."),
+             tr("2. The JPEG shows on the left and its raw on the right."),
+             tr("3. Press Return, or click %1, to go to the raw.", "the button that shows the raw")
+                 .arg(word(desktop.showIn)),
+             tr("The list at the bottom shows every copy and the drive it's on. You can drag the raw straight from "
+                "the window into another app.")}),
+      topic(QT_TR_NOOP("What the answers mean"), "checkmark.circle",
+            {tr("Found it: the frame number and capture time both match, or a renamed file was taken at the same "
+                "fraction of a second."),
+             tr("Probably this one: strong evidence, but not proof. For example, a renamed file taken in the same "
+                "second."),
+             tr("Only a small copy: a DNG under 4 MB. Lightroom can make these, and they aren't the full raw."),
+             tr("Check this one by eye: only the frame number matches. Compare the two pictures."),
+             tr("No raw, but the camera's JPEG is here: the raw is missing, and this is the next best thing.")}),
+      topic(QT_TR_NOOP("When nothing is found"), "magnifyingglass",
+            {tr("1. Look at which drives it names as not looked at. Plug them in, or click Connect."),
+             tr("2. Click Drives, then Look Again, if you've just added files to a NAS."),
+             tr("3. Click Look Harder. It reads the capture time inside every raw, so it finds renamed files. On a "
+                "large NAS this can take a long time. You can stop it, and it keeps what it has read."),
+             tr("4. Click Look by Picture. It compares the JPEG with the preview inside every raw, so it finds "
+                "pictures that lost their name and their capture time, and offers them to check by eye. It keeps "
+                "what it has read, too."),
+             tr("A JPEG with no capture time can't be matched by when it was taken, but it can still be found by its "
+                "name or by its picture. Screenshots and pictures saved from social media are often like this.")}),
+      topic(QT_TR_NOOP("Drives and NAS"), "externaldrive",
+            {tr("The first look at a drive lists its raws. After that, only folders that have changed are read "
+                "again."),
+             tr("Plugged-in drives are checked each time the app starts. A NAS is checked once a day."),
+             tr("Unplugged drives are remembered, so the app can tell you which one to fetch."),
+             word(desktop.forgetHelp), word(desktop.loginHelp)}),
+      topic(QT_TR_NOOP("If a drive won't open"), "lock", wontOpen),
+      topic(QT_TR_NOOP("Copying raws"), "doc.on.doc",
+            {tr("Copy to a Folder copies every raw it found or probably found. Check the amber ones first."),
+             tr("Nothing is overwritten. If a different file has the same name, the new copy gets _b2 on the end."),
+             tr("Each copy is compared with the original, byte by byte, before the app says it worked.")}),
+      topic(QT_TR_NOOP("Your photographs are safe"), "hand.raised",
+            {tr("The app only reads your photographs. It never moves, renames, edits or deletes them."),
+             word(desktop.keptHelp), word(desktop.passwordsHelp)}),
+      topic(QT_TR_NOOP("Shortcuts"), "keyboard",
+            {key(Keys::open(), tr("Open a JPEG, several, or a folder")), key(Keys::reveal(), word(desktop.showRawIn)),
+             key(Keys::copy(), tr("Copy the raws to a folder")),
+             key(Keys::lookAgain(), tr("Look through the drives again")), key(Keys::help().front(), tr("This help"))}),
+      topic(QT_TR_NOOP("The opening"), "lightbulb",
+            {tr("Click it to skip it."),
+             tr("File, Show the Opening turns it off. File, Opening Sound turns off just the sound. File, Play the "
+                "Opening shows it again.")}),
+  };
 }
 
 HelpView::HelpView(QWidget* parent) : QWidget(parent) {
@@ -109,9 +110,9 @@ HelpView::HelpView(QWidget* parent) : QWidget(parent) {
   sidebar_->setFrameShape(QFrame::NoFrame);
   sidebar_->setIconSize({16, 16});
   sidebar_->setSpacing(2);
-  sidebar_->setAccessibleName("Topics");
+  sidebar_->setAccessibleName(tr("Topics"));
   for (const Topic& topic : topics()) {
-    auto* row = new QListWidgetItem(Symbols::icon(topic.icon, Look::dim()), topic.id, sidebar_);
+    auto* row = new QListWidgetItem(Symbols::icon(topic.icon, Look::dim()), topic.title, sidebar_);
     row->setData(Qt::UserRole, topic.id);
   }
 
@@ -119,7 +120,7 @@ HelpView::HelpView(QWidget* parent) : QWidget(parent) {
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroll_->setAccessibleName("Help text");
+  scroll_->setAccessibleName(tr("Help text"));
 
   split_ = new QSplitter(Qt::Horizontal, this);
   split_->addWidget(sidebar_);
@@ -155,8 +156,9 @@ void HelpView::setPick(std::optional<QString> id) {
 }
 
 void HelpView::showPick() {
+  const std::vector<Topic> all = topics();
   const Topic* topic = nullptr;
-  for (const Topic& each : topics())
+  for (const Topic& each : all)
     if (pick_ && each.id == *pick_) topic = &each;
 
   // The scroll area deletes the detail it held.
@@ -169,7 +171,7 @@ void HelpView::showPick() {
   auto* column = new QVBoxLayout(detail_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(14);
-  column->addWidget(paragraph(topic->id, 24, QFont::DemiBold, 0, detail_));
+  column->addWidget(paragraph(topic->title, 24, QFont::DemiBold, 0, detail_));
   for (const QString& line : topic->lines) column->addWidget(paragraph(line, 14, QFont::Normal, 3, detail_));
   column->addStretch(1);
 
@@ -182,8 +184,12 @@ void HelpView::showPick() {
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("help");
-  setWindowTitle("Tolvane Help");
+  setWindowTitle(tr("Tolvane Help"));
   view_ = new HelpView(this);
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    auto* shortcut = new QShortcut(key, this);
+    connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+  }
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);

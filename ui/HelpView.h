@@ -13,17 +13,20 @@ class QSplitter;
 namespace tolvane {
 
 // The help window's content: the topics in a sidebar and the chosen topic's
-// text beside it, selectable. All of it is fixed text. Main thread only.
+// text beside it, selectable. All of it is fixed text, in the user's
+// language, with the keys and the desktop's words of the platform it runs
+// on. Main thread only.
 class HelpView : public QWidget {
   Q_OBJECT
 
  public:
   struct Topic {
-    QString id;         // the title, also what identifies it
+    QString id;         // the title in English, what identifies it
+    QString title;      // the title as shown
     QString icon;       // a symbol name
     QStringList lines;  // the paragraphs, in order
   };
-  static const std::vector<Topic>& topics();
+  static std::vector<Topic> topics();
 
   explicit HelpView(QWidget* parent = nullptr);
 
@@ -46,7 +49,8 @@ class HelpView : public QWidget {
   QWidget* detail_ = nullptr;
 };
 
-// The help window: one at most, titled "Tolvane Help".
+// The help window: one at most, titled "Tolvane Help". Esc and Ctrl+W (⌘W)
+// close it.
 class HelpWindow : public QWidget {
   Q_OBJECT
 

@@ -15,6 +15,7 @@
 #include "ui/Mark.h"
 #include "ui/Spinner.h"
 #include "ui/Type.h"
+#include "ui/Words.h"
 
 namespace tolvane {
 
@@ -88,10 +89,10 @@ ItemList::ItemList(Model& model, ItemRows& rows, std::function<void()> copyOut, 
   view_->viewport()->setAutoFillBackground(false);
   view_->setAttribute(Qt::WA_TranslucentBackground);
   view_->setStyleSheet("QListView { background: transparent; }");
-  view_->setAccessibleName("Pictures");
+  view_->setAccessibleName(tr("Pictures"));
 
   copy_ = new QPushButton(this);
-  stop_ = new QPushButton("Stop", this);
+  stop_ = new QPushButton(tr("Stop"), this);
   stop_->setObjectName("stopCopying");
   auto* buttonBox = new QWidget(this);
   auto* buttonLayout = new QHBoxLayout(buttonBox);
@@ -126,12 +127,13 @@ ItemList::ItemList(Model& model, ItemRows& rows, std::function<void()> copyOut, 
 }
 
 void ItemList::showCounts() {
-  header_->setText(QString::number(model_.foundCount()) + " of " + QString::number(rows_.rowCount()) + " found");
+  header_->setText(tr("%1 of %2 found", "pictures found, pictures dropped")
+                       .arg(QString::number(model_.foundCount()), QString::number(rows_.rowCount())));
   const auto& copying = model_.copying();
   const std::int64_t raws = model_.copyableCount();
-  copy_->setText(copying    ? QString::fromStdString(*copying)
-                 : raws > 0 ? "Copy " + QString::number(raws) + " to a Folder…"
-                            : QString("Copy to a Folder…"));
+  copy_->setText(copying    ? Words::copying(*copying)
+                 : raws > 0 ? tr("Copy %n to a Folder…", "", static_cast<int>(raws))
+                            : tr("Copy to a Folder…"));
   copy_->setEnabled(raws > 0 && !copying);
   stop_->setVisible(copying.has_value());
   if (rows_.looking() > 0 && !spinner_->isActive()) spinner_->start();

@@ -35,7 +35,7 @@ QVariant ItemRows::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
       return row.name;
     case Qt::AccessibleTextRole:
-      return row.name + ", " + (row.looking ? QString("Looking") : Mark::label(row.sure));
+      return row.name + ", " + (row.looking ? tr("Looking") : Mark::label(row.sure));
     case IdRole:
       return row.id;
     case LookingRole:

@@ -18,6 +18,7 @@
 #include "ui/ItemRows.h"
 #include "ui/Look.h"
 #include "ui/ResultView.h"
+#include "ui/Words.h"
 
 namespace tolvane {
 
@@ -154,7 +155,7 @@ void MainView::showMessage() {
     if (alert_) alert_->close();
     return;
   }
-  const QString text = QString::fromStdString(message->text);
+  const QString text = Words::message(*message);
   if (alert_) {
     alert_->setText(text);
     return;

@@ -10,6 +10,7 @@
 #include "platform/linux/Animations.h"
 #include "ui/App.h"
 #include "ui/Film.h"
+#include "ui/Keys.h"
 #include "ui/MainView.h"
 #include "ui/Splash.h"
 
@@ -25,35 +26,32 @@ MainWindow::MainWindow(App& app, QWidget* parent) : QMainWindow(parent), app_(ap
       app_.model(), {[this] { app_.choose(this); }, [this] { app_.showHelp(); }, [this] { app_.copyOut(this); }}, this);
   setCentralWidget(view_);
 
-  QMenu* file = menuBar()->addMenu("&File");
-  QAction* open = file->addAction("Open…", this, [this] { app_.choose(this); });
-  open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  copy_ = file->addAction("Copy Raws to a Folder…", this, [this] { app_.copyOut(this); });
-  copy_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  QAction* open = file->addAction(tr("Open…"), this, [this] { app_.choose(this); });
+  open->setShortcut(Keys::open());
+  copy_ = file->addAction(tr("Copy Raws to a Folder…"), this, [this] { app_.copyOut(this); });
+  copy_->setShortcut(Keys::copy());
   file->addSeparator();
-  QAction* splash = file->addAction("Show the Opening");
+  QAction* splash = file->addAction(tr("Show the Opening"));
   splash->setCheckable(true);
   splash->setChecked(app_.splash());
   connect(splash, &QAction::toggled, this, [this](bool on) { app_.setSplash(on); });
-  QAction* jingle = file->addAction("Opening Sound");
+  QAction* jingle = file->addAction(tr("Opening Sound"));
   jingle->setCheckable(true);
   jingle->setChecked(app_.jingle());
   connect(jingle, &QAction::toggled, this, [this](bool on) { app_.setJingle(on); });
-  file->addAction("Play the Opening", this, [this] { app_.setPlaying(true); });
+  file->addAction(tr("Play the Opening"), this, [this] { app_.setPlaying(true); });
   file->addSeparator();
-  QAction* again = file->addAction("Look Through the Drives Again", this, [this] { app_.model().refresh(true); });
-  again->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  QAction* again = file->addAction(tr("Look Through the Drives Again"), this, [this] { app_.model().refresh(true); });
+  again->setShortcut(Keys::lookAgain());
   // Where the desktop has no application menu, quitting sits at the end of File.
   file->addSeparator();
-  QAction* quit = file->addAction("Quit Tolvane", this, [] { QApplication::closeAllWindows(); });
+  QAction* quit = file->addAction(tr("Quit Tolvane"), this, [] { QApplication::closeAllWindows(); });
   quit->setShortcut(QKeySequence::Quit);
 
-  QMenu* help = menuBar()->addMenu("&Help");
-  QAction* helpItem = help->addAction("Tolvane Help", this, [this] { app_.showHelp(); });
-  // The question mark is a shifted key on most keyboards, and some desktops
-  // report the Shift with it.
-  helpItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question),
-                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Question), QKeySequence(Qt::Key_F1)});
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  QAction* helpItem = help->addAction(tr("Tolvane Help"), this, [this] { app_.showHelp(); });
+  helpItem->setShortcuts(Keys::help());
 
   connect(&app_.model(), &Model::countsChanged, this, &MainWindow::showCounts);
   connect(&app_.model(), &Model::copyingChanged, this, &MainWindow::showCounts);

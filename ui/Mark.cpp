@@ -17,15 +17,15 @@ struct Face {
 };
 
 Face faceOf(std::optional<Sureness> sure) {
-  constexpr Face none{"xmark.circle", "Not found"};
+  constexpr Face none{"xmark.circle", QT_TRANSLATE_NOOP("tolvane::Mark", "Not found")};
   if (!sure) return none;
   switch (*sure) {
     case Sureness::sure:
-      return {"checkmark.circle.fill", "Found"};
+      return {"checkmark.circle.fill", QT_TRANSLATE_NOOP("tolvane::Mark", "Found")};
     case Sureness::likely:
-      return {"checkmark.circle", "Probably found"};
+      return {"checkmark.circle", QT_TRANSLATE_NOOP("tolvane::Mark", "Probably found")};
     case Sureness::name:
-      return {"questionmark.circle", "Check by eye"};
+      return {"questionmark.circle", QT_TRANSLATE_NOOP("tolvane::Mark", "Check by eye")};
   }
   return none;
 }
@@ -39,7 +39,7 @@ QColor Mark::colour(std::optional<Sureness> sure) {
   return *sure == Sureness::sure ? Look::good() : Look::maybe();
 }
 
-QString Mark::label(std::optional<Sureness> sure) { return faceOf(sure).label; }
+QString Mark::label(std::optional<Sureness> sure) { return tr(faceOf(sure).label); }
 
 void Mark::paint(QPainter& painter, const QRectF& box, std::optional<Sureness> sure) {
   Symbols::paint(painter, box, symbol(sure), colour(sure));

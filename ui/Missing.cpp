@@ -10,6 +10,7 @@
 #include "ui/Spinner.h"
 #include "ui/Type.h"
 #include "ui/Wording.h"
+#include "ui/Words.h"
 
 namespace tolvane {
 
@@ -19,10 +20,9 @@ Missing::Missing(Model& model, const Shot& shot, QWidget* parent) : Box(parent) 
   column->setSpacing(8);
 
   // Nothing found is only worth as much as the index it was looked up in.
-  if (const std::optional<std::string> outdated = model.outdated())
-    add(QString::fromStdString(*outdated), Look::maybe());
+  if (const std::optional<Behind> outdated = model.outdated()) add(Words::behind(*outdated), Look::maybe());
   if (model.scanning()) {
-    add("The drives are still being read. This will update by itself.", QColor());
+    add(tr("The drives are still being read. This will update by itself."), QColor());
     return;
   }
 
@@ -32,32 +32,34 @@ Missing::Missing(Model& model, const Shot& shot, QWidget* parent) : Box(parent) 
     if (d.connected && !d.skip && d.scanned) {
       ++looked;
     } else {
-      notLooked << Wording::shown(d.name);
+      notLooked << Words::drive(d);
     }
   }
-  add(QString("Looked on %1 connected drives.").arg(looked), QColor());
-  if (!notLooked.isEmpty()) add("Not looked at now: " + notLooked.join(", "), Look::dim());
+  add(tr("Looked on %n connected drives.", "", looked), QColor());
+  if (!notLooked.isEmpty()) add(tr("Not looked at now: %1", "drive names").arg(notLooked.join(", ")), Look::dim());
 
   // "Reading ...: N of M" from a run's progress.
-  const auto reading = [](const QString& what, const std::pair<std::int64_t, std::int64_t>& progress) {
-    return progress.second < 1 ? "Reading " + what
-                               : QString("Reading %1: %2 of %3")
-                                     .arg(what, Wording::count(progress.first), Wording::count(progress.second));
+  const auto reading = [](const QString& what, const QString& counted,
+                          const std::pair<std::int64_t, std::int64_t>& progress) {
+    return progress.second < 1 ? what : counted.arg(Wording::count(progress.first), Wording::count(progress.second));
   };
   if (const auto& harder = model.harder())
-    button_ = running(reading("capture times", *harder), model, &Model::stopLookingHarder);
+    button_ = running(reading(tr("Reading capture times"), tr("Reading capture times: %1 of %2"), *harder), model,
+                      &Model::stopLookingHarder);
   else if (shot.valid())
-    button_ = offer("Look Harder", model, &Model::lookHarder,
-                    "Reads the capture time inside every raw. Finds renamed files, but can take a long time on a NAS.");
+    button_ = offer(tr("Look Harder"), model, &Model::lookHarder,
+                    tr("Reads the capture time inside every raw. Finds renamed files, but can take a long time on a "
+                       "NAS."));
 
   // For a picture with nothing else to go on, such as one sent back by a
   // messenger, only the picture itself is left.
   if (const auto& byPicture = model.byPicture())
-    pictureButton_ = running(reading("previews", *byPicture), model, &Model::stopLookingByPicture);
+    pictureButton_ = running(reading(tr("Reading previews"), tr("Reading previews: %1 of %2"), *byPicture), model,
+                             &Model::stopLookingByPicture);
   else
-    pictureButton_ = offer("Look by Picture", model, &Model::lookByPicture,
-                           "Compares it with the preview inside every raw. Finds pictures that lost their name and "
-                           "tags.");
+    pictureButton_ = offer(tr("Look by Picture"), model, &Model::lookByPicture,
+                           tr("Compares it with the preview inside every raw. Finds pictures that lost their name and "
+                              "tags."));
 }
 
 QPushButton* Missing::running(const QString& progress, Model& model, void (Model::*stop)()) {
@@ -65,7 +67,7 @@ QPushButton* Missing::running(const QString& progress, Model& model, void (Model
   row->setSpacing(8);
   row->addWidget(new Spinner(14, this));
   row->addWidget(Type::label(Type::body, QColor(), this, progress));
-  auto* button = new QPushButton("Stop", this);
+  auto* button = new QPushButton(tr("Stop"), this);
   connect(button, &QPushButton::clicked, &model, stop);
   row->addWidget(button);
   row->addStretch(1);
@@ -78,9 +80,11 @@ QPushButton* Missing::offer(const QString& action, Model& model, void (Model::*s
   row->setSpacing(8);
   auto* button = new QPushButton(action, this);
   connect(button, &QPushButton::clicked, &model, start);
-  row->addWidget(button);
-  row->addWidget(Type::label(Type::body, Look::dim(), this, note));
-  row->addStretch(1);
+  row->addWidget(button, 0, Qt::AlignTop);
+  // Wrapped, for languages that say it at greater length.
+  QLabel* said = Type::label(Type::body, Look::dim(), this, note);
+  said->setWordWrap(true);
+  row->addWidget(said, 1);
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
   return button;
 }

@@ -27,14 +27,14 @@ QString imageFilter() {
   for (const auto& raw : FrameKey::rawExts()) extensions.insert(QString::fromStdString(std::string(raw)));
   QStringList patterns;
   for (const QString& ext : extensions) patterns << "*." + ext << "*." + ext.toUpper();
-  return "Images (" + patterns.join(' ') + ")";
+  return OpenPanel::tr("Images (%1)", "the file name patterns").arg(patterns.join(' '));
 }
 
 }  // namespace
 
 OpenPanel::OpenPanel(QWidget* parent) : QFileDialog(parent) {
   setObjectName("open");
-  setWindowTitle("Open");
+  setWindowTitle(tr("Open"));
   setOption(QFileDialog::DontUseNativeDialog);
   setFileMode(QFileDialog::ExistingFiles);
   setAcceptMode(QFileDialog::AcceptOpen);
@@ -44,9 +44,9 @@ OpenPanel::OpenPanel(QWidget* parent) : QFileDialog(parent) {
   setOption(QFileDialog::HideNameFilterDetails);
   resize(860, 520);
   setDirectory(QDir::home());
-  setAccessibleDescription(message);
+  setAccessibleDescription(message());
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
-    auto* text = new QLabel(message, this);
+    auto* text = new QLabel(message(), this);
     text->setObjectName("message");
     grid->addWidget(text, grid->rowCount(), 0, 1, grid->columnCount());
   }

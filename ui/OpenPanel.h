@@ -13,7 +13,7 @@ class OpenPanel : public QFileDialog {
   Q_OBJECT
 
  public:
-  static constexpr const char* message = "Choose a JPEG, several, or a folder of them.";
+  static QString message() { return tr("Choose a JPEG, several, or a folder of them."); }
 
   explicit OpenPanel(QWidget* parent = nullptr);
 

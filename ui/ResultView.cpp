@@ -12,18 +12,17 @@
 #include "ui/Copies.h"
 #include "ui/Empty.h"
 #include "ui/Frame.h"
+#include "ui/Keys.h"
 #include "ui/Look.h"
 #include "ui/Missing.h"
 #include "ui/Strip.h"
 #include "ui/Type.h"
 #include "ui/Wording.h"
+#include "ui/Words.h"
 
 namespace tolvane {
 
 namespace {
-
-// The finder gives a small DNG this reason.
-bool smallDng(const Match& match) { return match.why.rfind("This is a small DNG", 0) == 0; }
 
 // Whether the match's first copy lies on a share that does not answer now.
 bool unanswered(const Model& model, const Match& match) {
@@ -41,14 +40,14 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
   detail_->setWordWrap(true);
   detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  clear_ = new QPushButton("Clear", this);
+  clear_ = new QPushButton(tr("Clear"), this);
   connect(clear_, &QPushButton::clicked, &model_, &Model::clear);
-  copy_ = new QPushButton("Copy to a Folder…", this);
+  copy_ = new QPushButton(tr("Copy to a Folder…"), this);
   connect(copy_, &QPushButton::clicked, this, std::move(copyOut));
-  stopCopy_ = new QPushButton("Stop", this);
+  stopCopy_ = new QPushButton(tr("Stop"), this);
   stopCopy_->setObjectName("stopCopying");
   connect(stopCopy_, &QPushButton::clicked, &model_, &Model::stopCopying);
-  reveal_ = new QPushButton("Show in Finder", this);
+  reveal_ = new QPushButton(Words::desktop(Words::desktop().showIn), this);
   reveal_->setObjectName("showInFinder");
   reveal_->setCursor(Qt::PointingHandCursor);
   reveal_->setStyleSheet(
@@ -59,8 +58,8 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
     if (revealed_) model_.reveal(*revealed_);
   });
   // The window's default button: Return presses it wherever the focus is.
-  for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-    auto* shortcut = new QShortcut(QKeySequence(key), this);
+  for (const QKeySequence& key : {Keys::reveal(), QKeySequence(Qt::Key_Enter)}) {
+    auto* shortcut = new QShortcut(key, this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this] {
       if (reveal_->isVisible()) reveal_->click();
@@ -159,9 +158,7 @@ void ResultView::refresh() {
 }
 
 QString ResultView::othersSentence(std::int64_t others) {
-  return QString(". %1 other raw%2 the same number but a different photograph")
-      .arg(others)
-      .arg(others == 1 ? " has" : "s have");
+  return ". " + tr("%Ln other raws have the same number but a different photograph", "", static_cast<int>(others));
 }
 
 void ResultView::showHeader(const Item& item, const std::optional<Match>& match) {
@@ -171,21 +168,21 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
 
   QString headline;
   if (looking) {
-    headline = "Looking…";
+    headline = tr("Looking…");
   } else if (match && match->sureness == Sureness::name) {
-    headline = "Check this one by eye";
+    headline = tr("Check this one by eye");
   } else if (match && match->sureness == Sureness::likely) {
-    headline = smallDng(*match) ? "Only a small copy" : "Probably this one";
+    headline = match->smallDng ? tr("Only a small copy") : tr("Probably this one");
   } else if (match) {
-    headline = match->path()                ? "Found it"
-               : unanswered(model_, *match) ? "Found it, but the drive isn't answering"
-                                            : "Found it, but the drive isn't connected";
+    headline = match->path()                ? tr("Found it")
+               : unanswered(model_, *match) ? tr("Found it, but the drive isn't answering")
+                                            : tr("Found it, but the drive isn't connected");
   } else if (scanning) {
-    headline = "Not found yet";
+    headline = tr("Not found yet");
   } else if (answer.cameraJpeg) {
-    headline = "No raw, but the camera's JPEG is here";
+    headline = tr("No raw, but the camera's JPEG is here");
   } else {
-    headline = "No raw found";
+    headline = tr("No raw found");
   }
   headline_->setText(headline);
   Type::colour(headline_, !match                              ? QColor(Qt::white)
@@ -194,18 +191,20 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
 
   QString detail;
   if (looking) {
-    detail = "Checking the frame number and capture time";
-  } else if (match && smallDng(*match) && scanning) {
-    detail = "A small DNG. Still looking for the full raw";
+    detail = tr("Checking the frame number and capture time");
+  } else if (match && match->smallDng && scanning) {
+    detail = tr("A small DNG. Still looking for the full raw");
   } else if (match) {
-    detail = QString::fromStdString(match->why);
-    if (!match->captured.empty()) detail += ". Taken " + Wording::nice(match->captured);
+    detail = Words::why(*match);
+    if (!match->captured.empty()) detail += ". " + tr("Taken %1", "a capture time").arg(Wording::nice(match->captured));
   } else {
     if (answer.shot.valid()) {
-      detail = "Taken " + Wording::nice(answer.shot.captured);
-      if (!answer.shot.model.empty()) detail += " on " + QString::fromStdString(answer.shot.model);
+      detail = answer.shot.model.empty()
+                   ? tr("Taken %1", "a capture time").arg(Wording::nice(answer.shot.captured))
+                   : tr("Taken %1 on %2", "a capture time, a camera model")
+                         .arg(Wording::nice(answer.shot.captured), QString::fromStdString(answer.shot.model));
     } else {
-      detail = "This JPEG has no capture time, so only its name can be used";
+      detail = tr("This JPEG has no capture time, so only its name and its picture can be used");
     }
     if (answer.others > 0) detail += othersSentence(answer.others);
   }
@@ -215,7 +214,7 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
   const std::optional<std::string> path = match ? match->path() : std::nullopt;
   clear_->setVisible(alone);
   copy_->setVisible(alone && path);
-  copy_->setText(model_.copying() ? QString::fromStdString(*model_.copying()) : "Copy to a Folder…");
+  copy_->setText(model_.copying() ? Words::copying(*model_.copying()) : tr("Copy to a Folder…"));
   copy_->setEnabled(!model_.copying() && model_.copyableCount() > 0);
   stopCopy_->setVisible(alone && path && model_.copying());
 
@@ -226,15 +225,18 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
 
 void ResultView::showPictures(const Item& item, const std::optional<Match>& match) {
   const Answer& answer = item.answer;
-  left_->show("Your JPEG", Wording::shown(item.name()), item.path);
+  left_->show(tr("Your JPEG"), Wording::shown(item.name()), item.path);
   if (match) {
-    const QString title = smallDng(*match) ? "A small DNG" : match->kind == Kind::raw ? "The raw" : "The original";
-    const QString drive = match->copies.empty() ? QString() : Wording::shown(match->copies.front().drive);
+    const QString title = match->smallDng            ? tr("A small DNG")
+                          : match->kind == Kind::raw ? tr("The raw")
+                                                     : tr("The original");
+    const QString drive = match->copies.empty() ? QString() : Words::drive(match->copies.front());
     right_->show(title, Wording::shown(match->name), match->path(),
-                 "On " + drive + (unanswered(model_, *match) ? ", which isn't answering" : ", which isn't connected"));
+                 unanswered(model_, *match) ? tr("On %1, which isn't answering", "a drive").arg(drive)
+                                            : tr("On %1, which isn't connected", "a drive").arg(drive));
     right_side_->setCurrentWidget(right_);
   } else if (answer.cameraJpeg) {
-    right_->show("The camera's JPEG", Wording::shown(answer.cameraJpeg->name), answer.cameraJpeg->path());
+    right_->show(tr("The camera's JPEG"), Wording::shown(answer.cameraJpeg->name), answer.cameraJpeg->path());
     right_side_->setCurrentWidget(right_);
   } else {
     empty_->setLooking(item.state == Item::State::looking || model_.scanning());

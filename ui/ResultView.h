@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/Item.h"
+#include "model/Message.h"
 #include "store/Drive.h"
 
 class QLabel;
@@ -80,7 +81,7 @@ class ResultView : public QWidget {
     bool scanning = false;
     std::optional<std::pair<std::int64_t, std::int64_t>> harder;
     std::optional<std::pair<std::int64_t, std::int64_t>> byPicture;
-    std::optional<std::string> outdated;
+    std::optional<Behind> outdated;
     Shot shot;
     bool operator==(const Bottom&) const = default;
   };

@@ -9,7 +9,7 @@ namespace tolvane {
 
 Spinner::Spinner(int size, QWidget* parent) : QWidget(parent), size_(size), timer_(new QTimer(this)) {
   setFixedSize(size, size);
-  setAccessibleName("Progress");
+  setAccessibleName(tr("Progress"));
   timer_->setInterval(80);
   connect(timer_, &QTimer::timeout, this, [this] {
     phase_ = (phase_ + 1) % 12;

@@ -110,7 +110,7 @@ void Thumb::paintEvent(QPaintEvent*) {
   }
   painter.setPen(Look::dim());
   if (path_) {
-    if (done_) painter.drawText(box, Qt::AlignCenter, "No preview");
+    if (done_) painter.drawText(box, Qt::AlignCenter, tr("No preview"));
     return;
   }
   // The drive symbol and what is missing, centred as one column.

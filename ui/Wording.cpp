@@ -3,6 +3,7 @@
 #include <unicode/reldatefmt.h>
 #include <unicode/unistr.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -15,9 +16,13 @@
 namespace tolvane::Wording {
 
 QString nice(const std::string& captured) {
-  static const std::array<const char*, 12> months = {"January",   "February", "March",    "April",
-                                                     "May",       "June",     "July",     "August",
-                                                     "September", "October",  "November", "December"};
+  static const std::array<const char*, 12> months = {
+      QT_TRANSLATE_NOOP("Wording", "January"),   QT_TRANSLATE_NOOP("Wording", "February"),
+      QT_TRANSLATE_NOOP("Wording", "March"),     QT_TRANSLATE_NOOP("Wording", "April"),
+      QT_TRANSLATE_NOOP("Wording", "May"),       QT_TRANSLATE_NOOP("Wording", "June"),
+      QT_TRANSLATE_NOOP("Wording", "July"),      QT_TRANSLATE_NOOP("Wording", "August"),
+      QT_TRANSLATE_NOOP("Wording", "September"), QT_TRANSLATE_NOOP("Wording", "October"),
+      QT_TRANSLATE_NOOP("Wording", "November"),  QT_TRANSLATE_NOOP("Wording", "December")};
   const QString text = QString::fromStdString(captured);
   std::vector<qlonglong> numbers;
   for (const QString& piece : text.split(QRegularExpression("[: ]"), Qt::SkipEmptyParts)) {
@@ -27,17 +32,16 @@ QString nice(const std::string& captured) {
   }
   if (numbers.size() != 6 || numbers[1] < 1 || numbers[1] > 12) return text;
   auto two = [](qlonglong n) { return QString("%1").arg(n, 2, 10, QChar('0')); };
-  return QString("%1 %2 %3, %4:%5:%6")
-      .arg(numbers[2])
-      .arg(months[numbers[1] - 1])
-      .arg(numbers[0])
-      .arg(two(numbers[3]), two(numbers[4]), two(numbers[5]));
+  return QCoreApplication::translate("Wording", "%1 %2 %3, %4:%5:%6", "day, month, year, hours, minutes, seconds")
+      .arg(QString::number(numbers[2]), QCoreApplication::translate("Wording", months[numbers[1] - 1]),
+           QString::number(numbers[0]), two(numbers[3]), two(numbers[4]), two(numbers[5]));
 }
 
 QString count(std::int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); }
 
 QString size(std::int64_t bytes) {
-  if (bytes < 1000) return QString("%1 %2").arg(bytes).arg(bytes == 1 ? "byte" : "bytes");
+  const int few = static_cast<int>(bytes);
+  if (bytes < 1000) return QCoreApplication::translate("Wording", "%n bytes", "", few);
   return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
 }
 

@@ -5,13 +5,14 @@
 #include <string>
 
 // How the views write numbers, sizes, capture times and dates. Every
-// function is pure apart from the locale it reads; any thread.
+// function is pure apart from the locale and the translators it reads; the
+// main thread, where the translators are installed.
 namespace tolvane::Wording {
 
-// A capture text "2020:03:12 09:05:01" as "12 March 2020, 09:05:01". The
-// text is cut at colons and spaces and the pieces that are whole numbers
-// kept; anything but six numbers with a month from 1 to 12 comes back as it
-// was.
+// A capture text "2020:03:12 09:05:01" as "12 March 2020, 09:05:01" (in
+// the user's language: "12. März 2020, 09:05:01"). The text is cut at colons
+// and spaces and the pieces that are whole numbers kept; anything but six
+// numbers with a month from 1 to 12 comes back as it was.
 QString nice(const std::string& captured);
 
 // A whole number with the locale's digit grouping: 1,200.

@@ -47,6 +47,7 @@ TEST_F(CliConnect, EveryShareThatCanBeConnectedIsAskedForAndSaysWhyItIsNot) {
                            0),
             0u)
       << lines[0];
+  EXPECT_NE(lines[0].find(R"(,"reason":"refused"})"), std::string::npos) << lines[0];
   EXPECT_NE(all.err.find("Photos wouldn't connect: "), std::string::npos) << all.err;
 }
 
@@ -54,13 +55,13 @@ TEST_F(CliConnect, NamedDrivesThatCannotBeConnectedSayWhy) {
   const auto named = connect({"net:nas/archive", "vol:Stick:1000", "net:nowhere/x"});
   EXPECT_EQ(named.status, 1);
   EXPECT_EQ(named.out, R"({"drive":"net:nas/archive","name":"Archive","remote":"","connected":false,"mount":null,)"
-                       R"("message":"There is no address to mount it from"})"
+                       R"("message":"There is no address to mount it from","reason":"noAddress"})"
                        "\n"
                        R"({"drive":"vol:Stick:1000","name":"Stick","remote":"","connected":false,"mount":null,)"
-                       R"("message":"It isn't a network share"})"
+                       R"("message":"It isn't a network share","reason":"notShare"})"
                        "\n"
                        R"({"drive":"net:nowhere/x","name":null,"remote":null,"connected":false,"mount":null,)"
-                       R"("message":"The index remembers no drive with this id"})"
+                       R"("message":"The index remembers no drive with this id","reason":"unknown"})"
                        "\n");
 }
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "store/IndexLayout.h"
 #include "store/PhotoIndex.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
-#include "store/IndexLayout.h"
 
 namespace tolvane {
 namespace {
@@ -48,11 +48,11 @@ TEST(CliDrives, ListsThisMacFirstAndRememberedDrivesAway) {
   EXPECT_EQ(lines.back().find("null"), std::string::npos);
 }
 
-TEST(CliDrives, TheDefaultIndexIsMadeInTheSupportFolder) {
+TEST(CliDrives, TheDefaultIndexIsMadeInTheDataFolder) {
   test::TempDir home;
   const auto first = drives({}, {"HOME=" + home.path()});
   ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_FALSE(test::readFile(home / "Library/Application Support/Tolvane/index.db").empty());
+  EXPECT_FALSE(test::readFile(home / ".local/share/Tolvane/index.db").empty());
   // Other drives may come and go meanwhile (other tests mount some); the
   // startup disk stays first and the same.
   const auto again = drives({}, {"HOME=" + home.path()});
@@ -65,7 +65,7 @@ TEST(CliDrives, ErrorsAndUsage) {
   const auto missing = drives({"--index", dir / "no/such/folder/index.db"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("Can't open the index at "), std::string::npos) << missing.err;
-  test::writeFile(dir / "Library", "in the way");
+  test::writeFile(dir / ".local", "in the way");
   const auto blocked = drives({}, {"HOME=" + dir.path()});
   EXPECT_EQ(blocked.status, 1);
   EXPECT_NE(blocked.err.find("Can't create the folder "), std::string::npos) << blocked.err;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 
 #include "store/Database.h"
 #include "support/Commits.h"
@@ -58,7 +59,8 @@ class ModelCommands : public testing::Test {
 TEST_F(ModelCommands, ScanReadsTheHomeFolderAndFindGivesItsRaw) {
   auto scan = cli({"scan"});
   ASSERT_EQ(scan.status, 0) << scan.err;
-  EXPECT_TRUE(has(scan.out, R"("name":"This Mac","outcome":"done","unread":0,"message":null})")) << scan.out;
+  EXPECT_TRUE(has(scan.out, R"("name":"This Mac","outcome":"done","unread":0,"message":null,"reason":null})"))
+      << scan.out;
 
   auto find = cli({"find", dir / "export/20240506_DSCF7522-41.jpg"});
   ASSERT_EQ(find.status, 0) << find.err;
@@ -75,6 +77,62 @@ TEST_F(ModelCommands, ScanReadsTheHomeFolderAndFindGivesItsRaw) {
   auto text = cli({"find", "--text", dir / "export/20240506_DSCF7522-41.jpg"});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_TRUE(has(text.out, "sure: DSCF7522.RAF (Same frame number, same capture time)")) << text.out;
+}
+
+// The names of a JSON line's fields, nested ones included, in order.
+std::vector<std::string> fieldsOf(const std::string& line) {
+  std::vector<std::string> out;
+  static const std::regex field(R"re("([A-Za-z]+)":)re");
+  for (auto m = std::sregex_iterator(line.begin(), line.end(), field); m != std::sregex_iterator(); ++m)
+    out.push_back((*m)[1]);
+  return out;
+}
+
+// Scripts read find's JSON: every field it ever had stays where it was,
+// with the same texts, and the new ones come after them in their object.
+TEST_F(ModelCommands, FindsJsonKeepsEveryFieldInItsPlaceAndAddsTheCodesAfter) {
+  ASSERT_EQ(cli({"scan"}).status, 0);
+  const auto find = cli({"find", dir / "export/20240506_DSCF7522-41.jpg"});
+  ASSERT_EQ(find.status, 0) << find.err;
+  EXPECT_EQ(
+      fieldsOf(find.out),
+      (std::vector<std::string>{
+          "path",    "state",    "shot", "captured", "subsec",   "make",     "model", "software", "rawName",   "others",
+          "matches", "name",     "size", "kind",     "captured", "sureness", "why",   "sameName", "copies",    "drive",
+          "driveID", "relative", "path", "network",  "startup",  "reason",   "hours", "smallDng", "cameraJpeg"}))
+      << find.out;
+  EXPECT_TRUE(has(find.out, R"("why":"Same frame number, same capture time","sameName":true,"copies":[{"drive":)"
+                            R"("This Mac","driveID":"startup",)"))
+      << find.out;
+  EXPECT_TRUE(has(find.out, R"("network":false,"startup":true}],"reason":"sameTime","hours":0,"smallDng":false}])"))
+      << find.out;
+}
+
+// Failures the program passes over go to the category "tolvane", quiet
+// unless QT_LOGGING_RULES switches it on: a JPEG whose picture cannot be
+// decoded, ranked by eye against two raws that share its frame number.
+TEST_F(ModelCommands, PassedOverFailuresAreLoggedOnlyWhenTheCategoryIsOn) {
+  test::writeFile(home / "Pictures/2021/DSC_4502.NEF", std::string(3000, 'x'));
+  test::writeFile(home / "Pictures/2022/DSC_4502.NEF", std::string(4000, 'x'));
+  test::writeFile(dir / "export/DSC_4502-Edit.jpg", test::exported("2021:07:08 09:10:11"));
+  const std::string jpeg = dir / "export/DSC_4502-Edit.jpg";
+  const auto quiet = cli({"find", jpeg});
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_FALSE(has(quiet.err, "tolvane: ")) << quiet.err;
+  const auto told =
+      test::run({TOLVANE_CLI, "find", jpeg}, {"HOME=" + home.path(), "QT_LOGGING_RULES=tolvane.info=true"});
+  ASSERT_EQ(told.status, 0) << told.err;
+  EXPECT_TRUE(has(told.err, "tolvane: preview of " + jpeg + ": no picture could be decoded from it")) << told.err;
+
+  // The capture time a search reads, which the index refuses to store.
+  ASSERT_EQ(cli({"scan"}).status, 0);
+  test::query(home / ".local/share/Tolvane/index.db", test::IndexSql::refuseUpdatingFiles);
+  const auto refused = test::run({TOLVANE_CLI, "find", dir / "export/20240506_DSCF7522-41.jpg"},
+                                 {"HOME=" + home.path(), "QT_LOGGING_RULES=tolvane.info=true"});
+  ASSERT_EQ(refused.status, 0) << refused.err;
+  EXPECT_TRUE(has(refused.out, R"("sureness":"sure")")) << refused.out;  // the search still has what it read
+  EXPECT_TRUE(has(refused.err, "tolvane: store of the capture times of 1 files: ")) << refused.err;
+  EXPECT_TRUE(has(refused.err, "disk says no")) << refused.err;
 }
 
 // On a terminal, scan keeps one line of progress on stderr, written over each
@@ -268,7 +326,7 @@ TEST_F(ModelCommands, ScanOfANamedDriveReadsNothingElse) {
 TEST_F(ModelCommands, ScanWithAReadThatFailedSaysWhyAndFails) {
   ASSERT_EQ(cli({"drives"}).status, 0);  // makes the index
   // The read's save of a raw is refused, as a lock held elsewhere would refuse it.
-  test::query(home / "Library/Application Support/Tolvane/index.db", test::IndexSql::refuseSavingFile("DSCF7522.RAF"));
+  test::query(home / ".local/share/Tolvane/index.db", test::IndexSql::refuseSavingFile("DSCF7522.RAF"));
   auto ran = cli({"scan"});
   EXPECT_EQ(ran.status, 1) << ran.err;
   EXPECT_TRUE(has(ran.out, R"("name":"This Mac","outcome":"failed",)")) << ran.out;
@@ -349,7 +407,7 @@ TEST_F(ModelCommands, FindAndLookHarderKeepToTheNamedDrives) {
   auto harder = cli({"look-harder", "--drive", id, dir / "export/Beach at dusk.jpg"});
   ASSERT_EQ(harder.status, 0) << harder.err;
   EXPECT_TRUE(has(harder.out, second.path() + "/DCIM/renamed.RAF")) << harder.out;
-  const std::string index = home / "Library/Application Support/Tolvane/index.db";
+  const std::string index = home / ".local/share/Tolvane/index.db";
   EXPECT_EQ(test::query(index, test::IndexSql::captured("beach.RAF")), "NULL");
 }
 
@@ -387,7 +445,7 @@ TEST_F(ModelCommands, AnIndexOnAFullDiskMakesEveryAnswerSaySo) {
 // reading the drives again, and the answers are as good as before.
 TEST_F(ModelCommands, ADamagedIndexIsSetAsideAndTheDrivesAreReadIntoAFreshOne) {
   ASSERT_EQ(cli({"scan"}).status, 0);
-  const std::string folder = home / "Library/Application Support/Tolvane";
+  const std::string folder = home / ".local/share/Tolvane";
   // The last connection to close copies the journal back into the file, so
   // that cutting the file short damages what is in it.
   { Database last(folder + "/index.db"); }

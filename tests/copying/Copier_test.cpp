@@ -20,7 +20,6 @@
 #include <system_error>
 #include <thread>
 
-#include "base/Failure.h"
 #include "support/TempDir.h"
 
 namespace tolvane {
@@ -140,16 +139,16 @@ TEST(CopierTest, ASourceThatChangesWhileCopiedLeavesNothingBehind) {
     }
   });
   while (!started) std::this_thread::yield();
-  std::string error;
+  std::optional<Copier::Fault> fault;
   try {
     Copier::copy(dir / "card/DSCF7522.RAF", dir / "out");
-  } catch (const Failure& e) {
-    error = e.description;
+  } catch (const Copier::Failed& e) {
+    fault = e.fault;
   }
   copying = false;
   writer.join();
 
-  EXPECT_EQ(error, "DSCF7522.RAF: the copy didn't match, so it was thrown away");
+  EXPECT_EQ(fault, (Copier::Fault{Copier::Fault::Step::mismatch, "DSCF7522.RAF", "", 0}));
   EXPECT_TRUE(names(dir / "out").empty());
 }
 
@@ -157,18 +156,23 @@ TEST(CopierTest, FailuresSayWhichFileAndWhy) {
   TempDir dir;
   std::filesystem::create_directory(dir / "out");
   writeFile(dir / "card/DSCF7522.RAF", "the raw");
+  writeFile(dir / "not a folder", "x");
+  using Step = Copier::Fault::Step;
   struct Case {
-    std::string source, folder, description;
+    std::string source, folder;
+    Copier::Fault fault;
   };
   for (const Case& c :
-       {Case{dir / "card/GONE.RAF", dir / "out", "GONE.RAF: it couldn't be opened: No such file or directory"},
-        Case{dir / "card/DSCF7522.RAF", dir / "nowhere",
-             "DSCF7522.RAF: the copy couldn't be made in " + dir / "nowhere" + ": No such file or directory"}}) {
+       {Case{dir / "card/GONE.RAF", dir / "out", {Step::open, "GONE.RAF", "", ENOENT}},
+        Case{dir / "card/DSCF7522.RAF", dir / "nowhere", {Step::make, "DSCF7522.RAF", dir / "nowhere", ENOENT}},
+        Case{dir / "card/DSCF7522.RAF",
+             dir / "not a folder",
+             {Step::lookThrough, "DSCF7522.RAF", dir / "not a folder", ENOTDIR}}}) {
     try {
       Copier::copy(c.source, c.folder);
       ADD_FAILURE() << c.source << " was copied";
-    } catch (const Failure& e) {
-      EXPECT_EQ(e.description, c.description);
+    } catch (const Copier::Failed& e) {
+      EXPECT_EQ(e.fault, c.fault) << c.source << " into " << c.folder;
     }
   }
   EXPECT_TRUE(names(dir / "out").empty());
@@ -182,9 +186,9 @@ TEST(CopierTest, ARawThatIsNowAFifoIsRefusedWithoutWaitingOnIt) {
   auto copied = std::async(std::launch::async, [&] {
     try {
       Copier::copy(dir / "card/DSCF7522.RAF", dir / "out");
-      return std::string("copied");
-    } catch (const Failure& e) {
-      return e.description;
+      return std::optional<Copier::Fault>();
+    } catch (const Copier::Failed& e) {
+      return std::optional(e.fault);
     }
   });
   if (copied.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
@@ -192,7 +196,7 @@ TEST(CopierTest, ARawThatIsNowAFifoIsRefusedWithoutWaitingOnIt) {
     ::close(::open((dir / "card/DSCF7522.RAF").c_str(), O_WRONLY | O_NONBLOCK));
     ADD_FAILURE() << "the copy waited on the FIFO";
   }
-  EXPECT_EQ(copied.get(), "DSCF7522.RAF: it isn't a regular file");
+  EXPECT_EQ(copied.get(), (Copier::Fault{Copier::Fault::Step::notRegular, "DSCF7522.RAF", "", 0}));
   EXPECT_TRUE(names(dir / "out").empty());
 }
 

@@ -1,11 +1,14 @@
 #include "drives/FolderListing.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -301,7 +304,8 @@ struct ShutCase {
   const char* what;
   int mode;  // of the folder
   bool exists;
-  std::string text;
+  Trouble::Kind kind;
+  int error;
   friend void PrintTo(const ShutCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -316,16 +320,28 @@ TEST_P(WhyShut, TellsWhyTheTopFolderWouldNotOpen) {
     std::filesystem::create_directory(top);
     ASSERT_EQ(chmod(top.c_str(), c.mode), 0);
   }
+  struct stat made {};
+  const bool there = ::stat(top.c_str(), &made) == 0;
   test::AsNobody nobody;
   if (!nobody.ok()) GTEST_SKIP() << "cannot open files as another user";
-  EXPECT_EQ(Scanner::whyShut(top), c.text);
+  const Trouble trouble = Scanner::whyShut(top);
+  EXPECT_EQ(trouble.kind, c.kind);
+  EXPECT_EQ(trouble.error, c.error);
+  EXPECT_EQ(trouble.path, top);
+  // A refused folder says who may open it, as its status has it.
+  ASSERT_EQ(trouble.access.has_value(), c.kind == Trouble::Kind::blocked);
+  if (trouble.access) {
+    ASSERT_TRUE(there);
+    EXPECT_EQ(trouble.access->mode, static_cast<std::uint32_t>(made.st_mode));
+    EXPECT_EQ(trouble.access->owner, getpwuid(made.st_uid)->pw_name);
+    EXPECT_EQ(trouble.access->group, getgrgid(made.st_gid)->gr_name);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scanner, WhyShut,
-    testing::Values(ShutCase{"it opens now", 0755, true, "It stopped answering part way through. Look again"},
-                    ShutCase{"permission refused", 0, true, Scanner::blocked},
-                    ShutCase{"not there", 0, false, "It wouldn't open: No such file or directory"}));
+INSTANTIATE_TEST_SUITE_P(Scanner, WhyShut,
+                         testing::Values(ShutCase{"it opens now", 0755, true, Trouble::Kind::stopped, 0},
+                                         ShutCase{"permission refused", 0, true, Trouble::Kind::blocked, EACCES},
+                                         ShutCase{"not there", 0, false, Trouble::Kind::shut, ENOENT}));
 
 }  // namespace
 }  // namespace tolvane

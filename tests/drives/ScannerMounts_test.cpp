@@ -70,7 +70,7 @@ TEST_F(ScannerMounts, ADriveUnmountedDuringTheReadIsUnplugged) {
 
   Scanner scanner;
   std::atomic<bool> over = false;
-  Outcome outcome = Outcome::failed("not run");
+  Outcome outcome = Outcome::cancelled();  // not run yet
   std::thread reading([&] {
     outcome = scanner.scan(drive, index);
     over = true;
@@ -102,7 +102,7 @@ TEST_F(ScannerMounts, AListingFinishedAfterTheDriveWentAwayIsNotSaved) {
 
   Scanner scanner;
   std::atomic<bool> over = false;
-  Outcome outcome = Outcome::failed("not run");
+  Outcome outcome = Outcome::cancelled();  // not run yet
   std::thread reading([&] {
     outcome = scanner.scan(drive, index, 1);  // the top folder first, then big
     over = true;

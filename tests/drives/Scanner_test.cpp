@@ -250,8 +250,8 @@ TEST_F(ScannerTest, ADeletedFolderGoesAtTheEndWhileOneThatCannotBeReadKeepsWhatI
   std::filesystem::remove_all(tree / "f000");
   ASSERT_EQ(chmod(tree.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod((tree / "f001").c_str(), 0), 0);
-  test::setTime(tree / "f001", later);  // changed, so it is listed and fails
-  Outcome outcome = Outcome::failed("not run");
+  test::setTime(tree / "f001", later);     // changed, so it is listed and fails
+  Outcome outcome = Outcome::cancelled();  // not run yet
   {
     test::AsNobody nobody;
     if (!nobody.ok()) GTEST_SKIP() << "cannot open files as another user";
@@ -276,7 +276,7 @@ TEST_F(ScannerTest, ACancelledReadKeepsTheSavedBatchesAndRemovesNothing) {
 
   Scanner scanner;
   std::atomic<bool> over = false;
-  Outcome outcome = Outcome::failed("not run");
+  Outcome outcome = Outcome::cancelled();  // not run yet
   std::thread reading([&] {
     outcome = scanner.scan(drive, index, 2);
     over = true;
@@ -310,14 +310,15 @@ TEST_F(ScannerTest, ChangedFoldersAreSavedInBatchesOf200) {
             (std::vector<std::string>{"200", "400", "450", "450"}));
 }
 
-TEST_F(ScannerTest, AFailedSaveEndsTheReadFailedWithTheStoresText) {
+TEST_F(ScannerTest, AFailedSaveEndsTheReadFailedWithTheStoresDescription) {
   flatTree(450);
   Database side(store / "index.db");
   side.run(test::IndexSql::refuseSavingFile("DSCF1300.RAF"));
 
   const Outcome outcome = Scanner().scan(drive, index);
   ASSERT_EQ(outcome.is(), Outcome::Case::failed);
-  EXPECT_NE(outcome.text().find("disk says no"), std::string::npos) << outcome.text();
+  EXPECT_EQ(outcome.trouble().kind, Trouble::Kind::index);
+  EXPECT_NE(outcome.trouble().detail.find("disk says no"), std::string::npos) << outcome.trouble().detail;
   EXPECT_EQ(query(test::IndexSql::fileCountNamed("DSCF1300.RAF")), "0");
   EXPECT_LT(std::stoi(query(test::IndexSql::listedFolderCount)), 451);  // its batch was rolled back
   EXPECT_FALSE(index.drives().at(0).scanned.has_value());
@@ -338,13 +339,18 @@ TEST_F(ScannerTest, AMissingDriveIsUnpluggedAndNothingIsTouched) {
 TEST_F(ScannerTest, ATopFolderTheSystemRefusesFailsWithBlocked) {
   flatTree(2);
   ASSERT_EQ(chmod(tree.path().c_str(), 0), 0);
-  Outcome outcome = Outcome::failed("not run");
+  Outcome outcome = Outcome::cancelled();  // not run yet
   {
     test::AsNobody nobody;
     if (!nobody.ok()) GTEST_SKIP() << "cannot open files as another user";
     outcome = Scanner().scan(drive, index);
   }
-  EXPECT_EQ(outcome, Outcome::failed(Scanner::blocked));
+  ASSERT_EQ(outcome.is(), Outcome::Case::failed);
+  EXPECT_EQ(outcome.trouble().kind, Trouble::Kind::blocked);
+  EXPECT_EQ(outcome.trouble().error, EACCES);
+  EXPECT_EQ(outcome.trouble().path, tree.path());
+  ASSERT_TRUE(outcome.trouble().access);
+  EXPECT_EQ(outcome.trouble().access->mode & 07777, 0u);
   EXPECT_FALSE(index.drives().at(0).scanned.has_value());
 }
 

@@ -92,7 +92,8 @@ TEST_F(DatingTest, ForGroupingOnlyTheRowsThatWouldBeFoldedAreRead) {
   usb.scan(index);
   std::vector<Hit> hits;
   for (const std::string key : {"DSC05555", "DSC05556"})
-    for (FileRow& row : index.byKey(key, false)) hits.push_back(Hit{std::move(row), Sureness::name, "why", true});
+    for (FileRow& row : index.byKey(key, false))
+      hits.push_back(Hit{std::move(row), Sureness::name, Reason::noTime, true});
   ASSERT_EQ(hits.size(), 3u);
 
   const DriveMap drives = RawFinder::driveMap({card.drive(), usb.drive()});

@@ -18,8 +18,6 @@ using Listing = PhotoIndex::Listing;
 using test::PhotoDrive;
 
 constexpr char taken[] = "2020:03:12 10:11:12";
-constexpr char sameTime[] = "Same frame number, same capture time";
-constexpr char sameMoment[] = "Renamed, but taken at the same moment to the fraction of a second";
 
 Listing::File file(const std::string& name, const std::string& key, std::int64_t size, std::int64_t day,
                    Kind kind = Kind::raw, std::int64_t mtime = 1'000'000'000) {
@@ -74,6 +72,7 @@ std::vector<std::string> names(const std::vector<Match>& matches) {
 struct Dropped {
   const char* name;
   const char* rawName;  // preserved in the JPEG's XMP
+  Reason reason;
 };
 // Each case is named by what it shows, in test names as well.
 void PrintTo(const Dropped& d, std::ostream* out) {
@@ -93,7 +92,8 @@ TEST_P(SureMatch, OnAConnectedDriveWithItsPath) {
   const Match& best = answer.matches[0];
   EXPECT_EQ(best.name, "20200312_DSCF7522.RAF");
   EXPECT_EQ(best.sureness, Sureness::sure);
-  EXPECT_EQ(best.why, sameTime);
+  EXPECT_EQ(best.reason, GetParam().reason);
+  EXPECT_TRUE(best.sameName);
   EXPECT_EQ(best.captured, taken);
   ASSERT_EQ(best.copies.size(), 1u);
   EXPECT_EQ(best.copies[0].drive, "card");
@@ -106,8 +106,12 @@ TEST_P(SureMatch, OnAConnectedDriveWithItsPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FindingTest, SureMatch,
-                         testing::Values(Dropped{"20200312_DSCF7522-41.jpg", ""},
-                                         Dropped{"Holiday.jpg", "20200312_DSCF7522.RAF"}));
+                         testing::Values(Dropped{"20200312_DSCF7522-41.jpg", "", Reason::sameTime},
+                                         // Its name is found only through the name the export keeps.
+                                         Dropped{"Holiday.jpg", "20200312_DSCF7522.RAF", Reason::rawName},
+                                         // Its own name has the frame number too.
+                                         Dropped{"20200312_DSCF7522-41.jpg", "20200312_DSCF7522.RAF",
+                                                 Reason::sameTime}));
 
 // A Minolta's MRW, which the index did not hold once, is read and found
 // like any raw, sure by its capture time.
@@ -121,7 +125,7 @@ TEST_F(FindingTest, AMinoltaExportFindsItsMrw) {
   const Answer answer = finder.find(jpeg, {card.drive()});
   ASSERT_EQ(names(answer.matches), std::vector<std::string>{"PICT0042.MRW"});
   EXPECT_EQ(answer.matches[0].sureness, Sureness::sure);
-  EXPECT_EQ(answer.matches[0].why, sameTime);
+  EXPECT_EQ(answer.matches[0].reason, Reason::sameTime);
   EXPECT_EQ(answer.matches[0].kind, Kind::raw);
 }
 
@@ -141,9 +145,9 @@ TEST_F(FindingTest, ANameOnlyRawOfAnotherMakerComesAfterTheOnesTheJpegsCameraCou
   const Answer answer = finder.find(jpeg, {archive.drive()});
   ASSERT_EQ(names(answer.matches), (std::vector<std::string>{"DSC_4502.NEF", "DSC_4502.DNG", "_DSC4502.ARW"}));
   for (const Match& match : answer.matches) EXPECT_EQ(match.sureness, Sureness::name);
-  EXPECT_EQ(answer.matches[0].why, "Same frame number. The capture time couldn't be read");
-  EXPECT_EQ(answer.matches[2].why, "Same frame number, but another camera maker writes this kind of raw");
-  EXPECT_TRUE(answer.matches[2].otherMaker);
+  EXPECT_EQ(answer.matches[0].reason, Reason::noTime);
+  EXPECT_EQ(answer.matches[2].reason, Reason::otherMaker);
+  EXPECT_TRUE(answer.matches[2].otherMaker());
 }
 
 // An uncompressed raw has one size per camera, and a frame counter wraps:
@@ -242,7 +246,7 @@ TEST_F(FindingTest, ARenamedRawWithTheExactCaptureTimeJoinsNameOnlyHitsAndNoCame
   const Answer answer = finder.find(jpeg, {vault, card.drive()});
   EXPECT_EQ(names(answer.matches), (std::vector<std::string>{"Holiday-001.RAF", "DSCF7522.RAF"}));
   EXPECT_EQ(answer.matches[0].sureness, Sureness::sure);
-  EXPECT_EQ(answer.matches[0].why, sameMoment);
+  EXPECT_EQ(answer.matches[0].reason, Reason::sameFraction);
   EXPECT_FALSE(answer.matches[0].sameName);
   EXPECT_EQ(answer.matches[1].sureness, Sureness::name);
   EXPECT_EQ(answer.others, 0);
@@ -431,7 +435,7 @@ TEST_P(UnreadableJpeg, IsSearchedByItsNameWithAnEmptyShotAndNoCameraJpeg) {
   EXPECT_EQ(answer.shot, Shot());
   ASSERT_EQ(answer.matches.size(), 1u);
   EXPECT_EQ(answer.matches[0].sureness, Sureness::name);
-  EXPECT_EQ(answer.matches[0].why, "Same frame number. The JPEG has no capture time, so check it by eye");
+  EXPECT_EQ(answer.matches[0].reason, Reason::noJpegTime);
   EXPECT_EQ(capturedOf("DSCF7522.JPG"), taken);  // looked at, and refused
   EXPECT_FALSE(answer.cameraJpeg);
 }

@@ -50,7 +50,7 @@ TEST(PathTest, OnlyWhenTheDriveIsConnected) {
 
 // A hit for the file `relative` on drive `vol`, with the key of its name.
 Hit hit(std::int64_t id, const char* vol, const std::string& relative, std::int64_t size, Sureness sure,
-        const char* why = "why", bool sameName = true, Kind kind = Kind::raw, const char* captured = nullptr) {
+        Reason reason = Reason::noTime, bool sameName = true, Kind kind = Kind::raw, const char* captured = nullptr) {
   FileRow row;
   row.id = id;
   row.vol = vol;
@@ -60,12 +60,12 @@ Hit hit(std::int64_t id, const char* vol, const std::string& relative, std::int6
   row.kind = kind;
   row.size = size;
   if (captured) row.captured = captured;
-  return Hit{row, sure, why, sameName};
+  return Hit{row, sure, reason, sameName};
 }
 
 // The same hit on a raw of another maker than the JPEG's.
 Hit otherMakers(Hit hit) {
-  hit.otherMaker = true;
+  hit.reason = Reason::otherMaker;
   return hit;
 }
 
@@ -78,13 +78,14 @@ struct Expected {
   std::string name;
   std::int64_t size;
   Sureness sure;
-  std::string why = "why";
+  Reason reason = Reason::noTime;
   std::string captured = "";
   std::vector<std::string> copies = {};
 };
 
 std::string describe(const Copy& c) {
-  return std::to_string(c.id) + " " + c.drive + " " + c.path.value_or("-") + (c.network ? " network" : "");
+  return std::to_string(c.id) + " " + (c.drive.empty() ? "(unknown)" : c.drive) + " " + c.path.value_or("-") +
+         (c.network ? " network" : "");
 }
 
 struct GroupCase {
@@ -106,7 +107,7 @@ TEST_P(Group, MatchesAndCopiesInOrder) {
     EXPECT_EQ(got.name, want.name) << c.what << ", match " << i;
     EXPECT_EQ(got.size, want.size) << c.what << ", match " << i;
     EXPECT_EQ(got.sureness, want.sure) << c.what << ", match " << i;
-    EXPECT_EQ(got.why, want.why) << c.what << ", match " << i;
+    EXPECT_EQ(got.reason, want.reason) << c.what << ", match " << i;
     EXPECT_EQ(got.captured, want.captured) << c.what << ", match " << i;
     std::vector<std::string> copies;
     for (const Copy& copy : got.copies) copies.push_back(describe(copy));
@@ -120,25 +121,25 @@ INSTANTIATE_TEST_SUITE_P(
     RawFinder, Group,
     testing::Values(
         GroupCase{"one raw on an unplugged NAS and a connected card",
-                  {hit(1, "nas", "Photos/DSCF7522.RAF", big, Sureness::name, "by name"),
-                   hit(2, "card", "DCIM/20200312_DSCF7522.RAF", big, Sureness::sure, "by time", true, Kind::raw,
+                  {hit(1, "nas", "Photos/DSCF7522.RAF", big, Sureness::name, Reason::noTime),
+                   hit(2, "card", "DCIM/20200312_DSCF7522.RAF", big, Sureness::sure, Reason::sameTime, true, Kind::raw,
                        "2020:03:12 10:11:12")},
                   {{"20200312_DSCF7522.RAF",
                     big,
                     Sureness::sure,
-                    "by time",
+                    Reason::sameTime,
                     "2020:03:12 10:11:12",
                     {"2 Card /Volumes/Card/DCIM/20200312_DSCF7522.RAF", "1 NAS - network"}}}},
         GroupCase{"connected before unplugged, local before network, then drive name and path",
-                  {hit(1, "nas", "DSCF7522.RAF", big, Sureness::likely, "first"),
-                   hit(2, "old", "DSCF7522.RAF", big, Sureness::likely, "second"),
-                   hit(3, "home", "Users/ann/DSCF7522.RAF", big, Sureness::likely, "third"),
+                  {hit(1, "nas", "DSCF7522.RAF", big, Sureness::likely, Reason::sameDay),
+                   hit(2, "old", "DSCF7522.RAF", big, Sureness::likely, Reason::sameSecond),
+                   hit(3, "home", "Users/ann/DSCF7522.RAF", big, Sureness::likely, Reason::sameFraction),
                    hit(4, "card", "b/DSCF7522.RAF", big, Sureness::likely),
                    hit(5, "card", "a/DSCF7522.RAF", big, Sureness::likely)},
                   {{"DSCF7522.RAF",
                     big,
                     Sureness::likely,
-                    "first",
+                    Reason::sameDay,
                     "",
                     {"5 Card /Volumes/Card/a/DSCF7522.RAF", "4 Card /Volumes/Card/b/DSCF7522.RAF",
                      "3 Macintosh HD /Users/ann/DSCF7522.RAF", "2 Old disk -", "1 NAS - network"}}}},
@@ -150,86 +151,91 @@ INSTANTIATE_TEST_SUITE_P(
             {{"DSCF7522.RAF",
               big,
               Sureness::sure,
-              "why",
+              Reason::noTime,
               "",
               {"4 Caf\u00e9 /Volumes/Cafe1/a/DSCF7522.RAF", "3 Cafe\u0301 /Volumes/Cafe2/b/DSCF7522.RAF",
                "2 Zulu /Volumes/Zulu/DSCF7522.RAF", "1 alpha /Volumes/alpha/DSCF7522.RAF"}}}},
-        GroupCase{"the same name with two sizes",
-                  {hit(1, "card", "DSCF7522.RAF", 30'000'000, Sureness::name),
-                   hit(2, "nas", "DSCF7522.RAF", big, Sureness::name)},
-                  {{"DSCF7522.RAF", big, Sureness::name, "why", "", {"2 NAS - network"}},
-                   {"DSCF7522.RAF", 30'000'000, Sureness::name, "why", "", {"1 Card /Volumes/Card/DSCF7522.RAF"}}}},
-        GroupCase{"raw before HEIC",
-                  {hit(1, "card", "DSCF7522.HEIC", big, Sureness::likely, "why", true, Kind::heic),
-                   hit(2, "card", "DSCF7522.RAF", 20'000'000, Sureness::likely)},
-                  {{"DSCF7522.RAF", 20'000'000, Sureness::likely, "why", "", {"2 Card /Volumes/Card/DSCF7522.RAF"}},
-                   {"DSCF7522.HEIC", big, Sureness::likely, "why", "", {"1 Card /Volumes/Card/DSCF7522.HEIC"}}}},
-        GroupCase{"raw before DNG",
-                  {hit(1, "card", "DSCF7522.DNG", 90'000'000, Sureness::sure),
-                   hit(2, "card", "DSCF7522.RAF", big, Sureness::sure)},
-                  {{"DSCF7522.RAF", big, Sureness::sure, "why", "", {"2 Card /Volumes/Card/DSCF7522.RAF"}},
-                   {"DSCF7522.DNG", 90'000'000, Sureness::sure, "why", "", {"1 Card /Volumes/Card/DSCF7522.DNG"}}}},
-        GroupCase{"surer first, then found by frame number",
-                  {hit(1, "card", "DSCF7522.RAF", big, Sureness::name),
-                   hit(2, "card", "IMG_0001.RAF", big, Sureness::likely, "why", false),
-                   hit(3, "card", "DSCF7522.RAF", 30'000'000, Sureness::likely)},
-                  {{"DSCF7522.RAF", 30'000'000, Sureness::likely, "why", "", {"3 Card /Volumes/Card/DSCF7522.RAF"}},
-                   {"IMG_0001.RAF", big, Sureness::likely, "why", "", {"2 Card /Volumes/Card/IMG_0001.RAF"}},
-                   {"DSCF7522.RAF", big, Sureness::name, "why", "", {"1 Card /Volumes/Card/DSCF7522.RAF"}}}},
+        GroupCase{
+            "the same name with two sizes",
+            {hit(1, "card", "DSCF7522.RAF", 30'000'000, Sureness::name),
+             hit(2, "nas", "DSCF7522.RAF", big, Sureness::name)},
+            {{"DSCF7522.RAF", big, Sureness::name, Reason::noTime, "", {"2 NAS - network"}},
+             {"DSCF7522.RAF", 30'000'000, Sureness::name, Reason::noTime, "", {"1 Card /Volumes/Card/DSCF7522.RAF"}}}},
+        GroupCase{
+            "raw before HEIC",
+            {hit(1, "card", "DSCF7522.HEIC", big, Sureness::likely, Reason::noTime, true, Kind::heic),
+             hit(2, "card", "DSCF7522.RAF", 20'000'000, Sureness::likely)},
+            {{"DSCF7522.RAF", 20'000'000, Sureness::likely, Reason::noTime, "", {"2 Card /Volumes/Card/DSCF7522.RAF"}},
+             {"DSCF7522.HEIC", big, Sureness::likely, Reason::noTime, "", {"1 Card /Volumes/Card/DSCF7522.HEIC"}}}},
+        GroupCase{
+            "raw before DNG",
+            {hit(1, "card", "DSCF7522.DNG", 90'000'000, Sureness::sure),
+             hit(2, "card", "DSCF7522.RAF", big, Sureness::sure)},
+            {{"DSCF7522.RAF", big, Sureness::sure, Reason::noTime, "", {"2 Card /Volumes/Card/DSCF7522.RAF"}},
+             {"DSCF7522.DNG", 90'000'000, Sureness::sure, Reason::noTime, "", {"1 Card /Volumes/Card/DSCF7522.DNG"}}}},
+        GroupCase{
+            "surer first, then found by frame number",
+            {hit(1, "card", "DSCF7522.RAF", big, Sureness::name),
+             hit(2, "card", "IMG_0001.RAF", big, Sureness::likely, Reason::noTime, false),
+             hit(3, "card", "DSCF7522.RAF", 30'000'000, Sureness::likely)},
+            {{"DSCF7522.RAF", 30'000'000, Sureness::likely, Reason::noTime, "", {"3 Card /Volumes/Card/DSCF7522.RAF"}},
+             {"IMG_0001.RAF", big, Sureness::likely, Reason::noTime, "", {"2 Card /Volumes/Card/IMG_0001.RAF"}},
+             {"DSCF7522.RAF", big, Sureness::name, Reason::noTime, "", {"1 Card /Volumes/Card/DSCF7522.RAF"}}}},
         GroupCase{"a repeated row id counts once, with its first hit",
-                  {hit(1, "card", "DSCF7522.RAF", big, Sureness::name, "first"),
-                   hit(1, "card", "DSCF7522.RAF", big, Sureness::sure, "again")},
-                  {{"DSCF7522.RAF", big, Sureness::name, "first", "", {"1 Card /Volumes/Card/DSCF7522.RAF"}}}},
+                  {hit(1, "card", "DSCF7522.RAF", big, Sureness::name, Reason::sameDay),
+                   hit(1, "card", "DSCF7522.RAF", big, Sureness::sure, Reason::sameTime)},
+                  {{"DSCF7522.RAF", big, Sureness::name, Reason::sameDay, "", {"1 Card /Volumes/Card/DSCF7522.RAF"}}}},
         GroupCase{"a drive missing from the map",
                   {hit(1, "gone", "DSCF7522.RAF", big, Sureness::sure)},
-                  {{"DSCF7522.RAF", big, Sureness::sure, "why", "", {"1 Unknown drive -"}}}},
+                  {{"DSCF7522.RAF", big, Sureness::sure, Reason::noTime, "", {"1 (unknown) -"}}}},
         GroupCase{"no hits", {}, {}},
         // An uncompressed raw has one size per camera, and a frame counter
         // wraps: the same name and size taken at two moments are two
         // photographs.
         GroupCase{"the same name and size taken at two times",
-                  {hit(1, "home", "2014/DSC05555.ARW", big, Sureness::name, "why", true, Kind::raw, in2014),
-                   hit(2, "card", "2015/DSC05555.ARW", big, Sureness::name, "why", true, Kind::raw, in2015),
-                   hit(3, "old", "copy/DSC05555.ARW", big, Sureness::name, "why", true, Kind::raw, in2015)},
-                  {{"DSC05555.ARW", big, Sureness::name, "why", in2014, {"1 Macintosh HD /2014/DSC05555.ARW"}},
+                  {hit(1, "home", "2014/DSC05555.ARW", big, Sureness::name, Reason::noTime, true, Kind::raw, in2014),
+                   hit(2, "card", "2015/DSC05555.ARW", big, Sureness::name, Reason::noTime, true, Kind::raw, in2015),
+                   hit(3, "old", "copy/DSC05555.ARW", big, Sureness::name, Reason::noTime, true, Kind::raw, in2015)},
+                  {{"DSC05555.ARW", big, Sureness::name, Reason::noTime, in2014, {"1 Macintosh HD /2014/DSC05555.ARW"}},
                    {"DSC05555.ARW",
                     big,
                     Sureness::name,
-                    "why",
+                    Reason::noTime,
                     in2015,
                     {"2 Card /Volumes/Card/2015/DSC05555.ARW", "3 Old disk -"}}}},
         GroupCase{"a copy whose time is unknown joins the one time its file has, before or after it",
-                  {hit(1, "nas", "DSC05555.ARW", big, Sureness::name, "first"),
-                   hit(2, "card", "DSC05555.ARW", big, Sureness::name, "second", true, Kind::raw, in2014),
-                   hit(3, "old", "DSC05555.ARW", big, Sureness::name, "third", true, Kind::raw, "")},
+                  {hit(1, "nas", "DSC05555.ARW", big, Sureness::name, Reason::sameDay),
+                   hit(2, "card", "DSC05555.ARW", big, Sureness::name, Reason::sameSecond, true, Kind::raw, in2014),
+                   hit(3, "old", "DSC05555.ARW", big, Sureness::name, Reason::sameFraction, true, Kind::raw, "")},
                   {{"DSC05555.ARW",
                     big,
                     Sureness::name,
-                    "first",
+                    Reason::sameDay,
                     in2014,
                     {"2 Card /Volumes/Card/DSC05555.ARW", "3 Old disk -", "1 NAS - network"}}}},
         GroupCase{"copies whose time is unknown, of a file taken at two times, are a match of their own",
-                  {hit(1, "nas", "DSC05555.ARW", big, Sureness::name, "unknown"),
-                   hit(2, "card", "DSC05555.ARW", big, Sureness::name, "why", true, Kind::raw, in2014),
-                   hit(3, "home", "DSC05555.ARW", big, Sureness::name, "why", true, Kind::raw, in2015),
-                   hit(4, "old", "DSC05555.ARW", big, Sureness::name, "unknown")},
-                  {{"DSC05555.ARW", big, Sureness::name, "unknown", "", {"4 Old disk -", "1 NAS - network"}},
-                   {"DSC05555.ARW", big, Sureness::name, "why", in2014, {"2 Card /Volumes/Card/DSC05555.ARW"}},
-                   {"DSC05555.ARW", big, Sureness::name, "why", in2015, {"3 Macintosh HD /DSC05555.ARW"}}}},
-        GroupCase{"another maker's raw after every other of its sureness, however large",
-                  {otherMakers(hit(1, "card", "_DSC4502.ARW", 90'000'000, Sureness::name, "another maker's")),
-                   hit(2, "card", "DSC_4502.NEF", 20'000'000, Sureness::name),
-                   hit(3, "card", "DSC_4502.DNG", 9'000'000, Sureness::name, "why", false),
-                   hit(4, "card", "DSC_4502.RAF", 30'000'000, Sureness::likely)},
-                  {{"DSC_4502.RAF", 30'000'000, Sureness::likely, "why", "", {"4 Card /Volumes/Card/DSC_4502.RAF"}},
-                   {"DSC_4502.NEF", 20'000'000, Sureness::name, "why", "", {"2 Card /Volumes/Card/DSC_4502.NEF"}},
-                   {"DSC_4502.DNG", 9'000'000, Sureness::name, "why", "", {"3 Card /Volumes/Card/DSC_4502.DNG"}},
-                   {"_DSC4502.ARW",
-                    90'000'000,
-                    Sureness::name,
-                    "another maker's",
-                    "",
-                    {"1 Card /Volumes/Card/_DSC4502.ARW"}}}}));
+                  {hit(1, "nas", "DSC05555.ARW", big, Sureness::name, Reason::noJpegTime),
+                   hit(2, "card", "DSC05555.ARW", big, Sureness::name, Reason::noTime, true, Kind::raw, in2014),
+                   hit(3, "home", "DSC05555.ARW", big, Sureness::name, Reason::noTime, true, Kind::raw, in2015),
+                   hit(4, "old", "DSC05555.ARW", big, Sureness::name, Reason::noJpegTime)},
+                  {{"DSC05555.ARW", big, Sureness::name, Reason::noJpegTime, "", {"4 Old disk -", "1 NAS - network"}},
+                   {"DSC05555.ARW", big, Sureness::name, Reason::noTime, in2014, {"2 Card /Volumes/Card/DSC05555.ARW"}},
+                   {"DSC05555.ARW", big, Sureness::name, Reason::noTime, in2015, {"3 Macintosh HD /DSC05555.ARW"}}}},
+        GroupCase{
+            "another maker's raw after every other of its sureness, however large",
+            {otherMakers(hit(1, "card", "_DSC4502.ARW", 90'000'000, Sureness::name, Reason::otherMaker)),
+             hit(2, "card", "DSC_4502.NEF", 20'000'000, Sureness::name),
+             hit(3, "card", "DSC_4502.DNG", 9'000'000, Sureness::name, Reason::noTime, false),
+             hit(4, "card", "DSC_4502.RAF", 30'000'000, Sureness::likely)},
+            {{"DSC_4502.RAF", 30'000'000, Sureness::likely, Reason::noTime, "", {"4 Card /Volumes/Card/DSC_4502.RAF"}},
+             {"DSC_4502.NEF", 20'000'000, Sureness::name, Reason::noTime, "", {"2 Card /Volumes/Card/DSC_4502.NEF"}},
+             {"DSC_4502.DNG", 9'000'000, Sureness::name, Reason::noTime, "", {"3 Card /Volumes/Card/DSC_4502.DNG"}},
+             {"_DSC4502.ARW",
+              90'000'000,
+              Sureness::name,
+              Reason::otherMaker,
+              "",
+              {"1 Card /Volumes/Card/_DSC4502.ARW"}}}}));
 
 // A match found while the card was in, the NAS away and the old disk known,
 // made again on the drives as they are after each change.
@@ -264,7 +270,7 @@ TEST(RelocateTest, TheCopiesFollowTheDrivesAsTheyComeGoAndAreRenamed) {
                                std::vector<std::string>{
                                    "3 Photos on NAS /run/user/1000/gvfs/smb-share:server=nas,share=photos/Photos/"
                                    "DSCF7522.RAF network",
-                                   "1 Card -", "2 Unknown drive -"}));
+                                   "1 Card -", "2 (unknown) -"}));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(MatchTest, IdAndPathComeFromTheCopies) {
             Kind::raw,
             "",
             Sureness::sure,
-            "",
+            Reason::sameTime,
             true,
             {{7, "NAS", "n", "a/DSCF7522.RAF", std::nullopt, true},
              {8, "Card", "c", "DSCF7522.RAF", "/Volumes/Card/DSCF7522.RAF", false}}};

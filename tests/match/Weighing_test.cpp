@@ -28,8 +28,10 @@ struct WeighCase {
   std::int64_t nameDay = 0;
   // the verdict of `hit`
   std::optional<Sureness> sure = std::nullopt;
-  const char* why = "";
+  Reason reason = Reason::noTime;
   bool sameName = false;
+  std::int64_t hours = 0;
+  bool smallDng = false;
   friend void PrintTo(const WeighCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -57,64 +59,61 @@ TEST_P(Weigh, Verdict) {
     ASSERT_TRUE(hit) << c.what;
     EXPECT_EQ(hit->row, row);
     EXPECT_EQ(hit->sure, *c.sure) << c.what;
-    EXPECT_EQ(hit->why, c.why) << c.what;
+    EXPECT_EQ(hit->reason, c.reason) << c.what;
     EXPECT_EQ(hit->sameName, c.sameName) << c.what;
+    EXPECT_EQ(hit->hours, c.hours) << c.what;
+    EXPECT_EQ(hit->smallDng, c.smallDng) << c.what;
   }
   if (!FinderSteps::small(row)) {
     EXPECT_EQ(FinderSteps::weigh(row, shot, c.nameDay, keys), hit) << c.what;
   }
 }
 
-constexpr const char* sameTime = "Same frame number, same capture time";
-constexpr const char* sameMoment = "Renamed, but taken at the same moment to the fraction of a second";
-constexpr const char* sameSecond = "Renamed, but taken in the same second";
-constexpr const char* sameDay = "Same frame number and day";
-constexpr const char* sameDayNoTime = "Same frame number and day. The capture time couldn't be read";
-constexpr const char* noTime = "Same frame number. The capture time couldn't be read";
-constexpr const char* noJpegTime = "Same frame number. The JPEG has no capture time, so check it by eye";
-
 INSTANTIATE_TEST_SUITE_P(
     RawFinder, Weigh,
     testing::Values(
         // Both capture times known: the models must agree.
-        WeighCase{
-            .what = "same key and time", .captured = noon, .sure = Sureness::sure, .why = sameTime, .sameName = true},
+        WeighCase{.what = "same key and time",
+                  .captured = noon,
+                  .sure = Sureness::sure,
+                  .reason = Reason::sameTime,
+                  .sameName = true},
         WeighCase{.what = "maker in front of the row's model",
                   .captured = noon,
                   .model = "FUJIFILM X-T3",
                   .sure = Sureness::sure,
-                  .why = sameTime,
+                  .reason = Reason::sameTime,
                   .sameName = true},
         WeighCase{.what = "maker in front of the JPEG's model",
                   .captured = noon,
                   .shotModel = "Fujifilm X-T3",
                   .sure = Sureness::sure,
-                  .why = sameTime,
+                  .reason = Reason::sameTime,
                   .sameName = true},
         WeighCase{.what = "row model empty",
                   .captured = noon,
                   .model = "",
                   .sure = Sureness::sure,
-                  .why = sameTime,
+                  .reason = Reason::sameTime,
                   .sameName = true},
         WeighCase{.what = "JPEG model empty",
                   .captured = noon,
                   .shotModel = "",
                   .sure = Sureness::sure,
-                  .why = sameTime,
+                  .reason = Reason::sameTime,
                   .sameName = true},
         WeighCase{.what = "case and punctuation",
                   .captured = noon,
                   .model = "x t-3.",
                   .sure = Sureness::sure,
-                  .why = sameTime,
+                  .reason = Reason::sameTime,
                   .sameName = true},
         WeighCase{.what = "full case mapping",
                   .captured = noon,
                   .model = "Straße 1",
                   .shotModel = "STRASSE-1",
                   .sure = Sureness::sure,
-                  .why = sameTime,
+                  .reason = Reason::sameTime,
                   .sameName = true},
         WeighCase{.what = "another model", .captured = noon, .model = "X-T4"},
         WeighCase{.what = "a model that only begins alike", .captured = noon, .model = "X-T30"},
@@ -125,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .subsec = "50",
                   .shotSubsec = "5",
                   .sure = Sureness::sure,
-                  .why = sameMoment},
+                  .reason = Reason::sameFraction},
         WeighCase{.what = "renamed, fractions 05 and 5",
                   .key = "IMG0001",
                   .captured = noon,
@@ -137,36 +136,39 @@ INSTANTIATE_TEST_SUITE_P(
                   .subsec = ".50",
                   .shotSubsec = "5",
                   .sure = Sureness::sure,
-                  .why = sameMoment},
+                  .reason = Reason::sameFraction},
         WeighCase{.what = "renamed, row fraction missing",
                   .key = "IMG0001",
                   .captured = noon,
                   .shotSubsec = "5",
                   .sure = Sureness::likely,
-                  .why = sameSecond},
+                  .reason = Reason::sameSecond},
         WeighCase{.what = "renamed, JPEG fraction missing",
                   .key = "",
                   .captured = noon,
                   .subsec = "5",
                   .sure = Sureness::likely,
-                  .why = sameSecond},
+                  .reason = Reason::sameSecond},
         WeighCase{.what = "renamed, another time", .key = "IMG0001", .captured = "2020:03:12 10:11:13"},
         // Same key, another time: a clock moved by whole hours, up to 14.
         WeighCase{.what = "clock 3 hours behind",
                   .captured = "2020:03:12 07:11:12",
                   .sure = Sureness::likely,
-                  .why = "Same frame number, clock moved by 3 h",
-                  .sameName = true},
+                  .reason = Reason::clockMoved,
+                  .sameName = true,
+                  .hours = 3},
         WeighCase{.what = "clock 14 hours behind",
                   .captured = "2020:03:11 20:11:12",
                   .sure = Sureness::likely,
-                  .why = "Same frame number, clock moved by 14 h",
-                  .sameName = true},
+                  .reason = Reason::clockMoved,
+                  .sameName = true,
+                  .hours = 14},
         WeighCase{.what = "clock 14 hours ahead",
                   .captured = "2020:03:13 00:11:12",
                   .sure = Sureness::likely,
-                  .why = "Same frame number, clock moved by 14 h",
-                  .sameName = true},
+                  .reason = Reason::clockMoved,
+                  .sameName = true,
+                  .hours = 14},
         WeighCase{.what = "clock 15 hours behind", .captured = "2020:03:11 19:11:12"},
         WeighCase{.what = "3 hours and a second", .captured = "2020:03:12 07:11:11"},
         WeighCase{.what = "row time unreadable", .captured = "not a time"},
@@ -176,22 +178,25 @@ INSTANTIATE_TEST_SUITE_P(
             .what = "renamed, no JPEG time", .key = "IMG0001", .captured = noon, .shotTime = "", .nameDay = 20200312},
         WeighCase{.what = "renamed, no row time", .key = "IMG0001"},
         // Same key with the JPEG's capture time: the row's day.
-        WeighCase{.what = "no row time, same day", .sure = Sureness::likely, .why = sameDayNoTime, .sameName = true},
+        WeighCase{.what = "no row time, same day",
+                  .sure = Sureness::likely,
+                  .reason = Reason::sameDayNoTime,
+                  .sameName = true},
         WeighCase{.what = "no row time, another day",
                   .day = 20200311,
                   .sure = Sureness::name,
-                  .why = noTime,
+                  .reason = Reason::noTime,
                   .sameName = true},
         WeighCase{.what = "row read without a time, no day",
                   .captured = "",
                   .day = 0,
                   .sure = Sureness::name,
-                  .why = noTime,
+                  .reason = Reason::noTime,
                   .sameName = true},
         WeighCase{.what = "row read without a time, same day",
                   .captured = "",
                   .sure = Sureness::likely,
-                  .why = sameDayNoTime,
+                  .reason = Reason::sameDayNoTime,
                   .sameName = true},
         // Same key without the JPEG's capture time: the day in its name.
         WeighCase{.what = "no JPEG time, row time on the name day",
@@ -200,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .shotTime = "",
                   .nameDay = 20200312,
                   .sure = Sureness::likely,
-                  .why = sameDay,
+                  .reason = Reason::sameDay,
                   .sameName = true},
         WeighCase{.what = "no JPEG time, row time on another day",
                   .captured = "2020:03:13 08:00:00",
@@ -210,26 +215,26 @@ INSTANTIATE_TEST_SUITE_P(
                   .shotTime = "",
                   .nameDay = 20200312,
                   .sure = Sureness::likely,
-                  .why = sameDayNoTime,
+                  .reason = Reason::sameDayNoTime,
                   .sameName = true},
         WeighCase{.what = "no JPEG time, no row time, another day",
                   .day = 20200311,
                   .shotTime = "",
                   .nameDay = 20200312,
                   .sure = Sureness::name,
-                  .why = noJpegTime,
+                  .reason = Reason::noJpegTime,
                   .sameName = true},
         WeighCase{.what = "invalid JPEG time, the name day counts",
                   .shotTime = "0000:00:00 00:00:00",
                   .nameDay = 20200312,
                   .sure = Sureness::likely,
-                  .why = sameDayNoTime,
+                  .reason = Reason::sameDayNoTime,
                   .sameName = true},
         WeighCase{.what = "no JPEG time, no name day",
                   .captured = noon,
                   .shotTime = "",
                   .sure = Sureness::name,
-                  .why = noJpegTime,
+                  .reason = Reason::noJpegTime,
                   .sameName = true},
         // A small DNG is never more than likely.
         WeighCase{.what = "3,999,999-byte DNG, sure",
@@ -237,29 +242,68 @@ INSTANTIATE_TEST_SUITE_P(
                   .name = "DSCF7522.DNG",
                   .size = 3'999'999,
                   .sure = Sureness::likely,
-                  .why = "This is a small DNG, not the full raw. Same frame number, same capture time",
-                  .sameName = true},
+                  .reason = Reason::sameTime,
+                  .sameName = true,
+                  .smallDng = true},
         WeighCase{.what = "4,000,000-byte DNG, sure",
                   .captured = noon,
                   .name = "DSCF7522.dng",
                   .size = 4'000'000,
                   .sure = Sureness::sure,
-                  .why = sameTime,
+                  .reason = Reason::sameTime,
                   .sameName = true},
         WeighCase{.what = "small DNG at name",
                   .day = 20200311,
                   .name = "DSCF7522.Dng",
                   .size = 3'999'999,
                   .sure = Sureness::name,
-                  .why = "This is a small DNG, not the full raw. Same frame number. The "
-                         "capture time couldn't be read",
-                  .sameName = true},
+                  .reason = Reason::noTime,
+                  .sameName = true,
+                  .smallDng = true},
         WeighCase{.what = "small file that is not a DNG",
                   .captured = noon,
                   .size = 1000,
                   .sure = Sureness::sure,
-                  .why = sameTime,
+                  .reason = Reason::sameTime,
                   .sameName = true}));
+
+// A frame number found only through the raw name the export keeps says so,
+// whatever the capture times make of it; one the JPEG's own name carries
+// too is a frame-number match, and a renamed raw found by its capture time
+// keeps its reason.
+TEST(RawNameTest, OnlyAKeyOfTheKeptNameAloneGivesTheRawNameReason) {
+  const Shot shot{noon, "25", "FUJIFILM", "X-T3", "Adobe Lightroom", "DSCF7522.RAF"};
+  const struct {
+    const char* what;
+    const char* key;
+    std::optional<std::string> captured;
+    std::vector<std::string> ownKeys;
+    Sureness sure;
+    Reason reason;
+  } cases[] = {
+      {"kept name only, same time", "DSCF7522", noon, {}, Sureness::sure, Reason::rawName},
+      {"kept name only, clock moved", "DSCF7522", "2020:03:12 07:11:12", {}, Sureness::likely, Reason::rawName},
+      {"kept name only, no raw time", "DSCF7522", std::nullopt, {}, Sureness::likely, Reason::rawName},
+      {"own name too", "DSCF7522", noon, {"DSCF7522"}, Sureness::sure, Reason::sameTime},
+      {"renamed raw, same moment", "IMG0001", noon, {}, Sureness::sure, Reason::sameFraction},
+  };
+  for (const auto& c : cases) {
+    FileRow row;
+    row.id = 1;
+    row.name = std::string(c.key) + ".RAF";
+    row.key = c.key;
+    row.size = 50'000'000;
+    row.day = 20200312;
+    row.captured = c.captured;
+    row.subsec = "25";
+    row.model = "X-T3";
+    const std::optional<Hit> hit = FinderSteps::hit(row, shot, 0, {"DSCF7522"}, c.ownKeys);
+    ASSERT_TRUE(hit) << c.what;
+    EXPECT_EQ(hit->sure, c.sure) << c.what;
+    EXPECT_EQ(hit->reason, c.reason) << c.what;
+    EXPECT_EQ(hit->hours, 0) << c.what;
+  }
+}
 
 // Which raws a JPEG's camera maker could have written, by the extension.
 TEST(OtherMakerTest, ByTheExtensionAndTheMakeTheJpegNames) {
@@ -312,22 +356,19 @@ TEST(OtherMakerTest, MarksOnlyNameHits) {
   const std::optional<Hit> byName = FinderSteps::hit(row, nikon, 0, {"DSC4502"});
   ASSERT_TRUE(byName);
   EXPECT_EQ(byName->sure, Sureness::name);
-  EXPECT_TRUE(byName->otherMaker);
-  EXPECT_EQ(byName->why, "Same frame number, but another camera maker writes this kind of raw");
+  EXPECT_EQ(byName->reason, Reason::otherMaker);
 
   row.day = 20210708;
   const std::optional<Hit> byDay = FinderSteps::hit(row, nikon, 0, {"DSC4502"});
   ASSERT_TRUE(byDay);
   EXPECT_EQ(byDay->sure, Sureness::likely);
-  EXPECT_FALSE(byDay->otherMaker);
-  EXPECT_EQ(byDay->why, "Same frame number and day. The capture time couldn't be read");
+  EXPECT_EQ(byDay->reason, Reason::sameDayNoTime);
 
   row.day = 0;
   row.name = "DSC_4502.NEF";
   const std::optional<Hit> own = FinderSteps::hit(row, nikon, 0, {"DSC4502"});
   ASSERT_TRUE(own);
-  EXPECT_FALSE(own->otherMaker);
-  EXPECT_EQ(own->why, "Same frame number. The capture time couldn't be read");
+  EXPECT_EQ(own->reason, Reason::noTime);
 }
 
 }  // namespace

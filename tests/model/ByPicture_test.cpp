@@ -7,8 +7,6 @@
 namespace tolvane::test {
 namespace {
 
-const char* const why = "Looks like the same picture; nothing else to go on";
-
 // A card of raws with previews in dated folders, and a picture shared back
 // from a messenger: renamed, resized, cropped, brightened, without tags.
 class ByPictureTest : public ModelTest {
@@ -53,7 +51,7 @@ TEST_F(ByPictureTest, ARunFindsEachPicturesRawAsANameMatchThatLaterSearchesKeep)
       EXPECT_FALSE(item.found()) << item.path;
       for (const Match& match : item.answer.matches) {
         EXPECT_EQ(match.sureness, Sureness::name);
-        EXPECT_EQ(match.why, why);
+        EXPECT_EQ(match.reason, Reason::looksAlike);
       }
     }
   };
@@ -114,7 +112,7 @@ TEST_F(ByPictureTest, APictureOfNothingOnTheDrivesFindsNothingAndSaysSo) {
   model->lookByPicture();
   ASSERT_TRUE(waitIdle());
   EXPECT_TRUE(model->items().at(0).answer.matches.empty());
-  EXPECT_EQ(model->message(), Message::information("Nothing on the connected drives looks like it."));
+  EXPECT_EQ(model->message(), Message::of(Message::Kind::nothingAlike));
 }
 
 }  // namespace

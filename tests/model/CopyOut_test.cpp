@@ -1,4 +1,5 @@
 #include <QTest>
+#include <cerrno>
 
 #include "ModelFixture.h"
 #include "support/PhotoDrive.h"
@@ -36,44 +37,45 @@ TEST_F(CopyOutTest, TheSameRawForTwoItemsIsCountedAndCopiedOnce) {
   EXPECT_EQ(model->foundCount(), 2);
   EXPECT_EQ(model->copyableCount(), 1);
   std::filesystem::create_directories(dir / "out");
-  std::vector<std::string> lines;
+  std::vector<CopyProgress> progress;
   QObject::connect(model.get(), &Model::copyingChanged, [&] {
-    if (model->copying()) lines.push_back(*model->copying());
+    if (model->copying()) progress.push_back(*model->copying());
   });
   model->copyOut(dir / "out");
   model->copyOut(dir / "elsewhere");  // while one runs, nothing
   ASSERT_TRUE(copiedOut());
-  EXPECT_EQ(lines.front(), "Copying 1 of 1");
-  EXPECT_EQ(model->message()->text, "1 copied and checked.");
-  EXPECT_EQ(model->message()->kind, Message::Kind::information);
+  EXPECT_EQ(progress.front(), (CopyProgress{1, 1}));
+  EXPECT_EQ(model->message()->kind, Message::Kind::copied);
+  EXPECT_FALSE(model->message()->error());
   EXPECT_EQ(model->message()->report, (CopyReport{1, 0, {}, 0, {}}));
   EXPECT_EQ(platform.revealed(), std::vector<std::vector<std::string>>{{dir / "out/DSCF0001.RAF"}});
   EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
 }
 
 // A name typed in the folder panel that is not there yet is made, as file
-// managers do; one whose parent is not there either is the one failure.
-// Asked not to make it, as the command line asks, a missing folder fails
-// each copy.
+// managers do; one whose parent is not there either fails each raw. Asked
+// not to make it, as the command line asks, a missing folder fails each copy.
 TEST_F(CopyOutTest, AFolderNotThereYetIsMadeWhenAskedAndOneThatCannotBeIsTheFailure) {
   searched(2, {"DSCF0001.jpg", "DSCF0002.jpg"});
   model->copyOut(dir / "not made");
   ASSERT_TRUE(copiedOut());
-  EXPECT_EQ(model->message()->report->failures.size(), 2u) << model->message()->text;
+  EXPECT_EQ(model->message()->report->failures.size(), 2u);
   EXPECT_FALSE(std::filesystem::exists(dir / "not made"));
 
   model->setMessage(std::nullopt);
   model->copyOut(dir / "new folder", true);
   ASSERT_TRUE(copiedOut());
-  EXPECT_EQ(model->message()->text, "2 copied and checked.");
+  EXPECT_EQ(model->message()->report, (CopyReport{2, 0, {}, 0, {}}));
   EXPECT_EQ(readFile(dir / "new folder/DSCF0002.RAF"), raw(taken));
 
   model->setMessage(std::nullopt);
   model->copyOut(dir / "not there/new folder", true);
   ASSERT_TRUE(copiedOut());
-  EXPECT_EQ(model->message()->text, "0 copied and checked. 1 failed:\nCan't make the folder " +
-                                        (dir / "not there/new folder") + ": No such file or directory");
-  EXPECT_EQ(model->message()->kind, Message::Kind::error);
+  EXPECT_TRUE(model->message()->error());
+  const std::vector<Copier::Fault>& failures = model->message()->report->failures;
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(failures[0], (Copier::Fault{Copier::Fault::Step::make, "DSCF0001.RAF", dir / "not there/new folder", ENOENT}));
+  EXPECT_EQ(model->message()->report->copied, 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "not there"));
 }
 
@@ -83,15 +85,18 @@ TEST_F(CopyOutTest, SevenFailuresAreCountedAndFiveListed) {
   writeFile(dir / "not a folder", "x");
   model->copyOut(dir / "not a folder");
   ASSERT_TRUE(copiedOut());
-  const std::vector<std::string> lines = test::lines(model->message()->text);
-  ASSERT_EQ(lines.size(), 6u) << model->message()->text;
-  EXPECT_EQ(model->message()->kind, Message::Kind::error);
+  EXPECT_TRUE(model->message()->error());
   ASSERT_TRUE(model->message()->report);
   EXPECT_EQ(model->message()->report->copied, 0);
-  EXPECT_EQ(model->message()->report->failures.size(), 7u);
-  EXPECT_EQ(lines[0], "0 copied and checked. 7 failed:");
-  EXPECT_EQ(lines[1].rfind("DSCF0001.RAF: ", 0), 0u) << lines[1];
-  EXPECT_EQ(lines[5].rfind("DSCF0005.RAF: ", 0), 0u) << lines[5];
+  const std::vector<Copier::Fault>& failures = model->message()->report->failures;
+  ASSERT_EQ(failures.size(), 7u);
+  for (std::size_t k = 0; k < failures.size(); ++k) {
+    EXPECT_EQ(failures[k].name, "DSCF000" + std::to_string(k + 1) + ".RAF");
+    // The folder to copy into is a file: it cannot be looked through.
+    EXPECT_EQ(failures[k].step, Copier::Fault::Step::lookThrough);
+    EXPECT_EQ(failures[k].place, dir / "not a folder");
+    EXPECT_EQ(failures[k].error, ENOTDIR);
+  }
   EXPECT_TRUE(platform.revealed().empty());  // only failures: nothing to show
 }
 
@@ -102,11 +107,8 @@ TEST_F(CopyOutTest, RawsThatLandUnderAnotherNameAreListed) {
   writeFile(dir / "out/DSCF0003_b2.RAF", raw(taken));
   model->copyOut(dir / "out");
   ASSERT_TRUE(copiedOut());
-  EXPECT_EQ(model->message()->text,
-            "2 copied and checked. 1 already there.\n"
-            "2 under other names:\n"
-            "DSCF0001.RAF as DSCF0001_b2.RAF\n"
-            "DSCF0003.RAF as DSCF0003_b2.RAF");
+  EXPECT_EQ(model->message()->report,
+            (CopyReport{2, 1, {}, 0, {{"DSCF0001.RAF", "DSCF0001_b2.RAF"}, {"DSCF0003.RAF", "DSCF0003_b2.RAF"}}}));
 }
 
 TEST_F(CopyOutTest, ItemsWithoutAGoodReachableMatchGiveNothingToCopy) {
@@ -150,8 +152,9 @@ TEST_F(CopyOutTest, AfterACardIsPulledRawsAreCopiedFromTheCopiesInReachAndTheRes
   std::filesystem::create_directories(dir / "out");
   model->copyOut(dir / "out");
   ASSERT_TRUE(copiedOut());
-  EXPECT_EQ(model->message()->text, "1 copied and checked. Plug in card for 1 more.");
-  EXPECT_EQ(model->message()->kind, Message::Kind::information);
+  EXPECT_EQ(model->message()->kind, Message::Kind::copied);
+  EXPECT_EQ(model->message()->report, (CopyReport{1, 0, {}, 0, {}, {{"card", false, 1}}}));
+  EXPECT_FALSE(model->message()->error());
   EXPECT_EQ(readFile(dir / "out/DSCF0001.RAF"), raw(taken));
 
   // With only raws on the card there is nothing to copy: the copy-out says
@@ -163,19 +166,9 @@ TEST_F(CopyOutTest, AfterACardIsPulledRawsAreCopiedFromTheCopiesInReachAndTheRes
   EXPECT_EQ(model->copyableCount(), 0);
   model->copyOut(dir / "out");
   EXPECT_FALSE(model->copying());
-  EXPECT_EQ(model->message(), Message::information("Plug in card for 1 raw."));
-}
-
-TEST(CopyReportTest, TheDrivesToFetchAreNamedWithWhatToDoForEach) {
-  using Away = CopyReport::Away;
-  EXPECT_EQ(CopyReport::fetch({{"card", false, 2}}, false), "Plug in card for 2 raws.");
-  EXPECT_EQ(CopyReport::fetch({{"NAS", true, 1}}, true), "Connect NAS for 1 more.");
-  EXPECT_EQ(CopyReport::fetch({Away{"card", false, 1}, Away{"NAS", true, 3}, Away{"old disk", false, 1}}, false),
-            "Plug in card for 1 raw, connect NAS for 3 raws and plug in old disk for 1 raw.");
-  CopyReport report{2, 1, {"DSCF0009.RAF: NAS isn't answering"}, 0, {}, {{"card", false, 4}}};
-  EXPECT_EQ(report.text(),
-            "2 copied and checked. 1 already there. Plug in card for 4 more. 1 failed:\n"
-            "DSCF0009.RAF: NAS isn't answering");
+  EXPECT_EQ(model->message(),
+            Message::copiedOut(CopyReport{0, 0, {}, 0, {}, {{"card", false, 1}}}, Message::Kind::nothingToCopy));
+  EXPECT_FALSE(model->message()->error());
 }
 
 TEST_F(CopyOutTest, RevealShowsAFileThatIsThereAndLooksAgainWhenItIsNot) {
@@ -187,7 +180,7 @@ TEST_F(CopyOutTest, RevealShowsAFileThatIsThereAndLooksAgainWhenItIsNot) {
   const int before = platform.discoveries();
   model->reveal(drivePath("card") + "/gone.RAF");
   ASSERT_TRUE(waitFor([&] { return model->message().has_value(); }));
-  EXPECT_EQ(model->message(), Message::information("It isn't there any more. Looking again."));
+  EXPECT_EQ(model->message(), Message::of(Message::Kind::gone));
   ASSERT_TRUE(waitFor([&] { return platform.discoveries() > before && model->idle(); }));
   EXPECT_EQ(platform.revealed().size(), 1u);
 }

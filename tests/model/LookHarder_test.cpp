@@ -6,8 +6,6 @@
 namespace tolvane::test {
 namespace {
 
-const char* const closing = "Every raw on the connected drives has been checked, or everything was found.";
-
 // A card of renamed raws in undated folders: only their headers can tell
 // which one a JPEG was made from.
 class LookHarderTest : public ModelTest {
@@ -38,7 +36,7 @@ TEST_F(LookHarderTest, ARunReadsTheRawsSearchesAgainAndSaysItIsDone) {
   model->lookHarder();  // one run at a time
   ASSERT_TRUE(waitIdle());
   EXPECT_FALSE(model->harder());
-  EXPECT_EQ(model->message(), Message::information(closing));
+  EXPECT_EQ(model->message(), Message::of(Message::Kind::allChecked));
   EXPECT_FALSE(seen.back());
   const auto best = model->items().at(0).answer.best();
   ASSERT_TRUE(best);
@@ -49,17 +47,17 @@ TEST_F(LookHarderTest, ARunReadsTheRawsSearchesAgainAndSaysItIsDone) {
 // Look harder reads only the raws the index holds: when it may not hold
 // every raw of the connected drives, it does not say they were all checked.
 TEST_F(LookHarderTest, ARunOverAnIndexThatMayLackRawsDoesNotSayEveryRawWasChecked) {
+  const std::string full = "Index error: database or disk is full (COMMIT)";
   struct Case {
     const char* name;
     Scanner::Outcome other;  // how the read of a second drive ends
-    const char* why;
+    Behind why;
   };
-  for (const Case& c :
-       {Case{"a drive pulled out part way", Scanner::Outcome::unplugged(), "other hasn't been read to the end."},
-        Case{"the index could not take a read",
-             Scanner::Outcome::failed("Index error: database or disk is full (COMMIT)", DBError::Cause::full),
-             "The index couldn't take what was read from other (the disk it is on is full), so raws added there "
-             "since its last good read aren't in it."}}) {
+  for (const Case& c : {Case{"a drive pulled out part way", Scanner::Outcome::unplugged(),
+                             Behind{Behind::Kind::unread, "other", {}, {}}},
+                        Case{"the index could not take a read",
+                             Scanner::Outcome::failed(Trouble::failedIndex(full, DBError::Cause::full)),
+                             Behind{Behind::Kind::notStored, "other", DBError::Cause::full, full}}}) {
     SCOPED_TRACE(c.name);
     reads.script("other", c.other);
     platform.setVolumes({local("card"), local("other")});
@@ -71,9 +69,10 @@ TEST_F(LookHarderTest, ARunOverAnIndexThatMayLackRawsDoesNotSayEveryRawWasChecke
     model->setMessage(std::nullopt);
     model->lookHarder();
     ASSERT_TRUE(waitIdle());
-    EXPECT_EQ(model->message(), Message::error("The raws the index holds have been checked, but it may not hold "
-                                               "every raw on the connected drives. " +
-                                               std::string(c.why)));
+    Message partly = Message::of(Message::Kind::checkedPartly);
+    partly.behind = c.why;
+    EXPECT_EQ(model->message(), partly);
+    EXPECT_TRUE(model->message()->error());
   }
 }
 
@@ -105,7 +104,7 @@ TEST_F(LookHarderTest, ANewDropStopsARun) {
   model->open({dir / "export/other.jpg"});
   ASSERT_TRUE(waitIdle());
   EXPECT_FALSE(model->harder());
-  EXPECT_TRUE(!model->message() || model->message()->text != closing);
+  EXPECT_TRUE(!model->message() || model->message()->kind != Message::Kind::allChecked);
 }
 
 TEST_F(LookHarderTest, NothingToLookForDoesNothing) {

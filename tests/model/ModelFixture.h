@@ -16,9 +16,14 @@
 
 namespace tolvane {
 
-// How GoogleTest shows a message in a failure.
+// How GoogleTest shows a message in a failure: its kind and what it carries.
 inline void PrintTo(const Message& message, std::ostream* os) {
-  *os << (message.kind == Message::Kind::error ? "error: " : "information: ") << message.text;
+  *os << (message.error() ? "error " : "information ") << static_cast<int>(message.kind) << " name=" << message.name
+      << " drive=" << message.drive << " path=" << message.path << " detail=" << message.detail
+      << " count=" << message.count;
+  if (message.behind)
+    *os << " behind=" << static_cast<int>(message.behind->kind) << " " << message.behind->drive << " "
+        << static_cast<int>(message.behind->cause);
 }
 
 }  // namespace tolvane

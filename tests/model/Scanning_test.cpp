@@ -8,12 +8,12 @@
 #include "base/Clock.h"
 #include "base/ThreadPriority.h"
 #include "model/Pools.h"
+#include "store/IndexLayout.h"
 #include "support/Gate.h"
 #include "support/IndexSql.h"
 #include "support/Nobody.h"
 #include "support/PhotoDrive.h"
 #include "support/TempDir.h"
-#include "store/IndexLayout.h"
 
 namespace tolvane::test {
 namespace {
@@ -152,11 +152,12 @@ TEST_F(ScanningTest, AQueuedDriveUnpluggedBeforeItsTurnIsDroppedWithoutATrouble)
 TEST_F(ScanningTest, ATroubledReadIsShownUntilTheDrivesNextReadEndsWell) {
   platform.setVolumes({local("A"), local("B")});
   reads.script("A", Scanner::Outcome::unplugged());
-  reads.script("B", Scanner::Outcome::failed("It wouldn't open: Input/output error"));
+  const Trouble shut{Trouble::Kind::shut, EIO, drivePath("B"), {}, {}};
+  reads.script("B", Scanner::Outcome::failed(shut));
   start();
   ASSERT_TRUE(waitIdle());
-  EXPECT_EQ(model->troubles(), (std::map<std::string, std::string>{{"A", "Disconnected part way through"},
-                                                                   {"B", "It wouldn't open: Input/output error"}}));
+  EXPECT_EQ(model->troubles(),
+            (std::map<std::string, Trouble>{{"A", Trouble{Trouble::Kind::disconnected, 0, {}, {}, {}}}, {"B", shut}}));
 
   reads.script("A", Scanner::Outcome::done(0));
   reads.hold();
@@ -174,16 +175,18 @@ TEST_F(ScanningTest, ATroubledReadIsShownUntilTheDrivesNextReadEndsWell) {
 // read of that drive is stored. A drive's own trouble is no such thing.
 TEST_F(ScanningTest, AReadTheIndexCouldNotTakeMakesItOutdatedUntilTheDrivesNextReadIsStored) {
   platform.setVolumes({local("A"), local("B")});
-  reads.script("A", Scanner::Outcome::failed("Index error: database or disk is full (COMMIT)", DBError::Cause::full));
-  reads.script("B", Scanner::Outcome::failed("It wouldn't open: Input/output error"));
+  const std::string full = "Index error: database or disk is full (COMMIT)";
+  reads.script("A", Scanner::Outcome::failed(Trouble::failedIndex(full, DBError::Cause::full)));
+  reads.script("B", Scanner::Outcome::failed(Trouble::refused(drivePath("B"), EIO)));
   start();
   ASSERT_TRUE(waitIdle());
-  EXPECT_EQ(model->message(), Message::error("The index couldn't take what was read from A: the disk it is on is "
-                                             "full. Answers come from what it held before, so they may miss raws."));
-  EXPECT_EQ(model->outdated(),
-            "The index couldn't take what was read from A (the disk it is on is full), so raws "
-            "added there since its last good read aren't in it.");
-  EXPECT_EQ(model->troubles().at("A"), "Index error: database or disk is full (COMMIT)");
+  const Behind notStored{Behind::Kind::notStored, "A", DBError::Cause::full, full};
+  Message told = Message::of(Message::Kind::notStored);
+  told.behind = notStored;
+  EXPECT_EQ(model->message(), told);
+  EXPECT_TRUE(model->message()->error());
+  EXPECT_EQ(model->outdated(), notStored);
+  EXPECT_EQ(model->troubles().at("A"), Trouble::failedIndex(full, DBError::Cause::full));
 
   reads.script("A", Scanner::Outcome::done(0));
   model->refresh(true);
@@ -222,7 +225,8 @@ TEST_F(ScanningTest, AShareThatStopsAnsweringIsMarkedItsReadEndsAndItIsReadWhenI
   start();
   ASSERT_TRUE(waitIdle());
   EXPECT_EQ(model->notAnswering(), std::set<std::string>{"net:nas/nas"});
-  EXPECT_EQ(model->troubles(), (std::map<std::string, std::string>{{"net:nas/nas", Scanner::silent}}));
+  ASSERT_EQ(model->troubles().size(), 1u);
+  EXPECT_EQ(model->troubles().at("net:nas/nas").kind, Trouble::Kind::silent);
   EXPECT_TRUE(drive("card")->scanned);  // the other drives are read all the same
 
   gate.open();
@@ -304,7 +308,10 @@ TEST_F(ScanningTest, ConnectAsksOnlyForSharesThatCanBeReconnectedAndReportsFailu
   model->connect(model->drives());
   EXPECT_EQ(platform.connected(), std::vector<std::string>{"smb://nas/away"});
   ASSERT_TRUE(waitFor([&] { return model->message().has_value(); }));
-  EXPECT_EQ(model->message(), Message::error("net:nas/away wouldn't connect: The server refused the login"));
+  Message refused = Message::failure(Message::Kind::wontConnect, "The server refused the login");
+  refused.name = "net:nas/away";
+  refused.drive = "net:nas/away";
+  EXPECT_EQ(model->message(), refused);
   EXPECT_TRUE(model->connecting().empty());
 }
 
@@ -434,9 +441,10 @@ TEST(ModelStart, AnIndexInAFolderThatCannotBeWrittenIsSearchedAsItIs) {
     model = std::make_unique<Model>(platform, folder + "/index.db");
   }
   ASSERT_TRUE(model->message());
-  EXPECT_EQ(*model->message(), Message::error("The index can only be read: the folder " + folder +
-                                              " can't be written (Permission denied). Searches use it as it is; "
-                                              "drives aren't read into it."));
+  Message readOnly = Message::of(Message::Kind::indexReadOnly);
+  readOnly.index = IndexFile::Problem{IndexFile::Problem::Kind::folder, folder, "Permission denied", ""};
+  EXPECT_EQ(*model->message(), readOnly);
+  EXPECT_TRUE(model->message()->error());
   model->open({dir / "export/DSCF7522.jpg"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return model->idle() && !model->items().empty(); }, 10000));
   ASSERT_TRUE(model->items()[0].answer.best());
@@ -464,11 +472,13 @@ TEST(ModelStart, AnIndexANewerVersionMadeIsSearchedAndNoDriveIsReadIntoIt) {
   Reads reads;
   Model model(platform, path, reads.reader());
   ASSERT_TRUE(model.message());
-  EXPECT_EQ(*model.message(), Message::error("The index was made by a newer version of Tolvane, so this one only "
-                                             "reads it. Searches use it as it is; drives aren't read into it."));
+  ASSERT_TRUE(model.message()->index);
+  EXPECT_EQ(model.message()->kind, Message::Kind::indexReadOnly);
+  EXPECT_EQ(model.message()->index->kind, IndexFile::Problem::Kind::newer);
+  EXPECT_TRUE(model.message()->error());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !model.refreshing() && model.idle(); }, 10000));
   EXPECT_TRUE(reads.started().empty());
-  EXPECT_EQ(model.outdated(), "The index can only be read, so raws added since it was last written aren't in it.");
+  EXPECT_EQ(model.outdated(), Behind{});
 }
 
 TEST(ModelStart, AnIndexThatWillNotOpenLeavesTheModelRunningWithoutDrives) {
@@ -477,7 +487,7 @@ TEST(ModelStart, AnIndexThatWillNotOpenLeavesTheModelRunningWithoutDrives) {
   const std::string path = dir / "no folder/index.db";
   Model model(platform, path);
   ASSERT_TRUE(model.message());
-  EXPECT_EQ(model.message(), Message::error("The index wouldn't open: Can't open the index at " + path));
+  EXPECT_EQ(model.message(), Message::failure(Message::Kind::indexWontOpen, "Can't open the index at " + path));
   writeFile(dir / "IMG_0001.JPG", "x");
   model.open({dir / "IMG_0001.JPG"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return model.items().size() == 1; }, 10000));
@@ -487,18 +497,37 @@ TEST(ModelStart, AnIndexThatWillNotOpenLeavesTheModelRunningWithoutDrives) {
   EXPECT_EQ(platform.discoveries(), 0);
 }
 
-TEST(ModelStart, TheIndexLivesInTheSupportFolderUnderTheHomeFolder) {
+// The index lives in the data folder under the home folder; one an earlier
+// version left in "Library/Application Support" moves there at the first
+// start, with what it remembers, and no Library folder stays behind.
+TEST(ModelStart, TheIndexLivesInTheDataFolderAndAnOldOneMovesThereOnce) {
   TempDir dir;
   const char* before = std::getenv("HOME");
   const std::string saved = before ? before : "";
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const std::string savedData = data ? data : "";
   setenv("HOME", (dir / "home").c_str(), 1);
+  unsetenv("XDG_DATA_HOME");
+  std::filesystem::create_directories(dir / "home/Library/Application Support/Tolvane");
+  {
+    PhotoIndex old(dir / "home/Library/Application Support/Tolvane/index.db");
+    Drive card;
+    card.id = "card";
+    card.name = "Card";
+    card.mount = dir / "unplugged";
+    old.saveDrive(card);
+  }
   {
     ScriptedDesktop platform;
     Model model(platform);
     EXPECT_FALSE(model.message());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.idle() && !model.drives().empty(); }, 10000));
+    EXPECT_EQ(model.drives().front().name, "Card");
   }
   setenv("HOME", saved.c_str(), 1);
-  EXPECT_TRUE(std::filesystem::exists(dir / "home/Library/Application Support/Tolvane/index.db"));
+  if (data) setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir / "home/.local/share/Tolvane/index.db"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "home/Library"));
 }
 
 }  // namespace

@@ -37,12 +37,12 @@ TEST_F(SearchTest, OnlyRawsSayTheyAreRawsAndLeaveTheItemsAsTheyWere) {
   ASSERT_EQ(paths(), std::vector<std::string>{dir / "a/IMG_0001.JPG"});
 
   drop({dir / "a/DSCF0001.RAF"});
-  EXPECT_EQ(model->message(), Message::error("That's already a raw. Drop the JPEG instead."));
+  EXPECT_EQ(model->message(), Message::of(Message::Kind::alreadyRaw));
   EXPECT_EQ(paths(), std::vector<std::string>{dir / "a/IMG_0001.JPG"});
 
   // Raws inside a folder are not counted.
   drop({dir / "raws"});
-  EXPECT_EQ(model->message(), Message::error("No pictures in there. Drop a JPEG."));
+  EXPECT_EQ(model->message(), Message::of(Message::Kind::noPictures));
   EXPECT_EQ(paths(), std::vector<std::string>{dir / "a/IMG_0001.JPG"});
 }
 
@@ -76,8 +76,10 @@ TEST_F(SearchTest, AFolderGivesAtMostTwoThousandPicturesAndFilesBesideItStillCou
   // The first 2,000 by name, whatever order the folder lists them in.
   for (int i = 0; i < 2000; ++i) EXPECT_EQ(got[i], dir / ("many/IMG_" + std::to_string(10000 + i) + ".JPG"));
   EXPECT_EQ(got.back(), dir / "zz.jpg");
-  EXPECT_EQ(model->message(),
-            Message::information("Only the first 2,000 pictures were taken; 3000 more were left out."));
+  ASSERT_TRUE(model->message());
+  EXPECT_EQ(model->message()->kind, Message::Kind::leftOut);
+  EXPECT_EQ(model->message()->count, 3000);
+  EXPECT_FALSE(model->message()->error());
 }
 
 TEST_F(SearchTest, LinksAndOtherFilesInAFolderAreTakenAsTheyAreWhenDroppedThemselves) {
@@ -93,7 +95,7 @@ TEST_F(SearchTest, LinksAndOtherFilesInAFolderAreTakenAsTheyAreWhenDroppedThemse
   drop({dir / "f"});
   EXPECT_EQ(paths(), (std::vector<std::string>{dir / "f/alias.jpg", dir / "f/real.jpg"}));
   drop({dir / "f/loop.jpg", dir / "f/dangling.jpg", dir / "f/fifo.jpg"});
-  EXPECT_EQ(model->message(), Message::error("No pictures in there. Drop a JPEG."));
+  EXPECT_EQ(model->message(), Message::of(Message::Kind::noPictures));
   EXPECT_EQ(paths(), (std::vector<std::string>{dir / "f/alias.jpg", dir / "f/real.jpg"}));
   drop({dir / "f/alias.jpg"});
   EXPECT_EQ(paths(), std::vector<std::string>{dir / "f/alias.jpg"});

@@ -48,7 +48,7 @@ TEST(ByEyeTest, AnotherMakersRawStaysBehindTheRestOfItsSurenessHoweverAlike) {
     writeFile(path, test::dngWithPreview(test::encoded(preview, "JPG", 90), 1200, 800, 64, 48));
     answer.matches.push_back(match(i, Sureness::name, path));
   }
-  answer.matches[0].otherMaker = true;
+  answer.matches[0].reason = Reason::otherMaker;
 
   ByEye::rankByEye(answer, dir / "DSC_4502-Edit.jpg");
   const std::vector<std::int64_t> got = ids(answer.matches);

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string supportFolder = "Library/Application Support/Tolvane";
+const std::string supportFolder = ".local/share/Tolvane";
 
 // Every file and folder under `root`, relative to it.
 std::set<std::string> everything(const std::string& root) {

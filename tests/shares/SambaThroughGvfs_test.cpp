@@ -47,7 +47,7 @@ class SambaThroughGvfs : public testing::Test {
     mountPhotos();
   }
 
-  std::string index() const { return home / "Library/Application Support/Tolvane/index.db"; }
+  std::string index() const { return home / ".local/share/Tolvane/index.db"; }
 
   std::string photosId = "net:127.0.0.1/photos";
   const std::string taken = "2024:05:06 07:08:09";
@@ -179,7 +179,7 @@ TEST_F(SambaThroughGvfs, AnUnmountedShareKeepsItsCopiesAndConnectMountsItAgainTh
   EXPECT_EQ(connect.status, 0) << connect.err;
   ASSERT_EQ(test::lines(connect.out).size(), 1u) << connect.out;
   EXPECT_EQ(connect.out, R"({"drive":")" + photosId + R"(","name":"photos","remote":")" + samba.url("photos") +
-                             R"(","connected":true,"mount":")" + share + R"(","message":null})" + "\n");
+                             R"(","connected":true,"mount":")" + share + R"(","message":null,"reason":null})" + "\n");
 
   const auto back = cli({"find", jpeg});
   EXPECT_TRUE(has(back.out, R"("path":")" + share + "/2024/2024-05-06/DSCF7522.RAF\"")) << back.out;

@@ -66,7 +66,7 @@ class SshfsShare : public testing::Test {
     const auto found = cli({"find", exports / "20240506_DSCF7522-41.jpg"});
     ASSERT_TRUE(has(found.out, R"("sureness":"sure")")) << found.out;
   }
-  std::string index() const { return home / "Library/Application Support/Tolvane/index.db"; }
+  std::string index() const { return home / ".local/share/Tolvane/index.db"; }
 
   test::SshServer server;
   test::TempDir served;

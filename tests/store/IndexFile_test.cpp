@@ -1,6 +1,7 @@
 #include "store/IndexFile.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,40 +17,125 @@
 namespace tolvane {
 namespace {
 
-// Points $HOME somewhere else for one test.
+// Points $HOME, and $XDG_DATA_HOME when a test says, somewhere else.
 class IndexFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (const char* home = getenv("HOME")) saved = home;
+    for (const char* name : {"HOME", "XDG_DATA_HOME"})
+      if (const char* value = getenv(name)) saved[name] = value;
     setenv("HOME", dir.path().c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
   }
   void TearDown() override {
-    if (saved) setenv("HOME", saved->c_str(), 1);
-    else unsetenv("HOME");
+    for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
+      if (saved.count(name)) setenv(name, saved[name].c_str(), 1);
+      else unsetenv(name);
+    }
   }
+  bool exists(const std::string& path) { return std::filesystem::exists(std::filesystem::symlink_status(path)); }
+
   test::TempDir dir;
-  std::optional<std::string> saved;
+  std::map<std::string, std::string> saved;
 };
 
-TEST_F(IndexFileTest, LivesInTheSupportFolderUnderHome) {
-  EXPECT_EQ(IndexFile::folder(), dir.path() + "/Library/Application Support/Tolvane");
-  EXPECT_EQ(IndexFile::path(), dir.path() + "/Library/Application Support/Tolvane/index.db");
+TEST_F(IndexFileTest, LivesInTheDataFolderTheXdgRulesGive) {
+  const struct {
+    const char* data;  // XDG_DATA_HOME; null: unset
+    std::string folder;
+  } cases[] = {
+      {nullptr, dir.path() + "/.local/share/Tolvane"},
+      {"", dir.path() + "/.local/share/Tolvane"},
+      {"relative/share", dir.path() + "/.local/share/Tolvane"},  // only an absolute path counts
+      {"/srv/data", "/srv/data/Tolvane"},
+      {"/srv/data/", "/srv/data/Tolvane"},
+      {"/", "/Tolvane"},
+  };
+  for (const auto& c : cases) {
+    if (c.data) setenv("XDG_DATA_HOME", c.data, 1);
+    else unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(IndexFile::folder(), c.folder) << (c.data ? c.data : "unset");
+    EXPECT_EQ(IndexFile::path(), c.folder + "/index.db") << (c.data ? c.data : "unset");
+  }
+  EXPECT_EQ(IndexFile::oldFolder(), dir.path() + "/Library/Application Support/Tolvane");
 }
 
-TEST_F(IndexFileTest, MakeFolderCreatesTheMissingFoldersAndAcceptsAnExistingOne) {
+TEST_F(IndexFileTest, MakeFolderCreatesTheMissingFoldersAndNoLibrary) {
   IndexFile::makeFolder();
   EXPECT_TRUE(std::filesystem::is_directory(IndexFile::folder()));
   EXPECT_NO_THROW(IndexFile::makeFolder());
+  EXPECT_FALSE(exists(dir / "Library"));
 }
 
 TEST_F(IndexFileTest, AFileInTheWayIsAnError) {
-  test::writeFile(dir / "Library", "not a folder");
+  test::writeFile(dir / ".local", "not a folder");
   try {
     IndexFile::makeFolder();
     FAIL() << "no error";
   } catch (const Failure& e) {
     EXPECT_EQ(e.description.rfind("Can't create the folder " + IndexFile::folder() + ": ", 0), 0u) << e.description;
   }
+}
+
+// An index left where earlier versions kept it, by a program that ended
+// with rows still in its journal, moves with the journal and keeps them.
+TEST_F(IndexFileTest, AnOldIndexMovesOnceWithItsJournalAndItsRows) {
+  const std::string old = IndexFile::oldFolder();
+  std::filesystem::create_directories(old);
+  const std::string written = dir / "written.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(written.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                         "CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('kept in the journal');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  // The files as a program killed now leaves them.
+  for (const char* part : {"", "-wal", "-shm"}) std::filesystem::copy_file(written + part, old + "/index.db" + part);
+  sqlite3_close(db);
+  ASSERT_GT(std::filesystem::file_size(old + "/index.db-wal"), 0u);
+
+  IndexFile::makeFolder();
+  for (const char* part : {"", "-wal", "-shm"}) {
+    EXPECT_TRUE(exists(IndexFile::path() + part)) << part;
+    EXPECT_FALSE(exists(old + "/index.db" + part)) << part;
+  }
+  // The folders the old version made go, once empty.
+  EXPECT_FALSE(exists(dir / "Library"));
+
+  ASSERT_EQ(sqlite3_open(IndexFile::path().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT v FROM t", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "kept in the journal");
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+TEST_F(IndexFileTest, AnIndexInTheNewPlaceStaysAndTheOldOneIsLeftAlone) {
+  const std::string old = IndexFile::oldFolder();
+  test::writeFile(old + "/index.db", "old");
+  test::writeFile(old + "/other", "someone's");
+  test::writeFile(IndexFile::path(), "new");
+  IndexFile::makeFolder();
+  EXPECT_EQ(test::readFile(IndexFile::path()), "new");
+  EXPECT_EQ(test::readFile(old + "/index.db"), "old");
+
+  // A folder the old index shared with other files stays with them.
+  std::filesystem::remove(IndexFile::path());
+  IndexFile::makeFolder();
+  EXPECT_EQ(test::readFile(IndexFile::path()), "old");
+  EXPECT_EQ(test::readFile(old + "/other"), "someone's");
+}
+
+// A move cut short after the journal went is finished by the next one.
+TEST_F(IndexFileTest, AMoveCutShortIsFinishedNextTime) {
+  const std::string old = IndexFile::oldFolder();
+  test::writeFile(old + "/index.db", "rows");
+  test::writeFile(IndexFile::path() + "-wal", "journal");
+  IndexFile::makeFolder();
+  EXPECT_EQ(test::readFile(IndexFile::path()), "rows");
+  EXPECT_EQ(test::readFile(IndexFile::path() + "-wal"), "journal");
+  EXPECT_FALSE(exists(old));
 }
 
 Drive card() {
@@ -87,11 +173,13 @@ std::vector<std::string> besides(const std::string& folder, const std::string& n
 // What the program makes of whatever lies at the index's path.
 TEST_F(IndexFileTest, WhatLiesAtThePathDecidesHowTheIndexOpens) {
   enum Expect { opens, refused, replaced, readOnly };
+  using Kind = IndexFile::Problem::Kind;
   struct Case {
     const char* name;
     std::function<std::string()> make;  // gives the path to open
     Expect expect;
-    const char* says;  // part of the error or notice
+    const char* says;                            // part of the error, or empty
+    std::optional<Kind> problem = std::nullopt;  // of the refusal, or of the index only read
   };
   const std::string own = IndexFile::folder() + "/index.db";
   const auto atOwnPlace = [&](const std::function<void(const std::string&)>& make) {
@@ -124,29 +212,29 @@ TEST_F(IndexFileTest, WhatLiesAtThePathDecidesHowTheIndexOpens) {
          test::writeFile(dir / "notes.db", std::string(8192, 'z'));
          return dir / "notes.db";
        },
-       refused, "is not an index, nor any SQLite file; it was left as it is"},
+       refused, "", Kind::notIndex},
       {"a truncated index", atOwnPlace([](const std::string& path) {
          madeWithADrive(path);
          std::filesystem::resize_file(path, std::filesystem::file_size(path) - 4096);
        }),
-       replaced, "The index was damaged, so it was set aside as "},
+       replaced, ""},
       {"an index with bad bytes in its pages", atOwnPlace([](const std::string& path) {
          madeWithADrive(path);
          spoil(path, 100, 3000);
        }),
-       replaced, "nothing is lost but the time that takes"},
+       replaced, ""},
       {"an index whose header is gone", atOwnPlace([](const std::string& path) {
          madeWithADrive(path);
          spoil(path, 0, 100);
        }),
-       replaced, "a fresh one was started"},
+       replaced, ""},
       {"an index a newer version made",
        [&] {
          madeWithADrive(dir / "newer.db");
          Database(dir / "newer.db").run("PRAGMA user_version=7");
          return dir / "newer.db";
        },
-       readOnly, "made by a newer version of Tolvane, so this one only reads it"},
+       readOnly, "", Kind::newer},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,12 +245,12 @@ TEST_F(IndexFileTest, WhatLiesAtThePathDecidesHowTheIndexOpens) {
     try {
       IndexFile::Opened opened = IndexFile::open(path);
       ASSERT_NE(c.expect, refused) << "opened";
-      EXPECT_NE(opened.text.find(c.says), std::string::npos) << opened.text;
       if (c.expect == opens) {
         EXPECT_EQ(opened.notice, IndexFile::Opened::Notice::none);
         EXPECT_NO_THROW(opened.index->saveDrive(card()));
       } else if (c.expect == readOnly) {
         EXPECT_EQ(opened.notice, IndexFile::Opened::Notice::readOnly);
+        EXPECT_EQ(opened.problem.kind, *c.problem);
         EXPECT_EQ(opened.index->drives().size(), 1u);
         EXPECT_THROW(opened.index->saveDrive(card()), DBError);
         EXPECT_EQ(test::readFile(path), before);
@@ -175,12 +263,20 @@ TEST_F(IndexFileTest, WhatLiesAtThePathDecidesHowTheIndexOpens) {
         const std::vector<std::string> others = besides(folder, "index.db");
         ASSERT_EQ(others.size(), 1u);
         EXPECT_EQ(others[0].rfind("index-damaged-2", 0), 0u) << others[0];
-        EXPECT_NE(opened.text.find(folder + "/" + others[0]), std::string::npos) << opened.text;
+        EXPECT_EQ(opened.aside, folder + "/" + others[0]);
         EXPECT_EQ(test::readFile(folder + "/" + others[0]), before);
         std::filesystem::remove_all(folder);
       }
+    } catch (const IndexFile::Refused& e) {
+      EXPECT_EQ(c.expect, refused);
+      EXPECT_EQ(e.problem.kind, c.problem);
+      EXPECT_EQ(e.problem.path, path);
+      if (file) {
+        EXPECT_EQ(test::readFile(path), before);
+      }
     } catch (const DBError& e) {
       EXPECT_EQ(c.expect, refused) << e.description;
+      EXPECT_FALSE(c.problem) << e.description;
       EXPECT_NE(e.description.find(c.says), std::string::npos) << e.description;
       if (file) {
         EXPECT_EQ(test::readFile(path), before);
@@ -227,8 +323,7 @@ TEST_F(IndexFileTest, AnIndexThatCanOnlyBeReadIsReadWithTheJournalItsLastWriterL
       const IndexFile::Opened opened = IndexFile::open(path);
       EXPECT_EQ(opened.notice, IndexFile::Opened::Notice::readOnly);
       EXPECT_EQ(opened.index->drives().size(), c.journalIndexKept ? 1u : 0u);
-      EXPECT_EQ(opened.text.find(path + "-wal, can't be read") != std::string::npos, !c.journalIndexKept)
-          << opened.text;
+      EXPECT_EQ(opened.problem.unreadJournal, c.journalIndexKept ? "" : path + "-wal");
     }
     ::chmod(folder.c_str(), 0755);
   }
@@ -243,9 +338,7 @@ TEST_F(IndexFileTest, AFileThatCannotBeWrittenInAFolderThatCanIsOnlyRead) {
   if (!nobody.ok()) GTEST_SKIP() << "the tests cannot open files as another user";
   const IndexFile::Opened opened = IndexFile::open(path);
   EXPECT_EQ(opened.notice, IndexFile::Opened::Notice::readOnly);
-  EXPECT_EQ(opened.text, "The index can only be read: the file " + path +
-                             " can't be written (Permission denied). Searches use it as it is; drives aren't read "
-                             "into it.");
+  EXPECT_EQ(opened.problem, (IndexFile::Problem{IndexFile::Problem::Kind::file, path, "Permission denied", ""}));
   EXPECT_EQ(opened.index->drives().size(), 1u);
   EXPECT_THROW(opened.index->saveDrive(card()), DBError);
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <map>
@@ -21,6 +22,12 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& env) {
     vars[entry.substr(0, entry.find('='))] = entry;
   }
   for (const std::string& entry : env) vars[entry.substr(0, entry.find('='))] = entry;
+  // A test's own home takes the program's data folder with it, whatever the
+  // environment the tests run in says.
+  const auto given = [&](const char* name) {
+    return std::any_of(env.begin(), env.end(), [&](const std::string& e) { return e.starts_with(name); });
+  };
+  if (given("HOME=") && !given("XDG_DATA_HOME=")) vars.erase("XDG_DATA_HOME");
   std::vector<std::string> out;
   for (auto& [name, entry] : vars) out.push_back(std::move(entry));
   return out;

@@ -13,7 +13,8 @@ inline void PrintTo(const Scanner::Outcome& o, std::ostream* os) {
       *os << "done(" << o.unread() << ")";
       break;
     case Scanner::Outcome::Case::failed:
-      *os << "failed(" << o.text() << ")";
+      *os << "failed(" << o.trouble().code() << " " << o.trouble().path << " " << o.trouble().error << " "
+          << o.trouble().detail << ")";
       break;
     case Scanner::Outcome::Case::cancelled:
       *os << "cancelled";

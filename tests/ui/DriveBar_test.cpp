@@ -1,5 +1,9 @@
 #include "ui/DriveBar.h"
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
@@ -8,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <cerrno>
+#include <filesystem>
 
 #include "ModelStage.h"
 #include "UiTest.h"
@@ -69,6 +75,11 @@ class DriveBarTest : public QObject, StagedWindow {
     stage->drives({stagedDrive("Card", true), stagedDrive("Home", true), left});
     QCOMPARE(bar()->status()->fullText(), QString("2,468 raws known. 2 drives connected."));
     screenshot(main, "drivebar-idle");
+    // Counts in grammatical number.
+    Drive one = stagedDrive("Card", true);
+    one.raws = 1;
+    stage->drives({one});
+    QCOMPARE(bar()->status()->fullText(), QString("1 raw known. 1 drive connected."));
   }
 
   void sharesAwayOfferToConnect() {
@@ -112,28 +123,39 @@ class DriveBarTest : public QObject, StagedWindow {
     stage->scans({});
   }
 
-  void troublesAreCountedAndTheirNotesAreMarked() {
+  // On Linux a refused drive says who its folder lets in and what to do,
+  // from the folder's own status, and offers no settings page.
+  void troublesAreCountedAndTheirNotesSayWhatIsTrue() {
+    TempDir dir;
+    const std::string shut = dir / "CARD";
+    std::filesystem::create_directory(shut);
+    QCOMPARE(::chmod(shut.c_str(), 0700), 0);
+    struct stat st {};
+    QCOMPARE(::stat(shut.c_str(), &st), 0);
+    const QString owner = getpwuid(st.st_uid)->pw_name, group = getgrgid(st.st_gid)->gr_name;
+    const Trouble blocked = Trouble::refused(shut, EACCES);
+
     stage->drives({stagedDrive("Card", true), stagedDrive("Photos", true, true), stagedDrive("Stick", true)});
-    stage->troubles({{"Card", Scanner::blocked}});
+    stage->troubles({{"Card", blocked}});
     QVERIFY(shows(bar()->troubles()));
     QCOMPARE(bar()->troubles()->text(), QString("1 needs a look"));
-    stage->troubles({{"Card", Scanner::blocked}, {"Photos", Scanner::blocked}, {"Stick", "The drive went away"}});
+    stage->troubles({{"Card", blocked},
+                     {"Photos", Trouble::refused(dir / "gone", ENOENT)},
+                     {"Stick", Trouble{Trouble::Kind::disconnected, 0, {}, {}, {}}}});
     QCOMPARE(bar()->troubles()->text(), QString("3 need a look"));
     screenshot(main, "drivebar-troubles");
 
     bar()->setOpen(true);
     const QList<QWidget*> rows = bar()->list()->rows();
-    QCOMPARE(notes(),
-             QStringList({"macOS hasn't let this app in.", "macOS hasn't let this app in.", "The drive went away."}));
+    QCOMPARE(notes(), QStringList({QString::fromStdString(shut) + " doesn't let you in: it belongs to " + owner +
+                                       " (group " + group +
+                                       "), with permissions drwx------. Ask its owner for access, or change its "
+                                       "permissions, then Look Again.",
+                                   "It wouldn't open: No such file or directory.", "Disconnected part way through."}));
     QCOMPARE(rows[0]->findChild<QLabel*>("note")->palette().color(QPalette::WindowText), Look::maybe());
-    auto settingsOf = [](QWidget* row) -> QPushButton* {
-      for (QPushButton* b : row->findChildren<QPushButton*>())
-        if (b->text() == "Open Settings" && b->isVisibleTo(row)) return b;
-      return nullptr;
-    };
-    QCOMPARE(settingsOf(rows[0])->toolTip(), QString("Turn on Removable Volumes for Tolvane, then Look Again"));
-    QCOMPARE(settingsOf(rows[1])->toolTip(), QString("Turn on Network Volumes for Tolvane, then Look Again"));
-    QVERIFY(!settingsOf(rows[2]));
+    // A row keeps its buttons and shows only those that apply.
+    for (QWidget* row : rows)
+      for (QPushButton* b : row->findChildren<QPushButton*>()) QVERIFY(!b->isVisibleTo(row));
     screenshot(bar()->list(), "drivelist-troubles");
   }
 

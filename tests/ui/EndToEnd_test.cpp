@@ -32,6 +32,8 @@
 #include "ui/Frame.h"
 #include "ui/MainView.h"
 #include "ui/ResultView.h"
+#include "ui/Thumb.h"
+#include "ui/Words.h"
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -180,6 +182,11 @@ class EndToEndTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(result->headline()->text(), QString("Found it"), 20000);
       QCOMPARE(result->raw()->name()->fullText().toStdString(), Path::last(originals.at(shown->path)));
       QVERIFY(QTest::qWaitFor([&] { return model.idle(); }, 60000));
+      // As the user sees it once it has settled: both pictures loaded, the copies listed.
+      QTRY_VERIFY_WITH_TIMEOUT(main->view()->resultView() && main->view()->resultView()->panel() &&
+                                   main->view()->resultView()->raw()->thumb()->done() &&
+                                   main->view()->resultView()->jpeg()->thumb()->done(),
+                               20000);
       screenshot(main, "end-to-end-found");
 
       // Copy the raws out, into a folder typed in the panel that is not there yet.
@@ -193,7 +200,7 @@ class EndToEndTest : public QObject {
                QString("Choose a folder for %1 raws. Nothing is overwritten.").arg(originals.size()));
       QTRY_VERIFY_WITH_TIMEOUT(!model.copying() && model.message(), 120000);
       const std::optional<CopyReport>& report = model.message()->report;
-      QVERIFY2(report, model.message()->text.c_str());
+      QVERIFY2(report, qPrintable(Words::message(*model.message())));
       QCOMPARE(report->copied, static_cast<int>(originals.size()));
       QVERIFY(report->failures.empty());
 

@@ -218,7 +218,7 @@ class HandoverTest : public QObject {
     const double otherUp = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     // Each reads the home as the first start of its run; the later read ends
     // after the second window was up.
-    const std::string index = desktop.dir / "home/Library/Application Support/Tolvane/index.db";
+    const std::string index = desktop.dir / "home/.local/share/Tolvane/index.db";
     QVERIFY(QTest::qWaitFor(
         [&] {
           const std::string scanned = query(index, IndexSql::startupScanned);

@@ -4,6 +4,7 @@
 
 #include "UiTest.h"
 #include "ui/HelpView.h"
+#include "ui/MainWindow.h"
 #include "ui/Symbols.h"
 
 using namespace tolvane;
@@ -60,18 +61,73 @@ class HelpTest : public QObject {
     }
   }
 
-  void theShortcutsAreWrittenWithThreeSpaces() {
+  // The keys as the keyboard of the platform the tests run on has them,
+  // the same ones the menus show.
+  void theShortcutsAreThisPlatformsKeysWrittenWithThreeSpaces() {
     HelpView view;
     view.setPick("Shortcuts");
+#ifdef Q_OS_MACOS
     const QStringList lines{"⌘O   Open a JPEG, several, or a folder", "Return   Show the raw in Finder",
                             "⌘S   Copy the raws to a folder", "⌘R   Look through the drives again", "⌘?   This help"};
+#else
+    const QStringList lines{"Ctrl+O   Open a JPEG, several, or a folder", "Return   Show the raw in Files",
+                            "Ctrl+S   Copy the raws to a folder", "Ctrl+R   Look through the drives again",
+                            "F1   This help"};
+#endif
     QCOMPARE(shown(view), QStringList{"Shortcuts"} + lines);
     for (const QString& line : lines) {
       const QStringList parts = line.split("   ");
       QCOMPARE(parts.size(), 2);
       QVERIFY(!parts[0].endsWith(' ') && !parts[1].startsWith(' '));
     }
-    QVERIFY(lines[0].startsWith(QChar(0x2318)));
+
+    Window w;
+    MainWindow* main = w.show();
+    QVERIFY(main);
+    for (const auto& [item, key] : {std::pair("Open…", 0), std::pair("Copy Raws to a Folder…", 2),
+                                    std::pair("Look Through the Drives Again", 3), std::pair("Tolvane Help", 4)})
+      QCOMPARE(main->action(item)->shortcut().toString(QKeySequence::NativeText), lines[key].section("   ", 0, 0));
+  }
+
+  // Linux has no Finder, no privacy page and no Keychain: the help says
+  // what is true there, and it covers Look by Picture.
+  void theHelpSaysWhatIsTrueOnLinux() {
+#ifdef Q_OS_MACOS
+    QSKIP("the Mac's words are the Mac build's");
+#endif
+    HelpView view;
+    const auto linesOf = [&](const char* id) {
+      view.setPick(id);
+      return shown(view).mid(1);
+    };
+    const QString all = [&] {
+      QStringList every;
+      for (const HelpView::Topic& topic : HelpView::topics()) every << topic.lines;
+      return every.join('\n');
+    }();
+    for (const char* mac : {"Finder", "macOS", "Mac", "Keychain", "Control-click", "Open Settings", "⌘"})
+      QVERIFY2(!all.contains(mac), mac);
+    QCOMPARE(linesOf("Drives and NAS").at(3),
+             QString("Untick a drive in Drives to leave it out. To remove an old drive, "
+                     "right-click it and choose Forget This Drive."));
+    QCOMPARE(linesOf("Your photographs are safe").at(2),
+             QString("NAS passwords stay with GVfs, in your desktop's keyring."));
+    QVERIFY(linesOf("If a drive won't open").join(' ').contains("permissions"));
+    const QStringList nothingFound = linesOf("When nothing is found");
+    QVERIFY(nothingFound.at(3).startsWith("4. Click Look by Picture."));
+    QVERIFY(nothingFound.at(4).contains("it can still be found by its name or by its picture"));
+  }
+
+  void escapeAndCtrlWCloseTheHelpWindow() {
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+      HelpWindow window;
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      window.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&window));
+      QTest::keySequence(&window, key);
+      QTRY_VERIFY2(!window.isVisible(), qPrintable(key.toString()));
+    }
   }
 
   void aTopicShowsEveryLineAsWritten() {
@@ -81,7 +137,7 @@ class HelpTest : public QObject {
                               "Find a raw",
                               "1. Drop a JPEG on the window. You can also drop several, or a whole folder.",
                               "2. The JPEG shows on the left and its raw on the right.",
-                              "3. Press Return, or click Show in Finder, to go to the raw.",
+                              "3. Press Return, or click Show in Files, to go to the raw.",
                               "The list at the bottom shows every copy and the drive it's on. You can drag the "
                               "raw straight from the window into another app.",
                           }));
@@ -90,7 +146,7 @@ class HelpTest : public QObject {
         shown(view).at(2),
         QString("Nothing is overwritten. If a different file has the same name, the new copy gets _b2 on the end."));
     QCOMPARE(view.topics()[1].lines.size(), 5);
-    QCOMPARE(view.topics()[2].lines.size(), 4);
+    QCOMPARE(view.topics()[2].lines.size(), 5);
     QCOMPARE(view.topics()[3].lines.size(), 5);
     QCOMPARE(view.topics()[4].lines.size(), 4);
     QCOMPARE(view.topics()[6].lines.size(), 3);

@@ -59,7 +59,7 @@ class IndexFollowTest : public QObject {
     MainWindow* main = w.show();
     QVERIFY(main);
     DriveBar* bar = main->view()->driveBar();
-    QTRY_COMPARE_WITH_TIMEOUT(bar->status()->fullText(), QString("1 raws known. 1 drives connected."), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->status()->fullText(), QString("1 raw known. 1 drive connected."), 20000);
 
     writeFile(w.dir / "export/Holiday.jpg", exported(taken, "DSCF7522.RAF"));
     QVERIFY(w.drop({w.dir / "export/Holiday.jpg"}));
@@ -74,7 +74,7 @@ class IndexFollowTest : public QObject {
         run({TOLVANE_CLI, "scan", "--force", "--drive", id, "--index", place / "index.db"}, {"HOME=" + home.path()});
     QCOMPARE(scan.status, 0);
 
-    QTRY_COMPARE_WITH_TIMEOUT(bar->status()->fullText(), QString("3 raws known. 1 drives connected."), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->status()->fullText(), QString("3 raws known. 1 drive connected."), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(result->headline()->text(), QString("Found it"), 10000);
     QCOMPARE(w.platform.discoveries(), discoveries);  // no look through the drives again
     screenshot(main, "followed-a-scan-by-the-command-line");

@@ -205,7 +205,7 @@ class MainViewTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!w.model().copying(), 10000);
     QCOMPARE(whileCopying.value(0), QString("Copying 1 of 1 (off)"));
     QVERIFY(list->copyButton()->isEnabled());
-    QVERIFY2(std::filesystem::exists(w.dir / "out/DSCF0001.RAF"), w.model().message()->text.c_str());
+    QVERIFY2(std::filesystem::exists(w.dir / "out/DSCF0001.RAF"), "the copy did not land");
     if (QMessageBox* alert = main->view()->alert()) alert->close();  // the copy's report
   }
 
@@ -288,7 +288,8 @@ class MainViewTest : public QObject {
     QTRY_VERIFY(!main->view()->alert());
 
     // Return on the default button dismisses it too.
-    w.model().setMessage(Message::error("No pictures in there. Drop a JPEG."));
+    w.model().setMessage(Message::of(Message::Kind::noPictures));
+    QTRY_VERIFY(main->view()->alert() && main->view()->alert()->text() == "No pictures in there. Drop a JPEG.");
     QTRY_VERIFY(main->view()->alert() && main->view()->alert()->isVisible());
     QTest::keyClick(main->view()->alert(), Qt::Key_Return);
     QTRY_VERIFY(!w.model().message());

@@ -28,12 +28,12 @@ class ModelStage {
     model_.scans_ = std::move(scans);
     emit model_.scansChanged();
   }
-  void troubles(std::map<std::string, std::string> troubles) {
+  void troubles(std::map<std::string, Trouble> troubles) {
     model_.troubles_ = std::move(troubles);
     emit model_.troublesChanged();
   }
-  // Drives whose read the index could not take: id -> name and why.
-  void unsaved(std::map<std::string, std::string> unsaved) {
+  // Drives whose read the index could not take, by id.
+  void unsaved(std::map<std::string, Behind> unsaved) {
     model_.unsaved_ = std::move(unsaved);
     emit model_.troublesChanged();
   }
@@ -49,8 +49,8 @@ class ModelStage {
     model_.connecting_ = std::move(ids);
     emit model_.connectingChanged();
   }
-  void copying(std::optional<std::string> text) {
-    model_.copying_ = std::move(text);
+  void copying(std::optional<CopyProgress> progress) {
+    model_.copying_ = progress;
     emit model_.copyingChanged();
   }
   // Replaces the items by one per path, all in `state` with `answer`, the

@@ -14,8 +14,10 @@
 
 #include "ModelStage.h"
 #include "UiTest.h"
+#include "match/RawFinder.h"
 #include "model/Model.h"
 #include "samples/PhotoBytes.h"
+#include "support/PhotoDrive.h"
 #include "support/TempDir.h"
 #include "ui/ConnectButton.h"
 #include "ui/Copies.h"
@@ -35,7 +37,6 @@ using namespace tolvane::test;
 namespace {
 
 const std::string taken = "2020:03:12 09:05:01";
-const char smallWhy[] = "This is a small DNG made from the raw";
 
 // A copy on a connected drive when `path` is given, else on one that is away.
 Copy copyAt(std::int64_t id, const std::string& drive, std::optional<std::string> path, bool network = false) {
@@ -49,16 +50,28 @@ Copy copyAt(std::int64_t id, const std::string& drive, std::optional<std::string
   return c;
 }
 
-Match matchOf(const std::string& name, Sureness sureness, std::vector<Copy> copies,
-              std::string why = "Same frame number and capture time", std::string captured = taken) {
+Match matchOf(const std::string& name, Sureness sureness, std::vector<Copy> copies, Reason reason = Reason::sameTime,
+              std::string captured = taken) {
   Match m;
   m.name = name;
   m.size = 25'300'000;
   m.sureness = sureness;
-  m.why = std::move(why);
+  m.reason = reason;
   m.captured = std::move(captured);
   m.copies = std::move(copies);
   return m;
+}
+
+// What the raw finder answers for an export of a raw an editor kept only as a
+// small DNG (it has the JPEG's frame number and capture time), on the
+// connected drive "Card".
+Answer smallDngAnswer(const TempDir& dir) {
+  PhotoIndex index(dir / "finder.db");
+  PhotoDrive card("Card");
+  card.put("DCIM/DSCF7522.DNG", test::raw(taken));
+  card.scan(index);
+  writeFile(dir / "20200312_DSCF7522-41.jpg", test::exported(taken));
+  return RawFinder(index).find(dir / "20200312_DSCF7522-41.jpg", {card.drive()});
 }
 
 Shot shotAt(const std::string& captured, const std::string& model = "") {
@@ -112,6 +125,8 @@ class ResultViewTest : public QObject, StagedWindow {
 
   void theHeadlineFollowsTheAnswerInOrderOfItsTests() {
     const std::string raw = file("card/DSCF7522.jpg");
+    TempDir found;
+    const Answer smallDng = smallDngAnswer(found);
     struct Case {
       const char* headline;
       QColor colour;
@@ -124,8 +139,7 @@ class ResultViewTest : public QObject, StagedWindow {
         {"Looking…", Qt::white, Item::State::looking, std::nullopt, false, false},
         {"Check this one by eye", Look::maybe(), Item::State::done,
          matchOf("A.RAF", Sureness::name, {copyAt(1, "Card", raw)}), false, false},
-        {"Only a small copy", Look::maybe(), Item::State::done,
-         matchOf("A.DNG", Sureness::likely, {copyAt(1, "Card", raw)}, smallWhy), false, false},
+        {"Only a small copy", Look::maybe(), Item::State::done, smallDng.best(), false, false},
         {"Probably this one", Look::maybe(), Item::State::done,
          matchOf("A.RAF", Sureness::likely, {copyAt(1, "Card", raw)}), false, false},
         {"Found it", Look::good(), Item::State::done, matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)}), false,
@@ -152,8 +166,10 @@ class ResultViewTest : public QObject, StagedWindow {
   void aSureMatchSaysWhyAndWhenAndReturnShowsItInTheFileManager() {
     const std::string raw = file("card/DCIM/DSCF7522.jpg");
     show(Answer(shotAt(taken), {matchOf("DSCF7522.RAF", Sureness::sure, {copyAt(1, "Card", raw)})}));
-    QCOMPARE(view()->detail()->text(), QString("Same frame number and capture time. Taken 12 March 2020, 09:05:01"));
+    QCOMPARE(view()->detail()->text(), QString("Same frame number, same capture time. Taken 12 March 2020, 09:05:01"));
     QVERIFY(shows(view()->showButton()));
+    // GNOME's file manager is Files.
+    QCOMPARE(view()->showButton()->text(), QString("Show in Files"));
     QVERIFY(shows(view()->clearButton()));
     QVERIFY(shows(view()->copyButton()));
     QVERIFY(view()->copyButton()->isEnabled());
@@ -173,25 +189,39 @@ class ResultViewTest : public QObject, StagedWindow {
 
   void theDetailLineCoversEachCase() {
     const std::string raw = file("card/A.jpg");
-    const Match small = matchOf("A.DNG", Sureness::likely, {copyAt(1, "Card", raw)}, smallWhy);
+    TempDir found;
+    const Answer smallDng = smallDngAnswer(found);
+    QVERIFY(smallDng.best());
 
     // A small DNG while drives are read, then after.
     stage->scans({{"Card", {}}});
-    show(Answer(shotAt(taken), {small}));
+    show(smallDng);
+    QCOMPARE(view()->headline()->text(), QString("Only a small copy"));
     QCOMPARE(view()->detail()->text(), QString("A small DNG. Still looking for the full raw"));
     QCOMPARE(view()->raw()->title()->text(), QString("A small DNG"));
     snap("result-small-dng");
     stage->scans({});
-    QTRY_COMPARE(view()->detail()->text(), QString(smallWhy) + ". Taken 12 March 2020, 09:05:01");
+    QTRY_COMPARE(view()->detail()->text(), QString("This is a small DNG, not the full raw. Same frame number, same "
+                                                   "capture time. Taken 12 March 2020, 09:05:01"));
 
     // Month 13 and texts without six numbers stay as they were.
     for (const std::string odd : {"2020:13:12 09:05:01", "2020:03:12", "soon"}) {
-      show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)}, "Same frame", odd)}));
-      QCOMPARE(view()->detail()->text(), "Same frame. Taken " + QString::fromStdString(odd));
+      show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)}, Reason::sameTime, odd)}));
+      QCOMPARE(view()->detail()->text(), "Same frame number, same capture time. Taken " + QString::fromStdString(odd));
     }
     // Without a capture time on the match there is nothing after its reason.
-    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)}, "Same frame", "")}));
-    QCOMPARE(view()->detail()->text(), QString("Same frame"));
+    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)}, Reason::sameTime, "")}));
+    QCOMPARE(view()->detail()->text(), QString("Same frame number, same capture time"));
+    // The raw name the export keeps, and a clock moved by whole hours.
+    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)}, Reason::rawName, "")}));
+    QCOMPARE(view()->detail()->text(), QString("The export keeps the raw's name"));
+    Match moved = matchOf("A.RAF", Sureness::likely, {copyAt(1, "Card", raw)}, Reason::clockMoved, "");
+    for (const auto& [hours, text] : {std::pair(1, "Same frame number, clock moved by 1 h"),
+                                      std::pair(3, "Same frame number, clock moved by 3 h")}) {
+      moved.hours = hours;
+      show(Answer(shotAt(taken), {moved}));
+      QCOMPARE(view()->detail()->text(), QString(text));
+    }
 
     // No match: the JPEG's own time and camera, and the other raws.
     show(Answer(shotAt(taken, "X-T3"), {}, 1));
@@ -200,7 +230,7 @@ class ResultViewTest : public QObject, StagedWindow {
         QString("Taken 12 March 2020, 09:05:01 on X-T3. 1 other raw has the same number but a different photograph"));
     show(Answer(shotAt(""), {}, 2));
     QCOMPARE(view()->detail()->text(),
-             QString("This JPEG has no capture time, so only its name can be used. 2 other raws "
+             QString("This JPEG has no capture time, so only its name and its picture can be used. 2 other raws "
                      "have the same number but a different photograph"));
     QCOMPARE(view()->headline()->text(), QString("No raw found"));
   }
@@ -361,7 +391,7 @@ class ResultViewTest : public QObject, StagedWindow {
     QVERIFY(qobject_cast<Missing*>(view()->panel()));
     QCOMPARE(
         texts(),
-        QStringList({"Looked on 1 connected drives.", "Not looked at now: NAS, New",
+        QStringList({"Looked on 1 connected drive.", "Not looked at now: NAS, New",
                      "Reads the capture time inside every raw. Finds renamed files, but can take a long time on a NAS.",
                      picturesNote, "Look Harder", "Look by Picture"}));
     snap("result-missing");
@@ -400,12 +430,12 @@ class ResultViewTest : public QObject, StagedWindow {
     QVERIFY(!view()->empty()->looking());
 
     // Nothing found in an index that could not take the last read says so first.
-    stage->unsaved({{"Card", "Card (the disk it is on is full)"}});
+    stage->unsaved({{"Card", Behind{Behind::Kind::notStored, "Card", DBError::Cause::full, "Index error: full"}}});
     QTRY_COMPARE(texts().value(0), QString("The index couldn't take what was read from Card (the disk it is on is "
                                            "full), so raws added there since its last good read aren't in it."));
     snap("result-missing-outdated");
     stage->unsaved({});
-    QTRY_COMPARE(texts().value(0), QString("Looked on 1 connected drives."));
+    QTRY_COMPARE(texts().value(0), QString("Looked on 1 connected drive."));
   }
 
   void withSeveralItemsTheListDoesTheCopying() {
@@ -422,8 +452,8 @@ class ResultViewTest : public QObject, StagedWindow {
     QVERIFY(!view()->copyButton()->isEnabled());
     stage->answer(view()->item(), Item::State::done,
                   Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)})}));
-    stage->copying("Copying 1 of 3…");
-    QTRY_COMPARE(view()->copyButton()->text(), QString("Copying 1 of 3…"));
+    stage->copying(CopyProgress{1, 3});
+    QTRY_COMPARE(view()->copyButton()->text(), QString("Copying 1 of 3"));
     QVERIFY(!view()->copyButton()->isEnabled());
   }
 
@@ -494,12 +524,10 @@ class ResultViewTest : public QObject, StagedWindow {
     QVERIFY(picture.save(&buffer, "JPG"));
     TempDir dir;
     writeFile(dir / "DSCF1.RAF", PhotoBytes::raf(jpeg.toStdString()));
-    Match other = matchOf("_DSC1.ARW", Sureness::name, {copyAt(2, "Card", std::nullopt)},
-                          "Same frame number, but another camera maker writes this kind of raw", "");
-    other.otherMaker = true;
-    show(Answer(shotAt(taken), {matchOf("DSCF1.RAF", Sureness::name, {copyAt(1, "Card", dir / "DSCF1.RAF")},
-                                        "Same frame number. The capture time couldn't be read", ""),
-                                other}));
+    const Match other = matchOf("_DSC1.ARW", Sureness::name, {copyAt(2, "Card", std::nullopt)}, Reason::otherMaker, "");
+    show(Answer(
+        shotAt(taken),
+        {matchOf("DSCF1.RAF", Sureness::name, {copyAt(1, "Card", dir / "DSCF1.RAF")}, Reason::noTime, ""), other}));
     QTRY_VERIFY(view()->raw()->thumb()->done());
     const QImage shown = view()->raw()->thumb()->image();
     QCOMPARE(shown.size(), QSize(640, 480));

@@ -12,6 +12,15 @@
 
 namespace tolvane::test {
 
+void useOwnDesktop(const QTemporaryDir& config, const QTemporaryDir& data) {
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+  writeFile(data.path().toStdString() + "/applications/org.gnome.Nautilus.desktop",
+            "[Desktop Entry]\nType=Application\nName=Files\nExec=true %U\nMimeType=inode/directory;\n");
+  writeFile(config.path().toStdString() + "/mimeapps.list",
+            "[Default Applications]\ninode/directory=org.gnome.Nautilus.desktop\n");
+}
+
 void screenshot(QWidget* widget, const QString& name) {
   // Children added to a shown widget are shown by a queued call: let it run.
   QCoreApplication::processEvents();

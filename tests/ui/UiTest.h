@@ -15,6 +15,7 @@
 #include "support/Volumes.h"
 #include "ui/App.h"
 #include "ui/Look.h"
+#include "ui/Translations.h"
 
 namespace tolvane::test {
 
@@ -49,18 +50,26 @@ struct Window {
   std::unique_ptr<App> app;
 };
 
+// Settings and data in folders of the test's own, on a desktop whose file
+// manager is GNOME's Files (its desktop file and the user's mimeapps.list
+// choosing it for folders, as GNOME has them), so that the window says "Show
+// in Files". Before the QApplication.
+void useOwnDesktop(const QTemporaryDir& config, const QTemporaryDir& data);
+
 }  // namespace tolvane::test
 
 // A QTest main on the offscreen platform, with settings in a folder of the
-// test's own and the window's dark look.
+// test's own, the window's dark look and its catalogue for the locale the
+// tests run in (English's, unless a test installs another).
 #define TOLVANE_UI_TEST_MAIN(TestClass)                                                          \
   int main(int argc, char** argv) {                                                              \
-    QTemporaryDir config;                                                                        \
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));                                \
+    QTemporaryDir config, data;                                                                  \
+    tolvane::test::useOwnDesktop(config, data);                                                  \
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
     QApplication app(argc, argv);                                                                \
     QApplication::setOrganizationName("Tolvane");                                                \
     QApplication::setApplicationName("Tolvane");                                                 \
+    tolvane::Translations::install(QLocale());                                                   \
     tolvane::Look::apply(app);                                                                   \
     TestClass test;                                                                              \
     return QTest::qExec(&test, argc, argv);                                                      \

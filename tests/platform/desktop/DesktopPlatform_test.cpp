@@ -10,6 +10,7 @@
 
 #include "DesktopSession.h"
 #include "platform/core/Url.h"
+#include "platform/linux/Desktop.h"
 #include "support/TempDir.h"
 
 namespace tolvane {
@@ -184,6 +185,14 @@ TEST(DesktopVolumes, TheVolumeMonitorGoesOnTheThreadItWasMadeOn) {
   std::lock_guard<std::mutex> lock(seen.m);
   ASSERT_TRUE(seen.finalized.has_value());
   EXPECT_EQ(*seen.finalized, *seen.loop);
+}
+
+// The file manager is the application the session's mimeapps.list gives
+// folders to; one the table does not know gives the general words.
+TEST(DesktopWordsHere, TheFileManagerIsTheOneThatOpensFoldersInThisSession) {
+  EXPECT_EQ(Desktop::fileManager(), "tolvane-test-folders.desktop");
+  EXPECT_STREQ(Desktop::words().showIn, "Show in File Manager");
+  EXPECT_STREQ(Desktop::words().thisComputer, "This Computer");
 }
 
 }  // namespace
