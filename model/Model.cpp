@@ -72,8 +72,10 @@ void Model::setItems(std::vector<Item> items) {
   items_ = std::move(items);
   Counts counts;
   counts.take(items_);
+  // The counts are right before any view hears of the items.
+  const bool counted = setCounts(std::move(counts));
   emit itemsChanged();
-  setCounts(std::move(counts));
+  if (counted) emit countsChanged();
 }
 
 void Model::changeItem(Item& item, const std::function<void(Item&)>& change) {
@@ -83,14 +85,15 @@ void Model::changeItem(Item& item, const std::function<void(Item&)>& change) {
   Counts counts = counts_;
   counts.remove(before);
   counts.add(item);
+  const bool counted = setCounts(std::move(counts));
   emit itemChanged(item.id);
-  setCounts(std::move(counts));
+  if (counted) emit countsChanged();
 }
 
-void Model::setCounts(Counts counts) {
-  if (counts == counts_) return;
+bool Model::setCounts(Counts counts) {
+  if (counts == counts_) return false;
   counts_ = std::move(counts);
-  emit countsChanged();
+  return true;
 }
 
 void Model::setDrives(std::vector<Drive> drives) {

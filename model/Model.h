@@ -217,9 +217,11 @@ class Model : public QObject {
   void startScanner(const Drive& drive);
   void setItems(std::vector<Item> items);
   // Changes one item in place, keeping the counts, and says so: itemChanged
-  // when the item changed, countsChanged when the counts did.
+  // when the item changed, then countsChanged when the counts did.
   void changeItem(Item& item, const std::function<void(Item&)>& change);
-  void setCounts(Counts counts);
+  // Takes `counts`; whether they differ from those held, for the caller to
+  // emit countsChanged once its own change has been told.
+  bool setCounts(Counts counts);
   void setDrives(std::vector<Drive> drives);
   void replaceStale();
   void publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking);

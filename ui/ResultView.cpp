@@ -103,9 +103,11 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
   column->addWidget(strip_);
   column->addLayout(bottomSlot_);
 
-  for (auto signal : {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged,
-                      &Model::harderChanged, &Model::byPictureChanged, &Model::copyingChanged, &Model::answeringChanged,
-                      &Model::countsChanged})
+  // Of the items' changes only its own item's: the counts its copy button
+  // follows change only with its item, the one the model holds when it shows.
+  for (auto signal :
+       {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged,
+        &Model::harderChanged, &Model::byPictureChanged, &Model::copyingChanged, &Model::answeringChanged})
     connect(&model_, signal, this, &ResultView::schedule);
   connect(&model_, &Model::itemChanged, this, [this](const QUuid& id) {
     if (id == item_) schedule();
