@@ -1,6 +1,8 @@
 // find --quick: the quick search of the plugged-in local drives, without the
 // application model, its reads or Qt, so that it answers as soon as the
-// index does.
+// index does. It opens the index itself, as the model would: no model runs in
+// this process, so this is the one PhotoIndex on the file here. Every other
+// search of tolvane-cli goes through the model's.
 #include <sys/stat.h>
 
 #include <algorithm>
