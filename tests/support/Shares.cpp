@@ -14,9 +14,15 @@
 #include <functional>
 
 #include "platform/core/MountInfo.h"
+#include "support/OwnMounts.h"
 #include "support/Run.h"
 
 namespace tolvane::test {
+
+namespace {
+// Before main, while this process has one thread.
+[[maybe_unused]] const bool mountsOfItsOwn = ownMounts();
+}  // namespace
 
 namespace {
 
