@@ -102,7 +102,6 @@ class Scanner {
     std::function<void(const std::string& rel)> beforeFolder;
   };
 
-
   Scanner() = default;
   explicit Scanner(Options options) : options_(std::move(options)) {}
   Scanner(const Scanner&) = delete;

@@ -74,7 +74,8 @@ TEST_F(CopyOutTest, AFolderNotThereYetIsMadeWhenAskedAndOneThatCannotBeIsTheFail
   EXPECT_TRUE(model->message()->error());
   const std::vector<Copier::Fault>& failures = model->message()->report->failures;
   ASSERT_EQ(failures.size(), 2u);
-  EXPECT_EQ(failures[0], (Copier::Fault{Copier::Fault::Step::make, "DSCF0001.RAF", dir / "not there/new folder", ENOENT}));
+  EXPECT_EQ(failures[0],
+            (Copier::Fault{Copier::Fault::Step::make, "DSCF0001.RAF", dir / "not there/new folder", ENOENT}));
   EXPECT_EQ(model->message()->report->copied, 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "not there"));
 }
