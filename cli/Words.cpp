@@ -207,6 +207,8 @@ std::string behind(const Behind& behind) {
              "), so raws added there since its last good read aren't in it.";
     case Behind::Kind::unread:
       return behind.drive + " hasn't been read to the end.";
+    case Behind::Kind::notAnswering:
+      return behind.drive + " isn't answering, so what is on it wasn't read.";
   }
   return {};
 }
@@ -237,6 +239,8 @@ std::string message(const Message& message) {
                        notTaken(*message.behind) + ". Answers come from what it held before, so they may miss raws."
                  : std::string();
     case Kind::checkedPartly:
+      if (message.behind && message.behind->kind == Behind::Kind::notAnswering)
+        return "The raws on the drives that answered have been checked. " + behind(*message.behind);
       return "The raws the index holds have been checked, but it may not hold every raw on the connected drives. " +
              (message.behind ? behind(*message.behind) : std::string());
     case Kind::failed:
@@ -256,6 +260,7 @@ std::string message(const Message& message) {
     case Kind::allChecked:
       return "Every raw on the connected drives has been checked, or everything was found.";
     case Kind::nothingAlike:
+      if (message.behind) return "Nothing on the drives that answered looks like it. " + behind(*message.behind);
       return "Nothing on the connected drives looks like it.";
     case Kind::wontConnect:
       return message.name + " wouldn't connect: " + message.detail;

@@ -239,6 +239,10 @@ class Model : public QObject {
   // hold (never read to the end, its last read in trouble, or being read),
   // as a Behind of kind unread; none when there is none.
   std::optional<Behind> unreadDrive() const;
+  // The first of `lookedAt` (drive ids) that is a share not answering now,
+  // as a Behind of kind notAnswering: a look through the drives that ends
+  // skipped what lay on it, and must not say it saw everything.
+  std::optional<Behind> silentDrive(const std::set<std::string>& lookedAt);
 
   Platform& platform_;
   ReadDrive read_;

@@ -231,6 +231,8 @@ QString Words::behind(const Behind& behind) {
           .arg(drive, notTaken(behind));
     case Behind::Kind::unread:
       return tr("%1 hasn't been read to the end.", "a drive").arg(drive);
+    case Behind::Kind::notAnswering:
+      return tr("%1 isn't answering, so what is on it wasn't read.", "a share").arg(drive);
   }
   return {};
 }
@@ -268,6 +270,8 @@ QString Words::message(const Message& message) {
                                   .arg(Wording::shown(message.behind->drive), notTaken(*message.behind))
                             : QString();
     case Kind::checkedPartly:
+      if (message.behind && message.behind->kind == Behind::Kind::notAnswering)
+        return tr("The raws on the drives that answered have been checked.") + " " + behind(*message.behind);
       return tr("The raws the index holds have been checked, but it may not hold every raw on the connected "
                 "drives.") +
              (message.behind ? " " + behind(*message.behind) : QString());
@@ -289,6 +293,8 @@ QString Words::message(const Message& message) {
     case Kind::allChecked:
       return tr("Every raw on the connected drives has been checked, or everything was found.");
     case Kind::nothingAlike:
+      if (message.behind)
+        return tr("Nothing on the drives that answered looks like it.") + " " + behind(*message.behind);
       return tr("Nothing on the connected drives looks like it.");
     case Kind::wontConnect:
       return tr("%1 wouldn't connect: %2", "a share, the desktop's reason").arg(Wording::shown(message.name), detail);

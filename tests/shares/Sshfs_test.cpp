@@ -138,8 +138,11 @@ TEST_F(SshfsShare, CommandsThatMeetAStoppedShareGiveUpOnItAndEndWithTheirReports
   EXPECT_EQ(copy.wait(60), 1) << err("copy");
   EXPECT_EQ(out("copy"), "1 copied and checked. 1 failed:\nDSCF7522.RAF: nas isn't answering\n");
   EXPECT_EQ(test::readFile(exports / "out/DSCF0001.RAF"), test::raw("2023:01:02 03:04:05"));
-  EXPECT_EQ(harder.wait(60), 0) << err("harder");
+  // Look harder could not read the share's undated raw: it gives the answer
+  // it has, but says the share wasn't read and does not end as a success.
+  EXPECT_EQ(harder.wait(60), 1) << err("harder");
   EXPECT_TRUE(has(out("harder"), R"("matches":[])")) << out("harder");
+  EXPECT_TRUE(has(err("harder"), "nas isn't answering, so what is on it wasn't read.")) << err("harder");
 
   // Let go on, the share answers again and the raw it holds is found.
   nas->resume();

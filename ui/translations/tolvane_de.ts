@@ -583,6 +583,19 @@
         <source>The raws the index holds have been checked, but it may not hold every raw on the connected drives.</source>
         <translation>Die Raw-Dateien im Index wurden geprüft, aber er enthält vielleicht nicht jede Raw-Datei auf den angeschlossenen Laufwerken.</translation>
     </message>
+    <message>
+        <source>%1 isn&apos;t answering, so what is on it wasn&apos;t read.</source>
+        <comment>a share</comment>
+        <translation>%1 antwortet nicht, daher wurde nicht gelesen, was darauf liegt.</translation>
+    </message>
+    <message>
+        <source>The raws on the drives that answered have been checked.</source>
+        <translation>Die Raw-Dateien auf den Laufwerken, die antworteten, wurden geprüft.</translation>
+    </message>
+    <message>
+        <source>Nothing on the drives that answered looks like it.</source>
+        <translation>Nichts auf den Laufwerken, die antworteten, sieht so aus.</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::ConnectButton</name>
