@@ -44,6 +44,10 @@ std::string reasonText(Reason reason, std::int64_t hours) {
       return "Same frame number, but another camera maker writes this kind of raw";
     case Reason::looksAlike:
       return "Looks like the same picture; nothing else to go on";
+    case Reason::sameShoot:
+      return "In the same shoot as the rest of the list";
+    case Reason::listedName:
+      return "Same frame number as the name on the list";
   }
   return {};
 }
@@ -279,6 +283,17 @@ std::string message(const Message& message) {
              (message.count == 1 ? " more was left out." : " more were left out.");
   }
   return message.detail;
+}
+
+std::string unreadLine(const std::string& list, std::size_t line, const std::string& text) {
+  return "Line " + std::to_string(line) + " of " + list + " holds no file name: " + text;
+}
+
+std::string noNames(const std::string& list) { return "No file names in " + list + "."; }
+
+std::string listCounts(std::int64_t inShoot, std::int64_t elsewhere, std::int64_t notFound) {
+  return std::to_string(inShoot) + " found in the shoot, " + std::to_string(elsewhere) + " only elsewhere, " +
+         std::to_string(notFound) + " not found";
 }
 
 }  // namespace tolvane::cli::Words

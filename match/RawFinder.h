@@ -11,6 +11,7 @@
 #include "capture/Shot.h"
 #include "match/Hit.h"
 #include "match/Match.h"
+#include "match/NameList.h"
 #include "store/Drive.h"
 #include "store/FileRow.h"
 #include "store/PhotoIndex.h"
@@ -47,6 +48,15 @@ class RawFinder {
   // and never for a renamed raw or the camera's own JPEG. A JPEG whose
   // header cannot be read is searched by its name alone, with an empty shot.
   Answer find(const std::string& jpeg, const std::vector<Drive>& drives, bool quick = false);
+
+  // The answers for the names of a list (match/NameList.h), in its order,
+  // given every drive the caller knows. A name's raws and HEICs are those
+  // of its frame-number keys, and for a counter alone those of every key
+  // that ends with it, whatever the camera put in front. Without a picture or a capture time
+  // nothing is sure: the candidates in the list's shoot (FinderSteps::shoot)
+  // are likely and come first, the rest are name matches. Reads the capture
+  // times grouping needs, as `datedForGrouping` does.
+  std::vector<Answer> findList(const std::vector<NameList::Name>& names, const std::vector<Drive>& drives);
 
   // The rows, in the order given, with the capture time, fraction and model
   // read from the header of each row that was never read, on connected

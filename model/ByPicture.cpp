@@ -56,7 +56,8 @@ void Model::lookByPicture() {
   if (!index_ || byPicture_) return;
   std::vector<Wanted> wanted;
   for (const Item& item : items_)
-    if (item.state == Item::State::done && !item.found()) wanted.push_back({item.id, item.path});
+    // A name of a list has no picture to look like anything.
+    if (item.state == Item::State::done && !item.found() && !item.listed) wanted.push_back({item.id, item.path});
   if (wanted.empty()) return;
 
   stopByPicture_->setOn(false);

@@ -164,6 +164,18 @@ std::int64_t Model::totalRaws() const {
   return total;
 }
 
+Model::ListCounts Model::listCounts() const {
+  ListCounts counts;
+  for (const Item& item : items_) {
+    if (!item.listed || item.state != Item::State::done) continue;
+    // Only a raw in the list's shoot is likely for a name.
+    if (item.found()) ++counts.inShoot;
+    else if (item.answer.best()) ++counts.elsewhere;
+    else ++counts.notFound;
+  }
+  return counts;
+}
+
 std::optional<Behind> Model::outdated() const {
   if (index_ && index_->readOnly()) return Behind{};
   if (unsaved_.empty()) return std::nullopt;

@@ -101,6 +101,13 @@ class Model : public QObject {
   // The raws a copy-out would copy now: one for each found item's best
   // match with a copy in reach, a raw that answers two items counted once.
   std::int64_t copyableCount() const { return counts_.copyable(); }
+  // Of the answered names of lists: how many were found in their list's
+  // shoot, how many only elsewhere, and how many not at all.
+  struct ListCounts {
+    std::int64_t inShoot = 0, elsewhere = 0, notFound = 0;
+    bool operator==(const ListCounts&) const = default;
+  };
+  ListCounts listCounts() const;
   std::vector<Drive> away() const;  // remembered shares that can be reconnected
   // Why answers may miss raws because the index could not be brought up to
   // date: it can only be read, or a drive's read could not be stored in it
@@ -112,6 +119,11 @@ class Model : public QObject {
   // Folders give at most Drop::mostPictures pictures; `message` then says
   // how many more were left out.
   void open(const std::vector<std::string>& paths);
+  // A list of names instead of pictures (match/NameList.h): the items become
+  // one per name, named as the list writes it, answered together by frame
+  // number and the list's shoot (RawFinder::findList), never sure. No names
+  // leave the items as they are.
+  void openList(const std::vector<NameList::Name>& names);
   // Forget the current drop.
   void clear();
 
@@ -201,6 +213,11 @@ class Model : public QObject {
   friend class test::ModelStage;
 
   void search(const Item& item);
+  // One pass for every item of the list `list`, since the shoot is the
+  // whole list's.
+  void searchList(const QUuid& list);
+  // The items of a new drop or list in place of the old ones, searched.
+  void replaceItems(std::vector<Item> items);
   void searchAgain();
   void passEnded(const QUuid& id, std::optional<std::uint64_t> answeredOn);
   void enqueue(const std::string& id);

@@ -278,6 +278,26 @@ std::vector<FileRow> PhotoIndex::byKey(const std::string& key, bool jpeg) {
   return lookup(jpeg ? jpegs : raws, {key});
 }
 
+std::map<std::string, std::vector<std::string>> PhotoIndex::keysEndingIn(const std::set<std::string>& counters) {
+  std::map<std::string, std::vector<std::string>> out;
+  std::set<std::size_t> lengths;
+  for (const std::string& counter : counters) lengths.insert(counter.size());
+  if (counters.empty()) return out;
+  // Keys are letters and then digits; the key index gives each once, in order.
+  db.rows("SELECT DISTINCT key FROM files WHERE key>''", {}, [&](const Database::Row& r) {
+    const std::string key = r.str(0);
+    const std::size_t first = key.find_first_of("0123456789");
+    if (first == std::string::npos) return false;
+    for (const std::size_t length : lengths) {
+      if (length > key.size() - first) break;
+      const auto counter = counters.find(key.substr(key.size() - length));
+      if (counter != counters.end()) out[*counter].push_back(key);
+    }
+    return false;  // nothing kept per row
+  });
+  return out;
+}
+
 std::vector<FileRow> PhotoIndex::byCaptured(const std::string& lowest, const std::string& highest) {
   static const Lookup sql = LOOKUP("f.kind<" SQL_KIND_JPEG " AND f.captured>0 AND f.captured BETWEEN ? AND ?");
   return lookup(sql, {time(lowest), time(highest)});

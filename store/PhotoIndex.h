@@ -122,6 +122,12 @@ class PhotoIndex {
 
   // Lookups, for the raw finder. Only byKey with `jpeg` true returns JPEGs.
   std::vector<FileRow> byKey(const std::string& key, bool jpeg);
+  // For each counter (a run of digits), the keys whose digits end with it:
+  // 4401 gives DSC4401, IMG4401, DSC04401 and P1004401 (a counter written
+  // without the camera's letters, or the date some cameras put in front of
+  // it). Each key once, in key order; a counter no key ends with is left
+  // out. Reads every distinct key once.
+  std::map<std::string, std::vector<std::string>> keysEndingIn(const std::set<std::string>& counters);
   std::vector<FileRow> byCaptured(const std::string& lowest, const std::string& highest);
   // Files whose capture time was never read, by the day of their names or
   // folders (the first 6000 by name) and by modification time (at most 500):

@@ -14,7 +14,7 @@
 
 namespace tolvane {
 
-Missing::Missing(Model& model, const Shot& shot, QWidget* parent) : Box(parent) {
+Missing::Missing(Model& model, const Shot& shot, bool picture, QWidget* parent) : Box(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(margin, margin, margin, margin);
   column->setSpacing(8);
@@ -53,6 +53,7 @@ Missing::Missing(Model& model, const Shot& shot, QWidget* parent) : Box(parent) 
 
   // For a picture with nothing else to go on, such as one sent back by a
   // messenger, only the picture itself is left.
+  if (!picture) return;
   if (const auto& byPicture = model.byPicture())
     pictureButton_ = running(reading(tr("Reading previews"), tr("Reading previews: %1 of %2"), *byPicture), model,
                              &Model::stopLookingByPicture);

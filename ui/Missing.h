@@ -14,15 +14,15 @@ class Model;
 // the drives looked on and those not looked at, then either the progress of
 // a look-harder run with "Stop", or "Look Harder" for a JPEG with a capture
 // time; under it the progress of a look-by-picture run with "Stop", or
-// "Look by Picture". While drives are read, only a note that the view will
-// update. Built
+// "Look by Picture" for an item with a picture (a name of a list has none).
+// While drives are read, only a note that the view will update. Built
 // from the model's state of the moment; the result view makes a new one when
 // that changes. Main thread only.
 class Missing : public Box {
   Q_OBJECT
 
  public:
-  Missing(Model& model, const Shot& shot, QWidget* parent = nullptr);
+  Missing(Model& model, const Shot& shot, bool picture = true, QWidget* parent = nullptr);
 
   // Every text the panel shows, top to bottom.
   QStringList texts() const;

@@ -16,6 +16,7 @@
 #include "ui/Look.h"
 #include "ui/Missing.h"
 #include "ui/Strip.h"
+#include "ui/Thumb.h"
 #include "ui/Type.h"
 #include "ui/Wording.h"
 #include "ui/Words.h"
@@ -193,12 +194,14 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
 
   QString detail;
   if (looking) {
-    detail = tr("Checking the frame number and capture time");
+    detail = item.listed ? tr("Checking the frame number") : tr("Checking the frame number and capture time");
   } else if (match && match->smallDng && scanning) {
     detail = tr("A small DNG. Still looking for the full raw");
   } else if (match) {
     detail = Words::why(*match);
     if (!match->captured.empty()) detail += ". " + tr("Taken %1", "a capture time").arg(Wording::nice(match->captured));
+  } else if (item.listed) {
+    detail = tr("No raw has this frame number on the drives looked at");
   } else {
     if (answer.shot.valid()) {
       detail = answer.shot.model.empty()
@@ -227,7 +230,11 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
 
 void ResultView::showPictures(const Item& item, const std::optional<Match>& match) {
   const Answer& answer = item.answer;
-  left_->show(tr("Your JPEG"), Wording::shown(item.name()), item.path);
+  left_->thumb()->setSymbol(item.listed ? "list.bullet" : "externaldrive.badge.xmark");
+  if (item.listed)
+    left_->show(tr("On the list"), Wording::shown(item.name()), std::nullopt, tr("A name from a list: no picture"));
+  else
+    left_->show(tr("Your JPEG"), Wording::shown(item.name()), item.path);
   if (match) {
     const QString title = match->smallDng            ? tr("A small DNG")
                           : match->kind == Kind::raw ? tr("The raw")
@@ -265,6 +272,7 @@ void ResultView::showBottom(const Item& item, const std::optional<Match>& match)
     wanted.byPicture = model_.byPicture();
     wanted.outdated = model_.outdated();
     wanted.shot = answer.shot;
+    wanted.listed = item.listed.has_value();
   }
   if (wanted == bottom_ && (panel_ || wanted.kind == Bottom::none)) return;
   bottom_ = wanted;
@@ -277,7 +285,7 @@ void ResultView::showBottom(const Item& item, const std::optional<Match>& match)
     panel_ = nullptr;
   }
   if (wanted.kind == Bottom::copies) panel_ = new Copies(model_, *wanted.match, this);
-  if (wanted.kind == Bottom::missing) panel_ = new Missing(model_, wanted.shot, this);
+  if (wanted.kind == Bottom::missing) panel_ = new Missing(model_, wanted.shot, !wanted.listed, this);
   if (panel_) bottomSlot_->addWidget(panel_);
 }
 

@@ -26,7 +26,8 @@ class Empty;
 class Strip;
 
 // The content area for one item: how sure the answer is and why, the
-// dropped JPEG beside its raw (or what stands in for it), the look-alike
+// dropped JPEG (or the name on a list) beside its raw (or what stands in
+// for it), the look-alike
 // candidates when there are several, and every copy of the shown match, or,
 // when nothing was found, what was searched and what can still be done.
 //
@@ -83,6 +84,7 @@ class ResultView : public QWidget {
     std::optional<std::pair<std::int64_t, std::int64_t>> byPicture;
     std::optional<Behind> outdated;
     Shot shot;
+    bool listed = false;  // a name of a list, which has no picture
     bool operator==(const Bottom&) const = default;
   };
 

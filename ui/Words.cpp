@@ -41,6 +41,10 @@ QString reasonText(Reason reason, std::int64_t hours) {
       return Words::tr("Same frame number, but another camera maker writes this kind of raw");
     case Reason::looksAlike:
       return Words::tr("Looks like the same picture; nothing else to go on");
+    case Reason::sameShoot:
+      return Words::tr("In the same shoot as the rest of the list");
+    case Reason::listedName:
+      return Words::tr("Same frame number as the name on the list");
   }
   return {};
 }

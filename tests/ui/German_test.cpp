@@ -134,7 +134,9 @@ class GermanTest : public QObject {
     QCOMPARE(lines.front(), QString("Tastenkürzel"));
     QCOMPARE(lines.at(1), QString("Strg+O   Ein JPEG, mehrere oder einen Ordner öffnen"));
     QCOMPARE(lines.at(2).section("   ", 1), QString("Die Raw-Datei in Dateien zeigen"));
-    QCOMPARE(lines.at(5), QString("F1   Diese Hilfe"));
+    QCOMPARE(lines.at(4), QString("Strg+V   Die Raw-Dateien einer Liste von Namen finden oder die Dateien öffnen, "
+                                  "die in der Zwischenablage liegen"));
+    QCOMPARE(lines.at(6), QString("F1   Diese Hilfe"));
     screenshot(&help, "help-de");
   }
 

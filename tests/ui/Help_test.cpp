@@ -68,11 +68,14 @@ class HelpTest : public QObject {
     view.setPick("Shortcuts");
 #ifdef Q_OS_MACOS
     const QStringList lines{"⌘O   Open a JPEG, several, or a folder", "Return   Show the raw in Finder",
-                            "⌘S   Copy the raws to a folder", "⌘R   Look through the drives again", "⌘?   This help"};
+                            "⌘S   Copy the raws to a folder",
+                            "⌘V   Find the raws of a list of names, or open the files, on the clipboard",
+                            "⌘R   Look through the drives again", "⌘?   This help"};
 #else
     const QStringList lines{"Ctrl+O   Open a JPEG, several, or a folder", "Return   Show the raw in Files",
-                            "Ctrl+S   Copy the raws to a folder", "Ctrl+R   Look through the drives again",
-                            "F1   This help"};
+                            "Ctrl+S   Copy the raws to a folder",
+                            "Ctrl+V   Find the raws of a list of names, or open the files, on the clipboard",
+                            "Ctrl+R   Look through the drives again", "F1   This help"};
 #endif
     QCOMPARE(shown(view), QStringList{"Shortcuts"} + lines);
     for (const QString& line : lines) {
@@ -85,7 +88,7 @@ class HelpTest : public QObject {
     MainWindow* main = w.show();
     QVERIFY(main);
     for (const auto& [item, key] : {std::pair("Open…", 0), std::pair("Copy Raws to a Folder…", 2),
-                                    std::pair("Look Through the Drives Again", 3), std::pair("Tolvane Help", 4)})
+                                    std::pair("Look Through the Drives Again", 4), std::pair("Tolvane Help", 5)})
       QCOMPARE(main->action(item)->shortcut().toString(QKeySequence::NativeText), lines[key].section("   ", 0, 0));
   }
 
@@ -140,6 +143,10 @@ class HelpTest : public QObject {
                               "3. Press Return, or click Show in Files, to go to the raw.",
                               "The list at the bottom shows every copy and the drive it's on. You can drag the "
                               "raw straight from the window into another app.",
+                              "A client sent back a list of names instead? Paste it on the window, or choose File, "
+                              "Find from a List. The file names or frame numbers can come from a mail or from the "
+                              "gallery's CSV file. The raws of the shoot that holds most of the names come first, as "
+                              "probably these; the others only share a frame number, so check them by eye.",
                           }));
     view.setPick("Copying raws");
     QCOMPARE(

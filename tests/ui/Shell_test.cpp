@@ -144,8 +144,9 @@ class ShellTest : public QObject {
     QMenu* file = main->menuBar()->actions().at(0)->menu();
     QStringList texts;
     for (QAction* item : file->actions()) texts << (item->isSeparator() ? "-" : item->text());
-    QCOMPARE(texts, (QStringList{"Open…", "Copy Raws to a Folder…", "-", "Show the Opening", "Opening Sound",
-                                 "Play the Opening", "-", "Look Through the Drives Again", "-", "Quit Tolvane"}));
+    QCOMPARE(texts, (QStringList{"Open…", "Find from a List…", "Copy Raws to a Folder…", "-", "Show the Opening",
+                                 "Opening Sound", "Play the Opening", "-", "Look Through the Drives Again", "-",
+                                 "Quit Tolvane"}));
     QCOMPARE(main->action("Open…")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     QCOMPARE(main->action("Copy Raws to a Folder…")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     QCOMPARE(main->action("Look Through the Drives Again")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));

@@ -584,6 +584,14 @@
         <translation>Die Raw-Dateien im Index wurden geprüft, aber er enthält vielleicht nicht jede Raw-Datei auf den angeschlossenen Laufwerken.</translation>
     </message>
     <message>
+        <source>In the same shoot as the rest of the list</source>
+        <translation>Im selben Shooting wie der Rest der Liste</translation>
+    </message>
+    <message>
+        <source>Same frame number as the name on the list</source>
+        <translation>Gleiche Bildnummer wie der Name auf der Liste</translation>
+    </message>
+    <message>
         <source>%1 isn&apos;t answering, so what is on it wasn&apos;t read.</source>
         <comment>a share</comment>
         <translation>%1 antwortet nicht, daher wurde nicht gelesen, was darauf liegt.</translation>
@@ -988,6 +996,14 @@
         <source>Help text</source>
         <translation>Hilfetext</translation>
     </message>
+    <message>
+        <source>A client sent back a list of names instead? Paste it on the window, or choose File, Find from a List. The file names or frame numbers can come from a mail or from the gallery&apos;s CSV file. The raws of the shoot that holds most of the names come first, as probably these; the others only share a frame number, so check them by eye.</source>
+        <translation>Die Kundschaft hat stattdessen eine Liste von Namen zurückgeschickt? Fügen Sie sie im Fenster ein, oder wählen Sie Datei, Nach einer Liste suchen. Die Dateinamen oder Bildnummern können aus einer E-Mail oder aus der CSV-Datei der Galerie kommen. Die Raw-Dateien des Shootings, das die meisten Namen enthält, stehen vorn, als wahrscheinlich diese; die anderen teilen nur die Bildnummer, prüfen Sie sie also mit eigenen Augen.</translation>
+    </message>
+    <message>
+        <source>Find the raws of a list of names, or open the files, on the clipboard</source>
+        <translation>Die Raw-Dateien einer Liste von Namen finden oder die Dateien öffnen, die in der Zwischenablage liegen</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::HelpWindow</name>
@@ -1022,12 +1038,105 @@
         <source>Copy to a Folder…</source>
         <translation>In einen Ordner kopieren…</translation>
     </message>
+    <message numerus="yes">
+        <source>%Ln found in the shoot</source>
+        <comment>names of a list</comment>
+        <translation>
+            <numerusform>%Ln im Shooting gefunden</numerusform>
+            <numerusform>%Ln im Shooting gefunden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln only elsewhere</source>
+        <comment>names of a list</comment>
+        <translation>
+            <numerusform>%Ln nur anderswo</numerusform>
+            <numerusform>%Ln nur anderswo</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln not found</source>
+        <comment>names of a list</comment>
+        <translation>
+            <numerusform>%Ln nicht gefunden</numerusform>
+            <numerusform>%Ln nicht gefunden</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tolvane::ItemRows</name>
     <message>
         <source>Looking</source>
         <translation>Suche</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::ListPanel</name>
+    <message>
+        <source>Find from a List</source>
+        <translation>Nach einer Liste suchen</translation>
+    </message>
+    <message>
+        <source>Paste the file names or frame numbers your client chose, or choose the list the gallery gave you. Each name is looked for on every drive.</source>
+        <translation>Fügen Sie die Dateinamen oder Bildnummern ein, die Ihre Kundschaft ausgewählt hat, oder wählen Sie die Liste, die die Galerie Ihnen gegeben hat. Jeder Name wird auf allen Laufwerken gesucht.</translation>
+    </message>
+    <message>
+        <source>Names</source>
+        <translation>Namen</translation>
+    </message>
+    <message>
+        <source>DSC_4401.jpg, DSC_4417.jpg
+or the numbers alone: 4401 4417 4420</source>
+        <translation>DSC_4401.jpg, DSC_4417.jpg
+oder nur die Nummern: 4401 4417 4420</translation>
+    </message>
+    <message>
+        <source>Choose a File…</source>
+        <translation>Datei auswählen…</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>No file names or frame numbers in there.</source>
+        <translation>Darin stehen keine Dateinamen oder Bildnummern.</translation>
+    </message>
+    <message>
+        <source>Line %1 holds no file name: %2</source>
+        <comment>its number, its text</comment>
+        <translation>Zeile %1 enthält keinen Dateinamen: %2</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read %1: %2</source>
+        <comment>a file, the system&apos;s reason</comment>
+        <translation>%1 lässt sich nicht lesen: %2</translation>
+    </message>
+    <message>
+        <source>%1 is too big for a list of names.</source>
+        <translation>%1 ist zu groß für eine Liste von Namen.</translation>
+    </message>
+    <message>
+        <source>Choose a List</source>
+        <translation>Liste auswählen</translation>
+    </message>
+    <message>
+        <source>Lists of names (*.txt *.csv *.tsv *.TXT *.CSV *.TSV);;All files (*)</source>
+        <translation>Listen von Namen (*.txt *.csv *.tsv *.TXT *.CSV *.TSV);;Alle Dateien (*)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln names</source>
+        <translation>
+            <numerusform>%Ln Name</numerusform>
+            <numerusform>%Ln Namen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln more lines hold none.</source>
+        <translation>
+            <numerusform>%Ln weitere Zeile enthält keinen.</numerusform>
+            <numerusform>%Ln weitere Zeilen enthalten keinen.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1071,6 +1180,10 @@
     <message>
         <source>Tolvane Help</source>
         <translation>Tolvane-Hilfe</translation>
+    </message>
+    <message>
+        <source>Find from a List…</source>
+        <translation>Nach einer Liste suchen…</translation>
     </message>
 </context>
 <context>
@@ -1275,6 +1388,22 @@
         <source>On %1, which isn&apos;t answering</source>
         <comment>a drive</comment>
         <translation>Auf %1, antwortet nicht</translation>
+    </message>
+    <message>
+        <source>Checking the frame number</source>
+        <translation>Prüfe die Bildnummer</translation>
+    </message>
+    <message>
+        <source>No raw has this frame number on the drives looked at</source>
+        <translation>Auf den durchsuchten Laufwerken hat keine Raw-Datei diese Bildnummer</translation>
+    </message>
+    <message>
+        <source>On the list</source>
+        <translation>Auf der Liste</translation>
+    </message>
+    <message>
+        <source>A name from a list: no picture</source>
+        <translation>Ein Name von einer Liste: kein Bild</translation>
     </message>
 </context>
 <context>
