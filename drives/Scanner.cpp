@@ -88,21 +88,21 @@ struct Scanner::Read {
   bool waking() const { return drive.network && std::chrono::steady_clock::now() - began < wakingUp; }
 
   // On the drive's own file system and mount.
-  bool onDrive(const Info& here) const {
+  bool onDrive(const FolderListing::Info& here) const {
     return here.dev == device && (mount == 0 || here.mount == 0 || here.mount == mount);
   }
 
   // The top folder is still the one the read began on: unmounted, or mounted
   // again (a loop device mounted again keeps its device number), it is not.
   bool stillThere() const {
-    const std::optional<Info> top = call([mount = drive.mount] { return info(mount); });
+    const std::optional<FolderListing::Info> top = call([mount = drive.mount] { return FolderListing::info(mount); });
     return top && onDrive(*top);
   }
 
   // Unchanged since it was last listed, as far as its times tell where they
   // are trusted: the same modification time, and no status change since the
   // read that listed it began.
-  bool unchanged(const PhotoIndex::Dir& dir, const Info& here) const {
+  bool unchanged(const PhotoIndex::Dir& dir, const FolderListing::Info& here) const {
     return keepTimes && dir.mtime == here.mtime && here.ctime < dir.began;
   }
 
@@ -110,7 +110,7 @@ struct Scanner::Read {
   // in its client (GVfs, a FUSE client): only reading its top folder tells.
   bool stillAnswering() const {
     if (!stillThere()) return false;
-    return !drive.network || call([mount = drive.mount] { return entries(mount, false).has_value(); });
+    return !drive.network || call([mount = drive.mount] { return FolderListing::entries(mount, false).has_value(); });
   }
 
   Visit visit(const std::string& rel) const;
@@ -127,7 +127,8 @@ Visit Scanner::Read::visit(const std::string& rel) const {
   // would hold the look up for as long as its client waits.
   if (inner.count(rel) > 0) {
     // Seen, not entered.
-  } else if (const std::optional<Info> here = call([full] { return info(full); }); !here) {
+  } else if (const std::optional<FolderListing::Info> here = call([full] { return FolderListing::info(full); });
+             !here) {
     visit.unread = true;
   } else if (!onDrive(*here)) {
     // Another file system mounted inside the drive is seen, not entered;
@@ -138,9 +139,10 @@ Visit Scanner::Read::visit(const std::string& rel) const {
     // Not a folder (a symbolic link): seen, not entered.
   } else if (visit.known && unchanged(known->second, *here)) {
     if (auto kids = children.find(rel); kids != children.end()) visit.subs = kids->second;
-  } else if (std::optional<Listed> listed = call([full, rel, home = drive.startup, network = drive.network] {
-               return list(full, rel, home, network);
-             })) {
+  } else if (std::optional<FolderListing::Listed> listed =
+                 call([full, rel, home = drive.startup, network = drive.network] {
+                   return FolderListing::list(full, rel, home, network);
+                 })) {
     // A listing made while the drive went away may lack the files it could
     // no longer look at, and saving it would drop them from the index for
     // good (the folder's time would say it is unchanged). It counts as unread.
@@ -168,13 +170,13 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   const PhotoIndex::FirstFill fill(index);
   Read read{drive, index, [this] { return cancelled(); }, 0, 0, 0, std::chrono::steady_clock::now(), 0, false, {},
             {},    {}};
-  std::optional<Info> top;
+  std::optional<FolderListing::Info> top;
   try {
     top = awake(read);
     // A drive unmounted since it was found leaves its mount point bare, and
     // what lies in that folder is not the drive's.
     if (top && top->dir && drive.mountId != 0) {
-      const std::uint64_t mount = read.call([path = drive.mount] { return mountOf(path); });
+      const std::uint64_t mount = read.call([path = drive.mount] { return FolderListing::mountOf(path); });
       if (mount != 0 && mount != drive.mountId) return Outcome::unplugged();
     }
   } catch (const ShareCalls::Abandoned& e) {
@@ -338,19 +340,22 @@ void Scanner::save(const Read& read, const std::vector<PhotoIndex::Listing>& bat
   }
 }
 
-std::optional<Scanner::Info> Scanner::awake(const Read& read) {
+std::optional<FolderListing::Info> Scanner::awake(const Read& read) {
   const auto look = [&read] {
-    const std::optional<Info> top = read.call([mount = read.drive.mount] { return info(mount); });
+    const std::optional<FolderListing::Info> top =
+        read.call([mount = read.drive.mount] { return FolderListing::info(mount); });
     if (!top || !top->dir || !read.drive.network) return top;
-    return read.call([mount = read.drive.mount] { return entries(mount, false).has_value(); }) ? top : std::nullopt;
+    return read.call([mount = read.drive.mount] { return FolderListing::entries(mount, false).has_value(); })
+               ? top
+               : std::nullopt;
   };
-  std::optional<Info> top = look();
+  std::optional<FolderListing::Info> top = look();
   while (!top && read.waking() && !read.cancelled()) {
     std::this_thread::sleep_for(retryPause);
     top = look();
   }
   // A top folder that still fails is read as it is, and the read says why.
-  if (!top && read.drive.network) top = read.call([mount = read.drive.mount] { return info(mount); });
+  if (!top && read.drive.network) top = read.call([mount = read.drive.mount] { return FolderListing::info(mount); });
   return top;
 }
 

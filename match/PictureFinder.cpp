@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/InBatches.h"
 #include "base/Log.h"
 #include "base/ShareCalls.h"
 #include "match/FinderSteps.h"
@@ -47,7 +48,7 @@ std::vector<std::pair<std::int64_t, CompactPrint>> PictureFinder::print(const st
   using Read = std::vector<std::pair<std::int64_t, std::optional<PhotoIndex::PrintBits>>>;
   std::mutex lock;  // guards `made` and `read`: `done` runs while the next batch is read
   Read read;        // since the last save
-  RawFinder::inBatches(
+  inBatches(
       rows.size(), cancelled,
       [&](std::size_t k) {
         const FileRow& row = rows[k];
