@@ -1,6 +1,6 @@
 // Taking 2,000 answers into the item list one at a time, as the window does
-// (the one row redrawn, then the whole list checked for other changes),
-// against rebuilding the list for every answer. The list is shown on the
+// (the one row of each answer redrawn), against rebuilding the list for
+// every answer. The list is shown on the
 // offscreen platform and every answer is timed until it has been painted.
 #include <benchmark/benchmark.h>
 
@@ -82,10 +82,7 @@ void run(benchmark::State& state, bool paintEach, Take take) {
   state.counters["answers"] = count;
 }
 
-void oneRow(ItemRows& rows, const std::vector<Item>& items, int k) {
-  rows.update(items[k]);
-  rows.take(items);
-}
+void oneRow(ItemRows& rows, const std::vector<Item>& items, int k) { rows.update(items[k]); }
 void rebuild(ItemRows& rows, const std::vector<Item>& items, int) { rows.rebuild(items); }
 
 void OneRowPerAnswer(benchmark::State& state) { run(state, false, oneRow); }

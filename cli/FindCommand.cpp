@@ -202,7 +202,6 @@ int copy(const std::vector<std::string>& args) {
     if (started && !report && message.report) report = message;
     else std::fprintf(stderr, "%s\n", Words::message(message).c_str());
   };
-  session.platform().chosen = Session::absolute(folder);
   if (list.empty()) {
     answered(session, parsed.operands);
   } else {
@@ -210,7 +209,7 @@ int copy(const std::vector<std::string>& args) {
     session.waitIdle();
   }
   if (!session.interrupted()) {
-    model.copyOut();
+    model.copyOut(Session::absolute(folder));
     started = model.copying().has_value();
     session.waitUntil([&] { return !model.copying() && model.idle(); });
   }

@@ -15,15 +15,12 @@
 
 namespace tolvane::cli {
 
-// The platform of tolvane-cli: the live volumes without a desktop window, a
-// folder chooser that answers with the folder given on the command line, and
-// shares mounted through GIO on the desktop's session bus, as the window does.
+// The platform of tolvane-cli: the live volumes without a desktop window,
+// and shares mounted through GIO on the desktop's session bus, as the window does.
 // A mount made here is announced as a volume event of its own, since GVfs's
 // shares leave the kernel's mount table as it was.
 class CliPlatform : public HeadlessPlatform {
  public:
-  std::optional<std::string> chosen;
-  std::optional<std::string> chooseFolder(std::size_t) override { return chosen; }
   void connect(const std::string& address, std::function<void(const std::optional<std::string>& error)> done) override;
 
  private:

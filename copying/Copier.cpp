@@ -255,6 +255,11 @@ void place(const std::string& temporary, const std::string& target) {
   throw std::system_error(error, std::generic_category(), target);
 }
 
+int makeFolder(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) return 0;
+  return errno;
+}
+
 void removeLeftovers(const std::string& folder) {
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return;

@@ -75,6 +75,12 @@ struct Failed : std::runtime_error {
 // file is left behind, unless it could not be removed.
 Result copy(const std::string& source, const std::string& folder, const Stop& stop = {});
 
+// Makes `folder` when nothing is there yet, as a file manager makes a
+// folder whose name was typed: the folder itself, inside one that is there.
+// Anything already at the path is left as it is. Returns 0, or the system's
+// errno when it cannot be made. Blocking; any thread.
+int makeFolder(const std::string& folder);
+
 // Removes the hidden partial files that copies killed part way left in
 // `folder`: only names of the exact form ".UUID.part" (upper-case UUID) that
 // are regular files no running copy holds. Failures are passed over.

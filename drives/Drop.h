@@ -8,7 +8,8 @@ namespace tolvane {
 
 // What a drop of files and folders gives to search: the pictures given, and
 // those in the folders given, walked depth first in name order without
-// hidden names, packages or links to folders. Reads only folder listings and
+// hidden names or links to folders, entering only the folders that a drive
+// read enters (FolderListing::entered). Reads only folder listings and
 // file types; a path on a share that stops answering is left out, where the
 // drop can stop waiting for it (base/ShareCalls.h). Any thread.
 namespace Drop {

@@ -1,5 +1,5 @@
-// Reading one folder: what a path is, the names in a folder, and what of them
-// the index stores.
+#include "drives/FolderListing.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,8 @@
 
 #include "base/FrameKey.h"
 #include "base/Unicode.h"
-#include "drives/Scanner.h"
 
-namespace tolvane {
+namespace tolvane::FolderListing {
 
 namespace {
 
@@ -47,14 +46,16 @@ struct OpenFolder {
 // The facts the network way reads of one entry: only its type, size and
 // modification time, and only from what the client already holds
 // (AT_STATX_DONT_SYNC), so a share is not asked again for each name.
-std::optional<Scanner::Entry::Facts> facts(int folder, const char* name, bool& dir) {
+std::optional<Entry::Facts> facts(int folder, Entry& entry) {
   struct statx st;
-  if (statx(folder, name, AT_STATX_DONT_SYNC | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_SIZE | STATX_MTIME, &st) != 0)
+  if (statx(folder, entry.name.c_str(), AT_STATX_DONT_SYNC | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_SIZE | STATX_MTIME,
+            &st) != 0)
     return std::nullopt;
-  Scanner::Entry::Facts out;
+  Entry::Facts out;
   const bool typed = st.stx_mask & STATX_TYPE;
-  dir = typed && S_ISDIR(st.stx_mode);
-  out.file = typed && S_ISREG(st.stx_mode);
+  entry.dir = typed && S_ISDIR(st.stx_mode);
+  entry.file = typed && S_ISREG(st.stx_mode);
+  entry.link = typed && S_ISLNK(st.stx_mode);
   if (st.stx_mask & STATX_SIZE) out.size = static_cast<std::int64_t>(st.stx_size);
   if (st.stx_mask & STATX_MTIME) out.mtime = seconds({st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec});
   return out;
@@ -76,9 +77,10 @@ std::int64_t folderDay(const std::string& rel) {
   return 0;
 }
 
-Scanner::Info infoOf(const struct stat& st) {
+Info infoOf(const struct stat& st) {
   return {S_ISDIR(st.st_mode),
           S_ISREG(st.st_mode),
+          S_ISLNK(st.st_mode),
           static_cast<std::uint64_t>(st.st_dev),
           static_cast<std::int64_t>(st.st_size),
           seconds(st.st_mtim),
@@ -87,28 +89,34 @@ Scanner::Info infoOf(const struct stat& st) {
 
 // What lstat says of a name in an open folder, without walking the whole
 // path again.
-std::optional<Scanner::Info> infoAt(int folder, const char* name) {
+std::optional<Info> infoAt(int folder, const char* name) {
   struct stat st;
   if (fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
   return infoOf(st);
 }
 
 // The names in an open folder; nothing when reading it stops with an error.
-std::optional<std::vector<Scanner::Entry>> names(DIR* folder, bool network) {
+std::optional<std::vector<Entry>> names(DIR* folder, bool network) {
   const int fd = dirfd(folder);
-  std::vector<Scanner::Entry> out;
+  std::vector<Entry> out;
   for (;;) {
     errno = 0;
     const struct dirent* e = readdir(folder);
     if (!e) break;
-    Scanner::Entry entry{e->d_name, false, std::nullopt};
+    Entry entry;
+    entry.name = e->d_name;
     if (network) {
-      entry.info = facts(fd, e->d_name, entry.dir);
+      entry.info = facts(fd, entry);
     } else if (e->d_type == DT_UNKNOWN) {
-      const std::optional<Scanner::Info> seen = infoAt(fd, e->d_name);
-      entry.dir = seen && seen->dir;
+      if (const std::optional<Info> seen = infoAt(fd, e->d_name)) {
+        entry.dir = seen->dir;
+        entry.file = seen->file;
+        entry.link = seen->link;
+      }
     } else {
       entry.dir = e->d_type == DT_DIR;
+      entry.file = e->d_type == DT_REG;
+      entry.link = e->d_type == DT_LNK;
     }
     out.push_back(std::move(entry));
   }
@@ -125,7 +133,7 @@ std::optional<Kind> kindOf(const std::string& ext) {
 
 }  // namespace
 
-std::optional<Scanner::Info> Scanner::info(const std::string& path) {
+std::optional<Info> info(const std::string& path) {
   // As lstat, which does not set off an automount either, with the mount:
   // by the number no later mount gets where the kernel has one (Linux 6.8),
   // else by the number of the mount table, which a mount made after this
@@ -133,9 +141,10 @@ std::optional<Scanner::Info> Scanner::info(const std::string& path) {
   struct statx st;
   if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | mountUnique, &st) != 0)
     return std::nullopt;
-  Scanner::Info out;
+  Info out;
   out.dir = S_ISDIR(st.stx_mode);
   out.file = S_ISREG(st.stx_mode);
+  out.link = S_ISLNK(st.stx_mode);
   out.dev = makedev(st.stx_dev_major, st.stx_dev_minor);
   out.size = static_cast<std::int64_t>(st.stx_size);
   out.mtime = seconds({st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec});
@@ -144,7 +153,7 @@ std::optional<Scanner::Info> Scanner::info(const std::string& path) {
   return out;
 }
 
-std::uint64_t Scanner::mountOf(const std::string& path) {
+std::uint64_t mountOf(const std::string& path) {
   struct statx st;
   if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_MNT_ID, &st) != 0 ||
       !(st.stx_mask & STATX_MNT_ID))
@@ -152,14 +161,14 @@ std::uint64_t Scanner::mountOf(const std::string& path) {
   return st.stx_mnt_id;
 }
 
-std::optional<std::vector<Scanner::Entry>> Scanner::entries(const std::string& path, bool network) {
+std::optional<std::vector<Entry>> entries(const std::string& path, bool network) {
   OpenFolder folder(path);
   if (!folder.dir) return std::nullopt;
   return names(folder.dir, network);
 }
 
-std::optional<std::vector<std::pair<std::string, Scanner::Info>>> Scanner::infoIn(
-    const std::string& path, const std::vector<std::string>& wanted) {
+std::optional<std::vector<std::pair<std::string, Info>>> infoIn(const std::string& path,
+                                                                const std::vector<std::string>& wanted) {
   OpenFolder folder(path);
   if (!folder.dir) return std::nullopt;
   const std::optional<std::vector<Entry>> read = names(folder.dir, false);
@@ -173,14 +182,12 @@ std::optional<std::vector<std::pair<std::string, Scanner::Info>>> Scanner::infoI
   return out;
 }
 
-std::optional<Scanner::Listed> Scanner::list(const std::string& path, const std::string& rel, bool home, bool network) {
+std::optional<Listed> list(const std::string& path, const std::string& rel, bool home, bool network) {
   OpenFolder folder(path);
   if (!folder.dir) return std::nullopt;
   const std::optional<std::vector<Entry>> read = names(folder.dir, network);
   if (!read) return std::nullopt;
 
-  const std::string lowerRel = Unicode::lower(rel);
-  const bool package = lowerRel.ends_with(".photoslibrary") || lowerRel.ends_with(".aplibrary");
   const bool homeTop = home && rel.empty();
   std::optional<std::int64_t> day;  // the folder's, worked out on first need
 
@@ -190,10 +197,7 @@ std::optional<Scanner::Listed> Scanner::list(const std::string& path, const std:
     const FrameKey::Split split = FrameKey::split(entry.name);
 
     if (entry.dir) {
-      const bool skipped = skipNames().count(entry.name) || skipExts().count(split.ext) ||
-                           (homeTop && entry.name == "Library") ||
-                           (package && entry.name != "originals" && entry.name != "Masters");
-      if (!skipped) out.subs.push_back(rel.empty() ? entry.name : rel + "/" + entry.name);
+      if (entered(rel, entry.name, homeTop)) out.subs.push_back(rel.empty() ? entry.name : rel + "/" + entry.name);
       continue;
     }
 
@@ -205,7 +209,7 @@ std::optional<Scanner::Listed> Scanner::list(const std::string& path, const std:
     std::int64_t size;
     double mtime;
     if (network) {
-      if (!entry.info || !entry.info->file) continue;
+      if (!entry.info || !entry.file) continue;
       size = entry.info->size;
       mtime = entry.info->mtime;
     } else {
@@ -226,7 +230,18 @@ std::optional<Scanner::Listed> Scanner::list(const std::string& path, const std:
   return out;
 }
 
-const std::set<std::string, std::less<>>& Scanner::skipNames() {
+bool entered(std::string_view folder, std::string_view name, bool homeTop) {
+  if (skipNames().count(name) || skipExts().count(FrameKey::split(name).ext)) return false;
+  if (homeTop && name == "Library") return false;
+  return !photoLibrary(folder) || name == "originals" || name == "Masters";
+}
+
+bool photoLibrary(std::string_view name) {
+  const std::string lower = Unicode::lower(name);
+  return lower.ends_with(".photoslibrary") || lower.ends_with(".aplibrary");
+}
+
+const std::set<std::string, std::less<>>& skipNames() {
   static const std::set<std::string, std::less<>> names{
       "@eaDir",     "#recycle",         "#snapshot",    "$RECYCLE.BIN",         "System Volume Information",
       "lost+found", "Backups.backupdb", "node_modules", "Network Trash Folder", "Temporary Items",
@@ -234,10 +249,13 @@ const std::set<std::string, std::less<>>& Scanner::skipNames() {
   return names;
 }
 
-const std::set<std::string, std::less<>>& Scanner::skipExts() {
-  static const std::set<std::string, std::less<>> exts{"lrdata",    "app",    "framework",    "cocatalog",
-                                                       "fcpbundle", "logicx", "sparsebundle", "backupbundle"};
+const std::set<std::string, std::less<>>& skipExts() {
+  // Linux marks no folder as a package, so the extensions that packages
+  // carry on a Mac stand for them.
+  static const std::set<std::string, std::less<>> exts{"lrdata",       "app",    "framework", "cocatalog",
+                                                       "fcpbundle",    "logicx", "bundle",    "sparsebundle",
+                                                       "backupbundle", "plugin", "rtfd"};
   return exts;
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::FolderListing

@@ -61,7 +61,7 @@ struct Visit {
   std::vector<std::string> subs;
   // What this folder's listing said of some of its sub-folders, so that
   // their visits need not look at them again.
-  std::vector<std::pair<std::string, Scanner::Info>> told;
+  std::vector<std::pair<std::string, FolderListing::Info>> told;
   std::optional<PhotoIndex::Listing> listing;
 };
 
@@ -96,52 +96,53 @@ struct Scanner::Read {
   bool waking() const { return drive.network && std::chrono::steady_clock::now() - began < wakingUp; }
 
   // On the drive's own file system and mount.
-  bool onDrive(const Info& here) const {
+  bool onDrive(const FolderListing::Info& here) const {
     return here.dev == device && (mount == 0 || here.mount == 0 || here.mount == mount);
   }
 
   // The top folder is still the one the read began on: unmounted, or mounted
   // again (a loop device mounted again keeps its device number), it is not.
   bool stillThere() const {
-    const std::optional<Info> top = call([mount = drive.mount] { return info(mount); });
+    const std::optional<FolderListing::Info> top = call([mount = drive.mount] { return FolderListing::info(mount); });
     return top && onDrive(*top);
   }
 
   // Unchanged since it was last listed, as far as its times tell where they
   // are trusted: the same modification time, and no status change since the
   // read that listed it began.
-  bool unchanged(const PhotoIndex::Dir& dir, const Info& here) const {
+  bool unchanged(const PhotoIndex::Dir& dir, const FolderListing::Info& here) const {
     return keepTimes && dir.mtime == here.mtime && dir.size == here.size && here.ctime < dir.began;
   }
 
   // What `lstat` says of the known sub-folders `kids` of the folder at
   // `full`, looked at after one reading of its names on the share; those it
   // does not find there are looked at one by one, as without it.
-  std::vector<std::pair<std::string, Info>> factsOf(const std::string& full, const std::string& rel,
-                                                    const std::vector<std::string>& kids) const {
+  std::vector<std::pair<std::string, FolderListing::Info>> factsOf(const std::string& full, const std::string& rel,
+                                                                   const std::vector<std::string>& kids) const {
     const std::size_t skip = rel.empty() ? 0 : rel.size() + 1;
     std::vector<std::string> names;
     for (const std::string& kid : kids) names.push_back(kid.substr(skip));
-    std::vector<std::pair<std::string, Info>> out =
-        call([full, names] { return infoIn(full, names); }).value_or(std::vector<std::pair<std::string, Info>>{});
+    std::vector<std::pair<std::string, FolderListing::Info>> out =
+        call([full, names] {
+          return FolderListing::infoIn(full, names);
+        }).value_or(std::vector<std::pair<std::string, FolderListing::Info>>{});
     for (auto& [name, facts] : out) name = rel.empty() ? name : rel + "/" + name;
     return out;
   }
 
-  Visit visit(const std::string& rel, const std::optional<Info>& told) const;
+  Visit visit(const std::string& rel, const std::optional<FolderListing::Info>& told) const;
 
   // A share whose server has gone keeps its mount point, and the look of it,
   // in its client (GVfs, a FUSE client): only reading its top folder tells.
   bool stillAnswering() const {
     if (!stillThere()) return false;
-    return !drive.network || call([mount = drive.mount] { return entries(mount, false).has_value(); });
+    return !drive.network || call([mount = drive.mount] { return FolderListing::entries(mount, false).has_value(); });
   }
-
 };
 
 // Reads one folder, whose facts its parent's listing may have `told`;
 // throws ShareCalls::Abandoned.
-Visit Scanner::Read::visit(const std::string& rel, const std::optional<Info>& told) const {
+Visit Scanner::Read::visit(const std::string& rel, const std::optional<FolderListing::Info>& told) const {
   Visit visit;
   const auto known = this->known.find(rel);
   visit.known = known != this->known.end();
@@ -151,7 +152,9 @@ Visit Scanner::Read::visit(const std::string& rel, const std::optional<Info>& to
   // would hold the look up for as long as its client waits.
   if (inner.count(rel) > 0) {
     // Seen, not entered.
-  } else if (const std::optional<Info> here = told ? told : call([full] { return info(full); }); !here) {
+  } else if (const std::optional<FolderListing::Info> here =
+                 told ? told : call([full] { return FolderListing::info(full); });
+             !here) {
     visit.unread = true;
   } else if (!onDrive(*here)) {
     // Another file system mounted inside the drive is seen, not entered;
@@ -165,9 +168,10 @@ Visit Scanner::Read::visit(const std::string& rel, const std::optional<Info>& to
       visit.subs = kids->second;
       if (drive.network && kids->second.size() >= subsWorthAListing) visit.told = factsOf(full, rel, kids->second);
     }
-  } else if (std::optional<Listed> listed = call([full, rel, home = drive.startup, network = drive.network] {
-               return list(full, rel, home, network);
-             })) {
+  } else if (std::optional<FolderListing::Listed> listed =
+                 call([full, rel, home = drive.startup, network = drive.network] {
+                   return FolderListing::list(full, rel, home, network);
+                 })) {
     // A listing made while the drive went away may lack the files it could
     // no longer look at, and saving it would drop them from the index for
     // good (the folder's time would say it is unchanged). It counts as unread.
@@ -196,13 +200,13 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   const PhotoIndex::FirstFill fill(index);
   Read read{drive, index, [this] { return cancelled(); }, 0, 0, 0, std::chrono::steady_clock::now(), 0, false, {},
             {},    {}};
-  std::optional<Info> top;
+  std::optional<FolderListing::Info> top;
   try {
     top = awake(read);
     // A drive unmounted since it was found leaves its mount point bare, and
     // what lies in that folder is not the drive's.
     if (top && top->dir && drive.mountId != 0) {
-      const std::uint64_t mount = read.call([path = drive.mount] { return mountOf(path); });
+      const std::uint64_t mount = read.call([path = drive.mount] { return FolderListing::mountOf(path); });
       if (mount != 0 && mount != drive.mountId) return Outcome::unplugged();
     }
   } catch (const ShareCalls::Abandoned& e) {
@@ -306,7 +310,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
 void Scanner::work(const Read& read) {
   for (;;) {
     std::string rel;
-    std::optional<Info> told;
+    std::optional<FolderListing::Info> told;
     {
       Held held(lock);
       while (queue.empty() && busy != 0 && !halted()) cond.wait(lock);
@@ -374,19 +378,22 @@ void Scanner::save(const Read& read, const std::vector<PhotoIndex::Listing>& bat
   }
 }
 
-std::optional<Scanner::Info> Scanner::awake(const Read& read) {
+std::optional<FolderListing::Info> Scanner::awake(const Read& read) {
   const auto look = [&read] {
-    const std::optional<Info> top = read.call([mount = read.drive.mount] { return info(mount); });
+    const std::optional<FolderListing::Info> top =
+        read.call([mount = read.drive.mount] { return FolderListing::info(mount); });
     if (!top || !top->dir || !read.drive.network) return top;
-    return read.call([mount = read.drive.mount] { return entries(mount, false).has_value(); }) ? top : std::nullopt;
+    return read.call([mount = read.drive.mount] { return FolderListing::entries(mount, false).has_value(); })
+               ? top
+               : std::nullopt;
   };
-  std::optional<Info> top = look();
+  std::optional<FolderListing::Info> top = look();
   while (!top && read.waking() && !read.cancelled()) {
     std::this_thread::sleep_for(retryPause);
     top = look();
   }
   // A top folder that still fails is read as it is, and the read says why.
-  if (!top && read.drive.network) top = read.call([mount = read.drive.mount] { return info(mount); });
+  if (!top && read.drive.network) top = read.call([mount = read.drive.mount] { return FolderListing::info(mount); });
   return top;
 }
 

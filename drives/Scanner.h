@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ThreadSafety.h"
+#include "drives/FolderListing.h"
 #include "drives/Trouble.h"
 #include "platform/core/MountInfo.h"
 #include "store/Drive.h"
@@ -53,8 +54,7 @@ namespace tolvane {
 // ends in one of four outcomes, and what was saved before the end stays in
 // the index.
 //
-// The static folder-listing functions (`info`, `entries`, `list`) touch no
-// state and are safe from any thread.
+// Each folder is read through drives/FolderListing.h.
 class Scanner {
  public:
   // What a read has done so far.
@@ -110,39 +110,6 @@ class Scanner {
     std::function<void(const std::string& rel)> beforeFolder;
   };
 
-  // What `lstat` says of a path (symbolic links are not followed).
-  struct Info {
-    bool dir = false;   // a folder
-    bool file = false;  // a regular file
-    std::uint64_t dev = 0;
-    std::int64_t size = 0;
-    double mtime = 0;         // seconds since 1970, nanoseconds as the fraction
-    double ctime = 0;         // the status-change time, the same way
-    std::uint64_t mount = 0;  // the mount it lies on, by a number no other mount gets where it can; 0 when unknown
-  };
-
-  // One name in a folder. `info` is filled only by the network way of
-  // reading, which gets every entry's facts in the same pass.
-  struct Entry {
-    struct Facts {
-      bool file = false;
-      std::int64_t size = 0;
-      double mtime = 0;
-      bool operator==(const Facts&) const = default;
-    };
-    std::string name;  // the bytes of the name, as the file system gives them
-    bool dir = false;
-    std::optional<Facts> info;
-    bool operator==(const Entry&) const = default;
-  };
-
-  // What the index stores of one folder: sub-folders worth visiting (paths
-  // relative to the drive) and its photographs.
-  struct Listed {
-    std::vector<std::string> subs;
-    std::vector<PhotoIndex::Listing::File> files;
-  };
-
   Scanner() = default;
   explicit Scanner(Options options) : options_(std::move(options)) {}
   Scanner(const Scanner&) = delete;
@@ -161,32 +128,6 @@ class Scanner {
   // opens now, else `blocked` or `shut` with the system's error.
   static Trouble whyShut(const std::string& path);
 
-  // Folder listing.
-  // `lstat` of a path, with the mount it lies on; absent when it fails.
-  static std::optional<Info> info(const std::string& path);
-  // The number of the mount `path` lies on, as the mount table numbers
-  // mounts (Drive::mountId); 0 when unknown.
-  static std::uint64_t mountOf(const std::string& path);
-  // The names in a folder, read the local way (names and folder-or-not only)
-  // or the network way (every entry's facts in one pass, none fetched twice);
-  // absent when the folder cannot be read.
-  static std::optional<std::vector<Entry>> entries(const std::string& path, bool network);
-  // What `lstat` says of each of `names` in the folder at `path` that one
-  // reading of its names finds there, looked at after that reading: a
-  // network client answers them from what the reading brought (sshfs),
-  // where looking at each name alone costs a round trip, and one at a time
-  // within a folder. Absent when the folder cannot be read.
-  static std::optional<std::vector<std::pair<std::string, Info>>> infoIn(const std::string& path,
-                                                                         const std::vector<std::string>& names);
-  // The photographs and sub-folders of the folder at full path `path`, whose
-  // path relative to the drive is `rel`. `home`: the drive is the home
-  // folder of the startup disk. Absent when the folder cannot be read.
-  static std::optional<Listed> list(const std::string& path, const std::string& rel, bool home, bool network);
-  // Folder names never entered (compared exactly) and folder extensions
-  // never entered (compared in lower case).
-  static const std::set<std::string, std::less<>>& skipNames();
-  static const std::set<std::string, std::less<>>& skipExts();
-
  private:
   struct Read;  // what every worker of one scan shares without the lock
 
@@ -194,7 +135,7 @@ class Scanner {
   void save(const Read& read, const std::vector<PhotoIndex::Listing>& batch) EXCLUDES(lock);
   // The drive's top folder once it answers: at once for a local drive; for
   // a share, waited for through its first seconds. Throws ShareCalls::Abandoned.
-  static std::optional<Info> awake(const Read& read);
+  static std::optional<FolderListing::Info> awake(const Read& read);
   bool cancelled() const EXCLUDES(lock);
   bool unanswered() const EXCLUDES(lock);
   bool halted() const REQUIRES(lock) { return stop || gone || mute || problem; }
@@ -208,7 +149,7 @@ class Scanner {
   CondVar cond;
   std::vector<std::string> queue GUARDED_BY(lock);  // folders waiting, relative paths; a stack
   // The facts of folders waiting that their parents' listings gave.
-  std::unordered_map<std::string, Info> told GUARDED_BY(lock);
+  std::unordered_map<std::string, FolderListing::Info> told GUARDED_BY(lock);
   int busy GUARDED_BY(lock) = 0;
   bool stop GUARDED_BY(lock) = false;
   bool gone GUARDED_BY(lock) = false;

@@ -20,6 +20,12 @@
 // thread.
 namespace tolvane::FinderSteps {
 
+// The furthest a camera clock is taken to be off, set to another time zone:
+// a whole number of hours up to the largest time zone difference, either
+// way. Weighing takes a raw whose time is off by that much for likely, and
+// the search looks for files modified that far from the JPEG's moment.
+constexpr std::int64_t maxClockShift = 14 * 3600;
+
 // The lowercased name ends in ".dng".
 bool dng(std::string_view name);
 

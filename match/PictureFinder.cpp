@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/InBatches.h"
 #include "base/Log.h"
 #include "base/ShareCalls.h"
 #include "match/FinderSteps.h"
@@ -90,7 +91,7 @@ std::vector<std::pair<std::int64_t, CompactPrint>> PictureFinder::print(const st
                                                                         const DriveMap& drives,
                                                                         const RawFinder::Cancelled& cancelled) {
   Prints made(index, true);
-  RawFinder::inBatches(
+  inBatches(
       rows.size(), cancelled,
       [&](std::size_t k) {
         const FileRow& row = rows[k];

@@ -7,7 +7,7 @@
 
 #include "base/FrameKey.h"
 #include "base/ShareCalls.h"
-#include "drives/Scanner.h"
+#include "drives/FolderListing.h"
 #include "match/FinderSteps.h"
 
 namespace tolvane {
@@ -17,9 +17,8 @@ namespace {
 // Rows of one key weighed at most, those of the JPEG's days first.
 constexpr std::size_t keyRowLimit = 1500;
 // Files whose modification time may be the capture time seen through a
-// camera clock set to another time zone: up to 14 hours either way, in
+// camera clock set to another time zone (FinderSteps::maxClockShift), in
 // whole hours, 3 seconds early to 5 seconds late.
-constexpr std::int64_t maxShift = 14 * 3600;
 constexpr std::int64_t early = 3;
 constexpr std::int64_t late = 5;
 
@@ -149,7 +148,7 @@ std::vector<FileRow> RawFinder::byMoment(const Shot& shot, const DriveMap& drive
     return found;
   };
   if (const std::optional<std::int64_t> seconds = shot.seconds()) {
-    for (std::int64_t t = *seconds + maxShift; t >= *seconds - maxShift; t -= 3600)
+    for (std::int64_t t = *seconds + FinderSteps::maxClockShift; t >= *seconds - FinderSteps::maxClockShift; t -= 3600)
       append(rows, index.byMtime(t - early, t + late));
     rows = taken(std::move(rows));
     if (!rows.empty()) return rows;
@@ -159,9 +158,9 @@ std::vector<FileRow> RawFinder::byMoment(const Shot& shot, const DriveMap& drive
 }
 
 std::optional<Match> RawFinder::cameraJpeg(const Jpeg& jpeg, const DriveMap& drives) {
-  std::optional<Scanner::Info> dropped;
+  std::optional<FolderListing::Info> dropped;
   try {
-    dropped = ShareCalls::run(jpeg.path, [path = jpeg.path] { return Scanner::info(path); });
+    dropped = ShareCalls::run(jpeg.path, [path = jpeg.path] { return FolderListing::info(path); });
   } catch (const ShareCalls::Abandoned&) {
   }
   std::vector<Hit> candidates;

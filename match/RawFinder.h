@@ -33,10 +33,9 @@ using DriveMap = std::unordered_map<std::string, Drive>;
 // files on connected drives and store the capture times they read back into
 // the index; they raise the index's DBError when a lookup fails, and return
 // nothing partial then. A failure to store read capture times is not an
-// error. The static functions are safe from any thread and, but for what
-// `inBatches` is handed to run, never fail; all but `inBatches`,
-// `onlyInCloud` and `header`, which look at a file, touch neither
-// the index nor the disk. The search's inner steps are in match/FinderSteps.h.
+// error. The static functions are safe from any thread and never fail; all
+// but `onlyInCloud` and `header`, which look at a file, touch neither the
+// index nor the disk. The search's inner steps are in match/FinderSteps.h.
 class RawFinder {
  public:
   // Whether work should stop; asked between steps.
@@ -65,7 +64,7 @@ class RawFinder {
   // read from the header of each row that was never read, on connected
   // drives, skipping files held only in cloud storage and files whose header
   // cannot be read. Reads in batches of 96 in parallel on the shared worker
-  // pool (`inBatches`), asks `cancelled` before each batch (returning the
+  // pool (base/InBatches.h), asks `cancelled` before each batch (returning the
   // rows as they are once the batches begun have ended when it says stop),
   // and stores what was read in the index on a thread of its own while the
   // reading goes on, 960 results or more to a transaction, and the rest at
@@ -126,15 +125,6 @@ class RawFinder {
   // share the search stops waiting for a read that does not return
   // (base/ShareCalls.h), and that also gives none.
   static std::optional<Shot> header(const std::string& path);
-
-  // Runs `each` on every number below `count` on the shared worker pool, in
-  // parallel, in batches of 96 taken in order, asking `cancelled` before
-  // each batch (the batches begun still end) and calling `done` after each
-  // has ended. Up to three batches are read at once, so `done` runs while
-  // the next ones are read: what it shares with `each` needs a lock. Blocks
-  // until done; `cancelled` and `done` are called on the calling thread.
-  static void inBatches(std::size_t count, const Cancelled& cancelled, const std::function<void(std::size_t)>& each,
-                        const std::function<void()>& done);
 
  private:
   struct Jpeg;

@@ -7,10 +7,6 @@ namespace tolvane {
 
 namespace {
 
-// The furthest a camera clock is taken to be off: a whole number of hours up
-// to the largest time zone difference.
-constexpr std::int64_t maxClockShift = 14 * 3600;
-
 // A camera model text reduced to its uppercase letters and numbers, so that
 // case, spaces and punctuation do not matter.
 std::string m(std::string_view model) { return Unicode::lettersAndNumbers(Unicode::upper(model)); }

@@ -134,15 +134,15 @@ void Model::stopLookingByPicture() { stopByPicture_->setOn(true); }
 void Model::lookalikesFound(const QUuid& id, std::vector<Match> lookalikes) {
   for (Item& item : items_) {
     if (item.id != id) continue;
-    // The lookalikes of an earlier run give way to the new ones.
-    std::unordered_set<std::int64_t> earlier;
-    for (const Match& match : item.lookalikes)
-      for (const Copy& copy : match.copies) earlier.insert(copy.id);
-    std::erase_if(item.answer.matches, [&](const Match& match) { return earlier.count(match.id()) > 0; });
-    item.lookalikes = std::move(lookalikes);
-    item.addLookalikes();
-    emit itemChanged(id);
-    emit itemsChanged();
+    changeItem(item, [&](Item& item) {
+      // The lookalikes of an earlier run give way to the new ones.
+      std::unordered_set<std::int64_t> earlier;
+      for (const Match& match : item.lookalikes)
+        for (const Copy& copy : match.copies) earlier.insert(copy.id);
+      std::erase_if(item.answer.matches, [&](const Match& match) { return earlier.count(match.id()) > 0; });
+      item.lookalikes = std::move(lookalikes);
+      item.addLookalikes();
+    });
     return;
   }
 }

@@ -47,21 +47,24 @@ std::string present(const std::vector<std::string>& paths, const ShareCalls::Sto
 
 }  // namespace
 
-void Model::copyOut() {
+void Model::copyOut(const std::string& folder, bool make) {
   if (copying_) return;
-  // Each found raw as the copies of it that can be read now, the first
-  // first; the raws only on drives that are away, counted by drive.
+  // Each raw to copy as the copies of it that can be read now, the first
+  // first, once however many items it answers; the raws only on drives that
+  // are away, counted by drive.
   std::vector<std::vector<std::string>> raws;
+  std::set<std::string> sources;
   std::vector<CopyReport::Away> away;
   std::vector<Copier::Fault> silent;   // raws only on shares that aren't answering
   std::set<std::int64_t> unreachable;  // match ids: two items of one raw count it once
   for (const Item& item : items_) {
     if (!item.found()) continue;
-    const Match best = *item.answer.best();
-    std::vector<std::string> paths;
-    for (const Copy& copy : best.copies)
-      if (copy.path) paths.push_back(*copy.path);
-    if (!paths.empty()) {
+    const Match& best = item.answer.matches.front();
+    if (const std::optional<std::string> source = item.copySource()) {
+      if (!sources.insert(*source).second) continue;
+      std::vector<std::string> paths;
+      for (const Copy& copy : best.copies)
+        if (copy.path) paths.push_back(*copy.path);
       raws.push_back(std::move(paths));
       continue;
     }
@@ -86,12 +89,7 @@ void Model::copyOut() {
     return;
   }
 
-  const std::optional<std::string> folder = platform_.chooseFolder(raws.size());
-  if (!folder) return;
-
   std::sort(raws.begin(), raws.end());
-  raws.erase(std::unique(raws.begin(), raws.end(), [](const auto& a, const auto& b) { return a.front() == b.front(); }),
-             raws.end());
   const auto total = static_cast<std::int64_t>(raws.size());
   copying_ = CopyProgress{1, total};
   emit copyingChanged();
@@ -99,24 +97,36 @@ void Model::copyOut() {
   stopCopying_ = std::make_shared<Flag>();
   auto ended = std::make_shared<std::promise<void>>();
   copyEnded_ = ended->get_future();
-  Pools::userInitiated().async([raws, away, silent, folder = *folder, total, mailbox = mailbox_, stop = stopCopying_,
+  Pools::userInitiated().async([raws, away, silent, folder, make, total, mailbox = mailbox_, stop = stopCopying_,
                                 ended] {
     const ShareCalls::Stop stopped = [stop] { return stop->on(); };
-    try {
-      ShareCalls::run(
-          folder, [folder] { Copier::removeLeftovers(folder); }, stopped);
-    } catch (const ShareCalls::Abandoned&) {
-      // Each copy says so in its turn.
-    }
     CopyReport report;
     report.away = away;
     report.failures = silent;
+    int unmade = 0;  // why the folder could not be made
+    try {
+      unmade = ShareCalls::run(
+          folder,
+          [folder, make] {
+            const int why = make ? Copier::makeFolder(folder) : 0;
+            if (why == 0) Copier::removeLeftovers(folder);
+            return why;
+          },
+          stopped);
+    } catch (const ShareCalls::Abandoned&) {
+      // Each copy says so in its turn.
+    }
     std::vector<std::string> shown;
+    // Without the folder no raw can be copied into it.
+    if (unmade != 0)
+      for (const std::vector<std::string>& paths : raws)
+        report.failures.push_back({Copier::Fault::Step::make, Path::last(paths.front()), folder, unmade});
     // A stop ends the loop at the file it came before or during: that file
     // and those after it are not reached.
     std::size_t k = 0;
-    for (; k < raws.size() && !stopped(); ++k) {
+    for (; unmade == 0 && k < raws.size() && !stopped(); ++k) {
       mailbox->post([now = CopyProgress{static_cast<std::int64_t>(k + 1), total}](Model& m) {
+        if (m.copying_ == now) return;  // the first, set as the copy-out started
         m.copying_ = now;
         emit m.copyingChanged();
       });
@@ -149,7 +159,7 @@ void Model::copyOut() {
         Log::failure("copy of " + raws[k].front(), e.what());
       }
     }
-    report.notReached = static_cast<int>(raws.size() - k);
+    if (unmade == 0) report.notReached = static_cast<int>(raws.size() - k);
     mailbox->post([report = std::move(report), shown](Model& m) {
       m.copying_.reset();
       emit m.copyingChanged();

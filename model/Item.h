@@ -49,10 +49,19 @@ struct Item {
     answer.matches = std::move(matches);
   }
 
-  // The best match is likely or sure: what the window counts as found.
-  bool found() const {
-    const auto best = answer.best();
-    return best && best->sureness >= Sureness::likely;
+  // The best match is likely or sure: what every view and the command line
+  // count as found. Read in place: a copy of the best match for every item
+  // on every answer would cost more than the answer.
+  bool found() const { return !answer.matches.empty() && answer.matches.front().sureness >= Sureness::likely; }
+
+  // Where a copy-out takes this item's raw from: the first copy in reach of
+  // its best match, when the item is found. Items of one raw give one path,
+  // and a raw is copied once however many items it answers.
+  std::optional<std::string> copySource() const {
+    if (!found()) return std::nullopt;
+    for (const Copy& copy : answer.matches.front().copies)
+      if (copy.path) return copy.path;
+    return std::nullopt;
   }
 
   // Found for good: a sure best match with a copy on a drive that was

@@ -70,7 +70,30 @@ void Model::setMessage(std::optional<Message> message) {
 
 void Model::setItems(std::vector<Item> items) {
   items_ = std::move(items);
+  Counts counts;
+  counts.take(items_);
+  // The counts are right before any view hears of the items.
+  const bool counted = setCounts(std::move(counts));
   emit itemsChanged();
+  if (counted) emit countsChanged();
+}
+
+void Model::changeItem(Item& item, const std::function<void(Item&)>& change) {
+  const Item before = item;
+  change(item);
+  if (item.state == before.state && item.answer == before.answer && item.lookalikes == before.lookalikes) return;
+  Counts counts = counts_;
+  counts.remove(before);
+  counts.add(item);
+  const bool counted = setCounts(std::move(counts));
+  emit itemChanged(item.id);
+  if (counted) emit countsChanged();
+}
+
+bool Model::setCounts(Counts counts) {
+  if (counts == counts_) return false;
+  counts_ = std::move(counts);
+  return true;
 }
 
 void Model::setDrives(std::vector<Drive> drives) {
@@ -117,17 +140,12 @@ DriveMap Model::reachable() const {
 
 void Model::placeAnswers() {
   const DriveMap drives = reachable();
-  bool changed = false;
-  for (Item& item : items_) {
-    const Item before = item;
-    for (Match& match : item.answer.matches) RawFinder::relocate(match, drives);
-    if (item.answer.cameraJpeg) RawFinder::relocate(*item.answer.cameraJpeg, drives);
-    for (Match& match : item.lookalikes) RawFinder::relocate(match, drives);
-    if (item.answer == before.answer && item.lookalikes == before.lookalikes) continue;
-    changed = true;
-    emit itemChanged(item.id);
-  }
-  if (changed) emit itemsChanged();
+  for (Item& item : items_)
+    changeItem(item, [&](Item& item) {
+      for (Match& match : item.answer.matches) RawFinder::relocate(match, drives);
+      if (item.answer.cameraJpeg) RawFinder::relocate(*item.answer.cameraJpeg, drives);
+      for (Match& match : item.lookalikes) RawFinder::relocate(match, drives);
+    });
 }
 
 std::optional<Item> Model::current() const {
@@ -144,10 +162,6 @@ std::int64_t Model::totalRaws() const {
   for (const Drive& d : drives_)
     if (!d.skip) total += d.raws;
   return total;
-}
-
-std::int64_t Model::foundCount() const {
-  return std::count_if(items_.begin(), items_.end(), [](const Item& item) { return item.found(); });
 }
 
 Model::ListCounts Model::listCounts() const {

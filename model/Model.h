@@ -16,6 +16,7 @@
 #include "base/WorkerPool.h"
 #include "drives/Scanner.h"
 #include "match/RawFinder.h"
+#include "model/Counts.h"
 #include "model/Flag.h"
 #include "model/IndexWatch.h"
 #include "model/Item.h"
@@ -95,7 +96,11 @@ class Model : public QObject {
   std::optional<Item> current() const;  // the selected item, else the first
   bool scanning() const;                // a read runs or waits
   std::int64_t totalRaws() const;       // raws on drives not left out
-  std::int64_t foundCount() const;      // items whose best match is likely or sure
+  // Items whose best match is likely or sure (Item::found).
+  std::int64_t foundCount() const { return counts_.found(); }
+  // The raws a copy-out would copy now: one for each found item's best
+  // match with a copy in reach, a raw that answers two items counted once.
+  std::int64_t copyableCount() const { return counts_.copyable(); }
   // Of the answered names of lists: how many were found in their list's
   // shoot, how many only elsewhere, and how many not at all.
   struct ListCounts {
@@ -103,7 +108,7 @@ class Model : public QObject {
     bool operator==(const ListCounts&) const = default;
   };
   ListCounts listCounts() const;
-  std::vector<Drive> away() const;      // remembered shares that can be reconnected
+  std::vector<Drive> away() const;  // remembered shares that can be reconnected
   // Why answers may miss raws because the index could not be brought up to
   // date: it can only be read, or a drive's read could not be stored in it
   // (until a later read of that drive is). None while the index is up to
@@ -134,12 +139,16 @@ class Model : public QObject {
   // Ask the desktop to mount remembered shares again.
   void connect(const std::vector<Drive>& drives);
 
-  // Copy the found raws of every item to a folder the user chooses, each
-  // from a copy on a connected drive that answers; raws only on drives that
-  // are away are named in the report ("Plug in CARD for 2 more."), raws only
-  // on shares that do not answer count as failed, and when nothing can be
-  // copied a message says so without asking for a folder.
-  void copyOut();
+  // Copy the found raws of every item into `folder`, an absolute path the
+  // front end asked the user for, each from a copy on a connected drive that
+  // answers. With `make`, a folder not there yet is made first, as a file
+  // manager makes a folder of a typed name; without, every copy into a
+  // missing folder fails. Raws only on drives that are away are named in the
+  // report ("Plug in CARD for 2 more."), raws only on shares that do not
+  // answer count as failed, and when nothing can be copied (copyableCount()
+  // is 0) a message says why and nothing starts. Does nothing while a
+  // copy-out runs.
+  void copyOut(const std::string& folder, bool make = false);
   // Stop a running copy-out after the file being copied (a big file at its
   // next block); what was copied and checked stays and is reported. Closing
   // the model stops it the same way.
@@ -180,10 +189,13 @@ class Model : public QObject {
   void drivesChanged();
   void scansChanged();
   void troublesChanged();
+  // The items were replaced, or all of them changed at once.
   void itemsChanged();
-  // One item's answer or state changed (itemsChanged follows as well), so a
-  // list can redraw that one row.
+  // One item's answer or state changed, and no other: a view redraws that
+  // one item. Emitted once per answer.
   void itemChanged(const QUuid& id);
+  // foundCount() or copyableCount() changed.
+  void countsChanged();
   void selectedChanged();
   void harderChanged();
   void byPictureChanged();
@@ -221,6 +233,12 @@ class Model : public QObject {
   void indexTouched();
   void startScanner(const Drive& drive);
   void setItems(std::vector<Item> items);
+  // Changes one item in place, keeping the counts, and says so: itemChanged
+  // when the item changed, then countsChanged when the counts did.
+  void changeItem(Item& item, const std::function<void(Item&)>& change);
+  // Takes `counts`; whether they differ from those held, for the caller to
+  // emit countsChanged once its own change has been told.
+  bool setCounts(Counts counts);
   void setDrives(std::vector<Drive> drives);
   void replaceStale();
   void publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking);
@@ -255,6 +273,7 @@ class Model : public QObject {
   // Drives whose last read the index could not take, by id.
   std::map<std::string, Behind> unsaved_;
   std::vector<Item> items_;
+  Counts counts_;  // of items_
   std::optional<QUuid> selected_;
   std::optional<std::pair<std::int64_t, std::int64_t>> harder_;
   std::optional<std::pair<std::int64_t, std::int64_t>> byPicture_;

@@ -203,18 +203,34 @@ void Model::stopScanning() {
 
 void Model::use(const Drive& drive, bool on) {
   const bool skip = !on;
+  // The views show the change at once; the searches wait for the index,
+  // whose lookups leave out the drives it marks, and the index is written on
+  // the drives queue, where no one waits for its lock.
+  auto skipped = [id = drive.id, skip](std::vector<Drive> drives) {
+    for (Drive& d : drives)
+      if (d.id == id) d.skip = skip;
+    return drives;
+  };
+  drives_ = skipped(std::move(drives_));
+  emit drivesChanged();
   if (index_) {
-    try {
-      index_->setSkip(drive.id, skip);
-    } catch (const DBError& e) {
-      // The drive list still changes; the index learns it next time.
-      Log::failure("store of whether the drive " + drive.id + " is left out", e.description);
-    }
+    ++reloading_;
+    discovery_.async([index = index_, mailbox = mailbox_, id = drive.id, skip, skipped] {
+      try {
+        index->setSkip(id, skip);
+      } catch (const DBError& e) {
+        // The drive list still changes for this run.
+        Log::failure("store of whether the drive " + id + " is left out", e.description);
+      }
+      mailbox->post([skipped](Model& m) {
+        --m.reloading_;
+        // A discovery that came back meanwhile read the drive from the index
+        // before the change.
+        m.setDrives(skipped(m.drives_));
+        for (const Item& item : std::vector<Item>(m.items_)) m.search(item);
+      });
+    });
   }
-  std::vector<Drive> drives = drives_;
-  for (Drive& d : drives)
-    if (d.id == drive.id) d.skip = skip;
-  setDrives(std::move(drives));
   if (on) {
     if (drive.connected && !drive.scanned) {
       enqueue(drive.id);
@@ -228,7 +244,7 @@ void Model::use(const Drive& drive, bool on) {
   }
   for (Item& item : items_) item.state = Item::State::looking;
   emit itemsChanged();
-  for (const Item& item : std::vector<Item>(items_)) search(item);
+  if (!index_) setDrives(drives_);
 }
 
 void Model::forget(const Drive& drive) {

@@ -165,15 +165,15 @@ void Model::publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking
   for (Item& item : items_) {
     if (item.id != id) continue;
     if (onlyWhileLooking && item.state != Item::State::looking) return;
-    item.answer = answer;
-    item.state = Item::State::done;
-    // The drives may have changed since the pass took them.
-    const DriveMap drives = reachable();
-    for (Match& match : item.answer.matches) RawFinder::relocate(match, drives);
-    if (item.answer.cameraJpeg) RawFinder::relocate(*item.answer.cameraJpeg, drives);
-    item.addLookalikes();
-    emit itemChanged(id);
-    emit itemsChanged();
+    changeItem(item, [&](Item& item) {
+      item.answer = answer;
+      item.state = Item::State::done;
+      // The drives may have changed since the pass took them.
+      const DriveMap drives = reachable();
+      for (Match& match : item.answer.matches) RawFinder::relocate(match, drives);
+      if (item.answer.cameraJpeg) RawFinder::relocate(*item.answer.cameraJpeg, drives);
+      item.addLookalikes();
+    });
     return;
   }
 }

@@ -72,15 +72,6 @@ class Platform {
   // Opens the desktop's page where the user lets programs read drives, where
   // there is one.
   virtual void openPrivacy() = 0;
-
-  // Asks the user, in a modal chooser that lets a new folder be made, for the
-  // folder to copy `raws` found raws into; the chooser says so in the words
-  // of its front end. Main thread only. None when the user cancels, and on a
-  // platform with no way to ask anybody.
-  virtual std::optional<std::string> chooseFolder(std::size_t raws) {
-    (void)raws;
-    return std::nullopt;
-  }
 };
 
 }  // namespace tolvane

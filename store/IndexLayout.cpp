@@ -1,6 +1,7 @@
 #include "store/IndexLayout.h"
 
 #include "capture/Shot.h"
+#include "store/KindCodes.h"
 
 namespace tolvane {
 
@@ -12,24 +13,23 @@ const char* const IndexLayout::modelsTable =
 
 namespace {
 
-// A file from before versioning is read again in full: every folder counts
-// as changed and every drive as never read to the end.
+// To 1. A file from before versioning is read again in full: every folder
+// counts as changed and every drive as never read to the end.
 void fromUnversioned(Database& db) {
   db.run("UPDATE dirs SET mtime=0");
   db.run("UPDATE volumes SET scanned=NULL");
 }
 
-// Capture times and models as text become seconds and numbers. SQLite's own
-// date functions make the seconds, and only a text they give back unchanged
-// (a real day and time in the EXIF form, after the first day of 1970: what a
-// header gives as valid) is turned into seconds; any other text stays text.
-// The table is written anew, since a column's type cannot be changed, and
-// every row keeps its id.
+// To 2. Capture times and models as text become seconds and numbers.
+// SQLite's own date functions make the seconds, and only a text they give
+// back unchanged (a real day and time in the EXIF form, after the first day
+// of 1970: what a header gives as valid) is turned into seconds; any other
+// text stays text. The table is written anew, since a column's type cannot
+// be changed, and every row keeps its id.
 void compactTimes(Database& db) {
-  const bool textModels =
-      !db.rows("SELECT 1 FROM pragma_table_info('files') WHERE name='model' AND type='TEXT'", {},
-               [](const Database::Row&) { return 0; })
-           .empty();
+  const bool textModels = !db.rows("SELECT 1 FROM pragma_table_info('files') WHERE name='model' AND type='TEXT'", {},
+                                   [](const Database::Row&) { return 0; })
+                               .empty();
   if (!textModels) return;  // a file made at version 0 or 1 in today's layout
   db.run("INSERT OR IGNORE INTO models (name) SELECT DISTINCT model FROM files WHERE model>''");
   // Its indexes and trigger go with the old table; the open makes them anew.
@@ -47,6 +47,55 @@ void compactTimes(Database& db) {
   db.run("DROP TABLE files_text");
 }
 
+// To 3. The columns that older opens added wherever they were missing, so
+// that a file of any version has them the same way a new one gets them: the
+// address a share is connected again from, the raws of each drive (counted
+// once here from the rows; from then on every write that adds or removes
+// raws keeps the count in its transaction), and when the read that last
+// listed each folder began (unknown, 0, so every folder is listed again).
+void keptColumns(Database& db) {
+  if (!IndexLayout::hasColumn(db, "volumes", "remote")) db.run("ALTER TABLE volumes ADD COLUMN remote TEXT DEFAULT ''");
+  if (!IndexLayout::hasColumn(db, "volumes", "raws")) {
+    db.run("ALTER TABLE volumes ADD COLUMN raws INTEGER DEFAULT 0");
+    db.run(
+        "UPDATE volumes SET raws=(SELECT count(*) FROM files f JOIN dirs d ON d.id=f.dir "
+        "WHERE d.vol=volumes.id AND f.kind=" SQL_KIND_RAW ")");
+  }
+  if (!IndexLayout::hasColumn(db, "dirs", "began")) db.run("ALTER TABLE dirs ADD COLUMN began REAL DEFAULT 0");
+}
+
+// To 4. Each folder's own size when it was last listed, which tells new
+// names under an old time where the status-change time says nothing (a
+// share); NULL, unknown, so every folder is listed once more.
+void folderSizes(Database& db) {
+  if (!IndexLayout::hasColumn(db, "dirs", "size")) db.run("ALTER TABLE dirs ADD COLUMN size INTEGER");
+}
+
+// Each step, by the version it brings a file to, in order, with the fixed
+// text that sets that version.
+struct Step {
+  int to;
+  void (*run)(Database&);
+  const char* setVersion;
+};
+constexpr Step steps[] = {{1, fromUnversioned, "PRAGMA user_version=1"},
+                          {IndexLayout::compact, compactTimes, "PRAGMA user_version=2"},
+                          {IndexLayout::kept, keptColumns, "PRAGMA user_version=3"},
+                          {IndexLayout::sized, folderSizes, "PRAGMA user_version=4"}};
+
+// Every version from 1 to today's has its step, in order, and each step's
+// text sets its own version.
+constexpr bool numbered() {
+  int to = 0;
+  for (const Step& step : steps) {
+    const char* digit = step.setVersion;
+    while (*digit != '=') ++digit;
+    if (step.to != ++to || digit[1] - '0' != to || digit[2] != '\0') return false;
+  }
+  return to == IndexLayout::current;
+}
+static_assert(numbered());
+
 }  // namespace
 
 int IndexLayout::version(Database& db) {
@@ -55,14 +104,17 @@ int IndexLayout::version(Database& db) {
 }
 
 void IndexLayout::stepUp(Database& db, int from) {
-  if (from < 1) {
-    fromUnversioned(db);
-    db.run("PRAGMA user_version=1");
+  for (const Step& step : steps) {
+    if (from >= step.to) continue;
+    step.run(db);
+    db.run(step.setVersion);
   }
-  if (from < 2) {
-    compactTimes(db);
-    db.run("PRAGMA user_version=2");
-  }
+}
+
+bool IndexLayout::hasColumn(Database& db, const char* table, const char* column) {
+  return !db.rows("SELECT 1 FROM pragma_table_info(?) WHERE name=?", {Val::text(table), Val::text(column)},
+                  [](const Database::Row&) { return 0; })
+              .empty();
 }
 
 Val IndexLayout::storedTime(const std::string& captured) {

@@ -8,16 +8,29 @@
 namespace tolvane {
 
 // The layouts of the index file, numbered by its user_version, and the steps
-// from each to the next. Version 0 is a file from before versioning, 1 the
-// layout with capture times and camera models as text, 2 today's: capture
-// times as integer seconds and camera models by their number in `models`,
-// which takes about half the bytes a dated file took. Stateless; every
-// function runs on the Database it is given, inside the caller's
-// transaction for the steps.
+// from each to the next, one function each (docs/index-format.md):
+//   0  a file from before versioning;
+//   1  capture times and camera models as text (from 0: every folder is
+//      listed again and every drive read to the end again);
+//   2  capture times as integer seconds and camera models by their number in
+//      `models`, about half the bytes a dated file took (from 1: the files
+//      table written anew);
+//   3  the columns that later writes rely on, which every open used to add
+//      where they were missing: the reconnect address, the raw counts kept
+//      by every write, and when each folder's listing began (from 2: each
+//      added where missing, the counts counted once from the rows);
+//   4  each folder's own size when it was listed (from 3: NULL, unknown,
+//      so every folder is listed once more).
+// A file is brought from its version to today's one step at a time; a new
+// file is made at 0 in today's tables and takes every step, which change
+// nothing in it but the columns steps 3 and 4 add. Stateless; every function runs
+// on the Database it is given, inside the caller's transaction.
 namespace IndexLayout {
 
 constexpr int compact = 2;  // capture times as seconds, models by number
-constexpr int current = compact;
+constexpr int kept = 3;     // addresses, raw counts and listing starts are columns of every file
+constexpr int sized = 4;    // folders keep their own size
+constexpr int current = sized;
 
 // The files table and the camera models it names, as made in today's layout.
 // `captured` has no type, so it keeps what it is given: NULL for a file never
@@ -34,6 +47,9 @@ int version(Database& db);
 // exist (as made for a new file, or as an older file has them). Throws
 // DBError; inside a transaction nothing of a failed step stays.
 void stepUp(Database& db, int from);
+
+// Whether `table` has a column named `column`. Throws DBError.
+bool hasColumn(Database& db, const char* table, const char* column);
 
 // A capture text as the compact layout stores it, and back from a column.
 Val storedTime(const std::string& captured);

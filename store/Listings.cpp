@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "store/IndexLayout.h"
+#include "store/KindCodes.h"
 #include "store/PhotoIndex.h"
 
 namespace tolvane {
@@ -16,11 +17,13 @@ namespace {
 // their rows (and every lookup, as a last resort) join each row with its
 // folder and drive, so that the cap counts only searched drives.
 #define MODEL_NAME "(SELECT name FROM models WHERE id=f.model)"
-#define FILES_HEAD                                                                                  \
-  "SELECT f.id,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.captured,f.subsec," MODEL_NAME ",f.dir " \
+#define FILES_HEAD                                                                       \
+  "SELECT f.id,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.captured,f.subsec," MODEL_NAME \
+  ",f.dir "                                                                              \
   "FROM files f WHERE "
-#define LOOKUP_HEAD                                                                                        \
-  "SELECT f.id,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.captured,f.subsec," MODEL_NAME ",d.vol,d.path " \
+#define LOOKUP_HEAD                                                                      \
+  "SELECT f.id,f.name,f.key,f.kind,f.size,f.mtime,f.day,f.captured,f.subsec," MODEL_NAME \
+  ",d.vol,d.path "                                                                       \
   "FROM files f JOIN dirs d ON d.id=f.dir JOIN volumes v ON v.id=d.vol AND v.skip=0 WHERE "
 #define LOOKUP(condition) \
   PhotoIndex::Lookup { FILES_HEAD condition, LOOKUP_HEAD condition }
@@ -31,8 +34,7 @@ FileRow fileColumns(const Database::Row& r) {
   f.id = r.int64(0);
   f.name = r.str(1);
   f.key = r.str(2);
-  const std::int64_t kind = r.int64(3);
-  f.kind = kind == 3 ? Kind::jpeg : kind == 2 ? Kind::heic : Kind::raw;
+  f.kind = kindFrom(r.int64(3)).value_or(Kind::raw);
   f.size = r.int64(4);
   f.mtime = r.int64(5);
   f.day = r.int64(6);
@@ -261,10 +263,10 @@ void PhotoIndex::save(const std::vector<Listing>& listings, const std::string& v
 void PhotoIndex::removeDirs(const std::vector<std::int64_t>& ids) {
   db.transaction([&] {
     for (std::int64_t id : ids) {
-      db.run(
-          "UPDATE volumes SET raws=raws-(SELECT count(*) FROM files WHERE dir=?1 AND kind=1) "
-          "WHERE id=(SELECT vol FROM dirs WHERE id=?1)",
-          {id});
+      db.run("UPDATE volumes SET raws=raws-(SELECT count(*) FROM files WHERE dir=?1 AND kind=" SQL_KIND_RAW
+             ") "
+             "WHERE id=(SELECT vol FROM dirs WHERE id=?1)",
+             {id});
       db.run("DELETE FROM files WHERE dir=?", {id});
       db.run("DELETE FROM dirs WHERE id=?", {id});
     }
@@ -272,8 +274,8 @@ void PhotoIndex::removeDirs(const std::vector<std::int64_t>& ids) {
 }
 
 std::vector<FileRow> PhotoIndex::byKey(const std::string& key, bool jpeg) {
-  static const Lookup raws = LOOKUP("f.key=? AND f.kind<3");
-  static const Lookup jpegs = LOOKUP("f.key=? AND f.kind=3");
+  static const Lookup raws = LOOKUP("f.key=? AND f.kind<" SQL_KIND_JPEG);
+  static const Lookup jpegs = LOOKUP("f.key=? AND f.kind=" SQL_KIND_JPEG);
   return lookup(jpeg ? jpegs : raws, {key});
 }
 
@@ -298,22 +300,24 @@ std::map<std::string, std::vector<std::string>> PhotoIndex::keysEndingIn(const s
 }
 
 std::vector<FileRow> PhotoIndex::byCaptured(const std::string& lowest, const std::string& highest) {
-  static const Lookup sql = LOOKUP("f.kind<3 AND f.captured>0 AND f.captured BETWEEN ? AND ?");
+  static const Lookup sql = LOOKUP("f.kind<" SQL_KIND_JPEG " AND f.captured>0 AND f.captured BETWEEN ? AND ?");
   return lookup(sql, {time(lowest), time(highest)});
 }
 
 std::vector<FileRow> PhotoIndex::byDay(std::int64_t day) {
-  static const std::string sql = LOOKUP_HEAD "f.kind<3 AND f.captured IS NULL AND f.day=? ORDER BY f.name LIMIT 6000";
+  static const std::string sql =
+      LOOKUP_HEAD "f.kind<" SQL_KIND_JPEG " AND f.captured IS NULL AND f.day=? ORDER BY f.name LIMIT 6000";
   return lookup(sql, {day});
 }
 
 std::vector<FileRow> PhotoIndex::byMtime(std::int64_t lowest, std::int64_t highest) {
-  static const std::string sql = LOOKUP_HEAD "f.kind<3 AND f.captured IS NULL AND f.mtime BETWEEN ? AND ? LIMIT 500";
+  static const std::string sql =
+      LOOKUP_HEAD "f.kind<" SQL_KIND_JPEG " AND f.captured IS NULL AND f.mtime BETWEEN ? AND ? LIMIT 500";
   return lookup(sql, {lowest, highest});
 }
 
 std::vector<FileRow> PhotoIndex::undated(std::int64_t dir) {
-  static const Lookup sql = LOOKUP("f.dir=? AND f.kind<3 AND f.captured IS NULL");
+  static const Lookup sql = LOOKUP("f.dir=? AND f.kind<" SQL_KIND_JPEG " AND f.captured IS NULL");
   return lookup(sql, {dir});
 }
 
@@ -325,11 +329,11 @@ std::vector<PhotoIndex::FolderEnds> PhotoIndex::folderEnds(const std::string& vo
   };
   auto folders = db.rows(
       "SELECT f.dir, min(f.name), max(f.name), count(*) FROM files f JOIN dirs d ON d.id=f.dir\n"
-      "WHERE d.vol=? AND f.kind<3 GROUP BY f.dir HAVING sum(f.captured IS NULL) > 0",
+      "WHERE d.vol=? AND f.kind<" SQL_KIND_JPEG " GROUP BY f.dir HAVING sum(f.captured IS NULL) > 0",
       {vol}, [](const Database::Row& r) {
         return Folder{r.int64(0), r.str(1), r.str(2), r.int64(3)};
       });
-  static const Lookup ends = LOOKUP("f.dir=? AND f.kind<3 AND f.name IN (?,?)");
+  static const Lookup ends = LOOKUP("f.dir=? AND f.kind<" SQL_KIND_JPEG " AND f.name IN (?,?)");
   std::vector<FolderEnds> out;
   out.reserve(folders.size());
   for (const Folder& folder : folders)
@@ -381,7 +385,8 @@ void PhotoIndex::remember(const std::vector<std::pair<std::int64_t, Shot>>& shot
       args.clear();
       for (std::size_t i = at; i < at + rowsPerStatement; ++i) {
         const auto& [id, shot] = shots[i];
-        args.insert(args.end(), {id, IndexLayout::storedTime(shot.captured), Val::text(shot.subsec), model(shot.model)});
+        args.insert(args.end(),
+                    {id, IndexLayout::storedTime(shot.captured), Val::text(shot.subsec), model(shot.model)});
       }
       db.run(many, args);
     }

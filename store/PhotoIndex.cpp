@@ -6,6 +6,7 @@
 #include "base/Clock.h"
 #include "base/FrameKey.h"
 #include "store/IndexLayout.h"
+#include "store/KindCodes.h"
 
 namespace tolvane {
 
@@ -22,7 +23,7 @@ const char* const schema[] = {
 // The folder index, and the capture-time index, which a read never fills.
 const char* const folderAndCaptureIndexes[] = {
     "CREATE INDEX IF NOT EXISTS f_dir ON files(dir)",
-    "CREATE INDEX IF NOT EXISTS f_cap ON files(captured) WHERE kind < 3 AND captured > 0",
+    "CREATE INDEX IF NOT EXISTS f_cap ON files(captured) WHERE kind < " SQL_KIND_JPEG " AND captured > 0",
 };
 
 // The lookup indexes a first fill of an empty index leaves out and builds
@@ -36,24 +37,14 @@ struct LookupIndex {
 };
 const LookupIndex lookupIndexes[] = {
     {"f_key", "CREATE INDEX IF NOT EXISTS f_key ON files(key)"},
-    {"f_day", "CREATE INDEX IF NOT EXISTS f_day ON files(day) WHERE kind < 3 AND captured IS NULL"},
-    {"f_mtime", "CREATE INDEX IF NOT EXISTS f_mtime ON files(mtime) WHERE kind < 3 AND captured IS NULL"},
+    {"f_day", "CREATE INDEX IF NOT EXISTS f_day ON files(day) WHERE kind < " SQL_KIND_JPEG " AND captured IS NULL"},
+    {"f_mtime",
+     "CREATE INDEX IF NOT EXISTS f_mtime ON files(mtime) WHERE kind < " SQL_KIND_JPEG " AND captured IS NULL"},
 };
 
 void createLookupIndexes(Database& db) {
   for (const LookupIndex& index : lookupIndexes) db.run(index.create);
 }
-
-// The names of the columns of one table, as its fixed "PRAGMA table_info"
-// statement gives them.
-std::set<std::string> columnsOf(Database& db, const char* tableInfo) {
-  std::set<std::string> columns;
-  for (std::string& column : db.rows(tableInfo, {}, [](const Database::Row& r) { return r.str(1); }))
-    columns.insert(std::move(column));
-  return columns;
-}
-
-std::set<std::string> volumeColumns(Database& db) { return columnsOf(db, "PRAGMA table_info(volumes)"); }
 
 const std::set<std::string> ownTables{"volumes", "dirs", "files"};
 
@@ -111,7 +102,7 @@ PhotoIndex::PhotoIndex(const std::string& path, bool readOnly)
   if (readOnly) {
     // Nothing can be made or brought up to date: read the index as it is.
     db.rows("SELECT id FROM volumes LIMIT 1", {}, [](const Database::Row&) { return 0; });
-    countsKept = volumeColumns(db).count("raws") > 0;
+    countsKept = IndexLayout::hasColumn(db, "volumes", "raws");
     textTimes = IndexLayout::version(db) < IndexLayout::compact;
     return;
   }
@@ -123,28 +114,7 @@ PhotoIndex::PhotoIndex(const std::string& path, bool readOnly)
     const int version = IndexLayout::version(db);
     for (const char* statement : schema) db.run(statement);
 
-    // The reconnect address and the raw counts came after the first files
-    // were written; every file gets them the same way, new or old.
-    const std::set<std::string> columns = volumeColumns(db);
-    if (!columns.count("remote")) db.run("ALTER TABLE volumes ADD COLUMN remote TEXT DEFAULT ''");
-    // Counted once here from the rows the file holds; from then on every write
-    // that adds or removes raws keeps the count in the same transaction.
-    if (!columns.count("raws")) {
-      db.run("ALTER TABLE volumes ADD COLUMN raws INTEGER DEFAULT 0");
-      db.run(
-          "UPDATE volumes SET raws=(SELECT count(*) FROM files f JOIN dirs d ON d.id=f.dir "
-          "WHERE d.vol=volumes.id AND f.kind=1)");
-    }
     IndexLayout::stepUp(db, version);
-
-    // When the read that last listed each folder began came later still; a
-    // folder that does not know is listed again on the next read.
-    const std::set<std::string> dirColumns = columnsOf(db, "PRAGMA table_info(dirs)");
-    if (!dirColumns.count("began")) db.run("ALTER TABLE dirs ADD COLUMN began REAL DEFAULT 0");
-    // And the folder's own size then (where its status-change time says
-    // nothing, it tells new names under an old time); NULL, unknown, makes
-    // the folder listed again on the next read too.
-    if (!dirColumns.count("size")) db.run("ALTER TABLE dirs ADD COLUMN size INTEGER");
 
     for (const char* statement : folderAndCaptureIndexes) db.run(statement);
     createLookupIndexes(db);
@@ -182,7 +152,8 @@ std::map<std::string, std::int64_t> PhotoIndex::rawCounts() {
     // Only an older file opened read-only has no counts kept.
     const char* const sql =
         countsKept ? "SELECT id, raws FROM volumes WHERE raws>0"
-                   : "SELECT d.vol, count(*) FROM files f JOIN dirs d ON d.id=f.dir WHERE f.kind=1 GROUP BY d.vol";
+                   : "SELECT d.vol, count(*) FROM files f JOIN dirs d ON d.id=f.dir WHERE f.kind=" SQL_KIND_RAW
+                     " GROUP BY d.vol";
     for (auto& [vol, count] : db.rows(sql, {}, [](const Database::Row& r) { return std::pair(r.str(0), r.int64(1)); }))
       counts[vol] = count;
   } catch (const DBError&) {

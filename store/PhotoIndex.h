@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -202,17 +202,17 @@ class PhotoIndex {
   FolderNames folderNames;  // never called while `db`'s lock is held
   Database db;
   const bool readOnly_;
-  bool countsKept = true;                // volumes.raws is there: false only for an older file opened read-only
-  bool textTimes = false;                // capture times and models as texts: an older file opened read-only
+  bool countsKept = true;  // volumes.raws is there: false only for an older file opened read-only
+  bool textTimes = false;  // capture times and models as texts: an older file opened read-only
   // Leaves out the rows `keepTo` leaves out.
   std::vector<FileRow> kept(std::vector<FileRow> rows) EXCLUDES(keptLock);
-  Mutex keptLock;                                // never held while `db`'s lock is taken
+  Mutex keptLock;  // never held while `db`'s lock is taken
   std::set<std::string> keptTo GUARDED_BY(keptLock);
-  Mutex printsLock;  // taken before the lock of `db`
+  Mutex printsLock;                                                           // taken before the lock of `db`
   std::optional<std::vector<StoredPrint>> printArray GUARDED_BY(printsLock);  // absent until first read
   std::int64_t printsRead GUARDED_BY(printsLock) = 0;  // the file's data version (others' writes) when read
-  Mutex fillLock;                        // taken before the lock of `db`
-  int filling GUARDED_BY(fillLock) = 0;  // FirstFills alive that found the index empty or joined one
+  Mutex fillLock;                                      // taken before the lock of `db`
+  int filling GUARDED_BY(fillLock) = 0;                // FirstFills alive that found the index empty or joined one
 };
 
 }  // namespace tolvane

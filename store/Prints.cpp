@@ -65,8 +65,8 @@ void PhotoIndex::eachPrint(const std::function<void(const std::vector<StoredPrin
 std::vector<PhotoIndex::StoredPrint> PhotoIndex::printsOf(const std::vector<std::int64_t>& files) {
   std::vector<StoredPrint> out;
   for (const std::int64_t file : files)
-    for (StoredPrint& print : db.rows("SELECT file,b0,b1,b2,b3 FROM prints WHERE file=? AND b0 IS NOT NULL", {file},
-                                      storedPrint))
+    for (StoredPrint& print :
+         db.rows("SELECT file,b0,b1,b2,b3 FROM prints WHERE file=? AND b0 IS NOT NULL", {file}, storedPrint))
       out.push_back(print);
   return out;
 }

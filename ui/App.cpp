@@ -11,8 +11,9 @@
 
 #include "base/ShareCalls.h"
 #include "model/Model.h"
+#include "platform/linux/DesktopPlatform.h"
 #include "selfcheck/SelfCheck.h"
-#include "ui/AppPlatform.h"
+#include "ui/FolderPanel.h"
 #include "ui/Handover.h"
 #include "ui/HelpView.h"
 #include "ui/Look.h"
@@ -100,6 +101,25 @@ void App::choose(QWidget* parent) {
   panel_->open();
 }
 
+void App::copyOut(QWidget* parent) {
+  Model& m = model();
+  if (m.copyableCount() == 0 || m.copying()) return;
+  if (folderPanel_) {
+    folderPanel_->raise();
+    return;
+  }
+  folderPanel_ = new FolderPanel(m.copyableCount(), parent);
+  folderPanel_->setAttribute(Qt::WA_DeleteOnClose);
+  folderPanel_->setWindowModality(Qt::WindowModal);
+  // Answers that arrive while it is open change what it counts.
+  connect(&m, &Model::countsChanged, folderPanel_, [this] {
+    if (folderPanel_ && model().copyableCount() > 0) folderPanel_->setRaws(model().copyableCount());
+  });
+  connect(folderPanel_, &QDialog::accepted, this,
+          [this, panel = folderPanel_] { model().copyOut(panel->chosen(), true); });
+  folderPanel_->open();
+}
+
 void App::findFromList(QWidget* parent, const QString& text) {
   if (list_) {
     if (!text.isEmpty()) list_->field()->setPlainText(text);
@@ -180,7 +200,7 @@ int App::main(int argc, char** argv) {
     return 1;
   }
   if (!socket) std::fprintf(stderr, "tolvane: %s; this window takes no files from later starts\n", why.c_str());
-  AppPlatform platform;
+  DesktopPlatform platform;
   App app(platform);
   QObject::connect(&handover, &Handover::received, &app, [&app](const std::vector<std::string>& given) {
     app.delegate().openFiles(given);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/Delegate.h"
+#include "ui/FolderPanel.h"
 #include "ui/HelpView.h"
 #include "ui/ListPanel.h"
 #include "ui/MainWindow.h"
@@ -51,6 +52,10 @@ class App : public QObject {
   // The open panel over `parent`; what is chosen goes to the model in one call.
   void choose(QWidget* parent);
   OpenPanel* openPanel() const { return panel_; }
+  // The found raws a copy-out can copy now go into a folder asked for in a
+  // panel over `parent`; with none, nothing happens.
+  void copyOut(QWidget* parent);
+  FolderPanel* folderPanel() const { return folderPanel_; }
   // The panel of "Find from a List…" over `parent`, its field filled with
   // `text` (a paste on the window), or the open one brought forward; the
   // names found in it go to the model.
@@ -75,6 +80,7 @@ class App : public QObject {
   QPointer<MainWindow> main_;
   QPointer<HelpWindow> help_;
   QPointer<OpenPanel> panel_;
+  QPointer<FolderPanel> folderPanel_;
   QPointer<ListPanel> list_;
   bool playing_;
 };

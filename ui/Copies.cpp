@@ -1,17 +1,19 @@
 #include "ui/Copies.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "model/Model.h"
 #include "ui/ConnectButton.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Frame.h"
 #include "ui/Look.h"
-#include "ui/Symbols.h"
+#include "ui/SymbolLabel.h"
 #include "ui/Type.h"
 #include "ui/Wording.h"
 #include "ui/Words.h"
@@ -20,8 +22,18 @@ namespace tolvane {
 
 namespace {
 
-constexpr int rowHeight = 24, rowGap = 4;
-constexpr int tallest = 124;  // from five copies on; fewer take the room of their rows
+constexpr int rowGap = 4;
+
+// A copy's row: 24 design pixels, or as high as its name and its small
+// button need with a larger font.
+int rowHeight() {
+  return std::max({Type::px(24), QFontMetrics(Type::font(Type::medium)).height() + 4,
+                   QFontMetrics(Type::font(Type::caption)).height() + 8});
+}
+
+// From five copies on the list scrolls, showing four and a half rows; fewer
+// take the room of their rows.
+int tallest() { return 4 * (rowHeight() + rowGap) + rowHeight() / 2; }
 
 }  // namespace
 
@@ -51,7 +63,7 @@ Copies::Copies(Model& model, const Match& match, QWidget* parent) : Box(parent) 
   scroll_->setWidget(rows);
   rows->setAutoFillBackground(false);
   const int n = static_cast<int>(match.copies.size());
-  scroll_->setFixedHeight(n < 5 ? n * rowHeight + (n - 1) * rowGap : tallest);
+  scroll_->setFixedHeight(n < 5 ? n * rowHeight() + (n - 1) * rowGap : tallest());
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(margin, margin, margin, margin);
@@ -64,18 +76,16 @@ Copies::Copies(Model& model, const Match& match, QWidget* parent) : Box(parent) 
 QWidget* Copies::row(Model& model, const Copy& copy, QWidget* parent) {
   auto* row = new QWidget(parent);
   row->setObjectName("copy");
-  row->setFixedHeight(rowHeight);
+  row->setFixedHeight(rowHeight());
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(8);
 
-  auto* symbol = new QLabel(row);
-  symbol->setObjectName("symbol");
   const QString name = copy.path ? (copy.network ? "network" : "externaldrive") : "externaldrive.badge.xmark";
-  symbol->setPixmap(Symbols::pixmap(name, 16, copy.path ? Look::dim() : Look::maybe(), devicePixelRatioF()));
+  auto* symbol = new SymbolLabel(name, copy.path ? Look::dim() : Look::maybe(), 16, row);
+  symbol->setObjectName("symbol");
   symbol->setAccessibleName(name);
-  symbol->setFixedWidth(20);
-  symbol->setAlignment(Qt::AlignCenter);
+  symbol->setFixedWidth(Type::px(20));
   line->addWidget(symbol);
 
   auto* drive = Type::label(Type::medium, QColor(), row, Words::drive(copy));

@@ -13,7 +13,7 @@
 #include "ui/HelpButton.h"
 #include "ui/Look.h"
 #include "ui/Spinner.h"
-#include "ui/Symbols.h"
+#include "ui/SymbolLabel.h"
 #include "ui/Type.h"
 #include "ui/Wording.h"
 #include "ui/Words.h"
@@ -26,7 +26,7 @@ DriveBar::DriveBar(Model& model, std::function<void()> help, QWidget* parent) : 
   p.setColor(QPalette::Window, Look::panel());
   setPalette(p);
 
-  spinner_ = new Spinner(14, this);
+  spinner_ = new Spinner(Type::px(14), this);
   status_ = new ElidedLabel(this);
   status_->setObjectName("status");
   Type::colour(status_, Look::dim());
@@ -39,8 +39,7 @@ DriveBar::DriveBar(Model& model, std::function<void()> help, QWidget* parent) : 
   auto* troubleRow = new QHBoxLayout(trouble_);
   troubleRow->setContentsMargins(0, 0, 0, 0);
   troubleRow->setSpacing(4);
-  auto* sign = new QLabel(trouble_);
-  sign->setPixmap(Symbols::pixmap("exclamationmark.triangle", 14, Look::maybe(), devicePixelRatioF()));
+  auto* sign = new SymbolLabel("exclamationmark.triangle", Look::maybe(), 14, trouble_);
   troubles_ = Type::label(Type::body, Look::maybe(), trouble_);
   troubleRow->addWidget(sign);
   troubleRow->addWidget(troubles_);

@@ -1,20 +1,17 @@
 #include "ui/DriveList.h"
 
-#include <QAction>
-#include <QCheckBox>
 #include <QDateTime>
 #include <QFrame>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "model/Model.h"
-#include "ui/ConnectButton.h"
+#include "ui/DriveRow.h"
 #include "ui/Look.h"
-#include "ui/Symbols.h"
 #include "ui/Type.h"
 #include "ui/Wording.h"
 #include "ui/Words.h"
@@ -25,23 +22,39 @@ namespace {
 
 constexpr int listWidth = 400, margin = 16, tallest = 420;
 
+// The scroll area of the rows: as high as they are, up to the most the list
+// takes before it scrolls, asked each time the popup lays itself out.
+class RowsArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    QSize size = QScrollArea::sizeHint();
+    if (widget()) size.setHeight(std::min(Type::px(tallest), widget()->sizeHint().height()));
+    return size;
+  }
+};
+
 }  // namespace
 
 DriveList::DriveList(Model& model, QWidget* parent) : QWidget(parent), model_(model) {
   setFixedWidth(listWidth);
   setObjectName("driveList");
 
-  auto* scroll = new QScrollArea(this);
+  auto* scroll = scroll_ = new RowsArea(this);
   scroll->setObjectName("driveRows");
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setMaximumHeight(tallest);
-  auto* holder = new QWidget;
-  rowsSlot_ = new QVBoxLayout(holder);
-  rowsSlot_->setContentsMargins(0, 0, 6, 0);
-  scroll->setWidget(holder);
-  holder->setAutoFillBackground(false);
+  rowsHolder_ = new QWidget;
+  auto* slot = new QVBoxLayout(rowsHolder_);
+  slot->setContentsMargins(0, 0, 6, 0);
+  rowsColumn_ = new QVBoxLayout;
+  rowsColumn_->setContentsMargins(0, 0, 0, 0);
+  rowsColumn_->setSpacing(10);
+  slot->addLayout(rowsColumn_);
+  slot->addStretch(1);
+  scroll->setWidget(rowsHolder_);
+  rowsHolder_->setAutoFillBackground(false);
   scroll->viewport()->setAutoFillBackground(false);
 
   auto* divider = new QFrame(this);
@@ -87,91 +100,42 @@ QString DriveList::noteOf(const Model& model, const Drive& drive, double now) {
 }
 
 QList<QWidget*> DriveList::rows() const {
-  if (!rows_) return {};
-  return rows_->findChildren<QWidget*>("drive", Qt::FindDirectChildrenOnly);
+  QList<QWidget*> out;
+  for (DriveRow* row : rows_) out << row;
+  return out;
 }
 
 void DriveList::refresh() {
   again_->setText(model_.scanning() ? tr("Stop") : tr("Look Again"));
 
-  if (rows_) {
-    rows_->hide();
-    rows_->setParent(nullptr);
-    rows_->deleteLater();
+  // The rows of drives still known are kept and changed in place; only a
+  // drive that comes or goes, or a new order, changes the column.
+  const std::vector<Drive>& drives = model_.drives();
+  std::vector<DriveRow*> rows;
+  for (const Drive& d : drives) {
+    auto kept = std::find_if(rows_.begin(), rows_.end(), [&](DriveRow* row) { return row && row->id() == d.id; });
+    if (kept != rows_.end()) {
+      rows.push_back(*kept);
+      *kept = nullptr;
+    } else {
+      rows.push_back(new DriveRow(model_, d, rowsHolder_));
+    }
   }
-  rows_ = new QWidget;
-  auto* column = new QVBoxLayout(rows_);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
-  for (const Drive& d : model_.drives()) column->addWidget(row(d, rows_));
-  column->addStretch(1);
-  rowsSlot_->addWidget(rows_);
-}
-
-QWidget* DriveList::row(const Drive& drive, QWidget* parent) {
-  auto* row = new QWidget(parent);
-  row->setObjectName("drive");
-  // The context menu forgets a drive that is not plugged in; a connected
-  // drive's menu is empty.
-  row->setContextMenuPolicy(Qt::ActionsContextMenu);
-  if (!drive.connected) {
-    auto* forget = new QAction(tr("Forget This Drive"), row);
-    connect(forget, &QAction::triggered, row, [this, drive] { model_.forget(drive); });
-    row->addAction(forget);
+  for (DriveRow* gone : rows_) {
+    if (!gone) continue;
+    gone->hide();
+    rowsColumn_->removeWidget(gone);
+    gone->deleteLater();
   }
-  if (drive.skip) {
-    auto* half = new QGraphicsOpacityEffect(row);
-    half->setOpacity(0.5);
-    row->setGraphicsEffect(half);
+  if (rows != rows_) {
+    for (std::size_t k = 0; k < rows.size(); ++k) rowsColumn_->insertWidget(static_cast<int>(k), rows[k]);
   }
-  auto* line = new QHBoxLayout(row);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(10);
-
-  auto* use = new QCheckBox(row);
-  use->setChecked(!drive.skip);
-  use->setAccessibleName(tr("Search %1", "a drive").arg(Words::drive(drive)));
-  connect(use, &QCheckBox::toggled, row, [this, drive](bool on) { model_.use(drive, on); });
-  line->addWidget(use, 0, Qt::AlignTop);
-
-  auto* column = new QVBoxLayout;
-  column->setSpacing(2);
-  auto* title = new QHBoxLayout;
-  title->setSpacing(6);
-  auto* symbol = new QLabel(row);
-  const QString name = drive.startup ? "desktopcomputer" : drive.network ? "network" : "externaldrive";
-  symbol->setPixmap(Symbols::pixmap(name, 16, Look::dim(), devicePixelRatioF()));
-  symbol->setAccessibleName(name);
-  symbol->setObjectName("symbol");
-  title->addWidget(symbol);
-  title->addWidget(Type::label(Type::medium, QColor(), row, Words::drive(drive)));
-  if (!drive.connected) title->addWidget(Type::label(Type::caption, Look::maybe(), row, tr("not connected")));
-  if (model_.notAnswering().count(drive.id))
-    title->addWidget(Type::label(Type::caption, Look::maybe(), row, tr("not answering")));
-  title->addStretch(1);
-  column->addLayout(title);
-
-  const auto trouble = model_.troubles().find(drive.id);
-  const bool troubled = trouble != model_.troubles().end();
-  QLabel* note = Type::label(Type::caption, troubled ? Look::maybe() : Look::dim(), row,
-                             noteOf(model_, drive, QDateTime::currentSecsSinceEpoch()));
-  note->setObjectName("note");
-  note->setWordWrap(true);
-  column->addWidget(note);
-
-  if (drive.canConnect()) column->addWidget(new ConnectButton(model_, {drive}, row), 0, Qt::AlignLeft);
-  // Only a desktop with a page where programs are let in gets the button
-  // that opens it; elsewhere the note says what to do.
-  const DesktopWords& desktop = Words::desktop();
-  if (troubled && trouble->second.kind == Trouble::Kind::blocked && desktop.openSettings) {
-    auto* settings = new QPushButton(Words::desktop(desktop.openSettings), row);
-    Type::small(settings);
-    settings->setToolTip(Words::desktop(drive.network ? desktop.settingsTipNetwork : desktop.settingsTipRemovable));
-    connect(settings, &QPushButton::clicked, &model_, &Model::openPrivacy);
-    column->addWidget(settings, 0, Qt::AlignLeft);
-  }
-  line->addLayout(column, 1);
-  return row;
+  rows_ = std::move(rows);
+  for (std::size_t k = 0; k < drives.size(); ++k) rows_[k]->showDrive(drives[k]);
+  // The rows' layout keeps what it last measured until the next event
+  // loop turn, and the popup measures itself before that.
+  rowsHolder_->layout()->invalidate();
+  scroll_->updateGeometry();
 }
 
 }  // namespace tolvane

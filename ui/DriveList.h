@@ -1,24 +1,27 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 #include "store/Drive.h"
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tolvane {
 
 class Model;
+class DriveRow;
 
 // The drive list in the drive bar's popup, 400 pixels wide: one row per
 // drive the index knows, with a checkbox to leave it out of searches, its
 // symbol, name and a one-line note on its state, buttons to connect it or to
 // open the desktop's privacy settings, and a context menu to forget an
 // unplugged drive; below, "Stop" while drives are read or "Look Again".
-// Redraws whenever the drives, the reads or the troubles change. Main thread
-// only.
+// Whenever the drives, the reads or the troubles change, each row is brought
+// up to date in place (ui/DriveRow.h). Main thread only.
 class DriveList : public QWidget {
   Q_OBJECT
 
@@ -34,11 +37,12 @@ class DriveList : public QWidget {
 
  private:
   void refresh();
-  QWidget* row(const Drive& drive, QWidget* parent);
 
   Model& model_;
-  QWidget* rows_ = nullptr;
-  QVBoxLayout* rowsSlot_;
+  QScrollArea* scroll_;
+  QWidget* rowsHolder_;
+  QVBoxLayout* rowsColumn_;
+  std::vector<DriveRow*> rows_;  // in the model's order
   QPushButton* again_;
 };
 

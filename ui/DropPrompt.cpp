@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 
 #include "ui/Look.h"
-#include "ui/Symbols.h"
+#include "ui/SymbolLabel.h"
+#include "ui/Type.h"
 
 namespace tolvane {
 
@@ -16,18 +17,17 @@ namespace {
 constexpr int inset = 28;  // the column and its outline, from each edge
 constexpr qreal radius = 14;
 constexpr qreal stroke = 2;
-constexpr int symbolSize = 60;  // a 52-point light symbol's box
+constexpr int symbolSize = 60;  // a 52-point light symbol's box, in design pixels
 
 }  // namespace
 
 DropPrompt::DropPrompt(std::function<void()> choose, QWidget* parent) : QWidget(parent) {
-  symbol_ = new QLabel(this);
-  symbol_->setAlignment(Qt::AlignCenter);
+  symbol_ = new SymbolLabel("photo.on.rectangle.angled", Look::dim(), symbolSize, this);
   symbol_->setAccessibleName(tr("Drop in a JPEG"));
 
   title_ = new QLabel(tr("Drop in a JPEG"), this);
   QFont big = title_->font();
-  big.setPixelSize(28);
+  big.setPixelSize(Type::px(28));
   big.setWeight(QFont::DemiBold);
   title_->setFont(big);
   title_->setAlignment(Qt::AlignCenter);
@@ -62,10 +62,7 @@ void DropPrompt::setOver(bool over) {
   update();
 }
 
-void DropPrompt::showSymbol() {
-  symbol_->setPixmap(Symbols::pixmap("photo.on.rectangle.angled", symbolSize, over_ ? Look::safe() : Look::dim(),
-                                     devicePixelRatioF()));
-}
+void DropPrompt::showSymbol() { symbol_->setSymbol("photo.on.rectangle.angled", over_ ? Look::safe() : Look::dim()); }
 
 void DropPrompt::paintEvent(QPaintEvent*) {
   QPainter painter(this);

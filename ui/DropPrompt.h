@@ -8,6 +8,8 @@ class QPushButton;
 
 namespace tolvane {
 
+class SymbolLabel;
+
 // What the content area shows while there is nothing to show: the photo
 // symbol, "Drop in a JPEG", a line of explanation and the "Choose…" button,
 // inside a dashed outline that turns to the drop highlight while files are
@@ -23,7 +25,7 @@ class DropPrompt : public QWidget {
   void setOver(bool over);
   bool over() const { return over_; }
 
-  QLabel* symbol() const { return symbol_; }
+  SymbolLabel* symbol() const { return symbol_; }
   QLabel* title() const { return title_; }
   QLabel* subtitle() const { return subtitle_; }
   QPushButton* chooseButton() const { return choose_; }
@@ -35,7 +37,7 @@ class DropPrompt : public QWidget {
   void showSymbol();
 
   bool over_ = false;
-  QLabel* symbol_;
+  SymbolLabel* symbol_;
   QLabel* title_;
   QLabel* subtitle_;
   QPushButton* choose_;

@@ -6,7 +6,7 @@
 
 #include "ui/Look.h"
 #include "ui/Spinner.h"
-#include "ui/Symbols.h"
+#include "ui/SymbolLabel.h"
 #include "ui/Type.h"
 
 namespace tolvane {
@@ -19,10 +19,9 @@ constexpr int belowOutline = 44;
 }  // namespace
 
 Empty::Empty(QWidget* parent) : QWidget(parent) {
-  spinner_ = new Spinner(20, this);
+  spinner_ = new Spinner(Type::px(20), this);
   text_ = Type::label(Type::body, Look::dim(), this, tr("Still looking"));
-  mark_ = new QLabel(this);
-  mark_->setPixmap(Symbols::pixmap("questionmark", 44, Look::dim(), devicePixelRatioF()));
+  mark_ = new SymbolLabel("questionmark", Look::dim(), 44, this);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, belowOutline);

@@ -10,8 +10,8 @@ namespace tolvane {
 
 namespace {
 
-constexpr int waitMs = 10;
-constexpr int mostWaits = 150;
+// How long the film may take to be ready.
+constexpr int readyWithinMs = 1500;
 
 // The film's resource as a URL the media backend opens; empty without it.
 QUrl resourceUrl(const QString& resource) {
@@ -25,8 +25,10 @@ Film::Film(const QString& resource, QObject* parent) : QObject(parent), player_(
   // The film is never given a sound output: the jingle is its sound.
   const QUrl film = resourceUrl(resource);
   if (!film.isEmpty() && player_->isAvailable()) player_->setSource(film);
-  poll_.setInterval(waitMs);
-  connect(&poll_, &QTimer::timeout, this, &Film::look);
+  deadline_.setSingleShot(true);
+  deadline_.setInterval(readyWithinMs);
+  connect(&deadline_, &QTimer::timeout, this, [this] { decide(false); });
+  connect(player_.get(), &QMediaPlayer::mediaStatusChanged, this, &Film::look);
 }
 
 Film::~Film() { stop(); }
@@ -54,24 +56,30 @@ void Film::start(bool sound, std::function<void(bool)> done) {
       jingle_->setSource(file);
     }
   }
-  waited_ = 0;
+  if (!done_) return;
+  deadline_.start();
   look();
 }
 
 void Film::look() {
-  const QMediaPlayer::MediaStatus status = player_->mediaStatus();
-  bool playing = false;
-  if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
-      status == QMediaPlayer::BufferingMedia) {
-    player_->play();
-    if (jingle_) jingle_->play();
-    playing = true;
-  } else if (status != QMediaPlayer::NoMedia && status != QMediaPlayer::InvalidMedia && waited_ < mostWaits) {
-    ++waited_;
-    if (!poll_.isActive()) poll_.start();
-    return;
+  if (!done_) return;  // not started, or decided
+  switch (player_->mediaStatus()) {
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferedMedia:
+    case QMediaPlayer::BufferingMedia:
+      player_->play();
+      if (jingle_) jingle_->play();
+      return decide(true);
+    case QMediaPlayer::NoMedia:
+    case QMediaPlayer::InvalidMedia:
+      return decide(false);
+    default:
+      return;  // still loading: its next state is told
   }
-  poll_.stop();
+}
+
+void Film::decide(bool playing) {
+  deadline_.stop();
   if (auto done = std::move(done_)) {
     done_ = nullptr;
     done(playing);
@@ -79,7 +87,9 @@ void Film::look() {
 }
 
 void Film::stop() {
-  poll_.stop();
+  // A film stopped before it was ready never starts.
+  deadline_.stop();
+  done_ = nullptr;
   player_->pause();
   if (jingle_) jingle_->stop();
 }

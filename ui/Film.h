@@ -32,10 +32,11 @@ class Film : public QObject {
   QMediaPlayer* jingle() const { return jingle_.get(); }
 
   // Prepares the jingle when `sound` is on, then waits for the film to be
-  // ready, looking every 10 milliseconds up to 150 times without blocking
-  // the event loop, and starts film and jingle. `done` is called once: true
-  // when the film is playing, false when there is no film, it is broken or
-  // it was not ready in time; at once when there is no film at all.
+  // ready, as the film player tells its state, for at most 1.5 seconds
+  // without blocking the event loop, and starts film and jingle. `done` is
+  // called once: true when the film is playing, false when there is no film,
+  // it is broken or it was not ready in time; at once when there is no film
+  // at all.
   void start(bool sound, std::function<void(bool playing)> done);
   // Pauses the film and stops the jingle.
   void stop();
@@ -45,13 +46,14 @@ class Film : public QObject {
   static QUrl jingleFile(const std::string& folder);
 
  private:
+  // The film's state as its player tells it; decides once it can.
   void look();
+  void decide(bool playing);
 
   std::unique_ptr<QMediaPlayer> player_;
   std::unique_ptr<QMediaPlayer> jingle_;
   std::unique_ptr<QAudioOutput> speaker_;
-  QTimer poll_;
-  int waited_ = 0;
+  QTimer deadline_;  // single shot: the film was not ready in time
   std::function<void(bool)> done_;
 };
 

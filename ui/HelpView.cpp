@@ -10,6 +10,7 @@
 #include "ui/Keys.h"
 #include "ui/Look.h"
 #include "ui/Symbols.h"
+#include "ui/Type.h"
 #include "ui/Words.h"
 
 namespace tolvane {
@@ -23,7 +24,7 @@ constexpr int columnWidth = 520;
 QLabel* paragraph(const QString& text, int pixels, QFont::Weight weight, int extraLeading, QWidget* parent) {
   auto* label = new QLabel(parent);
   QFont font = label->font();
-  font.setPixelSize(pixels);
+  font.setPixelSize(Type::px(pixels));
   font.setWeight(weight);
   label->setFont(font);
   label->setWordWrap(true);

@@ -23,7 +23,7 @@ namespace tolvane {
 namespace {
 
 constexpr int margin = 12;  // around the header and the button, and before the status column
-constexpr int status = 12;  // the status column's width
+constexpr int status = 12;  // the status column's width, in design pixels
 constexpr int gap = 8;      // between the status and the name
 
 // Draws one row: the spinner or the mark, then the name shortened in the middle.
@@ -40,7 +40,8 @@ class RowPainter : public QStyledItemDelegate {
       painter->setBrush(option.palette.color(QPalette::Active, QPalette::Highlight));
       painter->drawRoundedRect(QRectF(r).adjusted(4, 1, -4, -1), 5, 5);
     }
-    const QRectF box(r.left() + margin, r.center().y() - status / 2.0 + 0.5, status, status);
+    const int side = Type::px(status);
+    const QRectF box(r.left() + margin, r.center().y() - side / 2.0 + 0.5, side, side);
     if (index.data(ItemRows::LookingRole).toBool()) {
       Spinner::paint(*painter, box, phase_);
     } else {
@@ -56,7 +57,7 @@ class RowPainter : public QStyledItemDelegate {
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    return {200, std::max(status, option.fontMetrics.height()) + 10};
+    return {200, std::max(Type::px(status), option.fontMetrics.height()) + 10};
   }
 
  private:
@@ -65,7 +66,8 @@ class RowPainter : public QStyledItemDelegate {
 
 }  // namespace
 
-ItemList::ItemList(Model& model, ItemRows& rows, QWidget* parent) : QWidget(parent), model_(model), rows_(rows) {
+ItemList::ItemList(Model& model, ItemRows& rows, std::function<void()> copyOut, QWidget* parent)
+    : QWidget(parent), model_(model), rows_(rows) {
   setAutoFillBackground(true);
   QPalette p = palette();
   p.setColor(QPalette::Window, Look::panel());
@@ -74,7 +76,7 @@ ItemList::ItemList(Model& model, ItemRows& rows, QWidget* parent) : QWidget(pare
   header_ = new QLabel(this);
   QFont headline = header_->font();
   headline.setBold(true);
-  headline.setPixelSize(13);
+  headline.setPixelSize(Type::px(13));
   header_->setFont(headline);
   header_->setContentsMargins(margin, margin, margin, margin);
 
@@ -116,20 +118,24 @@ ItemList::ItemList(Model& model, ItemRows& rows, QWidget* parent) : QWidget(pare
   spinner_->setInterval(80);
   connect(spinner_, &QTimer::timeout, this, &ItemList::spin);
 
-  connect(copy_, &QPushButton::clicked, this, [this] { model_.copyOut(); });
+  connect(copy_, &QPushButton::clicked, this, std::move(copyOut));
   connect(stop_, &QPushButton::clicked, &model_, &Model::stopCopying);
-  connect(&rows_, &ItemRows::countsChanged, this, &ItemList::showCounts);
+  connect(&rows_, &ItemRows::lookingChanged, this, &ItemList::showCounts);
   connect(&rows_, &QAbstractItemModel::modelReset, this, [this] {
     showCounts();
     showCurrent();
   });
+  connect(&model_, &Model::countsChanged, this, &ItemList::showCounts);
   connect(&model_, &Model::copyingChanged, this, &ItemList::showCounts);
-  // Answers come many at a time: the summary is counted once they have.
-  connect(&model_, &Model::itemsChanged, this, [this] {
+  // Answers come many at a time, each as its own item's change: the summary
+  // is counted once they have.
+  const auto summaryDue = [this] {
     if (summaryDue_) return;
     summaryDue_ = true;
     QMetaObject::invokeMethod(this, &ItemList::showSummary, Qt::QueuedConnection);
-  });
+  };
+  connect(&model_, &Model::itemsChanged, this, summaryDue);
+  connect(&model_, &Model::itemChanged, this, summaryDue);
   connect(&model_, &Model::selectedChanged, this, &ItemList::showCurrent);
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ItemList::picked);
   showCounts();
@@ -154,10 +160,13 @@ void ItemList::showSummary() {
 
 void ItemList::showCounts() {
   header_->setText(tr("%1 of %2 found", "pictures found, pictures dropped")
-                       .arg(QString::number(rows_.found()), QString::number(rows_.rowCount())));
+                       .arg(QString::number(model_.foundCount()), QString::number(rows_.rowCount())));
   const auto& copying = model_.copying();
-  copy_->setText(copying ? Words::copying(*copying) : tr("Copy %n to a Folder…", "", rows_.found()));
-  copy_->setEnabled(rows_.found() > 0 && !copying);
+  const std::int64_t raws = model_.copyableCount();
+  copy_->setText(copying    ? Words::copying(*copying)
+                 : raws > 0 ? tr("Copy %n to a Folder…", "", static_cast<int>(raws))
+                            : tr("Copy to a Folder…"));
+  copy_->setEnabled(raws > 0 && !copying);
   stop_->setVisible(copying.has_value());
   if (rows_.looking() > 0 && !spinner_->isActive()) spinner_->start();
   if (rows_.looking() == 0) spinner_->stop();

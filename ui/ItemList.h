@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QListView;
@@ -23,8 +24,9 @@ class ItemList : public QWidget {
   Q_OBJECT
 
  public:
-  // `rows` mirrors the model's items and outlives the list.
-  ItemList(Model& model, ItemRows& rows, QWidget* parent = nullptr);
+  // `rows` mirrors the model's items and outlives the list; `copyOut` asks
+  // for the folder and starts the copy-out.
+  ItemList(Model& model, ItemRows& rows, std::function<void()> copyOut, QWidget* parent = nullptr);
 
   QLabel* header() const { return header_; }
   // Shown while the items are names of a list.

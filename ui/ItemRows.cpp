@@ -5,12 +5,6 @@
 
 namespace tolvane {
 
-namespace {
-
-bool isFound(const std::optional<Sureness>& sure) { return sure && *sure >= Sureness::likely; }
-
-}  // namespace
-
 ItemRows::ItemRows(QObject* parent) : QAbstractListModel(parent) {}
 
 ItemRows::Row ItemRows::rowFor(const Item& item) {
@@ -24,8 +18,7 @@ ItemRows::Row ItemRows::rowFor(const Item& item) {
 ItemRows::Row ItemRows::stateOf(const Item& item) {
   Row row;
   row.looking = item.state == Item::State::looking;
-  // The best match read in place: Answer::best() copies it, which a check
-  // of every row on every answer cannot afford.
+  // The best match read in place: Answer::best() copies it.
   if (!item.answer.matches.empty()) row.sure = item.answer.matches.front().sureness;
   return row;
 }
@@ -58,9 +51,7 @@ void ItemRows::take(const std::vector<Item>& items) {
   bool same = items.size() == rows_.size();
   for (std::size_t k = 0; same && k < items.size(); ++k) same = items[k].id == rows_[k].id;
   if (!same) return rebuild(items);
-  bool changed = false;
-  for (std::size_t k = 0; k < items.size(); ++k) changed |= change(static_cast<int>(k), stateOf(items[k]));
-  if (changed) count();
+  for (std::size_t k = 0; k < items.size(); ++k) change(static_cast<int>(k), stateOf(items[k]));
 }
 
 void ItemRows::rebuild(const std::vector<Item>& items) {
@@ -68,26 +59,30 @@ void ItemRows::rebuild(const std::vector<Item>& items) {
   rows_.clear();
   rows_.reserve(items.size());
   byId_.clear();
+  int looking = 0;
   for (const Item& item : items) {
     byId_.insert(item.id, static_cast<int>(rows_.size()));
     rows_.push_back(rowFor(item));
+    looking += rows_.back().looking;
   }
   endResetModel();
-  count();
+  setLooking(looking);
 }
 
 void ItemRows::update(const Item& item) {
   const int row = rowOf(item.id);
-  if (row >= 0 && change(row, stateOf(item))) count();
+  if (row >= 0) change(row, stateOf(item));
 }
 
 bool ItemRows::change(int row, const Row& now) {
   Row& was = rows_[row];
   if (was.looking == now.looking && was.sure == now.sure) return false;
+  const int looking = looking_ - was.looking + now.looking;
   was.looking = now.looking;
   was.sure = now.sure;
   const QModelIndex at = index(row);
   emit dataChanged(at, at, {Qt::AccessibleTextRole, LookingRole, SurenessRole});
+  setLooking(looking);
   return true;
 }
 
@@ -95,16 +90,10 @@ int ItemRows::rowOf(const QUuid& id) const { return byId_.value(id, -1); }
 
 QUuid ItemRows::idAt(int row) const { return row >= 0 && row < rowCount() ? rows_[row].id : QUuid(); }
 
-void ItemRows::count() {
-  int found = 0, looking = 0;
-  for (const Row& row : rows_) {
-    found += isFound(row.sure);
-    looking += row.looking;
-  }
-  if (found == found_ && looking == looking_) return;
-  found_ = found;
+void ItemRows::setLooking(int looking) {
+  if (looking == looking_) return;
   looking_ = looking;
-  emit countsChanged();
+  emit lookingChanged();
 }
 
 }  // namespace tolvane

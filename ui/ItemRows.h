@@ -42,13 +42,12 @@ class ItemRows : public QAbstractListModel {
   // The row of the item with this id; -1 when there is none.
   int rowOf(const QUuid& id) const;
   QUuid idAt(int row) const;
-  // Rows whose best match is likely or sure, and rows still looking.
-  int found() const { return found_; }
+  // Rows still looking. What counts as found is the model's to say
+  // (Model::foundCount).
   int looking() const { return looking_; }
 
  signals:
-  // found() or looking() changed.
-  void countsChanged();
+  void lookingChanged();
 
  private:
   struct Row {
@@ -59,12 +58,11 @@ class ItemRows : public QAbstractListModel {
   };
   static Row rowFor(const Item& item);
   static Row stateOf(const Item& item);  // what the row draws but its id and name
-  void count();
+  void setLooking(int looking);
   bool change(int row, const Row& now);
 
   std::vector<Row> rows_;
   QHash<QUuid, int> byId_;
-  int found_ = 0;
   int looking_ = 0;
 };
 

@@ -76,7 +76,7 @@ MainView::MainView(Model& model, Actions actions, QWidget* parent)
   rows_->rebuild(model_.items());
 
   listColumn_ = new QWidget(this);
-  list_ = new ItemList(model_, *rows_, listColumn_);
+  list_ = new ItemList(model_, *rows_, actions_.copyOut, listColumn_);
   list_->setFixedWidth(listWidth);
   auto* listRow = new QHBoxLayout(listColumn_);
   listRow->setContentsMargins(0, 0, 0, 0);
@@ -140,7 +140,7 @@ void MainView::showContent() {
   result_ = nullptr;
   prompt_ = nullptr;
   if (current) {
-    result_ = new ResultView(model_, current->id, content_);
+    result_ = new ResultView(model_, current->id, actions_.copyOut, content_);
     content_->layout()->addWidget(result_);
   } else {
     prompt_ = new DropPrompt(actions_.choose, content_);

@@ -29,8 +29,9 @@ class MainView : public QWidget {
  public:
   // What the view's buttons ask of the application.
   struct Actions {
-    std::function<void()> choose;  // the open panel
-    std::function<void()> help;    // the help window
+    std::function<void()> choose;   // the open panel
+    std::function<void()> help;     // the help window
+    std::function<void()> copyOut;  // the copy-out's folder panel
   };
 
   MainView(Model& model, Actions actions, QWidget* parent = nullptr);

@@ -15,7 +15,6 @@
 #include "ui/App.h"
 #include "ui/FileUrls.h"
 #include "ui/Film.h"
-#include "ui/ItemRows.h"
 #include "ui/Keys.h"
 #include "ui/MainView.h"
 #include "ui/Splash.h"
@@ -28,14 +27,15 @@ MainWindow::MainWindow(App& app, QWidget* parent) : QMainWindow(parent), app_(ap
   setMinimumSize(760, 540);
   resize(980, 680);
 
-  view_ = new MainView(app_.model(), {[this] { app_.choose(this); }, [this] { app_.showHelp(); }}, this);
+  view_ = new MainView(
+      app_.model(), {[this] { app_.choose(this); }, [this] { app_.showHelp(); }, [this] { app_.copyOut(this); }}, this);
   setCentralWidget(view_);
 
   QMenu* file = menuBar()->addMenu(tr("&File"));
   QAction* open = file->addAction(tr("Open…"), this, [this] { app_.choose(this); });
   open->setShortcut(Keys::open());
   file->addAction(tr("Find from a List…"), this, [this] { app_.findFromList(this); });
-  copy_ = file->addAction(tr("Copy Raws to a Folder…"), this, [this] { app_.model().copyOut(); });
+  copy_ = file->addAction(tr("Copy Raws to a Folder…"), this, [this] { app_.copyOut(this); });
   copy_->setShortcut(Keys::copy());
   file->addSeparator();
   QAction* splash = file->addAction(tr("Show the Opening"));
@@ -65,8 +65,8 @@ MainWindow::MainWindow(App& app, QWidget* parent) : QMainWindow(parent), app_(ap
   paste->setContext(Qt::WindowShortcut);
   connect(paste, &QShortcut::activated, this, &MainWindow::paste);
 
-  connect(&view_->rows(), &ItemRows::countsChanged, this, &MainWindow::showCounts);
-  connect(&view_->rows(), &QAbstractItemModel::modelReset, this, &MainWindow::showCounts);
+  connect(&app_.model(), &Model::countsChanged, this, &MainWindow::showCounts);
+  connect(&app_.model(), &Model::copyingChanged, this, &MainWindow::showCounts);
   showCounts();
 
   connect(&app_, &App::playingChanged, this, &MainWindow::showOpening);
@@ -124,6 +124,6 @@ void MainWindow::paste() {
   if (data->hasText() && !data->text().trimmed().isEmpty()) app_.findFromList(this, data->text());
 }
 
-void MainWindow::showCounts() { copy_->setEnabled(view_->rows().found() > 0); }
+void MainWindow::showCounts() { copy_->setEnabled(app_.model().copyableCount() > 0 && !app_.model().copying()); }
 
 }  // namespace tolvane

@@ -32,7 +32,8 @@ bool unanswered(const Model& model, const Match& match) {
 
 }  // namespace
 
-ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent) : QWidget(parent), model_(model), item_(item) {
+ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> copyOut, QWidget* parent)
+    : QWidget(parent), model_(model), item_(item) {
   headline_ = Type::label(Type::headline, QColor(), this);
   headline_->setObjectName("headline");
   detail_ = Type::label(Type::body, Look::dim(), this);
@@ -43,7 +44,7 @@ ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent) : QWidg
   clear_ = new QPushButton(tr("Clear"), this);
   connect(clear_, &QPushButton::clicked, &model_, &Model::clear);
   copy_ = new QPushButton(tr("Copy to a Folder…"), this);
-  connect(copy_, &QPushButton::clicked, &model_, &Model::copyOut);
+  connect(copy_, &QPushButton::clicked, this, std::move(copyOut));
   stopCopy_ = new QPushButton(tr("Stop"), this);
   stopCopy_->setObjectName("stopCopying");
   connect(stopCopy_, &QPushButton::clicked, &model_, &Model::stopCopying);
@@ -103,10 +104,15 @@ ResultView::ResultView(Model& model, const QUuid& item, QWidget* parent) : QWidg
   column->addWidget(strip_);
   column->addLayout(bottomSlot_);
 
+  // Of the items' changes only its own item's: the counts its copy button
+  // follows change only with its item, the one the model holds when it shows.
   for (auto signal :
        {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged,
         &Model::harderChanged, &Model::byPictureChanged, &Model::copyingChanged, &Model::answeringChanged})
     connect(&model_, signal, this, &ResultView::schedule);
+  connect(&model_, &Model::itemChanged, this, [this](const QUuid& id) {
+    if (id == item_) schedule();
+  });
   refresh();
 }
 
@@ -213,9 +219,8 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
   const std::optional<std::string> path = match ? match->path() : std::nullopt;
   clear_->setVisible(alone);
   copy_->setVisible(alone && path);
-  const std::optional<Match> best = answer.best();
   copy_->setText(model_.copying() ? Words::copying(*model_.copying()) : tr("Copy to a Folder…"));
-  copy_->setEnabled(!model_.copying() && best && best->sureness != Sureness::name);
+  copy_->setEnabled(!model_.copying() && model_.copyableCount() > 0);
   stopCopy_->setVisible(alone && path && model_.copying());
 
   revealed_ = path;

@@ -3,6 +3,7 @@
 #include <QUuid>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,13 +32,15 @@ class Strip;
 // when nothing was found, what was searched and what can still be done.
 //
 // Built afresh for each item, so the candidate the user picked starts over.
-// Redraws from the model whenever the item, the drives, the reads, look
-// harder or the copy-out change. Main thread only.
+// Redraws from the model whenever its own item, the list of items, the
+// drives, the reads, look harder or the copy-out change; answers for other
+// items leave it alone. Main thread only.
 class ResultView : public QWidget {
   Q_OBJECT
 
  public:
-  ResultView(Model& model, const QUuid& item, QWidget* parent = nullptr);
+  // `copyOut` asks for the folder and starts the copy-out.
+  ResultView(Model& model, const QUuid& item, std::function<void()> copyOut, QWidget* parent = nullptr);
 
   const QUuid& item() const { return item_; }
 

@@ -1,8 +1,10 @@
 #include "ui/Strip.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/ElidedLabel.h"
 #include "ui/Thumb.h"
@@ -13,7 +15,7 @@ namespace tolvane {
 
 namespace {
 
-constexpr int tileWidth = 96, tileHeight = 64, inset = 4;
+constexpr int tileWidth = 96, tileHeight = 64, inset = 4, nameGap = 3;  // design pixels
 
 }  // namespace
 
@@ -21,16 +23,16 @@ Tile::Tile(const Match& match, QWidget* parent) : QAbstractButton(parent), id_(m
   setCursor(Qt::PointingHandCursor);
   setAccessibleName(Wording::shown(match.name));
   thumb_ = new Thumb(240, "", this);
-  thumb_->setFixedSize(tileWidth, tileHeight);
+  thumb_->setFixedSize(Type::px(tileWidth), Type::px(tileHeight));
   thumb_->setPath(match.path());
   name_ = new ElidedLabel(this, Wording::shown(match.name));
   name_->setFont(Type::font(Type::smallest));
-  name_->setFixedWidth(tileWidth);
+  name_->setFixedWidth(Type::px(tileWidth));
   name_->setAlignment(Qt::AlignHCenter);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(inset, inset, inset, inset);
-  column->setSpacing(3);
+  column->setSpacing(nameGap);
   column->addWidget(thumb_);
   column->addWidget(name_);
 }
@@ -50,7 +52,9 @@ void Tile::paintEvent(QPaintEvent*) {
 }
 
 Strip::Strip(QWidget* parent) : QScrollArea(parent) {
-  setFixedHeight(92);
+  // 92 design pixels, or as high as a tile and its name need.
+  setFixedHeight(std::max(
+      Type::px(92), Type::px(tileHeight) + nameGap + 2 * inset + QFontMetrics(Type::font(Type::smallest)).height()));
   setFrameShape(QFrame::NoFrame);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QIconEngine>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
@@ -78,7 +79,13 @@ QIcon icon(const QString& name, const QColor& colour) {
 void paint(QPainter& painter, const QRectF& box, const QString& name, const QColor& colour) {
   const qreal side = std::min(box.width(), box.height());
   const QRectF square(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
-  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  // The ratio of what is painted on in the end (the window's backing store,
+  // or the pixmap a widget is rendered into), which may differ from the
+  // widget's own.
+  const QPaintDevice* target = painter.paintEngine() && painter.paintEngine()->paintDevice()
+                                   ? painter.paintEngine()->paintDevice()
+                                   : painter.device();
+  const qreal ratio = target ? target->devicePixelRatioF() : 1.0;
   const QPixmap drawn = pixmap(name, static_cast<int>(std::ceil(side)), colour, ratio);
   if (!drawn.isNull()) painter.drawPixmap(square.topLeft(), drawn);
 }

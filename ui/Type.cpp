@@ -1,8 +1,19 @@
 #include "ui/Type.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
 
 namespace tolvane::Type {
+
+int px(qreal design) {
+  constexpr qreal designFont = 13;
+  const int font = QFontInfo(QApplication::font()).pixelSize();
+  const qreal scale = std::max<qreal>(1, font / designFont);
+  return static_cast<int>(std::lround(design * scale));
+}
 
 QFont font(Style style) {
   QFont f = QApplication::font();
@@ -20,7 +31,7 @@ QFont font(Style style) {
       f.setWeight(QFont::Medium);
       break;
     case headline:
-      f.setPixelSize(24);
+      f.setPixelSize(px(24));
       f.setWeight(QFont::DemiBold);
       break;
   }
@@ -36,7 +47,7 @@ QLabel* label(Style style, const QColor& c, QWidget* parent, const QString& text
 
 void small(QAbstractButton* button) {
   button->setFont(font(caption));
-  button->setFixedHeight(22);
+  button->setFixedHeight(std::max(px(22), QFontMetrics(button->font()).height() + 6));
 }
 
 void colour(QLabel* label, const QColor& c) {

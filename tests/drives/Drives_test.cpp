@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "base/HomeFolder.h"
-#include "drives/Scanner.h"
+#include "drives/FolderListing.h"
 #include "platform/core/NetworkShares.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempDir.h"
@@ -84,7 +84,7 @@ TEST(DrivesConnected, AHomeFolderThatIsALinkIsReadAsTheFolderItLeadsTo) {
   ASSERT_EQ(drives.size(), 1u);
   EXPECT_EQ(drives[0].mount, dir / "real home");
   // The scanner looks at its mount point without following a link.
-  EXPECT_TRUE(Scanner::info(drives[0].mount)->dir);
+  EXPECT_TRUE(FolderListing::info(drives[0].mount)->dir);
 }
 
 TEST(DrivesConnected, LocalDrivesAreKnownByUuidElseByFolderNameAndCapacity) {

@@ -1,3 +1,5 @@
+#include "drives/FolderListing.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -75,7 +77,7 @@ TEST_P(List, SubFoldersAndPhotographsBothWays) {
   std::sort(files.begin(), files.end());
 
   for (bool network : {false, true}) {
-    const auto listed = Scanner::list(here, c.rel, c.home, network);
+    const auto listed = FolderListing::list(here, c.rel, c.home, network);
     ASSERT_TRUE(listed.has_value()) << (network ? "network" : "local");
     std::vector<std::string> gotSubs = listed->subs;
     std::sort(gotSubs.begin(), gotSubs.end());
@@ -190,10 +192,10 @@ TEST(FolderListing, AFolderThatCannotBeReadGivesNothingRatherThanAnEmptyListing)
   test::AsNobody nobody;
   if (!nobody.ok()) GTEST_SKIP() << "cannot open files as another user";
   for (bool network : {false, true}) {
-    EXPECT_FALSE(Scanner::entries(dir / "shut", network).has_value());
-    EXPECT_FALSE(Scanner::list(dir / "shut", "shut", false, network).has_value());
+    EXPECT_FALSE(FolderListing::entries(dir / "shut", network).has_value());
+    EXPECT_FALSE(FolderListing::list(dir / "shut", "shut", false, network).has_value());
   }
-  EXPECT_FALSE(Scanner::list(dir / "missing", "missing", false, false).has_value());
+  EXPECT_FALSE(FolderListing::list(dir / "missing", "missing", false, false).has_value());
 }
 
 TEST(FolderListing, InfoIsLstatWithNanoseconds) {
@@ -202,24 +204,24 @@ TEST(FolderListing, InfoIsLstatWithNanoseconds) {
   test::setTime(dir / "DSCF0001.RAF", 1714979289, 250000000);
   std::filesystem::create_symlink(dir / "DSCF0001.RAF", dir / "link.RAF");
 
-  const auto file = Scanner::info(dir / "DSCF0001.RAF");
+  const auto file = FolderListing::info(dir / "DSCF0001.RAF");
   ASSERT_TRUE(file.has_value());
   EXPECT_TRUE(file->file);
   EXPECT_FALSE(file->dir);
   EXPECT_EQ(file->size, 12345);
   EXPECT_DOUBLE_EQ(file->mtime, 1714979289.25);
 
-  const auto folder = Scanner::info(dir.path());
+  const auto folder = FolderListing::info(dir.path());
   ASSERT_TRUE(folder.has_value());
   EXPECT_TRUE(folder->dir);
   EXPECT_EQ(folder->dev, file->dev);
 
-  const auto link = Scanner::info(dir / "link.RAF");
+  const auto link = FolderListing::info(dir / "link.RAF");
   ASSERT_TRUE(link.has_value());
   EXPECT_FALSE(link->file);
   EXPECT_FALSE(link->dir);
 
-  EXPECT_FALSE(Scanner::info(dir / "missing").has_value());
+  EXPECT_FALSE(FolderListing::info(dir / "missing").has_value());
 }
 
 // tmpfs (like btrfs) keeps any 64-bit count of seconds; the last ones are past
@@ -240,7 +242,7 @@ TEST(FolderListing, AFileTimeAtTheEndOf64BitsIsKeptAsTheLastSecond) {
       stat((dir / "DSCF0001.RAF").c_str(), &st) != 0 || st.st_mtim.tv_sec != INT64_MAX)
     GTEST_SKIP() << "this file system does not keep such a time";
   for (bool network : {false, true}) {
-    const auto listed = Scanner::list(dir.path(), "", false, network);
+    const auto listed = FolderListing::list(dir.path(), "", false, network);
     ASSERT_TRUE(listed && listed->files.size() == 1u);
     EXPECT_EQ(listed->files[0].mtime, INT64_MAX) << (network ? "network" : "local");
   }
@@ -263,30 +265,34 @@ TEST(FolderListing, TheNetworkWayGivesTheSameEntriesAndFactsAsTheLocalWay) {
   int checked = 0;
   for (const tools::MadeFolder& made : tree.folders) {
     const std::string path = made.rel.empty() ? dir.path() : dir / made.rel;
-    auto local = Scanner::entries(path, false);
-    auto network = Scanner::entries(path, true);
+    auto local = FolderListing::entries(path, false);
+    auto network = FolderListing::entries(path, true);
     ASSERT_TRUE(local && network) << path;
-    auto byName = [](const Scanner::Entry& a, const Scanner::Entry& b) { return a.name < b.name; };
+    auto byName = [](const FolderListing::Entry& a, const FolderListing::Entry& b) { return a.name < b.name; };
     std::sort(local->begin(), local->end(), byName);
     std::sort(network->begin(), network->end(), byName);
     ASSERT_EQ(local->size(), network->size()) << path;
     for (std::size_t i = 0; i < local->size(); ++i) {
-      const Scanner::Entry& l = (*local)[i];
-      const Scanner::Entry& n = (*network)[i];
+      const FolderListing::Entry& l = (*local)[i];
+      const FolderListing::Entry& n = (*network)[i];
       EXPECT_EQ(l.name, n.name);
       EXPECT_EQ(l.dir, n.dir) << n.name;
+      EXPECT_EQ(l.file, n.file) << n.name;
+      EXPECT_EQ(l.link, n.link) << n.name;
       EXPECT_FALSE(l.info.has_value());
-      const auto seen = Scanner::info(path + "/" + l.name);
+      const auto seen = FolderListing::info(path + "/" + l.name);
       ASSERT_TRUE(seen && n.info) << n.name;
-      EXPECT_EQ(n.info->file, seen->file) << n.name;
+      EXPECT_EQ(n.file, seen->file) << n.name;
+      EXPECT_EQ(n.link, seen->link) << n.name;
+      EXPECT_EQ(n.dir, seen->dir) << n.name;
       if (seen->file) {
         EXPECT_EQ(n.info->size, seen->size) << n.name;
         EXPECT_EQ(n.info->mtime, seen->mtime) << n.name;
       }
       ++checked;
     }
-    const auto listedLocal = Scanner::list(path, made.rel, true, false);
-    const auto listedNetwork = Scanner::list(path, made.rel, true, true);
+    const auto listedLocal = FolderListing::list(path, made.rel, true, false);
+    const auto listedNetwork = FolderListing::list(path, made.rel, true, true);
     ASSERT_TRUE(listedLocal && listedNetwork);
     EXPECT_EQ(listedLocal->subs, listedNetwork->subs) << path;
     EXPECT_EQ(described(listedLocal->files), described(listedNetwork->files)) << path;

@@ -386,7 +386,7 @@ TEST_F(ScannerTest, AFolderGivenNewFilesAndItsOldTimeBackIsListedAgain) {
     const std::string raw = "DSCF" + std::to_string(2000 + n++) + ".RAF";
     way.add(tree / "f001", raw);
     ASSERT_EQ(storedTime("f001"), std::to_string(past) + ".0");  // what the index remembers
-    ASSERT_EQ(Scanner::info(tree / "f001")->mtime, past);        // and what the folder says again
+    ASSERT_EQ(FolderListing::info(tree / "f001")->mtime, past);  // and what the folder says again
     ASSERT_EQ(Scanner().scan(drive, index), Outcome::done(0));
     EXPECT_EQ(query(test::IndexSql::fileCountNamed(raw)), "1");
   }

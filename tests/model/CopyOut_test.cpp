@@ -32,40 +32,59 @@ class CopyOutTest : public ModelTest {
   }
 };
 
-TEST_F(CopyOutTest, TheSameRawForTwoItemsIsCopiedOnceWhileTheChooserCountsTwo) {
+TEST_F(CopyOutTest, TheSameRawForTwoItemsIsCountedAndCopiedOnce) {
   searched(1, {"DSCF0001-a.jpg", "DSCF0001-b.jpg"});
-  platform.chooserAnswers(dir / "out");
+  EXPECT_EQ(model->foundCount(), 2);
+  EXPECT_EQ(model->copyableCount(), 1);
   std::filesystem::create_directories(dir / "out");
   std::vector<CopyProgress> progress;
   QObject::connect(model.get(), &Model::copyingChanged, [&] {
     if (model->copying()) progress.push_back(*model->copying());
   });
-  model->copyOut();
-  model->copyOut();  // while one runs, nothing
+  model->copyOut(dir / "out");
+  model->copyOut(dir / "elsewhere");  // while one runs, nothing
   ASSERT_TRUE(copiedOut());
-  EXPECT_EQ(platform.asked(), std::vector<std::size_t>{2});
   EXPECT_EQ(progress.front(), (CopyProgress{1, 1}));
   EXPECT_EQ(model->message()->kind, Message::Kind::copied);
   EXPECT_FALSE(model->message()->error());
   EXPECT_EQ(model->message()->report, (CopyReport{1, 0, {}, 0, {}}));
   EXPECT_EQ(platform.revealed(), std::vector<std::vector<std::string>>{{dir / "out/DSCF0001.RAF"}});
+  EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
 }
 
-TEST_F(CopyOutTest, OneRawIsTheRawAndACancelledChooserDoesNothing) {
-  searched(1, {"DSCF0001.jpg"});
-  model->copyOut();
-  EXPECT_EQ(platform.asked(), std::vector<std::size_t>{1});
-  QTest::qWait(20);
-  EXPECT_FALSE(model->copying());
-  EXPECT_FALSE(model->message());
+// A name typed in the folder panel that is not there yet is made, as file
+// managers do; one whose parent is not there either fails each raw. Asked
+// not to make it, as the command line asks, a missing folder fails each copy.
+TEST_F(CopyOutTest, AFolderNotThereYetIsMadeWhenAskedAndOneThatCannotBeIsTheFailure) {
+  searched(2, {"DSCF0001.jpg", "DSCF0002.jpg"});
+  model->copyOut(dir / "not made");
+  ASSERT_TRUE(copiedOut());
+  EXPECT_EQ(model->message()->report->failures.size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "not made"));
+
+  model->setMessage(std::nullopt);
+  model->copyOut(dir / "new folder", true);
+  ASSERT_TRUE(copiedOut());
+  EXPECT_EQ(model->message()->report, (CopyReport{2, 0, {}, 0, {}}));
+  EXPECT_EQ(readFile(dir / "new folder/DSCF0002.RAF"), raw(taken));
+
+  model->setMessage(std::nullopt);
+  model->copyOut(dir / "not there/new folder", true);
+  ASSERT_TRUE(copiedOut());
+  EXPECT_TRUE(model->message()->error());
+  const std::vector<Copier::Fault>& failures = model->message()->report->failures;
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(failures[0],
+            (Copier::Fault{Copier::Fault::Step::make, "DSCF0001.RAF", dir / "not there/new folder", ENOENT}));
+  EXPECT_EQ(model->message()->report->copied, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "not there"));
 }
 
 TEST_F(CopyOutTest, SevenFailuresAreCountedAndFiveListed) {
   searched(7, {"DSCF0001.jpg", "DSCF0002.jpg", "DSCF0003.jpg", "DSCF0004.jpg", "DSCF0005.jpg", "DSCF0006.jpg",
                "DSCF0007.jpg"});
   writeFile(dir / "not a folder", "x");
-  platform.chooserAnswers(dir / "not a folder");
-  model->copyOut();
+  model->copyOut(dir / "not a folder");
   ASSERT_TRUE(copiedOut());
   EXPECT_TRUE(model->message()->error());
   ASSERT_TRUE(model->message()->report);
@@ -87,8 +106,7 @@ TEST_F(CopyOutTest, RawsThatLandUnderAnotherNameAreListed) {
   writeFile(dir / "out/DSCF0001.RAF", "someone else's file");
   writeFile(dir / "out/DSCF0003.RAF", "someone else's file");
   writeFile(dir / "out/DSCF0003_b2.RAF", raw(taken));
-  platform.chooserAnswers(dir / "out");
-  model->copyOut();
+  model->copyOut(dir / "out");
   ASSERT_TRUE(copiedOut());
   EXPECT_EQ(model->message()->report,
             (CopyReport{2, 1, {}, 0, {{"DSCF0001.RAF", "DSCF0001_b2.RAF"}, {"DSCF0003.RAF", "DSCF0003_b2.RAF"}}}));
@@ -96,11 +114,14 @@ TEST_F(CopyOutTest, RawsThatLandUnderAnotherNameAreListed) {
 
 TEST_F(CopyOutTest, ItemsWithoutAGoodReachableMatchGiveNothingToCopy) {
   searched(1, {"DSCF0001.jpg"});
+  ASSERT_EQ(model->copyableCount(), 1);
   model->use(*drive("card"), false);  // the card's copies leave every answer
   ASSERT_TRUE(waitIdle());
-  model->copyOut();
-  EXPECT_TRUE(platform.asked().empty());
+  EXPECT_EQ(model->foundCount(), 0);
+  EXPECT_EQ(model->copyableCount(), 0);
+  model->copyOut(dir / "out");
   EXPECT_FALSE(model->copying());
+  EXPECT_FALSE(std::filesystem::exists(dir / "out"));
 }
 
 TEST_F(CopyOutTest, AfterACardIsPulledRawsAreCopiedFromTheCopiesInReachAndTheRestNamedAsOnTheCard) {
@@ -115,30 +136,37 @@ TEST_F(CopyOutTest, AfterACardIsPulledRawsAreCopiedFromTheCopiesInReachAndTheRes
   model->open({dir / "export"});
   ASSERT_TRUE(waitIdle());
   ASSERT_EQ(model->items().at(0).answer.best()->path(), drivePath("card") + "/DSCF0001.RAF");
+  ASSERT_EQ(model->copyableCount(), 2);
 
+  int counted = 0;
+  QObject::connect(model.get(), &Model::countsChanged, [&] { ++counted; });
   platform.setVolumes({local("photos")});
   platform.sendEvent({VolumeEvent::unmounted, drivePath("card")});
   ASSERT_TRUE(waitFor([&] { return !drive("card")->connected; }));
   // At once, before any search again: the copy in reach is the one shown.
   EXPECT_EQ(model->items().at(0).answer.best()->path(), drivePath("photos") + "/2024/DSCF0001.RAF");
   EXPECT_EQ(model->items().at(1).answer.best()->path(), std::nullopt);
+  EXPECT_EQ(model->foundCount(), 2);
+  EXPECT_EQ(model->copyableCount(), 1);
+  EXPECT_GE(counted, 1);
 
-  platform.chooserAnswers(dir / "out");
   std::filesystem::create_directories(dir / "out");
-  model->copyOut();
+  model->copyOut(dir / "out");
   ASSERT_TRUE(copiedOut());
-  EXPECT_EQ(platform.asked(), std::vector<std::size_t>{1});
   EXPECT_EQ(model->message()->kind, Message::Kind::copied);
   EXPECT_EQ(model->message()->report, (CopyReport{1, 0, {}, 0, {}, {{"card", false, 1}}}));
   EXPECT_FALSE(model->message()->error());
   EXPECT_EQ(readFile(dir / "out/DSCF0001.RAF"), raw(taken));
 
-  // With only raws on the card, there is nothing to choose a folder for.
+  // With only raws on the card there is nothing to copy: the copy-out says
+  // what to fetch and starts nothing.
   model->setMessage(std::nullopt);
   model->open({dir / "export/DSCF0002.jpg"});
   ASSERT_TRUE(waitIdle());
-  model->copyOut();
-  EXPECT_EQ(platform.asked().size(), 1u);
+  EXPECT_EQ(model->foundCount(), 1);
+  EXPECT_EQ(model->copyableCount(), 0);
+  model->copyOut(dir / "out");
+  EXPECT_FALSE(model->copying());
   EXPECT_EQ(model->message(),
             Message::copiedOut(CopyReport{0, 0, {}, 0, {}, {{"card", false, 1}}}, Message::Kind::nothingToCopy));
   EXPECT_FALSE(model->message()->error());

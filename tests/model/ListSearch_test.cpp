@@ -110,9 +110,8 @@ TEST_F(ListSearchTest, AsManyNamesInAnotherShootLeaveNoShoot) {
 TEST_F(ListSearchTest, TheShootsRawsAreCopiedOutAndANewDropReplacesTheList) {
   model->openList(NameList::parse("DSC_4401.jpg DSC_4417.jpg DSC_4420.jpg DSC_5000.jpg").names);
   ASSERT_TRUE(waitIdle());
-  platform.chooserAnswers(dir / "out");
   std::filesystem::create_directories(dir / "out");
-  model->copyOut();
+  model->copyOut(dir / "out");
   ASSERT_TRUE(waitFor([&] { return !model->copying() && model->message(); }));
   EXPECT_EQ(model->message()->kind, Message::Kind::copied);
   EXPECT_EQ(model->message()->report, (CopyReport{3, 0, {}, 0, {}}));

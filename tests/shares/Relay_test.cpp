@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "drives/FolderListing.h"
 #include "drives/Scanner.h"
 #include "support/PhotoDrive.h"
 #include "support/Shares.h"
@@ -37,7 +38,7 @@ TEST(RelayTest, AShareThroughItAnswersLateAndItsBytesAreCounted) {
   nas.emplace(server, served.path(), home / "nas", relay.port);
   if (!nas->skip.empty()) GTEST_SKIP() << nas->skip;
   const std::uint64_t before = relay.toClient();
-  EXPECT_GE(secondsOf([&] { Scanner::entries(home / "nas/DCIM/101", false); }), 0.04);
+  EXPECT_GE(secondsOf([&] { FolderListing::entries(home / "nas/DCIM/101", false); }), 0.04);
   EXPECT_GT(relay.toClient(), before);
   EXPECT_GT(relay.toServer(), 0u);
 

@@ -59,10 +59,33 @@ void fill(Database& db, bool remote, bool raws, bool prints) {
   }
 }
 
+// The same files as the compact layout holds them: valid times as seconds,
+// "" as 0, models by number, and the texts that are no valid time as texts.
+void fillCompact(Database& db, bool raws, bool began) {
+  db.run("ALTER TABLE volumes ADD COLUMN remote TEXT DEFAULT ''");
+  if (raws) db.run("ALTER TABLE volumes ADD COLUMN raws INTEGER DEFAULT 0");
+  if (began) db.run("ALTER TABLE dirs ADD COLUMN began REAL DEFAULT 0");
+  db.run(IndexLayout::modelsTable);
+  db.run("INSERT INTO models VALUES (1,'X-T3'),(2,'iPhone')");
+  db.run("INSERT INTO volumes (id,name,mount,network,startup,scanned) VALUES ('card','Card','/media/card',0,0,99.5)");
+  db.run("INSERT INTO dirs (id,vol,path,mtime) VALUES (7,'card','DCIM',1234.5)");
+  db.run(
+      "INSERT INTO files VALUES "
+      "(3,7,'DSCF0001.RAF','DSCF0001',1,100,500,20240102,1704164645,'12',1),"
+      "(4,7,'DSCF0002.RAF','DSCF0002',1,100,501,20240102,0,'',NULL),"
+      "(5,7,'DSCF0003.RAF','DSCF0003',1,100,502,20240102,NULL,NULL,NULL),"
+      "(6,7,'DSCF0004.RAF','DSCF0004',1,100,503,20240102,'2024:02:30 00:00:00','',1),"
+      "(9,7,'DSCF0005.HEIC','DSCF0005',2,100,504,20240102,'2024:01:02 03:04:05.5','',2),"
+      "(12,7,'DSCF0001.JPG','DSCF0001',3,2000000,500,20240102,1704164645,'12',1)");
+  if (raws) db.run("UPDATE volumes SET raws=4");
+}
+
 struct Older {
   const char* name;
   int version;
   bool remote, raws, prints;
+  bool compact = false;  // capture times as seconds (layout 2)
+  bool began = false;    // dirs.began, the compact layouts only
 };
 
 class OlderLayout : public testing::TestWithParam<Older> {
@@ -72,9 +95,14 @@ class OlderLayout : public testing::TestWithParam<Older> {
     Database db(path);
     db.run(unversionedVolumes);
     db.run(dirsTable);
-    db.run(textFiles);
-    for (const char* index : textIndexes) db.run(index);
-    fill(db, older.remote, older.raws, older.prints);
+    if (older.compact) {
+      db.run(IndexLayout::filesTable);
+      fillCompact(db, older.raws, older.began);
+    } else {
+      db.run(textFiles);
+      for (const char* index : textIndexes) db.run(index);
+      fill(db, older.remote, older.raws, older.prints);
+    }
     db.run("PRAGMA user_version=" + std::to_string(older.version));
   }
 };
@@ -129,6 +157,11 @@ TEST_P(OlderLayout, IsBroughtUpToTodaysLayoutKeepingEveryRowAndAnswer) {
   Database db(path);
   EXPECT_EQ(IndexLayout::version(db), IndexLayout::current);
   EXPECT_EQ(texts(db, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  // Every column later writes rely on is there, the counts counted.
+  for (const auto& [table, column] :
+       {std::pair{"volumes", "remote"}, {"volumes", "raws"}, {"dirs", "began"}, {"dirs", "size"}})
+    EXPECT_TRUE(IndexLayout::hasColumn(db, table, column)) << table << "." << column;
+  EXPECT_EQ(texts(db, "SELECT raws FROM volumes"), std::vector<std::string>{"4"});
   // Valid times are seconds now, and models numbers.
   EXPECT_EQ(texts(db, "SELECT typeof(captured) FROM files WHERE id IN (3,4,6) ORDER BY id"),
             (std::vector<std::string>{"integer", "integer", "text"}));
@@ -157,7 +190,11 @@ INSTANTIATE_TEST_SUITE_P(Index, OlderLayout,
                                          Older{"UnversionedWithAddresses", 0, true, false, false},
                                          Older{"TextWithoutCounts", 1, true, false, false},
                                          Older{"TextWithoutPrints", 1, true, true, false},
-                                         Older{"Text", 1, true, true, true}),
+                                         Older{"Text", 1, true, true, true},
+                                         Older{"CompactWithoutCountsOrListingStarts", 2, true, false, false, true},
+                                         Older{"CompactWithoutListingStarts", 2, true, true, false, true},
+                                         Older{"Compact", 2, true, true, false, true, true},
+                                         Older{"KeptWithoutFolderSizes", 3, true, true, false, true, true}),
                          [](const testing::TestParamInfo<Older>& info) { return std::string(info.param.name); });
 
 // A step that fails leaves the file as it was: the transaction of the open

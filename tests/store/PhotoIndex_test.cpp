@@ -1,5 +1,4 @@
 #include "store/PhotoIndex.h"
-#include "store/IndexLayout.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,6 +12,7 @@
 #include <thread>
 
 #include "base/Clock.h"
+#include "store/IndexLayout.h"
 #include "support/Nobody.h"
 #include "support/TempDir.h"
 
@@ -93,6 +93,7 @@ TEST(PhotoIndexOpen, AFileWithoutRawCountsGetsThemCountedOnceFromItsRows) {
     // A file written before the counts were kept.
     Database old(path);
     old.run("ALTER TABLE volumes DROP COLUMN raws");
+    old.run("PRAGMA user_version=2");
   }
   {
     // Read-only, nothing is added: the raws are counted from the rows.
@@ -119,6 +120,7 @@ TEST(PhotoIndexOpen, AFileWithoutListingTimesOrFolderSizesGetsThemUnknownSoEvery
     old.run("INSERT INTO dirs (vol,path,mtime) VALUES ('u1','2024',1234.5)");
     old.run("ALTER TABLE dirs DROP COLUMN began");
     old.run("ALTER TABLE dirs DROP COLUMN size");
+    old.run("PRAGMA user_version=2");
   }
   PhotoIndex index(path);
   EXPECT_EQ(index.dirs("u1"), (std::map<std::string, PhotoIndex::Dir>{{"2024", {1, 1234.5, 0, -1}}}));

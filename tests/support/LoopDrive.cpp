@@ -4,7 +4,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include "drives/Scanner.h"
+#include "drives/FolderListing.h"
 #include "platform/core/DiskProbe.h"
 #include "support/OwnMounts.h"
 #include "support/Run.h"
@@ -58,7 +58,7 @@ LoopDrive::~LoopDrive() {
   }
 }
 
-std::uint64_t LoopDrive::mountId() const { return mounted ? Scanner::mountOf(at) : 0; }
+std::uint64_t LoopDrive::mountId() const { return mounted ? FolderListing::mountOf(at) : 0; }
 
 bool LoopDrive::unmount() {
   if (!mounted || umount2(at.c_str(), MNT_DETACH) != 0) return false;

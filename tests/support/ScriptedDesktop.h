@@ -59,16 +59,6 @@ class ScriptedDesktop : public Platform {
     std::lock_guard<std::mutex> held(lock_);
     return connects_;
   }
-  // What the folder chooser answers, and how many raws it was asked a folder for.
-  void chooserAnswers(std::optional<std::string> folder) {
-    std::lock_guard<std::mutex> held(lock_);
-    chosen_ = std::move(folder);
-  }
-  std::vector<std::size_t> asked() const {
-    std::lock_guard<std::mutex> held(lock_);
-    return asked_;
-  }
-
   std::vector<std::vector<std::string>> revealed() const {
     std::lock_guard<std::mutex> held(lock_);
     return reveals_;
@@ -99,11 +89,6 @@ class ScriptedDesktop : public Platform {
     done(error);
   }
   void openPrivacy() override {}
-  std::optional<std::string> chooseFolder(std::size_t raws) override {
-    std::lock_guard<std::mutex> held(lock_);
-    asked_.push_back(raws);
-    return chosen_;
-  }
 
  private:
   mutable std::mutex lock_;
@@ -115,8 +100,6 @@ class ScriptedDesktop : public Platform {
   std::optional<std::string> connectError_;
   std::vector<std::string> connects_;
   std::vector<std::vector<std::string>> reveals_;
-  std::optional<std::string> chosen_;
-  std::vector<std::size_t> asked_;
 };
 
 }  // namespace tolvane::test

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <cerrno>
@@ -152,7 +153,9 @@ class DriveBarTest : public QObject, StagedWindow {
                                        "permissions, then Look Again.",
                                    "It wouldn't open: No such file or directory.", "Disconnected part way through."}));
     QCOMPARE(rows[0]->findChild<QLabel*>("note")->palette().color(QPalette::WindowText), Look::maybe());
-    for (QWidget* row : rows) QVERIFY(row->findChildren<QPushButton*>().isEmpty());
+    // A row keeps its buttons and shows only those that apply.
+    for (QWidget* row : rows)
+      for (QPushButton* b : row->findChildren<QPushButton*>()) QVERIFY(!b->isVisibleTo(row));
     screenshot(bar()->list(), "drivelist-troubles");
   }
 
@@ -201,13 +204,14 @@ class DriveBarTest : public QObject, StagedWindow {
     QCOMPARE(rows[0]->findChild<QLabel*>("symbol")->accessibleName(), QString("externaldrive"));
     auto texts = [](QWidget* row) {
       QStringList out;
-      for (QLabel* l : row->findChildren<QLabel*>()) out << l->text();
+      for (QLabel* l : row->findChildren<QLabel*>())
+        if (l->isVisibleTo(row)) out << l->text();
       return out;
     };
     QVERIFY(texts(rows[1]).contains("not connected"));
     QVERIFY(!texts(rows[0]).contains("not connected"));
-    QVERIFY(rows[5]->findChild<ConnectButton*>());
-    QVERIFY(!rows[1]->findChild<ConnectButton*>());
+    QVERIFY(rows[5]->findChild<ConnectButton*>()->isVisibleTo(rows[5]));
+    QVERIFY(!rows[1]->findChild<ConnectButton*>()->isVisibleTo(rows[1]));
     QCOMPARE(rows[0]->actions().size(), 0);
     QCOMPARE(rows[1]->actions().size(), 1);
     QCOMPARE(rows[1]->actions().front()->text(), QString("Forget This Drive"));
@@ -216,6 +220,37 @@ class DriveBarTest : public QObject, StagedWindow {
     QSignalSpy reloaded(&w->model(), &Model::drivesChanged);
     rows[0]->findChild<QCheckBox*>()->click();
     QTRY_VERIFY(reloaded.count() > 0);
+  }
+
+  // While the list is open a read's progress and drives that come and go
+  // change the rows in place: the rows of drives still known are the same
+  // widgets, and a box the user just unticked stays unticked.
+  void theOpenListFollowsTheReadsInPlace() {
+    stage->drives({stagedDrive("Card", true), stagedDrive("Photos", true, true)});
+    bar()->setOpen(true);
+    QList<QPointer<QWidget>> before;
+    for (QWidget* row : bar()->list()->rows()) before << row;
+    QCOMPARE(before.size(), 2);
+    before[1]->findChild<QCheckBox*>()->click();  // Photos left out
+    QTRY_VERIFY(bar()->list()->rows()[1]->graphicsEffect());
+    for (int folders : {10, 20, 30}) {
+      stage->scans({{"Card", {folders, 0, 0, "DCIM"}}});
+      QCOMPARE(notes().front(), QString("Reading: %1 folders, DCIM").arg(folders));
+    }
+    stage->scans({});
+    QVERIFY(!before[1]->findChild<QCheckBox*>()->isChecked());
+    Drive photos = stagedDrive("Photos", true, true);
+    photos.skip = true;
+    stage->drives({stagedDrive("Card", true), stagedDrive("Stick", true), photos});
+    const QList<QWidget*> after = bar()->list()->rows();
+    QCOMPARE(after.size(), 3);
+    QCOMPARE(after[0], before[0].data());
+    QCOMPARE(after[2], before[1].data());
+    QVERIFY(!after[2]->findChild<QCheckBox*>()->isChecked());
+    stage->drives({stagedDrive("Stick", true)});
+    QTRY_VERIFY(!before[0]);
+    QCOMPARE(bar()->list()->rows().size(), 1);
+    QCOMPARE(notes(), QStringList{"1,234 raws, looked 3 hours ago"});
   }
 
   void theDrivesButtonOpensAndClosesTheList() {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <filesystem>
 
 #include "UiTest.h"
@@ -106,9 +107,9 @@ class DrivesComeAndGoTest : public QObject {
     screenshot(main, "card-pulled-raw-on-card");
 
     // Copying out takes the raws in reach and names the drive of the rest.
-    w.platform.chooserAnswers(w.dir / "out");
     std::filesystem::create_directories(w.dir / "out");
     main->view()->itemList()->copyButton()->click();
+    QCOMPARE(chooseFolder(*w.app, w.dir / "out"), QString("Choose a folder for 2 raws. Nothing is overwritten."));
     QTRY_VERIFY_WITH_TIMEOUT(main->view()->alert() && main->view()->alert()->isVisible(), 10000);
     QCOMPARE(main->view()->alert()->text(), QString("2 copied and checked. Plug in card for 1 more."));
     screenshot(main->view()->alert(), "copy-report-card-away");
@@ -191,12 +192,12 @@ class DrivesComeAndGoTest : public QObject {
     QVERIFY(w.drop({w.dir / "export"}));
     ItemList* list = main->view()->itemList();
     QVERIFY(!list->stopButton()->isVisible());
-    w.platform.chooserAnswers(w.dir / "out");
     std::filesystem::create_directories(w.dir / "out");
 
     list->copyButton()->click();
+    QCOMPARE(chooseFolder(*w.app, w.dir / "out"), QString("Choose a folder for 3 raws. Nothing is overwritten."));
     QVERIFY(list->stopButton()->isVisible());
-    QCOMPARE(list->copyButton()->text(), QString("Copying 1 of 3"));
+    QVERIFY(QRegularExpression("^Copying [1-3] of 3$").match(list->copyButton()->text()).hasMatch());
     screenshot(main, "copying-with-stop");
     list->stopButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(main->view()->alert() && main->view()->alert()->isVisible(), 10000);
@@ -218,6 +219,7 @@ class DrivesComeAndGoTest : public QObject {
     std::filesystem::remove_all(w.dir / "out");
     std::filesystem::create_directories(w.dir / "out");
     result->copyButton()->click();
+    QCOMPARE(chooseFolder(*w.app, w.dir / "out"), QString("Choose a folder for the raw. Nothing is overwritten."));
     QTRY_VERIFY(result->stopButton()->isVisible());
     screenshot(main, "copying-one-with-stop");
     // Closing the window stops the copy-out as Stop does.

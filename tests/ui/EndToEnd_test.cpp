@@ -189,17 +189,16 @@ class EndToEndTest : public QObject {
                                20000);
       screenshot(main, "end-to-end-found");
 
-      // Copy the raws out, into the folder the chooser is scripted to pick.
+      // Copy the raws out, into a folder typed in the panel that is not there yet.
       const std::string out = dir / "For the client raws";
-      fs::create_directories(out);
-      platform.chooserAnswers(out);
       QAction* copy = nullptr;
       for (QAction* action : main->findChildren<QAction*>())
         if (action->text() == "Copy Raws to a Folder…") copy = action;
       QVERIFY(copy && copy->isEnabled());
       copy->trigger();
+      QCOMPARE(chooseFolder(app, out),
+               QString("Choose a folder for %1 raws. Nothing is overwritten.").arg(originals.size()));
       QTRY_VERIFY_WITH_TIMEOUT(!model.copying() && model.message(), 120000);
-      QCOMPARE(platform.asked().size(), std::size_t{1});
       const std::optional<CopyReport>& report = model.message()->report;
       QVERIFY2(report, qPrintable(Words::message(*model.message())));
       QCOMPARE(report->copied, static_cast<int>(originals.size()));

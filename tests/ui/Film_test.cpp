@@ -10,6 +10,7 @@
 #include "UiTest.h"
 #include "platform/linux/MediaPlayback.h"
 #include "store/IndexFile.h"
+#include "ui/FilmView.h"
 #include "ui/MainWindow.h"
 #include "ui/Splash.h"
 
@@ -87,6 +88,23 @@ class FilmTest : public QObject {
     if (played.isEmpty()) QSKIP("no media backend here had the film ready within its waits");
     QVERIFY(splash.clear() > 0.9);
     QVERIFY(!splash.film()->jingle());
+  }
+
+  // The film is started by its player's word that it is ready: one stopped
+  // before that word (the overlay gone while the film still loads) never
+  // starts, and its end is never told.
+  void aFilmStoppedBeforeItIsReadyNeverStarts() {
+    Film film;
+    FilmView view(film.player());  // as the overlay shows it: Qt's backend wants a picture to go to
+    int told = 0;
+    film.start(false, [&](bool) { ++told; });
+    if (told > 0) QSKIP("the film was ready at once here");
+    film.stop();
+    QSignalSpy played(&film.player(), &QMediaPlayer::playbackStateChanged);
+    QTest::qWait(2000);  // past the time the film is given to be ready
+    QCOMPARE(told, 0);
+    QVERIFY(played.isEmpty());
+    QVERIFY(film.player().playbackState() != QMediaPlayer::PlayingState);
   }
 
   void theUsersJingleComesFirstWavBeforeM4aBeforeMp3() {

@@ -193,9 +193,8 @@ class FindListTest : public QObject {
     screenshot(main, "list-not-found");
 
     // The shoot's raws are copied out from the window as any others.
-    w.platform.chooserAnswers(w.dir / "out");
-    std::filesystem::create_directories(w.dir / "out");
     main->action("Copy Raws to a Folder…")->trigger();
+    QCOMPARE(chooseFolder(*w.app, w.dir / "out"), QString("Choose a folder for 3 raws. Nothing is overwritten."));
     QTRY_VERIFY_WITH_TIMEOUT(!w.model().copying() && w.model().message(), 10000);
     QCOMPARE(Words::message(*w.model().message()), QString("3 copied and checked."));
     for (const char* name : {"DSC_4401.NEF", "DSC_4417.NEF", "DSC_4420.NEF"})

@@ -15,9 +15,9 @@
 #include "samples/PhotoBytes.h"
 #include "support/pictures/Lookalikes.h"
 #include "support/pictures/Pictures.h"
-#include "ui/AppPlatform.h"
 #include "ui/DriveBar.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FolderPanel.h"
 #include "ui/Frame.h"
 #include "ui/HelpView.h"
 #include "ui/ItemList.h"
@@ -147,10 +147,10 @@ class GermanTest : public QObject {
     screenshot(main->view()->alert(), "alert-de");
     main->view()->alert()->close();
 
-    const auto chooser = AppPlatform::folderChooser(2, main);
-    QCOMPARE(chooser->windowTitle(), QString("Wählen Sie einen Ordner für 2 Raw-Dateien. Nichts wird überschrieben."));
-    QCOMPARE(chooser->labelText(QFileDialog::Accept), QString("Hierher kopieren"));
-    QCOMPARE(AppPlatform::folderChooser(1, main)->windowTitle(),
+    FolderPanel chooser(2, main);
+    QCOMPARE(chooser.windowTitle(), QString("Wählen Sie einen Ordner für 2 Raw-Dateien. Nichts wird überschrieben."));
+    QCOMPARE(chooser.labelText(QFileDialog::Accept), QString("Hierher kopieren"));
+    QCOMPARE(FolderPanel(1, main).windowTitle(),
              QString("Wählen Sie einen Ordner für die Raw-Datei. Nichts wird überschrieben."));
   }
 };

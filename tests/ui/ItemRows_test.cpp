@@ -4,7 +4,9 @@
 
 #include "UiTest.h"
 #include "ui/Mark.h"
+#include "ui/SymbolLabel.h"
 #include "ui/Symbols.h"
+#include "ui/Type.h"
 
 using namespace tolvane;
 
@@ -91,6 +93,24 @@ class ItemRowsTest : public QObject {
       QVERIFY2(inked < 24 * 24 - 10, name);
     }
     QVERIFY(Symbols::pixmap("no.such.symbol", 24, Look::dim()).isNull());
+  }
+
+  // A symbol beside text is drawn at every paint for the pixel ratio it is
+  // painted at, as on a screen of twice the scale: the drawing of the symbol
+  // at that ratio, not one of the normal ratio stretched.
+  void aSymbolBesideTextIsDrawnForTheScreensScale() {
+    SymbolLabel label("network", Look::good(), 16);
+    label.resize(label.sizeHint());
+    const int side = Type::px(16);
+    QCOMPARE(label.size(), QSize(side, side));
+    for (const qreal ratio : {1.0, 2.0}) {
+      QPixmap painted(label.size() * ratio);
+      painted.setDevicePixelRatio(ratio);
+      painted.fill(Qt::transparent);
+      label.render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+      QCOMPARE(painted.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+               Symbols::pixmap("network", side, Look::good(), ratio).toImage());
+    }
     QVERIFY(Symbols::icon("no.such.symbol", Look::dim()).isNull());
   }
 
@@ -102,16 +122,15 @@ class ItemRowsTest : public QObject {
     QCOMPARE(rows.looking(), 3);
     QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
-    QSignalSpy counts(&rows, &ItemRows::countsChanged);
+    QSignalSpy looking(&rows, &ItemRows::lookingChanged);
 
     items[1] = answered(items[1], Sureness::likely);
     rows.update(items[1]);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.front().at(0).toModelIndex().row(), 1);
     QCOMPARE(changed.front().at(1).toModelIndex().row(), 1);
-    QCOMPARE(rows.found(), 1);
     QCOMPARE(rows.looking(), 2);
-    QCOMPARE(counts.count(), 1);
+    QCOMPARE(looking.count(), 1);
 
     // The whole list told again, with nothing new: nothing redraws.
     rows.take(items);
@@ -123,7 +142,7 @@ class ItemRowsTest : public QObject {
     rows.take(items);
     QCOMPARE(changed.count(), 3);
     QCOMPARE(reset.count(), 0);
-    QCOMPARE(rows.found(), 0);
+    QCOMPARE(rows.looking(), 2);
     QCOMPARE(rows.index(2).data(ItemRows::SurenessRole).toInt(), 0);
     QVERIFY(!rows.index(2).data(ItemRows::LookingRole).toBool());
 

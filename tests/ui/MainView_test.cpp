@@ -13,10 +13,12 @@
 #include "support/PhotoDrive.h"
 #include "ui/DriveBar.h"
 #include "ui/DropPrompt.h"
+#include "ui/FolderPanel.h"
 #include "ui/HelpButton.h"
 #include "ui/ItemList.h"
 #include "ui/ItemRows.h"
 #include "ui/ResultView.h"
+#include "ui/SymbolLabel.h"
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -60,7 +62,8 @@ class MainViewTest : public QObject {
     QCOMPARE(view->dropPrompt()->title()->text(), QString("Drop in a JPEG"));
     QCOMPARE(view->dropPrompt()->subtitle()->text(), QString("Find the original on every drive you've got."));
     QCOMPARE(view->dropPrompt()->chooseButton()->text(), QString("Choose…"));
-    QVERIFY(!view->dropPrompt()->symbol()->pixmap().isNull());
+    QCOMPARE(view->dropPrompt()->symbol()->symbol(), QString("photo.on.rectangle.angled"));
+    QCOMPARE(view->dropPrompt()->symbol()->colour(), Look::dim());
     QVERIFY(view->driveBar()->helpButton()->isVisible());
     QCOMPARE(view->driveBar()->helpButton()->accessibleName(), QString("Help"));
     QCOMPARE(view->driveBar()->helpButton()->toolTip(), QString("Help"));
@@ -77,6 +80,7 @@ class MainViewTest : public QObject {
     QVERIFY(enter.isAccepted());
     QVERIFY(view->over());
     QVERIFY(view->dropPrompt()->over());
+    QCOMPARE(view->dropPrompt()->symbol()->colour(), Look::safe());
     screenshot(main, "drag-over");
 
     QDragLeaveEvent leave;
@@ -190,14 +194,18 @@ class MainViewTest : public QObject {
     screenshot(main, "marks");
 
     // While a copy runs the button shows its progress and cannot be clicked.
-    w.platform.chooserAnswers(w.dir / "out");
-    std::filesystem::create_directories(w.dir / "out");
+    // The folder typed in the panel is not there yet: it is made.
+    QStringList whileCopying;
+    connect(&w.model(), &Model::copyingChanged, list, [&] {
+      if (w.model().copying())
+        whileCopying << list->copyButton()->text() + (list->copyButton()->isEnabled() ? " (on)" : " (off)");
+    });
     list->copyButton()->click();
-    QCOMPARE(list->copyButton()->text(), QString("Copying 1 of 1"));
-    QVERIFY(!list->copyButton()->isEnabled());
+    QCOMPARE(chooseFolder(*w.app, w.dir / "out"), QString("Choose a folder for the raw. Nothing is overwritten."));
     QTRY_VERIFY_WITH_TIMEOUT(!w.model().copying(), 10000);
+    QCOMPARE(whileCopying.value(0), QString("Copying 1 of 1 (off)"));
     QVERIFY(list->copyButton()->isEnabled());
-    QVERIFY(std::filesystem::exists(w.dir / "out/DSCF0001.RAF"));
+    QVERIFY2(std::filesystem::exists(w.dir / "out/DSCF0001.RAF"), "the copy did not land");
     if (QMessageBox* alert = main->view()->alert()) alert->close();  // the copy's report
   }
 
@@ -206,16 +214,80 @@ class MainViewTest : public QObject {
     MainWindow* main = w.show();
     QVERIFY(w.drop({w.picture("IMG_0001.jpg"), w.picture("IMG_0002.jpg")}));
     ItemList* list = main->view()->itemList();
-    QCOMPARE(list->copyButton()->text(), QString("Copy 0 to a Folder…"));
+    QCOMPARE(list->copyButton()->text(), QString("Copy to a Folder…"));
     QVERIFY(!list->copyButton()->isEnabled());
     QAction* copy = main->action("Copy Raws to a Folder…");
     QVERIFY(!copy->isEnabled());
     // Command-S does nothing: no folder is asked for.
     QTest::keyClick(main, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(w.platform.asked().empty());
+    QTest::qWait(50);
+    QVERIFY(!w.app->folderPanel());
     for (const char* always : {"Open…", "Show the Opening", "Opening Sound", "Play the Opening",
                                "Look Through the Drives Again", "Tolvane Help"})
       QVERIFY2(main->action(always)->isEnabled(), always);
+  }
+
+  // Two exports of one raw: the list, the panel and the copy-out all count
+  // one raw. Cancelling the panel copies nothing and says nothing.
+  void twoExportsOfOneRawAreOneRawToCopyAndACancelledPanelDoesNothing() {
+    TempDir drives;
+    const Volume sd = localVolume(drives / "card", "card");
+    writeFile(sd.path + "/DCIM/DSCF0001.RAF", raw(taken));
+    Window w({sd});
+    MainWindow* main = w.show();
+    writeFile(w.dir / "export/DSCF0001-a.jpg", exported(taken));
+    writeFile(w.dir / "export/DSCF0001-b.jpg", exported(taken));
+    QVERIFY(w.drop({w.dir / "export"}));
+    ItemList* list = main->view()->itemList();
+    QCOMPARE(list->header()->text(), QString("2 of 2 found"));
+    QCOMPARE(list->copyButton()->text(), QString("Copy 1 to a Folder…"));
+
+    list->copyButton()->click();
+    QTRY_VERIFY(w.app->folderPanel() && w.app->folderPanel()->isVisible());
+    QCOMPARE(w.app->folderPanel()->windowTitle(), QString("Choose a folder for the raw. Nothing is overwritten."));
+    w.app->folderPanel()->reject();
+    QTRY_VERIFY(!w.app->folderPanel());
+    QTest::qWait(50);
+    QVERIFY(!w.model().copying());
+    QVERIFY(!w.model().message());
+
+    QStringList progress;
+    connect(&w.model(), &Model::copyingChanged, list, [&] {
+      if (w.model().copying()) progress << list->copyButton()->text();
+    });
+    list->copyButton()->click();
+    QCOMPARE(chooseFolder(*w.app, w.dir / "out"), QString("Choose a folder for the raw. Nothing is overwritten."));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.model().copying() && w.model().message(), 10000);
+    QCOMPARE(progress, QStringList({"Copying 1 of 1"}));
+    QCOMPARE(w.model().message()->report->copied, 1);
+    if (QMessageBox* alert = main->view()->alert()) alert->close();
+  }
+
+  // Found is not the same as in reach: with every found raw on a card that
+  // was pulled out, the list counts them found and nothing offers to copy.
+  void withEveryFoundRawAwayTheCopyItemsAreOff() {
+    TempDir drives;
+    const Volume sd = localVolume(drives / "card", "card");
+    writeFile(sd.path + "/DCIM/DSCF0001.RAF", raw(taken));
+    writeFile(sd.path + "/DCIM/DSCF0002.RAF", raw(taken, "26"));
+    Window w({sd});
+    MainWindow* main = w.show();
+    writeFile(w.dir / "export/DSCF0001.jpg", exported(taken));
+    writeFile(w.dir / "export/DSCF0002.jpg", exported(taken));
+    QVERIFY(w.drop({w.dir / "export"}));
+    ItemList* list = main->view()->itemList();
+    QCOMPARE(list->copyButton()->text(), QString("Copy 2 to a Folder…"));
+
+    w.platform.setVolumes({});
+    w.platform.sendEvent({VolumeEvent::unmounted, sd.path});
+    QTRY_COMPARE(list->copyButton()->text(), QString("Copy to a Folder…"));
+    QCOMPARE(list->header()->text(), QString("2 of 2 found"));
+    QVERIFY(!list->copyButton()->isEnabled());
+    QVERIFY(!main->action("Copy Raws to a Folder…")->isEnabled());
+    QTest::keyClick(main, Qt::Key_S, Qt::ControlModifier);
+    QTest::qWait(50);
+    QVERIFY(!w.app->folderPanel());
+    screenshot(main, "found-but-away");
   }
 
   void rowsStillLookingShowTheSpinner() {

@@ -67,12 +67,11 @@ class ModelStage {
   // One item's new answer and state, as a search publishes it.
   void answer(const QUuid& id, Item::State state, const Answer& answer) {
     for (Item& item : model_.items_)
-      if (item.id == id) {
-        item.state = state;
-        item.answer = answer;
-      }
-    emit model_.itemChanged(id);
-    emit model_.itemsChanged();
+      if (item.id == id)
+        model_.changeItem(item, [&](Item& item) {
+          item.state = state;
+          item.answer = answer;
+        });
   }
 
  private:

@@ -300,6 +300,29 @@ class ResultViewTest : public QObject, StagedWindow {
     }
   }
 
+  // A system font half as large again makes the rows of copies, their buttons
+  // and the candidate strip taller instead of clipping what they hold.
+  void aLargerSystemFontGrowsRowsInsteadOfClippingThem() {
+    const QFont normal = QApplication::font();
+    QFont large = normal;
+    large.setPointSizeF(normal.pointSizeF() * 1.5);
+    QApplication::setFont(large);
+    const std::string raw = file("card/A.jpg");
+    const Match a = matchOf("A.RAF", Sureness::name, {copyAt(1, "Card", raw), copyAt(2, "NAS", std::nullopt)});
+    show(Answer(shotAt(taken), {a, matchOf("B.RAF", Sureness::name, {copyAt(3, "Card", raw)})}));
+    auto* panel = qobject_cast<Copies*>(view()->panel());
+    QVERIFY(panel);
+    const QList<QWidget*> rows = panel->findChildren<QWidget*>("copy");
+    QCOMPARE(rows.size(), 2);
+    for (QWidget* row : rows)
+      for (QWidget* part : row->findChildren<QWidget*>())
+        QVERIFY2(row->height() >= part->sizeHint().height(), qPrintable(part->metaObject()->className()));
+    QVERIFY(panel->scroll()->height() >= 2 * rows.front()->height());
+    for (Tile* tile : view()->strip()->tiles()) QVERIFY(view()->strip()->height() >= tile->sizeHint().height());
+    snap("result-large-font");
+    QApplication::setFont(normal);
+  }
+
   void copyRowsEndInShowConnectOrNotConnected() {
     const std::string raw = file("card/A.jpg");
     stage->drives({stagedDrive("Card", true), stagedDrive("NAS", false, true), stagedDrive("Old", false)});

@@ -1,10 +1,14 @@
 #include "UiTest.h"
 
 #include <QBuffer>
+#include <QDialogButtonBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <filesystem>
 
 #include "model/Model.h"
+#include "ui/FolderPanel.h"
 
 namespace tolvane::test {
 
@@ -47,6 +51,23 @@ bool Window::waitIdle() {
 bool Window::drop(const std::vector<std::string>& paths) {
   model().open(paths);
   return QTest::qWaitFor([&] { return !model().walking(); }, 20000) && waitIdle();
+}
+
+QString chooseFolder(App& app, const std::string& folder) {
+  if (!QTest::qWaitFor([&] { return app.folderPanel() && app.folderPanel()->isVisible(); }, 5000)) return {};
+  FolderPanel* panel = app.folderPanel();
+  const QString title = panel->windowTitle();
+  auto* name = panel->findChild<QLineEdit*>("fileNameEdit");
+  auto* buttons = panel->findChild<QDialogButtonBox*>("buttonBox");
+  if (!name || !buttons) return {};
+  // Pasted rather than typed key by key: the field's completer would take
+  // the keys of a long path.
+  name->setText(QFile::decodeName(QByteArray::fromStdString(folder)));
+  QPushButton* copyHere = buttons->button(QDialogButtonBox::Open);
+  if (!copyHere || copyHere->text() != "Copy Here" || !copyHere->isEnabled()) return {};
+  copyHere->click();
+  if (!QTest::qWaitFor([&] { return !app.folderPanel(); }, 5000)) return {};
+  return title;
 }
 
 std::string Window::picture(const std::string& name) {

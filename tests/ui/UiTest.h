@@ -23,6 +23,12 @@ namespace tolvane::test {
 // reviewer to look at.
 void screenshot(QWidget* widget, const QString& name);
 
+// Answers the copy-out's folder panel of `app` as a user does: waits for
+// it, types `folder` in its name field and presses "Copy Here". Returns the
+// panel's title, or an empty text when no panel came or the button would not
+// press.
+QString chooseFolder(App& app, const std::string& folder);
+
 // The application on an index in a temporary folder and a scripted desktop
 // without drives unless a test plugs some in. Main thread only.
 struct Window {

@@ -2,24 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
-    <name>AppPlatform</name>
-    <message>
-        <source>Choose a folder for the raw. Nothing is overwritten.</source>
-        <translation>Wählen Sie einen Ordner für die Raw-Datei. Nichts wird überschrieben.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Choose a folder for %n raws. Nothing is overwritten.</source>
-        <translation>
-            <numerusform>Wählen Sie einen Ordner für %n Raw-Datei. Nichts wird überschrieben.</numerusform>
-            <numerusform>Wählen Sie einen Ordner für %n Raw-Dateien. Nichts wird überschrieben.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Copy Here</source>
-        <translation>Hierher kopieren</translation>
-    </message>
-</context>
-<context>
     <name>DesktopWords</name>
     <message>
         <source>Linux lets the app read a drive when the drive&apos;s folders let your user in.</source>
@@ -828,6 +810,24 @@
     </message>
 </context>
 <context>
+    <name>tolvane::FolderPanel</name>
+    <message>
+        <source>Copy Here</source>
+        <translation>Hierher kopieren</translation>
+    </message>
+    <message>
+        <source>Choose a folder for the raw. Nothing is overwritten.</source>
+        <translation>Wählen Sie einen Ordner für die Raw-Datei. Nichts wird überschrieben.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Choose a folder for %n raws. Nothing is overwritten.</source>
+        <translation>
+            <numerusform>Wählen Sie einen Ordner für %n Raw-Datei. Nichts wird überschrieben.</numerusform>
+            <numerusform>Wählen Sie einen Ordner für %n Raw-Dateien. Nichts wird überschrieben.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>tolvane::Frame</name>
     <message>
         <source>Not connected</source>
@@ -1033,6 +1033,10 @@
     <message>
         <source>Stop</source>
         <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Copy to a Folder…</source>
+        <translation>In einen Ordner kopieren…</translation>
     </message>
     <message numerus="yes">
         <source>%Ln found in the shoot</source>

@@ -2,16 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
-    <name>AppPlatform</name>
-    <message numerus="yes">
-        <source>Choose a folder for %n raws. Nothing is overwritten.</source>
-        <translation>
-            <numerusform>Choose a folder for %n raw. Nothing is overwritten.</numerusform>
-            <numerusform>Choose a folder for %n raws. Nothing is overwritten.</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
     <name>Wording</name>
     <message numerus="yes">
         <source>%n bytes</source>
@@ -193,6 +183,16 @@
         <translation>
             <numerusform>%n folder wouldn&apos;t open</numerusform>
             <numerusform>%n folders wouldn&apos;t open</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::FolderPanel</name>
+    <message numerus="yes">
+        <source>Choose a folder for %n raws. Nothing is overwritten.</source>
+        <translation>
+            <numerusform>Choose a folder for %n raw. Nothing is overwritten.</numerusform>
+            <numerusform>Choose a folder for %n raws. Nothing is overwritten.</numerusform>
         </translation>
     </message>
 </context>
