@@ -3,7 +3,8 @@
 // otherwise) served by Samba on 127.0.0.1 and mounted through GVfs, and the
 // same folder over SSHFS from a private sshd, each through a relay that
 // holds every packet 0, 2 and 10 ms each way (TOLVANE_LATENCY_MS=0,2,10; the
-// kernel here has no netem). For each: the first read of the share into a
+// kernel here has no netem; TOLVANE_LATENCY_SHARES=sshfs or gvfs keeps to
+// one kind of share). For each: the first read of the share into a
 // new index, an unchanged read right after mounting it again, and look harder
 // over every undated raw, beside `find MOUNT -printf '%s %T@ %p\n'` and
 // `exiftool -fast2 -r -DateTimeOriginal MOUNT` over the same mount, each on
@@ -111,6 +112,12 @@ int main() {
   else
     std::printf("SSHFS left out: %s\n", ssh.skip.c_str());
 
+  // TOLVANE_LATENCY_SHARES=gvfs or =sshfs keeps to one kind of share.
+  const char* only = std::getenv("TOLVANE_LATENCY_SHARES");
+  std::erase_if(shares, [&](const Share& share) {
+    const std::string kind = share.name == "SSHFS" ? "sshfs" : "gvfs";
+    return only && std::string(only).find(kind) == std::string::npos;
+  });
   std::vector<Row> rows;
   for (const Share& share : shares) {
     for (const int ms : numbers("TOLVANE_LATENCY_MS", {0, 2, 10})) {

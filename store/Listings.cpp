@@ -203,8 +203,8 @@ std::vector<FileRow> PhotoIndex::lookup(const Lookup& sql, const std::vector<Val
 std::map<std::string, PhotoIndex::Dir> PhotoIndex::dirs(const std::string& vol) {
   std::map<std::string, Dir> out;
   for (auto& [path, dir] :
-       db.rows("SELECT path,id,mtime,began FROM dirs WHERE vol=?", {vol}, [](const Database::Row& r) {
-         return std::pair(r.str(0), Dir{r.int64(1), r.dbl(2), r.dbl(3)});
+       db.rows("SELECT path,id,mtime,began,size FROM dirs WHERE vol=?", {vol}, [](const Database::Row& r) {
+         return std::pair(r.str(0), Dir{r.int64(1), r.dbl(2), r.dbl(3), r.isNull(4) ? -1 : r.int64(4)});
        }))
     out.emplace(std::move(path), dir);
   return out;
@@ -219,9 +219,10 @@ void PhotoIndex::save(const std::vector<Listing>& listings, const std::string& v
     FileInserts inserts(db);
     for (const Listing& listing : listings) {
       const auto ids = db.rows(
-          "INSERT INTO dirs (vol,path,mtime,began) VALUES (?,?,?,?) ON CONFLICT(vol,path) DO UPDATE SET "
-          "mtime=excluded.mtime, began=excluded.began RETURNING id",
-          {Val::text(vol), Val::text(listing.path), listing.mtime, listing.began},
+          "INSERT INTO dirs (vol,path,mtime,began,size) VALUES (?,?,?,?,?) ON CONFLICT(vol,path) DO UPDATE SET "
+          "mtime=excluded.mtime, began=excluded.began, size=excluded.size RETURNING id",
+          {Val::text(vol), Val::text(listing.path), listing.mtime, listing.began,
+           listing.size < 0 ? Val(nullptr) : Val(listing.size)},
           [](const Database::Row& r) { return r.int64(0); });
       for (const std::string& sub : listing.subs)
         db.run("INSERT OR IGNORE INTO dirs (vol,path,mtime) VALUES (?,?,0)", {Val::text(vol), Val::text(sub)});

@@ -85,7 +85,7 @@ struct Older {
   int version;
   bool remote, raws, prints;
   bool compact = false;  // capture times as seconds (layout 2)
-  bool began = false;    // dirs.began, the compact layout only
+  bool began = false;    // dirs.began, the compact layouts only
 };
 
 class OlderLayout : public testing::TestWithParam<Older> {
@@ -158,7 +158,8 @@ TEST_P(OlderLayout, IsBroughtUpToTodaysLayoutKeepingEveryRowAndAnswer) {
   EXPECT_EQ(IndexLayout::version(db), IndexLayout::current);
   EXPECT_EQ(texts(db, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
   // Every column later writes rely on is there, the counts counted.
-  for (const auto& [table, column] : {std::pair{"volumes", "remote"}, {"volumes", "raws"}, {"dirs", "began"}})
+  for (const auto& [table, column] :
+       {std::pair{"volumes", "remote"}, {"volumes", "raws"}, {"dirs", "began"}, {"dirs", "size"}})
     EXPECT_TRUE(IndexLayout::hasColumn(db, table, column)) << table << "." << column;
   EXPECT_EQ(texts(db, "SELECT raws FROM volumes"), std::vector<std::string>{"4"});
   // Valid times are seconds now, and models numbers.
@@ -192,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Index, OlderLayout,
                                          Older{"Text", 1, true, true, true},
                                          Older{"CompactWithoutCountsOrListingStarts", 2, true, false, false, true},
                                          Older{"CompactWithoutListingStarts", 2, true, true, false, true},
-                                         Older{"Compact", 2, true, true, false, true, true}),
+                                         Older{"Compact", 2, true, true, false, true, true},
+                                         Older{"KeptWithoutFolderSizes", 3, true, true, false, true, true}),
                          [](const testing::TestParamInfo<Older>& info) { return std::string(info.param.name); });
 
 // A step that fails leaves the file as it was: the transaction of the open

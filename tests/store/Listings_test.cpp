@@ -60,12 +60,15 @@ class ListingsTest : public testing::Test {
 };
 
 TEST_F(ListingsTest, ANewFolderIsStoredAndAnUnchangedOneKeepsItsRowsAndTheirCaptureTimes) {
-  const Listing folder{"2024/2024-05-06", 1714979289.25, {raw("DSCF7522.RAF", "DSCF7522", 1, 2, 20240506)}, {}};
+  const Listing folder{"2024/2024-05-06", 1714979289.25, {raw("DSCF7522.RAF", "DSCF7522", 1, 2, 20240506)}, {},
+                       1714979300.5, 8192};
   index.save({folder}, "u1");
 
   auto dirs = index.dirs("u1");
   ASSERT_EQ(dirs.count("2024/2024-05-06"), 1u);
   EXPECT_EQ(dirs["2024/2024-05-06"].mtime, 1714979289.25);
+  EXPECT_EQ(dirs["2024/2024-05-06"].began, 1714979300.5);
+  EXPECT_EQ(dirs["2024/2024-05-06"].size, 8192);
 
   FileRow row = only(index.byKey("DSCF7522", false));
   EXPECT_EQ(row.vol, "u1");
