@@ -25,12 +25,6 @@ class ListSearchTest : public ModelTest {
     ASSERT_TRUE(waitIdle());
   }
 
-  void mount(std::vector<Volume> volumes) {
-    platform.setVolumes(std::move(volumes));
-    const int before = platform.discoveries();
-    platform.sendEvent({VolumeEvent::mounted, ""});
-    ASSERT_TRUE(waitFor([&] { return platform.discoveries() > before && model->idle(); }));
-  }
 
   const Item& item(std::size_t i) const { return model->items().at(i); }
 

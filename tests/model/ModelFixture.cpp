@@ -88,6 +88,13 @@ Model& ModelTest::start() {
   return *model;
 }
 
+void ModelTest::mount(std::vector<Volume> volumes) {
+  platform.setVolumes(std::move(volumes));
+  const int before = platform.discoveries();
+  platform.sendEvent({VolumeEvent::mounted, ""});
+  ASSERT_TRUE(waitFor([&] { return platform.discoveries() > before && model->idle(); }));
+}
+
 bool ModelTest::waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
 
 std::optional<Drive> ModelTest::drive(const std::string& id) const {

@@ -76,6 +76,9 @@ class ModelTest : public testing::Test {
   std::string drivePath(const std::string& name) const { return dir / ("drives/" + name); }
 
   Model& start();
+  // Plugs volumes in or out as a volume event would tell the model, and
+  // waits until it has looked at them and is idle.
+  void mount(std::vector<Volume> volumes);
   // Runs the event loop until `done` holds or ten seconds pass.
   bool waitFor(const std::function<bool()>& done);
   bool waitIdle() {

@@ -151,13 +151,6 @@ class AnswerTest : public ModelTest {
     ASSERT_TRUE(waitIdle());
   }
 
-  // Plugs volumes in or out as a volume event would tell the model.
-  void mount(std::vector<Volume> volumes) {
-    platform.setVolumes(std::move(volumes));
-    const int before = platform.discoveries();
-    platform.sendEvent({VolumeEvent::mounted, ""});
-    ASSERT_TRUE(waitFor([&] { return platform.discoveries() > before && model->idle(); }));
-  }
 
   std::string exportOf(const std::string& name, const std::string& when) {
     writeFile(dir / ("export/" + name), exported(when));
