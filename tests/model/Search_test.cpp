@@ -151,7 +151,6 @@ class AnswerTest : public ModelTest {
     ASSERT_TRUE(waitIdle());
   }
 
-
   std::string exportOf(const std::string& name, const std::string& when) {
     writeFile(dir / ("export/" + name), exported(when));
     return dir / ("export/" + name);
