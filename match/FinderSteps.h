@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,7 +77,9 @@ std::string fileOf(const FileRow& row);
 // copies, reachable copies first, and orders the matches best first, those
 // of another maker than the JPEG's after the rest of their sureness. Only
 // the first hit for a row id counts.
-std::vector<Match> group(const std::vector<Hit>& hits, const DriveMap& drives);
+// `delivered`: the ids of rows that are files a copy-out made.
+std::vector<Match> group(const std::vector<Hit>& hits, const DriveMap& drives,
+                         const std::set<std::int64_t>& delivered = {});
 
 // The reading pass of a long search: `read` on each folder of `likely`, then
 // of `others` (anything with a `count` of files), with `progress` (files of

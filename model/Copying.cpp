@@ -45,6 +45,42 @@ std::string present(const std::vector<std::string>& paths, const ShareCalls::Sto
   return paths.front();
 }
 
+// Where `path` lies: the drive whose mount point holds it most closely, and
+// the path inside that drive; none when no connected drive holds it.
+std::optional<std::pair<std::string, std::string>> onDrive(const std::string& path, const std::vector<Drive>& drives) {
+  const Drive* best = nullptr;
+  for (const Drive& d : drives) {
+    const std::string mount = d.mount == "/" ? std::string() : d.mount;
+    if (!d.connected || d.mount.empty() || path.size() <= mount.size() || path.compare(0, mount.size(), mount) != 0 ||
+        path[mount.size()] != '/')
+      continue;
+    if (!best || d.mount.size() > best->mount.size()) best = &d;
+  }
+  if (!best) return std::nullopt;
+  const std::size_t cut = best->mount == "/" ? 1 : best->mount.size() + 1;
+  return std::pair{best->id, path.substr(cut)};
+}
+
+// Remembers the raws a copy-out made in `folder` in the index, so that once
+// the folder is read they are told from their originals. The folder as the
+// system names it, links resolved, is where the drives are looked for.
+void rememberDelivered(PhotoIndex& index, const std::string& folder, const std::vector<std::string>& made,
+                       const std::vector<Drive>& drives) {
+  if (made.empty()) return;
+  char* real = ::realpath(folder.c_str(), nullptr);
+  const std::string resolved = real ? real : folder;
+  std::free(real);
+  const auto place = onDrive(resolved + "/x", drives);
+  if (!place) return;
+  std::vector<std::string> names;
+  for (const std::string& path : made) names.push_back(Path::last(path));
+  try {
+    index.delivered(place->first, Path::parent(place->second), names);
+  } catch (const DBError& e) {
+    Log::failure("remembering the copies made in " + folder, e.what());
+  }
+}
+
 }  // namespace
 
 void Model::copyOut(const std::string& folder, bool make) {
@@ -97,8 +133,8 @@ void Model::copyOut(const std::string& folder, bool make) {
   stopCopying_ = std::make_shared<Flag>();
   auto ended = std::make_shared<std::promise<void>>();
   copyEnded_ = ended->get_future();
-  Pools::userInitiated().async([raws, away, silent, folder, make, total, mailbox = mailbox_, stop = stopCopying_,
-                                ended] {
+  Pools::userInitiated().async([raws, away, silent, folder, make, total, mailbox = mailbox_, stop = stopCopying_, ended,
+                                index = index_, drives = drives_] {
     const ShareCalls::Stop stopped = [stop] { return stop->on(); };
     CopyReport report;
     report.away = away;
@@ -117,6 +153,7 @@ void Model::copyOut(const std::string& folder, bool make) {
       // Each copy says so in its turn.
     }
     std::vector<std::string> shown;
+    std::vector<std::string> made;  // raws copied anew, for the index to remember
     // Without the folder no raw can be copied into it.
     if (unmade != 0)
       for (const std::vector<std::string>& paths : raws)
@@ -142,6 +179,7 @@ void Model::copyOut(const std::string& folder, bool make) {
             stopped);
         (result.is == Copier::Result::copied ? report.copied : report.already) += 1;
         shown.push_back(result.path);
+        if (result.is == Copier::Result::copied) made.push_back(result.path);
         const std::string landed = Path::last(result.path);
         if (landed != Path::last(source)) report.renamed.push_back({Path::last(source), landed});
       } catch (const Copier::Stopped&) {
@@ -159,6 +197,7 @@ void Model::copyOut(const std::string& folder, bool make) {
       }
     }
     if (unmade == 0) report.notReached = static_cast<int>(raws.size() - k);
+    if (index) rememberDelivered(*index, folder, made, drives);
     mailbox->post([report = std::move(report), shown](Model& m) {
       m.copying_.reset();
       emit m.copyingChanged();

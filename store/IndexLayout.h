@@ -18,16 +18,20 @@ namespace tolvane {
 //   3  the columns that later writes rely on, which every open used to add
 //      where they were missing: the reconnect address, the raw counts kept
 //      by every write, and when each folder's listing began (from 2: each
-//      added where missing, the counts counted once from the rows).
+//      added where missing, the counts counted once from the rows);
+//   4  the files that copy-outs made, by drive, folder and name, so that a
+//      delivered copy is never taken for the raw it was copied from (from
+//      3: the table added, empty: earlier copy-outs were not remembered).
 // A file is brought from its version to today's one step at a time; a new
 // file is made at 0 in today's tables and takes every step, which change
 // nothing in it but the columns step 3 adds. Stateless; every function runs
 // on the Database it is given, inside the caller's transaction.
 namespace IndexLayout {
 
-constexpr int compact = 2;  // capture times as seconds, models by number
-constexpr int kept = 3;     // addresses, raw counts and listing starts are columns of every file
-constexpr int current = kept;
+constexpr int compact = 2;    // capture times as seconds, models by number
+constexpr int kept = 3;       // addresses, raw counts and listing starts are columns of every file
+constexpr int delivered = 4;  // the files copy-outs made are remembered
+constexpr int current = delivered;
 
 // The files table and the camera models it names, as made in today's layout.
 // `captured` has no type, so it keeps what it is given: NULL for a file never
@@ -35,6 +39,9 @@ constexpr int current = kept;
 // text, or, from an older file, a text that is no valid time, kept as it was.
 extern const char* const filesTable;
 extern const char* const modelsTable;
+// The files copy-outs made: the drive and the folder on it that a copy-out
+// wrote into, and the name it gave each file there.
+extern const char* const deliveredTable;
 
 // The file's user_version. Throws DBError.
 int version(Database& db);

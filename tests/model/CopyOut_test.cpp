@@ -74,7 +74,8 @@ TEST_F(CopyOutTest, AFolderNotThereYetIsMadeWhenAskedAndOneThatCannotBeIsTheFail
   EXPECT_TRUE(model->message()->error());
   const std::vector<Copier::Fault>& failures = model->message()->report->failures;
   ASSERT_EQ(failures.size(), 2u);
-  EXPECT_EQ(failures[0], (Copier::Fault{Copier::Fault::Step::make, "DSCF0001.RAF", dir / "not there/new folder", ENOENT}));
+  EXPECT_EQ(failures[0],
+            (Copier::Fault{Copier::Fault::Step::make, "DSCF0001.RAF", dir / "not there/new folder", ENOENT}));
   EXPECT_EQ(model->message()->report->copied, 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "not there"));
 }
@@ -169,6 +170,35 @@ TEST_F(CopyOutTest, AfterACardIsPulledRawsAreCopiedFromTheCopiesInReachAndTheRes
   EXPECT_EQ(model->message(),
             Message::copiedOut(CopyReport{0, 0, {}, 0, {}, {{"card", false, 1}}}, Message::Kind::nothingToCopy));
   EXPECT_FALSE(model->message()->error());
+}
+
+// Raws a copy-out made are remembered: once their folder is read they come
+// after every other copy of their raw, marked, so "the raw" is still the
+// original; and a second copy-out copies from the original again.
+TEST_F(CopyOutTest, DeliveredCopiesComeAfterTheOriginalOnceRead) {
+  writeFile(drivePath("card") + "/DCIM/DSCF0001.RAF", raw(taken));
+  platform.setVolumes({local("card")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  writeFile(dir / "export/DSCF0001.jpg", exported(taken));
+  model->open({dir / "export/DSCF0001.jpg"});
+  ASSERT_TRUE(waitIdle());
+  // Into a folder on the same drive whose name sorts before the original's.
+  model->copyOut(drivePath("card") + "/A delivery", true);
+  ASSERT_TRUE(copiedOut());
+  ASSERT_EQ(model->message()->report->copied, 1);
+  model->setMessage(std::nullopt);
+  model->refresh(true);
+  ASSERT_TRUE(waitIdle());
+  model->open({dir / "export/DSCF0001.jpg"});  // dropped again, as the next session would
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(model->items().at(0).answer.best()->copies.size(), 2u);
+  const std::vector<Copy> copies = model->items().at(0).answer.best()->copies;
+  EXPECT_EQ(copies[0].relative, "DCIM/DSCF0001.RAF");
+  EXPECT_FALSE(copies[0].delivered);
+  EXPECT_EQ(copies[1].relative, "A delivery/DSCF0001.RAF");
+  EXPECT_TRUE(copies[1].delivered);
+  EXPECT_EQ(model->items().at(0).copySource(), drivePath("card") + "/DCIM/DSCF0001.RAF");
 }
 
 TEST_F(CopyOutTest, RevealShowsAFileThatIsThereAndLooksAgainWhenItIsNot) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,11 @@ TEST_P(OlderLayout, IsBroughtUpToTodaysLayoutKeepingEveryRowAndAnswer) {
   // Every folder is listed again: none of these files says which raw
   // extensions its folders were listed with.
   EXPECT_EQ(texts(db, "SELECT mtime FROM dirs WHERE id=7"), std::vector<std::string>{"0.0"});
+  // The files copy-outs make are remembered from now on; none before.
+  const std::vector<FileRow> rows = index.byIds({3, 4});
+  EXPECT_TRUE(index.deliveredAmong(rows).empty());
+  index.delivered("card", "DCIM", {"DSCF0002.RAF"});
+  EXPECT_EQ(index.deliveredAmong(rows), std::set<std::int64_t>{4});
   if (GetParam().prints) {
     ASSERT_EQ(index.prints().size(), 1u);
     EXPECT_EQ(index.prints()[0].file, 3);
@@ -192,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Index, OlderLayout,
                                          Older{"Text", 1, true, true, true},
                                          Older{"CompactWithoutCountsOrListingStarts", 2, true, false, false, true},
                                          Older{"CompactWithoutListingStarts", 2, true, true, false, true},
-                                         Older{"Compact", 2, true, true, false, true, true}),
+                                         Older{"Compact", 2, true, true, false, true, true},
+                                         Older{"Kept", 3, true, true, false, true, true}),
                          [](const testing::TestParamInfo<Older>& info) { return std::string(info.param.name); });
 
 // A step that fails leaves the file as it was: the transaction of the open
