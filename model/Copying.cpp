@@ -12,6 +12,7 @@
 #include "base/Path.h"
 #include "base/ShareCalls.h"
 #include "copying/Copier.h"
+#include "copying/Sidecars.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
 #include "model/Pools.h"
@@ -43,6 +44,39 @@ std::string present(const std::vector<std::string>& paths, const ShareCalls::Sto
   }
   if (silent) throw *silent;
   return paths.front();
+}
+
+// The editors' sidecars beside `source` copied into `folder` beside its
+// copy, named `landed` there, each checked like the raw; each one copied or
+// already there is counted, each one that failed is a fault of its own. A
+// stop is passed on (Copier::Stopped, or ShareCalls::Abandoned stopped).
+void copySidecars(const std::string& source, const std::string& folder, const std::string& landed,
+                  const std::shared_ptr<Flag>& stop, const ShareCalls::Stop& stopped, CopyReport& report) {
+  std::vector<std::string> sidecars;
+  try {
+    sidecars = ShareCalls::run(
+        source, [source] { return Sidecars::beside(source); }, stopped);
+  } catch (const ShareCalls::Abandoned& e) {
+    if (e.stopped) throw;
+    return;  // the raw came; its sidecars cannot be looked for
+  }
+  for (const std::string& sidecar : sidecars) {
+    const std::string name = Sidecars::renamed(Path::last(sidecar), Path::last(source), landed);
+    try {
+      ShareCalls::run(
+          {sidecar, folder},
+          [sidecar, folder, name, stop] {
+            return Copier::copyAs(sidecar, folder, name, [stop] { return stop->on() || ShareCalls::givenUp(); });
+          },
+          stopped);
+      ++report.sidecars;
+    } catch (const Copier::Failed& e) {
+      report.failures.push_back(e.fault);
+    } catch (const ShareCalls::Abandoned& e) {
+      if (e.stopped) throw;
+      report.failures.push_back({Copier::Fault::Step::notAnswering, Path::last(sidecar), e.share, 0});
+    }
+  }
 }
 
 // Where `path` lies: the drive whose mount point holds it most closely, and
@@ -182,6 +216,7 @@ void Model::copyOut(const std::string& folder, bool make) {
         if (result.is == Copier::Result::copied) made.push_back(result.path);
         const std::string landed = Path::last(result.path);
         if (landed != Path::last(source)) report.renamed.push_back({Path::last(source), landed});
+        copySidecars(source, folder, landed, stop, stopped, report);
       } catch (const Copier::Stopped&) {
         break;
       } catch (const ShareCalls::Abandoned& e) {

@@ -12,7 +12,8 @@
 namespace tolvane {
 
 // What one copy-out did: files newly copied and checked, files that were
-// already in the folder, the fault of each file that failed, in the order
+// already in the folder, the editors' sidecars copied beside them (or
+// already there), the fault of each file that failed, in the order
 // the files were copied (a raw only on a share that isn't answering is one,
 // of Step::notAnswering), the files not copied because the copy-out was
 // stopped, each file that is in the folder under another name, and the raws
@@ -38,6 +39,7 @@ struct CopyReport {
   int notReached = 0;
   std::vector<Renamed> renamed;
   std::vector<Away> away{};
+  int sidecars = 0;
 
   bool operator==(const CopyReport&) const = default;
 };

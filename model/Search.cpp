@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "base/ShareCalls.h"
+#include "copying/Sidecars.h"
 #include "drives/Drop.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
@@ -10,6 +12,30 @@
 #include "pictures/ByEye.h"
 
 namespace tolvane {
+
+namespace {
+
+constexpr std::size_t shownMatches = 12;  // as many as the candidate strip shows
+
+// Tells each copy in reach on a local drive, of the matches the window may
+// show, which editors' sidecars lie beside it. Copies on a share are not
+// looked at: an answer never waits on a share that may not answer (the
+// copy-out still copies their sidecars).
+void lookForSidecars(Answer& answer) {
+  for (std::size_t k = 0; k < answer.matches.size() && k < shownMatches; ++k)
+    for (Copy& copy : answer.matches[k].copies) {
+      if (!copy.path || copy.network) continue;
+      try {
+        std::vector<std::string> found =
+            ShareCalls::run(*copy.path, [path = *copy.path] { return Sidecars::beside(path); });
+        copy.sidecars.clear();
+        for (const std::string& sidecar : found) copy.sidecars.push_back(Path::last(sidecar));
+      } catch (const ShareCalls::Abandoned&) {
+      }
+    }
+}
+
+}  // namespace
 
 void Model::open(const std::vector<std::string>& paths) {
   ++walking_;
@@ -97,6 +123,7 @@ void Model::search(const Item& item) {
       try {
         Answer answer = finder->find(item.path, drives->drives, false);
         ByEye::rankByEye(answer, item.path);
+        lookForSidecars(answer);
         answeredOn = drives->version;
         mailbox->post([id = item.id, answer = std::move(answer)](Model& m) { m.publish(id, answer, false); });
       } catch (const std::exception& e) {

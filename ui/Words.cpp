@@ -128,6 +128,9 @@ QString Words::fault(const Copier::Fault& fault) {
       return tr("%1: the copy couldn't be named %2: %3", "file, new name, the system's reason").arg(name, place, why);
     case Step::notAnswering:
       return tr("%1: %2 isn't answering", "file, a share").arg(name, place);
+    case Step::taken:
+      return tr("%1: a different file is already called %2 in the folder", "file, the name it was to have")
+          .arg(name, place);
   }
   return name;
 }
@@ -156,6 +159,7 @@ QString Words::fetch(const std::vector<CopyReport::Away>& away, bool more) {
 QString Words::report(const CopyReport& report) {
   QStringList sentences{tr("%Ln copied and checked.", "", report.copied)};
   if (report.already > 0) sentences << tr("%Ln already there.", "", report.already);
+  if (report.sidecars > 0) sentences << tr("With %Ln sidecars (edits and ratings).", "", report.sidecars);
   if (report.notReached > 0) sentences << tr("Stopped; %Ln not copied.", "", report.notReached);
   if (!report.away.empty()) sentences << fetch(report.away, true);
   if (!report.failures.empty()) sentences << tr("%Ln failed:", "", static_cast<int>(report.failures.size()));

@@ -300,6 +300,31 @@ class ResultViewTest : public QObject, StagedWindow {
     }
   }
 
+  // A copy that a copy-out made says so, and a copy with editors' sidecars
+  // beside it counts them and names them in its tip; a plain copy says
+  // neither.
+  void copyRowsTellDeliveredCopiesAndSidecars() {
+    const std::string raw = file("card/A.jpg");
+    Copy original = copyAt(1, "Card", raw);
+    original.sidecars = {"DSCF1.xmp", "DSCF1.RAF.pp3"};
+    Copy delivered = copyAt(2, "Card", raw);
+    delivered.delivered = true;
+    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {original, delivered, copyAt(3, "Card", raw)})}));
+    auto* panel = qobject_cast<Copies*>(view()->panel());
+    QVERIFY(panel);
+    const QList<QWidget*> rows = panel->findChildren<QWidget*>("copy");
+    QCOMPARE(rows.size(), 3);
+    auto* first = rows[0]->findChild<QLabel*>("notes");
+    QVERIFY(first);
+    QCOMPARE(first->text(), QString("2 sidecars"));
+    QVERIFY(first->toolTip().contains("DSCF1.xmp, DSCF1.RAF.pp3"));
+    auto* second = rows[1]->findChild<QLabel*>("notes");
+    QVERIFY(second);
+    QCOMPARE(second->text(), QString("Copied out"));
+    QVERIFY(!rows[2]->findChild<QLabel*>("notes"));
+    snap("result-copies-delivered-sidecars");
+  }
+
   // A system font half as large again makes the rows of copies, their buttons
   // and the candidate strip taller instead of clipping what they hold.
   void aLargerSystemFontGrowsRowsInsteadOfClippingThem() {

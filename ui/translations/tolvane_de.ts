@@ -583,6 +583,18 @@
         <source>The raws the index holds have been checked, but it may not hold every raw on the connected drives.</source>
         <translation>Die Raw-Dateien im Index wurden geprüft, aber er enthält vielleicht nicht jede Raw-Datei auf den angeschlossenen Laufwerken.</translation>
     </message>
+    <message>
+        <source>%1: a different file is already called %2 in the folder</source>
+        <comment>file, the name it was to have</comment>
+        <translation>%1: Im Ordner heißt schon eine andere Datei %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>With %Ln sidecars (edits and ratings).</source>
+        <translation>
+            <numerusform>Mit %Ln Begleitdatei (Bearbeitungen und Bewertungen).</numerusform>
+            <numerusform>Mit %Ln Begleitdateien (Bearbeitungen und Bewertungen).</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tolvane::ConnectButton</name>
@@ -621,6 +633,27 @@
     <message>
         <source>Not answering</source>
         <translation>Antwortet nicht</translation>
+    </message>
+    <message>
+        <source>Copied out</source>
+        <translation>Herauskopiert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln sidecars</source>
+        <comment>edits and ratings beside the raw</comment>
+        <translation>
+            <numerusform>%Ln Begleitdatei</numerusform>
+            <numerusform>%Ln Begleitdateien</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A copy that Copy Raws to a Folder made; the original comes first.</source>
+        <translation>Eine Kopie, die „Raw-Dateien in einen Ordner kopieren“ angelegt hat; das Original steht davor.</translation>
+    </message>
+    <message>
+        <source>Sidecars (copied with the raw): %1</source>
+        <comment>file names</comment>
+        <translation>Begleitdateien (werden mit der Raw-Datei kopiert): %1</translation>
     </message>
 </context>
 <context>
