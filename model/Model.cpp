@@ -154,6 +154,14 @@ std::optional<Item> Model::current() const {
 
 bool Model::scanning() const { return !scans_.empty() || !waiting_.empty(); }
 
+bool Model::firstReading() const {
+  for (const Drive& d : drives_)
+    if (d.connected && !d.skip && !d.scanned &&
+        (scans_.count(d.id) || std::find(waiting_.begin(), waiting_.end(), d.id) != waiting_.end()))
+      return true;
+  return false;
+}
+
 std::int64_t Model::totalRaws() const {
   std::int64_t total = 0;
   for (const Drive& d : drives_)

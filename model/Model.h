@@ -95,7 +95,11 @@ class Model : public QObject {
   // Derived values.
   std::optional<Item> current() const;  // the selected item, else the first
   bool scanning() const;                // a read runs or waits
-  std::int64_t totalRaws() const;       // raws on drives not left out
+  // A connected drive not left out is being read, or waits to be, for the
+  // first time: answers without a raw may not be the last ones yet. Told
+  // with scansChanged.
+  bool firstReading() const;
+  std::int64_t totalRaws() const;  // raws on drives not left out
   // Items whose best match is likely or sure (Item::found).
   std::int64_t foundCount() const { return counts_.found(); }
   // The raws a copy-out would copy now: one for each found item's best
@@ -111,7 +115,11 @@ class Model : public QObject {
   // What the user dropped or chose: files and folders, as absolute paths.
   // Folders give at most Drop::mostPictures pictures; `message` then says
   // how many more were left out.
-  void open(const std::vector<std::string>& paths);
+  // `adding`: the pictures join the list (Model::add) instead of replacing it.
+  void open(const std::vector<std::string>& paths, bool adding = false);
+  // Takes the items with these ids out of the list; when the selected one
+  // goes, the one after it is selected (the one before it at the end).
+  void remove(const std::set<QUuid>& ids);
   // Forget the current drop.
   void clear();
 
@@ -222,6 +230,8 @@ class Model : public QObject {
   void setCounts(Counts counts);
   void setDrives(std::vector<Drive> drives);
   void replaceStale();
+  // Pictures of an adding drop, walked and picked, joining the list.
+  void add(const std::vector<std::string>& paths);
   void publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking);
   // The drives as answers show them: shares that do not answer count as
   // not connected.

@@ -37,11 +37,11 @@ void lookForSidecars(Answer& answer) {
 
 }  // namespace
 
-void Model::open(const std::vector<std::string>& paths) {
+void Model::open(const std::vector<std::string>& paths, bool adding) {
   ++walking_;
-  Pools::userInitiated().async([paths, mailbox = mailbox_] {
+  Pools::userInitiated().async([paths, adding, mailbox = mailbox_] {
     Drop::Picked dropped = Drop::pick(paths);
-    mailbox->post([dropped = std::move(dropped)](Model& m) {
+    mailbox->post([dropped = std::move(dropped), adding](Model& m) {
       --m.walking_;
       if (!dropped.unanswered.empty()) {
         Message silent =
@@ -59,6 +59,7 @@ void Model::open(const std::vector<std::string>& paths) {
         leftOut.count = static_cast<std::int64_t>(dropped.leftOut);
         m.setMessage(leftOut);
       }
+      if (adding) return m.add(dropped.paths);
       m.stopHarder_->setOn(true);
       m.stopByPicture_->setOn(true);
       m.asking_.clear();
@@ -71,6 +72,42 @@ void Model::open(const std::vector<std::string>& paths) {
       for (const Item& item : std::vector<Item>(m.items_)) m.search(item);
     });
   });
+}
+
+// The items already in the list keep their answers, their searches and a
+// look harder or by picture that runs for them; a picture already in the
+// list is not listed twice. The first of the pictures is selected.
+void Model::add(const std::vector<std::string>& paths) {
+  std::set<std::string> listed;
+  for (const Item& item : items_) listed.insert(item.path);
+  std::vector<Item> items = items_;
+  std::vector<Item> added;
+  for (const std::string& path : paths)
+    if (listed.insert(path).second) added.push_back(Item{QUuid::createUuid(), path, Item::State::looking, Answer()});
+  items.insert(items.end(), added.begin(), added.end());
+  if (!added.empty()) setItems(std::move(items));
+  for (const Item& item : items_)
+    if (item.path == paths.front()) setSelected(item.id);
+  for (const Item& item : added) search(item);
+}
+
+void Model::remove(const std::set<QUuid>& ids) {
+  std::vector<Item> kept;
+  std::optional<QUuid> before, after;  // the nearest items kept on either side of the selected one
+  bool past = false;
+  for (const Item& item : items_) {
+    if (ids.count(item.id)) {
+      past = past || selected_ == item.id;
+      continue;
+    }
+    kept.push_back(item);
+    if (!past) before = item.id;
+    else if (!after) after = item.id;
+  }
+  if (kept.size() == items_.size()) return;
+  if (kept.empty()) return clear();
+  setItems(std::move(kept));
+  if (past) setSelected(after ? after : before);
 }
 
 void Model::clear() {

@@ -194,7 +194,9 @@ void MainView::dropEvent(QDropEvent* event) {
   setOver(false);
   event->acceptProposedAction();
   const std::vector<std::string> paths = FileUrls::paths(event->mimeData());
-  if (!paths.empty()) model_.open(paths);
+  // Ctrl or Shift held: the pictures join the list.
+  const bool adding = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+  if (!paths.empty()) model_.open(paths, adding);
 }
 
 void MainView::resizeEvent(QResizeEvent* event) {

@@ -133,8 +133,10 @@ class GermanTest : public QObject {
     for (QLabel* label : help.view()->detail()->findChildren<QLabel*>()) lines << label->accessibleName();
     QCOMPARE(lines.front(), QString("Tastenkürzel"));
     QCOMPARE(lines.at(1), QString("Strg+O   Ein JPEG, mehrere oder einen Ordner öffnen"));
-    QCOMPARE(lines.at(2).section("   ", 1), QString("Die Raw-Datei in Dateien zeigen"));
-    QCOMPARE(lines.at(5), QString("F1   Diese Hilfe"));
+    QCOMPARE(lines.at(2), QString("Strg+Umschalt+O   JPEGs zur Liste hinzufügen (oder beim Ablegen Strg oder Umschalt "
+                                  "gedrückt halten)"));
+    QCOMPARE(lines.at(3).section("   ", 1), QString("Die Raw-Datei in Dateien zeigen"));
+    QCOMPARE(lines.at(6), QString("F1   Diese Hilfe"));
     screenshot(&help, "help-de");
   }
 

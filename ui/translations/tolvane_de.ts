@@ -1008,6 +1008,10 @@
         <source>Help text</source>
         <translation>Hilfetext</translation>
     </message>
+    <message>
+        <source>Add JPEGs to the list (or hold Ctrl or Shift as you drop them)</source>
+        <translation>JPEGs zur Liste hinzufügen (oder beim Ablegen Strg oder Umschalt gedrückt halten)</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::HelpWindow</name>
@@ -1041,6 +1045,11 @@
     <message>
         <source>Copy to a Folder…</source>
         <translation>In einen Ordner kopieren…</translation>
+    </message>
+    <message>
+        <source>Not found only (%1)</source>
+        <comment>pictures not found</comment>
+        <translation>Nur nicht gefundene (%1)</translation>
     </message>
 </context>
 <context>
@@ -1092,6 +1101,10 @@
         <source>Tolvane Help</source>
         <translation>Tolvane-Hilfe</translation>
     </message>
+    <message>
+        <source>Add JPEGs…</source>
+        <translation>JPEGs hinzufügen…</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::Mark</name>
@@ -1110,6 +1123,10 @@
     <message>
         <source>Check by eye</source>
         <translation>Selbst vergleichen</translation>
+    </message>
+    <message>
+        <source>Only the camera&apos;s JPEG</source>
+        <translation>Nur das JPEG der Kamera</translation>
     </message>
 </context>
 <context>
