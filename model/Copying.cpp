@@ -129,7 +129,7 @@ void Model::copyOut(const std::string& folder, bool make) {
   std::set<std::int64_t> unreachable;  // match ids: two items of one raw count it once
   for (const Item& item : items_) {
     if (!item.found()) continue;
-    const Match& best = item.answer.matches.front();
+    const Match& best = *item.raw();
     if (const std::optional<std::string> source = item.copySource()) {
       if (!sources.insert(*source).second) continue;
       std::vector<std::string> paths;

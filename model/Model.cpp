@@ -79,7 +79,9 @@ void Model::setItems(std::vector<Item> items) {
 void Model::changeItem(Item& item, const std::function<void(Item&)>& change) {
   const Item before = item;
   change(item);
-  if (item.state == before.state && item.answer == before.answer && item.lookalikes == before.lookalikes) return;
+  if (item.state == before.state && item.answer == before.answer && item.lookalikes == before.lookalikes &&
+      item.chosen == before.chosen)
+    return;
   Counts counts = counts_;
   counts.remove(before);
   counts.add(item);

@@ -122,6 +122,10 @@ class Model : public QObject {
   void remove(const std::set<QUuid>& ids);
   // Forget the current drop.
   void clear();
+  // "Use This One": the match of the item's answer that has the copy `copy`
+  // becomes its raw, chosen by hand, for counting, copying out and
+  // revealing; none gives the choice back to the answer.
+  void choose(const QUuid& item, std::optional<std::int64_t> copy);
 
   // Look again at the mounted drives and read those that need it; `force`
   // reads every connected drive that is not left out, listing every folder

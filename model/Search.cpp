@@ -110,6 +110,11 @@ void Model::remove(const std::set<QUuid>& ids) {
   if (past) setSelected(after ? after : before);
 }
 
+void Model::choose(const QUuid& id, std::optional<std::int64_t> copy) {
+  for (Item& item : items_)
+    if (item.id == id) changeItem(item, [&](Item& item) { item.chosen = copy; });
+}
+
 void Model::clear() {
   stopHarder_->setOn(true);
   stopByPicture_->setOn(true);

@@ -20,6 +20,8 @@ ItemRows::Row ItemRows::stateOf(const Item& item) {
   row.looking = item.state == Item::State::looking;
   // The best match read in place: Answer::best() copies it.
   if (!item.answer.matches.empty()) row.sure = item.answer.matches.front().sureness;
+  row.chosen = item.chosenMatch() != nullptr;
+  if (row.chosen) row.sure = Sureness::sure;
   row.found = item.found();
   row.cameraJpeg = !row.sure && item.answer.cameraJpeg.has_value();
   return row;
@@ -37,7 +39,10 @@ QVariant ItemRows::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
       return row.name;
     case Qt::AccessibleTextRole:
-      return row.name + ", " + (shownLooking(row) ? tr("Looking") : Mark::label(row.sure, row.cameraJpeg));
+      return row.name + ", " +
+             (shownLooking(row) ? tr("Looking")
+              : row.chosen      ? tr("Chosen by hand")
+                                : Mark::label(row.sure, row.cameraJpeg));
     case IdRole:
       return row.id;
     case LookingRole:
@@ -84,7 +89,8 @@ void ItemRows::update(const Item& item) {
 
 bool ItemRows::change(int row, const Row& now) {
   Row& was = rows_[row];
-  if (was.looking == now.looking && was.sure == now.sure && was.found == now.found && was.cameraJpeg == now.cameraJpeg)
+  if (was.looking == now.looking && was.sure == now.sure && was.found == now.found &&
+      was.cameraJpeg == now.cameraJpeg && was.chosen == now.chosen)
     return false;
   const int looking = looking_ - was.looking + now.looking;
   const int notFound = notFound_ + (!now.looking && !now.found) - (!was.looking && !was.found);
@@ -94,6 +100,7 @@ bool ItemRows::change(int row, const Row& now) {
   was.sure = now.sure;
   was.found = now.found;
   was.cameraJpeg = now.cameraJpeg;
+  was.chosen = now.chosen;
   const QModelIndex at = index(row);
   emit dataChanged(at, at, {Qt::AccessibleTextRole, LookingRole, SurenessRole, CameraJpegRole, NotFoundRole});
   setLooking(looking);

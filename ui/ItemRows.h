@@ -68,6 +68,7 @@ class ItemRows : public QAbstractListModel {
     std::optional<Sureness> sure;
     bool found = false;
     bool cameraJpeg = false;
+    bool chosen = false;  // its raw was chosen by hand: drawn as found
   };
   static Row rowFor(const Item& item);
   static Row stateOf(const Item& item);  // what the row draws but its id and name

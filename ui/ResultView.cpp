@@ -47,6 +47,15 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
   stopCopy_ = new QPushButton(tr("Stop"), this);
   stopCopy_->setObjectName("stopCopying");
   connect(stopCopy_, &QPushButton::clicked, &model_, &Model::stopCopying);
+  use_ = new QPushButton(this);
+  use_->setObjectName("useThisOne");
+  connect(use_, &QPushButton::clicked, this, [this] {
+    const Item* item = current();
+    const std::optional<Match> match = shown();
+    if (!item || !match) return;
+    const Match* chosen = item->chosenMatch();
+    model_.choose(item_, chosen && chosen->id() == match->id() ? std::nullopt : std::optional(match->id()));
+  });
   reveal_ = new QPushButton(Words::desktop(Words::desktop().showIn), this);
   reveal_->setObjectName("showInFinder");
   reveal_->setCursor(Qt::PointingHandCursor);
@@ -76,6 +85,7 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
   header->addWidget(clear_, 0, Qt::AlignTop);
   header->addWidget(copy_, 0, Qt::AlignTop);
   header->addWidget(stopCopy_, 0, Qt::AlignTop);
+  header->addWidget(use_, 0, Qt::AlignTop);
   header->addWidget(reveal_, 0, Qt::AlignTop);
 
   left_ = new Frame(this);
@@ -138,6 +148,7 @@ std::optional<Match> ResultView::shown() const {
   if (pick_)
     for (const Match& m : item->answer.matches)
       if (std::any_of(m.copies.begin(), m.copies.end(), [&](const Copy& c) { return c.id == *pick_; })) return m;
+  if (const Match* chosen = item->chosenMatch()) return *chosen;
   return item->answer.best();
 }
 
@@ -166,9 +177,13 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
   const bool looking = item.state == Item::State::looking;
   const bool scanning = model_.scanning();
 
+  const Match* chosen = item.chosenMatch();
+  const bool byHand = match && chosen && chosen->id() == match->id();
   QString headline;
   if (looking) {
     headline = tr("Looking…");
+  } else if (byHand) {
+    headline = tr("Chosen by hand");
   } else if (match && match->sureness == Sureness::name) {
     headline = tr("Check this one by eye");
   } else if (match && match->sureness == Sureness::likely) {
@@ -185,9 +200,9 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
     headline = tr("No raw found");
   }
   headline_->setText(headline);
-  Type::colour(headline_, !match                              ? QColor(Qt::white)
-                          : match->sureness == Sureness::sure ? Look::good()
-                                                              : Look::maybe());
+  Type::colour(headline_, !match                                        ? QColor(Qt::white)
+                          : byHand || match->sureness == Sureness::sure ? Look::good()
+                                                                        : Look::maybe());
 
   QString detail;
   if (looking) {
@@ -217,6 +232,10 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
   copy_->setText(model_.copying() ? Words::copying(*model_.copying()) : tr("Copy to a Folder…"));
   copy_->setEnabled(!model_.copying() && model_.copyableCount() > 0);
   stopCopy_->setVisible(alone && path && model_.copying());
+
+  // A candidate to check by eye can be taken for the raw, and given back.
+  use_->setVisible(!looking && match && (byHand || match->sureness == Sureness::name));
+  use_->setText(byHand ? tr("Not This One") : tr("Use This One"));
 
   revealed_ = path;
   if (!revealed_ && answer.cameraJpeg) revealed_ = answer.cameraJpeg->path();

@@ -56,6 +56,9 @@ class ResultView : public QWidget {
   // Stops the copy-out while its progress shows on the copy button.
   QPushButton* stopButton() const { return stopCopy_; }
   QPushButton* showButton() const { return reveal_; }
+  // "Use This One" on a candidate to check by eye, "Not This One" on the
+  // one chosen by hand.
+  QPushButton* useButton() const { return use_; }
   Frame* jpeg() const { return left_; }
   Frame* raw() const { return right_; }
   Empty* empty() const { return empty_; }
@@ -105,6 +108,7 @@ class ResultView : public QWidget {
   QPushButton* copy_;
   QPushButton* stopCopy_;
   QPushButton* reveal_;
+  QPushButton* use_;
   Frame* left_;
   QStackedWidget* right_side_;
   Frame* right_;

@@ -245,6 +245,48 @@ class ResultViewTest : public QObject, StagedWindow {
     snap("result-looking");
   }
 
+  // "Use This One" makes the candidate picked in the strip the item's raw:
+  // it counts as found, is what a copy-out copies and Return shows, and
+  // says it was chosen by hand, in the view and the list, until "Not This
+  // One" gives the choice back. An answer made again keeps the choice.
+  void useThisOneMakesACandidateTheRawChosenByHand() {
+    std::vector<Match> two;
+    for (int i = 1; i <= 2; ++i)
+      two.push_back(matchOf("DSCF752" + std::to_string(i) + ".RAF", Sureness::name,
+                            {copyAt(i * 10, "Card", file("card/u" + std::to_string(i) + ".jpg"))}));
+    const QUuid id = show(Answer(shotAt(taken), two));
+    QVERIFY(shows(view()->useButton()));
+    QCOMPARE(view()->useButton()->text(), QString("Use This One"));
+    QCOMPARE(w->model().foundCount(), 0);
+    QTest::mouseClick(view()->strip()->tiles()[1], Qt::LeftButton);
+    view()->useButton()->click();
+    const Item item = *w->model().current();
+    QCOMPARE(item.chosen, std::optional<std::int64_t>(20));
+    QCOMPARE(item.copySource(), two[1].path());
+    QCOMPARE(w->model().foundCount(), 1);
+    QCOMPARE(w->model().copyableCount(), 1);
+    QTRY_COMPARE(view()->headline()->text(), QString("Chosen by hand"));
+    QCOMPARE(view()->raw()->name()->fullText(), QString("DSCF7522.RAF"));
+    QCOMPARE(view()->useButton()->text(), QString("Not This One"));
+    QVERIFY(shows(view()->showButton()));
+    snap("result-chosen-by-hand");
+
+    // The answer made again, in another order: the choice holds.
+    stage->answer(id, Item::State::done, Answer(shotAt(taken), {two[1], two[0]}));
+    QCOMPARE(w->model().current()->copySource(), two[1].path());
+    QTRY_COMPARE(view()->headline()->text(), QString("Chosen by hand"));
+
+    view()->useButton()->click();
+    QCOMPARE(w->model().current()->chosen, std::nullopt);
+    QCOMPARE(w->model().foundCount(), 0);
+    QTRY_COMPARE(view()->headline()->text(), QString("Check this one by eye"));
+    QCOMPARE(view()->useButton()->text(), QString("Use This One"));
+
+    // A sure answer has nothing to choose.
+    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", file("card/A.jpg"))})}));
+    QVERIFY(!shows(view()->useButton()));
+  }
+
   void theStripShowsTwelveCandidatesAndAClickMovesTheOutline() {
     std::vector<Match> three;
     for (int i = 1; i <= 3; ++i)

@@ -1058,6 +1058,10 @@
         <source>Looking</source>
         <translation>Suche</translation>
     </message>
+    <message>
+        <source>Chosen by hand</source>
+        <translation>Von Hand gewählt</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::MainWindow</name>
@@ -1312,6 +1316,18 @@
         <source>On %1, which isn&apos;t answering</source>
         <comment>a drive</comment>
         <translation>Auf %1, antwortet nicht</translation>
+    </message>
+    <message>
+        <source>Chosen by hand</source>
+        <translation>Von Hand gewählt</translation>
+    </message>
+    <message>
+        <source>Not This One</source>
+        <translation>Doch nicht diese</translation>
+    </message>
+    <message>
+        <source>Use This One</source>
+        <translation>Diese nehmen</translation>
     </message>
 </context>
 <context>
