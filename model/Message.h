@@ -85,7 +85,7 @@ struct Message {
     nothingToCopy,        // no found raw can be read now: `report`, with only the raws on drives away and on
                           // shares that aren't answering
     gone,                 // a file to show isn't there any more; the drives are looked at again
-    allChecked,           // look harder ended without being stopped
+    allChecked,           // look harder ended without being stopped: `count` raws read folder by folder
     nothingAlike,         // look by picture ended, and nothing looks like the pictures
     wontConnect,          // the share `name` (drive id `drive`) would not mount: `detail`, the desktop's reason
     alreadyRaw,           // the drop held raws but no picture
@@ -95,7 +95,7 @@ struct Message {
     droppedNotAnswering,  // the same, so what was dropped from it was left out; the rest was taken
     cannotRead,           // a path given can't be read: `path`, and `detail`, the system's reason
     notStored,            // the index couldn't take what a drive's read found: `behind`
-    checkedPartly,        // look harder ended, but the index may not hold every raw: `behind`
+    checkedPartly,        // look harder ended, but the index may not hold every raw: `behind`, `count` raws read
   };
 
   Kind kind = Kind::failed;

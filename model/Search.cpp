@@ -60,6 +60,10 @@ void Model::open(const std::vector<std::string>& paths, bool adding) {
         m.setMessage(leftOut);
       }
       if (adding) return m.add(dropped.paths);
+      // How look harder ended was said of the list it ran for.
+      if (m.message_ &&
+          (m.message_->kind == Message::Kind::allChecked || m.message_->kind == Message::Kind::checkedPartly))
+        m.setMessage(std::nullopt);
       m.stopHarder_->setOn(true);
       m.stopByPicture_->setOn(true);
       m.asking_.clear();

@@ -155,6 +155,11 @@ void MainView::showMessage() {
     if (alert_) alert_->close();
     return;
   }
+  // How look harder ended shows in the result view, beside what it found.
+  if (Words::harderEnded(*message)) {
+    if (alert_) alert_->close();
+    return;
+  }
   const QString text = Words::message(*message);
   if (alert_) {
     alert_->setText(text);

@@ -15,6 +15,7 @@
 #include "ui/Keys.h"
 #include "ui/Look.h"
 #include "ui/Missing.h"
+#include "ui/Offers.h"
 #include "ui/Strip.h"
 #include "ui/Type.h"
 #include "ui/Wording.h"
@@ -39,6 +40,9 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
   detail_->setObjectName("detail");
   detail_->setWordWrap(true);
   detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  harderEnd_ = Type::label(Type::body, QColor(), this);
+  harderEnd_->setObjectName("harderEnd");
+  harderEnd_->setWordWrap(true);
 
   clear_ = new QPushButton(tr("Clear"), this);
   connect(clear_, &QPushButton::clicked, &model_, &Model::clear);
@@ -79,6 +83,7 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
   words->setSpacing(3);
   words->addWidget(headline_);
   words->addWidget(detail_);
+  words->addWidget(harderEnd_);
   auto* header = new QHBoxLayout;
   header->setSpacing(10);
   header->addLayout(words, 1);
@@ -115,7 +120,7 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
 
   for (auto signal : {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged,
                       &Model::harderChanged, &Model::byPictureChanged, &Model::copyingChanged, &Model::answeringChanged,
-                      &Model::countsChanged})
+                      &Model::countsChanged, &Model::messageChanged})
     connect(&model_, signal, this, &ResultView::schedule);
   connect(&model_, &Model::itemChanged, this, [this](const QUuid& id) {
     if (id == item_) schedule();
@@ -224,6 +229,11 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
     if (answer.others > 0) detail += othersSentence(answer.others);
   }
   detail_->setText(detail);
+  const std::optional<Message>& said = model_.message();
+  const bool ended = said && Words::harderEnded(*said) && !looking;
+  harderEnd_->setVisible(ended);
+  if (ended)
+    harderEnd_->setText(Words::harderEnd(*said, model_.foundCount(), static_cast<std::int64_t>(model_.items().size())));
 
   const bool alone = model_.items().size() == 1;
   const std::optional<std::string> path = match ? match->path() : std::nullopt;
@@ -274,6 +284,14 @@ void ResultView::showBottom(const Item& item, const std::optional<Match>& match)
     wanted.match = match ? match : answer.cameraJpeg;
     wanted.drives = model_.drives();
     wanted.notAnswering = model_.notAnswering();
+    // An answer that is not a raw yet can still be looked for harder.
+    wanted.offers = item.state == Item::State::done && !item.found() && !model_.scanning() &&
+                    (!match || match->sureness == Sureness::name);
+    if (wanted.offers) {
+      wanted.harder = model_.harder();
+      wanted.byPicture = model_.byPicture();
+      wanted.shot = answer.shot;
+    }
   } else if (item.state == Item::State::done) {
     wanted.kind = Bottom::missing;
     wanted.drives = model_.drives();
@@ -293,9 +311,19 @@ void ResultView::showBottom(const Item& item, const std::optional<Match>& match)
     panel_->deleteLater();
     panel_ = nullptr;
   }
+  if (offers_) {
+    offers_->hide();
+    offers_->setParent(nullptr);
+    offers_->deleteLater();
+    offers_ = nullptr;
+  }
   if (wanted.kind == Bottom::copies) panel_ = new Copies(model_, *wanted.match, this);
   if (wanted.kind == Bottom::missing) panel_ = new Missing(model_, wanted.shot, this);
   if (panel_) bottomSlot_->addWidget(panel_);
+  if (wanted.offers) {
+    offers_ = new Offers(model_, wanted.shot, true, this);
+    bottomSlot_->addWidget(offers_);
+  }
 }
 
 }  // namespace tolvane

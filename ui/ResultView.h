@@ -23,6 +23,7 @@ namespace tolvane {
 class Model;
 class Frame;
 class Empty;
+class Offers;
 class Strip;
 
 // The content area for one item: how sure the answer is and why, the
@@ -59,6 +60,8 @@ class ResultView : public QWidget {
   // "Use This One" on a candidate to check by eye, "Not This One" on the
   // one chosen by hand.
   QPushButton* useButton() const { return use_; }
+  // How the last look harder ended, when it did: shown under the detail.
+  QLabel* harderEnd() const { return harderEnd_; }
   Frame* jpeg() const { return left_; }
   Frame* raw() const { return right_; }
   Empty* empty() const { return empty_; }
@@ -67,6 +70,9 @@ class ResultView : public QWidget {
   Strip* strip() const { return strip_; }
   // The bottom panel: Copies, Missing, or none.
   QWidget* panel() const { return panel_; }
+  // Under the copies of a candidate to check by eye, or of the camera's
+  // JPEG: Look Harder and Look by Picture; none otherwise.
+  Offers* offers() const { return offers_; }
 
   // Redraws now from the model's state.
   void refresh();
@@ -86,6 +92,7 @@ class ResultView : public QWidget {
     std::optional<std::pair<std::int64_t, std::int64_t>> byPicture;
     std::optional<Behind> outdated;
     Shot shot;
+    bool offers = false;  // Look Harder and Look by Picture under an unsure answer's copies
     bool operator==(const Bottom&) const = default;
   };
 
@@ -104,6 +111,7 @@ class ResultView : public QWidget {
 
   QLabel* headline_;
   QLabel* detail_;
+  QLabel* harderEnd_;  // how look harder ended, while the model says so
   QPushButton* clear_;
   QPushButton* copy_;
   QPushButton* stopCopy_;
@@ -116,6 +124,7 @@ class ResultView : public QWidget {
   Strip* strip_;
   QVBoxLayout* bottomSlot_;
   QWidget* panel_ = nullptr;
+  Offers* offers_ = nullptr;  // under the copies of an unsure answer, or none
   Bottom bottom_;
 };
 

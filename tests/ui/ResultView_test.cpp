@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
@@ -27,6 +28,7 @@
 #include "ui/Frame.h"
 #include "ui/MainView.h"
 #include "ui/Missing.h"
+#include "ui/Offers.h"
 #include "ui/Strip.h"
 #include "ui/Thumb.h"
 #include "ui/Wording.h"
@@ -285,6 +287,63 @@ class ResultViewTest : public QObject, StagedWindow {
     // A sure answer has nothing to choose.
     show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", file("card/A.jpg"))})}));
     QVERIFY(!shows(view()->useButton()));
+  }
+
+  // An answer that is not a raw yet, a candidate to check by eye or only
+  // the camera's JPEG, offers Look Harder (for a JPEG with a capture time)
+  // and Look by Picture under its copies; a found raw offers neither.
+  void unsureAnswersOfferLookHarderAndLookByPicture() {
+    const std::string raw = file("card/A.jpg");
+    const Match name = matchOf("A.RAF", Sureness::name, {copyAt(1, "Card", raw)});
+    struct Case {
+      const char* what;
+      Answer answer;
+      bool harder;
+      bool picture;
+    };
+    Answer cameraOnly(shotAt(taken), {});
+    cameraOnly.cameraJpeg = matchOf("DSCF1.JPG", Sureness::sure, {copyAt(5, "Card", raw)});
+    for (const Case& c :
+         {Case{"by eye", Answer(shotAt(taken), {name}), true, true},
+          Case{"by eye, no capture time", Answer(shotAt(""), {name}), false, true},
+          Case{"the camera's JPEG", cameraOnly, true, true},
+          Case{"found", Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)})}), false,
+               false}}) {
+      show(c.answer);
+      QTRY_VERIFY2(view()->panel(), c.what);
+      Offers* offers = view()->offers();
+      QCOMPARE(offers != nullptr, c.harder || c.picture);
+      if (!offers) continue;
+      QCOMPARE(offers->button() != nullptr, c.harder);
+      if (c.harder) QCOMPARE(offers->button()->text(), QString("Look Harder"));
+      QCOMPARE(offers->pictureButton()->text(), QString("Look by Picture"));
+      QVERIFY(!offers->pictureButton()->toolTip().isEmpty());
+      if (std::string(c.what) == "by eye") snap("result-by-eye-offers");
+    }
+    // While look harder runs, its progress and Stop take its place.
+    show(Answer(shotAt(taken), {name}));
+    stage->harder(std::pair<std::int64_t, std::int64_t>(120, 3000));
+    QTRY_COMPARE(view()->offers()->button()->text(), QString("Stop"));
+  }
+
+  // How look harder ended shows in the window, under the answer, and not in
+  // an alert: the raws it read and what is found now.
+  void lookHardersEndShowsInTheWindow() {
+    const std::string raw = file("card/A.jpg");
+    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)})}));
+    Message ended = Message::of(Message::Kind::allChecked);
+    ended.count = 1234;
+    w->model().setMessage(ended);
+    QTRY_VERIFY(shows(view()->harderEnd()));
+    QCOMPARE(view()->harderEnd()->text(),
+             QString("Look Harder read the capture time of 1,234 raws. It found this one."));
+    QVERIFY(!main->view()->alert());
+    snap("result-harder-ended");
+    // Any other message still comes as an alert.
+    w->model().setMessage(Message::of(Message::Kind::gone));
+    QTRY_VERIFY(main->view()->alert());
+    QTRY_VERIFY(!shows(view()->harderEnd()));
+    main->view()->alert()->close();
   }
 
   void theStripShowsTwelveCandidatesAndAClickMovesTheOutline() {

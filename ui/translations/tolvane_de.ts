@@ -595,6 +595,30 @@
             <numerusform>Mit %Ln Begleitdateien (Bearbeitungen und Bewertungen).</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Look Harder read the capture time of %Ln raws.</source>
+        <translation>
+            <numerusform>„Gründlicher suchen“ hat die Aufnahmezeit von %Ln Raw-Datei gelesen.</numerusform>
+            <numerusform>„Gründlicher suchen“ hat die Aufnahmezeit von %Ln Raw-Dateien gelesen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>It found this one.</source>
+        <translation>Diese wurde gefunden.</translation>
+    </message>
+    <message>
+        <source>This one is still not found.</source>
+        <translation>Diese ist noch nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 found now.</source>
+        <comment>pictures found, pictures dropped</comment>
+        <translation>Jetzt %1 von %2 gefunden.</translation>
+    </message>
+    <message>
+        <source>Look Harder is done.</source>
+        <translation>„Gründlicher suchen“ ist fertig.</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::ConnectButton</name>
@@ -1151,6 +1175,9 @@
         <comment>drive names</comment>
         <translation>Diesmal nicht durchgesehen: %1</translation>
     </message>
+</context>
+<context>
+    <name>tolvane::Offers</name>
     <message>
         <source>Reading capture times</source>
         <translation>Lese Aufnahmezeiten</translation>

@@ -102,6 +102,13 @@
             <numerusform>With %Ln sidecars (edits and ratings).</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Look Harder read the capture time of %Ln raws.</source>
+        <translation>
+            <numerusform>Look Harder read the capture time of %Ln raw.</numerusform>
+            <numerusform>Look Harder read the capture time of %Ln raws.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tolvane::Copies</name>
