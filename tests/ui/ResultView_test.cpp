@@ -346,6 +346,54 @@ class ResultViewTest : public QObject, StagedWindow {
     main->view()->alert()->close();
   }
 
+  // Under each candidate's name the strip says what tells it from the
+  // others: its folder, its day, or both, as they differ.
+  void theStripSaysWhatTellsCandidatesApart() {
+    const auto at = [](const char* relative, const std::string& captured) {
+      Match m = matchOf("DSCF7522.RAF", Sureness::name, {copyAt(1, "Card", std::nullopt)}, Reason::sameTime, captured);
+      m.copies.front().relative = relative;
+      return m;
+    };
+    struct Case {
+      const char* what;
+      std::vector<Match> matches;
+      std::vector<QString> said;
+    };
+    for (const Case& c :
+         {Case{"folders differ",
+               {at("2020/Wedding/DSCF7522.RAF", taken), at("2021/Card dump/DSCF7522.RAF", taken)},
+               {"Wedding", "Card dump"}},
+          Case{"days differ",
+               {at("DCIM/DSCF7522.RAF", "2020:03:12 09:05:01"), at("DCIM/DSCF7522.RAF", "2021:07:01 10:00:00")},
+               {"12 March 2020", "1 July 2021"}},
+          Case{"both differ",
+               {at("A/DSCF7522.RAF", "2020:03:12 09:05:01"), at("B/DSCF7522.RAF", "2021:07:01 10:00:00")},
+               {"A \u00b7 12 March 2020", "B \u00b7 1 July 2021"}},
+          Case{"neither, one at the drive's top",
+               {at("DSCF7522.RAF", ""), at("DCIM/DSCF7522.RAF", "")},
+               {"Card", "DCIM"}},
+          Case{"neither", {at("X/DSCF7522.RAF", ""), at("X/DSCF7522.RAF", "")}, {"X", "X"}}})
+      QCOMPARE(Strip::details(c.matches), c.said);
+  }
+
+  // However many candidates, the strip's scroll bar lies below the tiles:
+  // it covers neither their labels nor the outline.
+  void theStripsScrollBarNeverCoversTheTiles() {
+    std::vector<Match> twelve;
+    for (int i = 1; i <= 12; ++i)
+      twelve.push_back(matchOf("F" + std::to_string(i) + ".RAF", Sureness::name, {copyAt(i, "Card", std::nullopt)},
+                               Reason::sameTime, "2020:03:" + std::to_string(10 + i) + " 09:05:01"));
+    main->resize(760, 540);
+    show(Answer(shotAt(taken), twelve));
+    Strip* strip = view()->strip();
+    QTRY_VERIFY(strip->horizontalScrollBar()->isVisible());
+    for (Tile* tile : strip->tiles()) QVERIFY(tile->height() <= strip->viewport()->height());
+    QVERIFY(strip->viewport()->geometry().bottom() < strip->horizontalScrollBar()->mapTo(strip, QPoint(0, 0)).y());
+    QCOMPARE(strip->tiles()[2]->detail()->fullText(), QString("13 March 2020"));
+    snap("result-strip-twelve");
+    main->resize(980, 680);
+  }
+
   void theStripShowsTwelveCandidatesAndAClickMovesTheOutline() {
     std::vector<Match> three;
     for (int i = 1; i <= 3; ++i)

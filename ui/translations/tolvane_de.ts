@@ -226,6 +226,11 @@
             <numerusform>%n Byte</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 %2 %3</source>
+        <comment>day, month, year</comment>
+        <translation>%1. %2 %3</translation>
+    </message>
 </context>
 <context>
     <name>Words</name>
