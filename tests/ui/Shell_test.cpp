@@ -306,7 +306,10 @@ class ShellTest : public QObject {
     QVERIFY(!w.model().message());
   }
 
-  void theDesktopEntryOffersToOpenPicturesRawsAndFolders() {
+  // The entry opens the pictures a drop takes, and neither folders (every
+  // program that opens one would open Tolvane, and revealing a raw could
+  // start it again) nor raws, which it refuses.
+  void theDesktopEntryOffersToOpenPicturesButNeitherRawsNorFolders() {
     QFile entry(TOLVANE_DESKTOP_ENTRY);
     QVERIFY(entry.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(entry.readAll()).split('\n');
@@ -316,9 +319,10 @@ class ShellTest : public QObject {
     QStringList types;
     for (const QString& line : lines)
       if (line.startsWith("MimeType=")) types = line.mid(9).split(';', Qt::SkipEmptyParts);
-    for (const char* type : {"image/jpeg", "image/heic", "image/png", "image/tiff", "image/x-fuji-raf",
-                             "image/x-canon-cr3", "image/x-adobe-dng", "inode/directory"})
-      QVERIFY2(types.contains(type), type);
+    QCOMPARE(types, (QStringList{"image/jpeg", "image/png", "image/tiff", "image/webp", "image/heic", "image/heif",
+                                 "image/vnd.adobe.photoshop"}));
+    for (const QString& type : types)
+      QVERIFY2(type != "inode/directory" && !type.startsWith("image/x-"), qPrintable(type));
   }
 };
 
