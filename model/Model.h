@@ -99,6 +99,10 @@ class Model : public QObject {
   // first time: answers without a raw may not be the last ones yet. Told
   // with scansChanged.
   bool firstReading() const;
+  // When the last Look Through the Drives Again (refresh(true)) ended with
+  // every read it started, in seconds since 1970; none before one has.
+  // Told with scansChanged.
+  const std::optional<double>& lookedAgain() const { return lookedAgain_; }
   std::int64_t totalRaws() const;  // raws on drives not left out
   // Items whose best match is likely or sure (Item::found).
   std::int64_t foundCount() const { return counts_.found(); }
@@ -170,6 +174,12 @@ class Model : public QObject {
   // matches of sureness name, kept across later searches.
   void lookByPicture();
   void stopLookingByPicture();
+
+  // From now on, every drop reads again, in the background and as any read
+  // does (only the folders that changed), each connected drive whose last
+  // read ended more than `seconds` ago, so that raws imported since are
+  // found once it ends. The window's; the command line reads when it is told.
+  void readAgainOnDrop(double seconds) { readAgainAfter_ = seconds; }
 
   // Keeps this run to the drives named (every drive when empty): only they
   // are read and looked harder at, and answers come only from them. For the
@@ -292,6 +302,13 @@ class Model : public QObject {
   std::unique_ptr<IndexWatch> watch_;
   std::optional<std::int64_t> othersVersion_;  // of the index, as last seen by a check of the watch
   std::chrono::system_clock::time_point started_ = std::chrono::system_clock::now();
+  std::optional<double> readAgainAfter_;
+  bool lookingAgain_ = false;          // a forced refresh asked for has not ended yet
+  std::optional<double> lookedAgain_;  // when the last one ended
+  // A forced refresh and every read it started have ended: says when.
+  void noteLookedAgain();  // readAgainOnDrop's age, none until it is called
+  // The reads readAgainOnDrop asks for, when a drop comes.
+  void readOldDrives();
   std::int64_t ticks_ = 0;
   std::set<QUuid> asking_;
   bool refreshing_ = false;

@@ -59,6 +59,7 @@ void Model::open(const std::vector<std::string>& paths, bool adding) {
         leftOut.count = static_cast<std::int64_t>(dropped.leftOut);
         m.setMessage(leftOut);
       }
+      m.readOldDrives();
       if (adding) return m.add(dropped.paths);
       // How look harder ended was said of the list it ran for.
       if (m.message_ &&

@@ -59,7 +59,13 @@ App::~App() {
 }
 
 Model& App::model() {
-  if (!model_) model_ = std::make_unique<Model>(platform_, indexPath_);
+  if (!model_) {
+    model_ = std::make_unique<Model>(platform_, indexPath_);
+    // Raws imported while the window stayed open are found without Look
+    // Through the Drives Again: an unchanged read costs a few per cent of
+    // listing the drive.
+    model_->readAgainOnDrop(10 * 60);
+  }
   return *model_;
 }
 

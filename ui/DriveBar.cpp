@@ -1,7 +1,9 @@
 #include "ui/DriveBar.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -69,8 +71,15 @@ QString DriveBar::statusOf(const Model& model) {
   if (!model.scanning()) {
     const auto connected = std::count_if(model.drives().begin(), model.drives().end(),
                                          [](const Drive& d) { return d.connected && !d.skip; });
-    return tr("%Ln raws known.", "", static_cast<int>(model.totalRaws())) + " " +
-           tr("%n drives connected.", "", static_cast<int>(connected));
+    QString line = tr("%Ln raws known.", "", static_cast<int>(model.totalRaws())) + " " +
+                   tr("%n drives connected.", "", static_cast<int>(connected));
+    // Looking again over drives that had not changed shows no progress for
+    // long: it says that it ran.
+    if (const std::optional<double>& when = model.lookedAgain())
+      line += " " + tr("Looked through them again at %1.", "a time of day")
+                        .arg(QLocale().toString(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(*when)).time(),
+                                                QLocale::ShortFormat));
+    return line;
   }
   QStringList names;
   for (const Drive& d : model.drives())

@@ -82,6 +82,19 @@ class DriveBarTest : public QObject, StagedWindow {
     QCOMPARE(bar()->status()->fullText(), QString("1 raw known. 1 drive connected."));
   }
 
+  // Looking again over drives that had not changed shows no progress for
+  // long: once it has ended, the status says when it ran.
+  void afterLookingAgainTheStatusSaysWhenItRan() {
+    stage->drives({stagedDrive("Card", true)});
+    const QDateTime when(QDate(2026, 12, 31), QTime(21, 44));
+    stage->lookedAgain(static_cast<double>(when.toSecsSinceEpoch()));
+    // The time as this locale writes it (9:44 PM, with the space its ICU puts there).
+    QCOMPARE(bar()->status()->fullText(), "1,234 raws known. 1 drive connected. Looked through them again at " +
+                                              QLocale().toString(QTime(21, 44), QLocale::ShortFormat) + ".");
+    QVERIFY(bar()->status()->fullText().contains("9:44"));
+    screenshot(main, "drivebar-looked-again");
+  }
+
   void sharesAwayOfferToConnect() {
     stage->drives({stagedDrive("Card", true), stagedDrive("Photos", false, true)});
     QVERIFY(shows(bar()->awayText()));

@@ -105,8 +105,8 @@ class GermanTest : public QObject {
     ItemList* list = main->view()->itemList();
     QCOMPARE(list->header()->text(), QString("2 von 3 gefunden"));
     QCOMPARE(list->copyButton()->text(), QString("2 in einen Ordner kopieren…"));
-    QCOMPARE(main->view()->driveBar()->status()->fullText(),
-             QString("3 Raw-Dateien bekannt. 1 Laufwerk angeschlossen."));
+    QVERIFY(main->view()->driveBar()->status()->fullText().startsWith(
+        "3 Raw-Dateien bekannt. 1 Laufwerk angeschlossen. Um "));
     QTRY_VERIFY_WITH_TIMEOUT(result->raw()->thumb()->done() && result->jpeg()->thumb()->done(), 10000);
     screenshot(main, "found-de");
 

@@ -760,6 +760,11 @@
             <numerusform>%n NAS antworten nicht</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Looked through them again at %1.</source>
+        <comment>a time of day</comment>
+        <translation>Um %1 noch einmal durchgesehen.</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::DriveList</name>
