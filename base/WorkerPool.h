@@ -36,8 +36,9 @@ class WorkerPool {
 
   // Runs body(0) ... body(count - 1) in parallel and returns when all have
   // returned; the benchmarks' baseline of reading by hand (the program's
-  // parallel work goes in batches, base/InBatches.h). The calling thread takes part, so this never waits on a pool
-  // that is busy elsewhere: at worst the caller does every call itself.
+  // parallel work goes in batches, base/InBatches.h). The calling thread
+  // takes part, so this never waits on a pool that is busy elsewhere: at
+  // worst the caller does every call itself.
   void apply(std::size_t count, const std::function<void(std::size_t)>& body);
 
   // The most threads the pool runs at once.

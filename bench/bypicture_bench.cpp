@@ -7,14 +7,17 @@
 //   have two more raws of the same burst, taken with the camera turned a
 //   little;
 // - cost: prints made per second against look harder's header reads of the
-//   same files;
+//   same files, and both read together from one opening of each file, as
+//   look harder reads them;
 // - one comparison against a million stored prints, and the bytes the
 //   prints take in the index per file.
 // Run from the build folder: bench/bypicture_bench [RAWS [QUERIES]]
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -128,20 +131,50 @@ int run(int raws, int queries) {
   index.save({listing}, drive.id);
   const std::vector<Drive> drives{drive};
 
-  // Cost: look harder's header reads against making the prints, same files.
+  // Cost, three rounds, each on indexes of their own that hold neither
+  // times nor prints: look harder's header reads, then making the prints,
+  // then both read from one opening of each file, as look harder reads them.
+  const DriveMap map = RawFinder::driveMap(drives);
+  const auto fresh = [&](const std::string& name) {
+    auto made = std::make_unique<PhotoIndex>(dir / name);
+    made->saveDrive(drive);
+    made->save({listing}, drive.id);
+    return made;
+  };
+  std::vector<double> headers, printing, together;
+  for (int round = 0; round < 3; ++round) {
+    const auto apart = fresh("apart" + std::to_string(round) + ".db");
+    const std::int64_t folder = apart->dirs(drive.id).at("").id;
+    Clock::time_point start = Clock::now();
+    RawFinder(*apart).date(apart->undated(folder), map);
+    headers.push_back(seconds(start));
+    start = Clock::now();
+    PictureFinder(*apart).print(apart->unprinted(folder), map, [] { return false; });
+    printing.push_back(seconds(start));
+    const auto both = fresh("both" + std::to_string(round) + ".db");
+    const std::vector<FileRow> rows = both->undated(both->dirs(drive.id).at("").id);
+    RawFinder finder(*both);
+    start = Clock::now();
+    PictureFinder(*both).dateAndPrint(finder, rows, both->withoutPrint(rows), map, [] { return false; });
+    together.push_back(seconds(start));
+  }
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const double files = static_cast<double>(listing.files.size());
+  std::printf("\nCost on %.0f raws (files in the page cache), median of three rounds:\n", files);
+  std::printf("  header reads (look harder): %8.0f files/s\n", files / median(headers));
+  std::printf("  compact prints made:        %8.0f files/s (%.2fx the header reads)\n", files / median(printing),
+              median(headers) / median(printing));
+  std::printf("  both from one opening:      %8.0f files/s (%.2fx the header reads' time; apart %.2fx)\n",
+              files / median(together), median(together) / median(headers),
+              (median(headers) + median(printing)) / median(headers));
+
   RawFinder finder(index);
   PictureFinder pictures(index);
-  std::vector<FileRow> rows = index.undated(index.dirs(drive.id).at("").id);
-  Clock::time_point start = Clock::now();
-  finder.date(rows, RawFinder::driveMap(drives));
-  const double headers = seconds(start);
-  start = Clock::now();
-  pictures.print(index.unprinted(index.dirs(drive.id).at("").id), RawFinder::driveMap(drives), [] { return false; });
-  const double printing = seconds(start);
-  const double files = static_cast<double>(listing.files.size());
-  std::printf("\nCost on %.0f raws (files in the page cache):\n", files);
-  std::printf("  header reads (look harder): %8.0f files/s\n", files / headers);
-  std::printf("  compact prints made:        %8.0f files/s\n", files / printing);
+  const std::int64_t folder = index.dirs(drive.id).at("").id;
+  pictures.dateAndPrint(finder, index.undated(folder), index.unprinted(folder), map, [] { return false; });
 
   // Accuracy.
   std::printf("\nAccuracy, %zu exports per variant against %zu raws (by print alone / after the order by eye):\n",

@@ -3,7 +3,8 @@
 // otherwise) served by Samba on 127.0.0.1 and mounted through GVfs, and the
 // same folder over SSHFS from a private sshd, each through a relay that
 // holds every packet 0, 2 and 10 ms each way (TOLVANE_LATENCY_MS=0,2,10; the
-// kernel here has no netem). For each: the first read of the share into a
+// kernel here has no netem; TOLVANE_LATENCY_SHARES=sshfs or gvfs keeps to
+// one kind of share). For each: the first read of the share into a
 // new index, an unchanged read right after mounting it again, and look harder
 // over every undated raw, beside `find MOUNT -printf '%s %T@ %p\n'` and
 // `exiftool -fast2 -r -DateTimeOriginal MOUNT` over the same mount, each on
@@ -108,9 +109,14 @@ int main() {
                         return sshfs->at;
                       },
                       [&] { sshfs.reset(); }});
-  else
-    std::printf("SSHFS left out: %s\n", ssh.skip.c_str());
+  else std::printf("SSHFS left out: %s\n", ssh.skip.c_str());
 
+  // TOLVANE_LATENCY_SHARES=gvfs or =sshfs keeps to one kind of share.
+  const char* only = std::getenv("TOLVANE_LATENCY_SHARES");
+  std::erase_if(shares, [&](const Share& share) {
+    const std::string kind = share.name == "SSHFS" ? "sshfs" : "gvfs";
+    return only && std::string(only).find(kind) == std::string::npos;
+  });
   std::vector<Row> rows;
   for (const Share& share : shares) {
     for (const int ms : numbers("TOLVANE_LATENCY_MS", {0, 2, 10})) {
@@ -138,23 +144,25 @@ int main() {
         return true;
       };
       bool ok = onMount([&](test::Relay&) {
-        row.find = timed([&] { test::runWithin(3600, {test::program("find"), drive.mount, "-printf", "%s %T@ %p\n"}); });
+        row.find = timed([&] {
+          test::runWithin(3600, {test::program("find"), drive.mount, "-printf", "%s %T@ %p\n"});
+        });
       });
       ok = ok && onMount([&](test::Relay&) {
-        Scanner scanner;
-        row.first = timed([&] { scanner.scan(drive, index); });
-        row.raws = scanner.progress().raws;
-      });
+             Scanner scanner;
+             row.first = timed([&] { scanner.scan(drive, index); });
+             row.raws = scanner.progress().raws;
+           });
       ok = ok && onMount([&](test::Relay&) { row.again = timed([&] { Scanner().scan(drive, index); }); });
       ok = ok && onMount([&](test::Relay& relay) {
-        const std::uint64_t before = relay.toClient();
-        // A time no raw was taken at: every undated raw is read.
-        row.harder = timed([&] {
-          RawFinder(index).lookHarder({"1999:01:01 00:00:00"}, {drive}, [] { return false; },
-                                      [](std::int64_t, std::int64_t) {});
-        });
-        row.harderBytes = static_cast<double>(relay.toClient() - before) / std::max<std::int64_t>(1, row.raws);
-      });
+             const std::uint64_t before = relay.toClient();
+             // A time no raw was taken at: every undated raw is read.
+             row.harder = timed([&] {
+               RawFinder(index).lookHarder(
+                   {"1999:01:01 00:00:00"}, {drive}, [] { return false; }, [](std::int64_t, std::int64_t) {});
+             });
+             row.harderBytes = static_cast<double>(relay.toClient() - before) / std::max<std::int64_t>(1, row.raws);
+           });
       if (ok && !exiftool.empty())
         ok = onMount([&](test::Relay& relay) {
           const std::uint64_t before = relay.toClient();
@@ -174,8 +182,9 @@ int main() {
     }
   }
 
-  std::printf("\n| share | ms each way | find s | first read s | / find | again s | / find | raws | look harder s |"
-              " exiftool -fast2 s | / exiftool | bytes per raw, look harder | bytes per raw, exiftool |\n");
+  std::printf(
+      "\n| share | ms each way | find s | first read s | / find | again s | / find | raws | look harder s |"
+      " exiftool -fast2 s | / exiftool | bytes per raw, look harder | bytes per raw, exiftool |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const Row& r : rows)
     std::printf("| %s | %d | %.2f | %.2f | %.3f | %.3f | %.3f | %lld | %.2f | %.2f | %.3f | %.0f | %.0f |\n",

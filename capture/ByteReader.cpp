@@ -9,7 +9,7 @@
 
 namespace tolvane {
 
-std::unique_ptr<ByteReader> ByteReader::open(const std::string& path) {
+std::unique_ptr<ByteReader> ByteReader::open(const std::string& path, Use use) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat st;
@@ -17,6 +17,7 @@ std::unique_ptr<ByteReader> ByteReader::open(const std::string& path) {
     ::close(fd);
     return nullptr;
   }
+  if (use == Use::ranges) posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
   return std::unique_ptr<ByteReader>(new ByteReader(fd));
 }
 
@@ -57,6 +58,14 @@ const std::string& ByteReader::load(std::int64_t n) {
 std::optional<std::string> ByteReader::bytes(std::int64_t offset, std::int64_t count) {
   if (offset < 0 || count < 0 || count > maxCount) return std::nullopt;
   if (offset > INT64_MAX - count) return std::nullopt;
+  // A long run (a preview) is read from the file in one call: page by page,
+  // with no read-ahead, a share would answer one request after another.
+  if (fd_ >= 0 && count > pageSize) {
+    std::string run(static_cast<std::size_t>(count), '\0');
+    fill(run, offset);
+    if (static_cast<std::int64_t>(run.size()) < count) return std::nullopt;
+    return run;
+  }
   std::string out;
   out.reserve(static_cast<std::size_t>(count));
   while (static_cast<std::int64_t>(out.size()) < count) {

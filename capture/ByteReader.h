@@ -23,11 +23,17 @@ class ByteReader {
   static constexpr std::int64_t pageSize = 65536;
   static constexpr std::int64_t maxCount = 4000000;
 
+  // How the file will be read: in long runs (a preview, a whole picture), or
+  // as a few small ranges (a header), where the system is asked not to read
+  // ahead: a share's client would otherwise bring the next 128 KiB or more
+  // of every file over the network for nothing.
+  enum class Use { runs, ranges };
+
   // Opens `path` read-only, close-on-exec and non-blocking, and keeps it only
   // when it is a regular file: a FIFO, a device or a socket that a path has
   // become gives no reader instead of a read that blocks or has effects.
   // nullptr when the file cannot be opened or is not a regular file.
-  static std::unique_ptr<ByteReader> open(const std::string& path);
+  static std::unique_ptr<ByteReader> open(const std::string& path, Use use = Use::runs);
   // A reader over bytes held in memory.
   explicit ByteReader(std::string contents);
   ~ByteReader();
@@ -35,7 +41,8 @@ class ByteReader {
   ByteReader& operator=(const ByteReader&) = delete;
 
   // The `count` bytes from byte `offset` on; nothing when offset or count is
-  // negative, count is above maxCount, or the file ends first.
+  // negative, count is above maxCount, or the file ends first. A file's
+  // range longer than a page is read in one call, outside the pages.
   std::optional<std::string> bytes(std::int64_t offset, std::int64_t count);
   // The first 64 KiB, or the first 16 KiB of a shorter file, where boxes
   // near the start of an ISO media file are looked for; nothing for a file

@@ -278,7 +278,7 @@ void imageIO(ByteReader& reader, std::string_view head, Shot& shot) {
 }  // namespace
 
 std::optional<Shot> read(const std::string& path) {
-  const auto reader = ByteReader::open(path);
+  const auto reader = ByteReader::open(path, ByteReader::Use::ranges);
   if (!reader) return std::nullopt;
   return read(*reader);
 }

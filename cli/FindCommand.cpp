@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include "cli/Session.h"
 #include "cli/Words.h"
 #include "cmdline/Arguments.h"
+#include "cmdline/Json.h"
+#include "match/NameList.h"
 
 namespace tolvane::cli {
 
@@ -33,6 +36,55 @@ void open(Session& session, const std::vector<std::string>& operands) {
     paths.push_back(path);
   }
   if (!paths.empty()) session.model().open(paths);
+}
+
+// The whole of a file, or of standard input for "-"; none when it cannot
+// be read, which `why` then says.
+std::optional<std::string> contents(const std::string& file, std::string& why) {
+  const int fd = file == "-" ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[65536];
+  ssize_t got;
+  while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      why = std::strerror(errno);
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  if (fd != STDIN_FILENO) close(fd);
+  if (!why.empty()) return std::nullopt;
+  return text;
+}
+
+// The names of the list in `file` ("-": standard input) go to the model.
+// Each line that holds no name is named on stderr, and the names are
+// answered all the same; a file that cannot be read, or holds no name at
+// all, gives the model nothing. Whether every line gave a name.
+bool openList(Session& session, const std::string& file) {
+  std::string why;
+  const std::optional<std::string> text = contents(file, why);
+  const std::string shown = file == "-" ? "standard input" : Session::absolute(file);
+  if (!text) {
+    Message unreadable = Message::failure(Message::Kind::cannotRead, why);
+    unreadable.path = shown;
+    session.model().setMessage(unreadable);
+    return false;
+  }
+  const NameList list = NameList::parse(*text);
+  for (const NameList::Unread& line : list.unread)
+    std::fprintf(stderr, "%s\n", Json::printable(Words::unreadLine(shown, line.line, line.text)).c_str());
+  if (list.names.empty()) {
+    std::fprintf(stderr, "%s\n", Json::printable(Words::noNames(shown)).c_str());
+    return false;
+  }
+  session.model().openList(list.names);
+  return list.unread.empty();
 }
 
 // The drives named with --drive, which the run keeps to.
@@ -106,6 +158,24 @@ int find(const std::vector<std::string>& args) {
   return session.failed() || items.empty() ? 1 : 0;
 }
 
+int findList(const std::vector<std::string>& args) {
+  const Arguments parsed(args, {"--text"}, {"--index", "--drive"});
+  if (parsed.operands.size() != 1) throw UsageError("give one list of names, a file or - for standard input");
+  Session session(parsed.value("--index"));
+  Model& model = session.model();
+  const std::set<std::string> kept = keptDrives(parsed, model);
+  const bool whole = openList(session, parsed.operands.front());
+  session.waitIdle();
+  if (unknownDrives(model, kept)) return 1;
+  print(model.items(), parsed.flag("--text"));
+  if (parsed.flag("--text") && !model.items().empty()) {
+    const Model::ListCounts counts = model.listCounts();
+    std::printf("%s\n", Words::listCounts(counts.inShoot, counts.elsewhere, counts.notFound).c_str());
+  }
+  if (session.interrupted()) return 130;
+  return session.failed() || !whole || model.items().empty() ? 1 : 0;
+}
+
 int lookHarder(const std::vector<std::string>& args) {
   return lookFurther(args, {&Model::lookHarder, &Model::harderChanged, &Model::harder,
                             "\r\033[KLooking harder: %lld of %lld raws read"});
@@ -117,10 +187,12 @@ int lookByPicture(const std::vector<std::string>& args) {
 }
 
 int copy(const std::vector<std::string>& args) {
-  const Arguments parsed(args, {}, {"--to", "--index"});
+  const Arguments parsed(args, {}, {"--to", "--index", "--list"});
   const std::string folder = parsed.value("--to");
+  const std::string list = parsed.value("--list");
   if (folder.empty()) throw UsageError("--to FOLDER is needed");
-  if (parsed.operands.empty()) throw UsageError("give at least one picture or folder");
+  if (parsed.operands.empty() && list.empty()) throw UsageError("give at least one picture or folder, or --list FILE");
+  if (!parsed.operands.empty() && !list.empty()) throw UsageError("give pictures and folders or --list FILE, not both");
   Session session(parsed.value("--index"));
   Model& model = session.model();
   std::optional<Message> report;
@@ -130,7 +202,12 @@ int copy(const std::vector<std::string>& args) {
     if (started && !report && message.report) report = message;
     else std::fprintf(stderr, "%s\n", Words::message(message).c_str());
   };
-  answered(session, parsed.operands);
+  if (list.empty()) {
+    answered(session, parsed.operands);
+  } else {
+    openList(session, list);
+    session.waitIdle();
+  }
   if (!session.interrupted()) {
     model.copyOut(Session::absolute(folder));
     started = model.copying().has_value();

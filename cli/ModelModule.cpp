@@ -9,8 +9,13 @@ extern "C" __attribute__((visibility("default"))) Run tolvane_cli_command(const 
   const struct {
     const char* name;
     Run run;
-  } commands[] = {{"scan", scan}, {"find", find},         {"look-harder", lookHarder}, {"look-by-picture", lookByPicture},
-                  {"copy", copy}, {"connect", connect}};
+  } commands[] = {{"scan", scan},
+                  {"find", find},
+                  {"find-list", findList},
+                  {"look-harder", lookHarder},
+                  {"look-by-picture", lookByPicture},
+                  {"copy", copy},
+                  {"connect", connect}};
   for (const auto& command : commands)
     if (std::strcmp(command.name, name) == 0) return command.run;
   return nullptr;

@@ -1,6 +1,12 @@
 // find --quick: the quick search of the plugged-in local drives, without the
-// application model, its reads or Qt, so that it answers as soon as the
-// index does.
+// application model, its reads or Qt. It opens the index itself rather than
+// going through the model because of what starting costs: loading Qt and
+// building the model (its pools, mailbox, mount watch and drive discovery)
+// takes longer than the whole quick find, which a script calls once per
+// picture and which answers from the index in a few milliseconds
+// (bench/startup_bench). No model runs in this process, so this is the one
+// PhotoIndex on the file here; every other search of tolvane-cli goes
+// through the model's.
 #include <sys/stat.h>
 
 #include <algorithm>

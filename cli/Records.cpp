@@ -88,11 +88,11 @@ std::string matchJson(const Match& match) {
   return o.str();
 }
 
-std::string answerJson(const std::string& path, bool done, const Answer& answer) {
+std::string answerJson(const std::string& path, bool done, const Answer& answer, const char* field) {
   std::vector<std::string> matches;
   for (const Match& match : answer.matches) matches.push_back(matchJson(match));
   Json::Object o;
-  o.add("path", path)
+  o.add(field, path)
       .add("state", done ? "done" : "looking")
       .raw("shot", shotJson(answer.shot))
       .add("others", answer.others)

@@ -15,8 +15,9 @@ std::string shotJson(const Shot& shot);
 std::string driveJson(const Drive& drive);
 std::string matchJson(const Match& match);
 // {"path", "state", "shot", "others", "matches", "cameraJpeg"} of one picture
-// searched for: `done` once answered, else still looking.
-std::string answerJson(const std::string& path, bool done, const Answer& answer);
+// searched for: `done` once answered, else still looking. For a name of a
+// list, `field` "name" takes the place of "path".
+std::string answerJson(const std::string& path, bool done, const Answer& answer, const char* field = "path");
 // The same as a few lines a person reads.
 std::string answerText(const std::string& path, bool done, const Answer& answer);
 

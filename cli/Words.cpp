@@ -44,6 +44,10 @@ std::string reasonText(Reason reason, std::int64_t hours) {
       return "Same frame number, but another camera maker writes this kind of raw";
     case Reason::looksAlike:
       return "Looks like the same picture; nothing else to go on";
+    case Reason::sameShoot:
+      return "In the same shoot as the rest of the list";
+    case Reason::listedName:
+      return "Same frame number as the name on the list";
   }
   return {};
 }
@@ -212,6 +216,8 @@ std::string behind(const Behind& behind) {
              "), so raws added there since its last good read aren't in it.";
     case Behind::Kind::unread:
       return behind.drive + " hasn't been read to the end.";
+    case Behind::Kind::notAnswering:
+      return behind.drive + " isn't answering, so what is on it wasn't read.";
   }
   return {};
 }
@@ -242,6 +248,8 @@ std::string message(const Message& message) {
                        notTaken(*message.behind) + ". Answers come from what it held before, so they may miss raws."
                  : std::string();
     case Kind::checkedPartly:
+      if (message.behind && message.behind->kind == Behind::Kind::notAnswering)
+        return "The raws on the drives that answered have been checked. " + behind(*message.behind);
       return "The raws the index holds have been checked, but it may not hold every raw on the connected drives. " +
              (message.behind ? behind(*message.behind) : std::string());
     case Kind::failed:
@@ -261,6 +269,7 @@ std::string message(const Message& message) {
     case Kind::allChecked:
       return "Every raw on the connected drives has been checked, or everything was found.";
     case Kind::nothingAlike:
+      if (message.behind) return "Nothing on the drives that answered looks like it. " + behind(*message.behind);
       return "Nothing on the connected drives looks like it.";
     case Kind::wontConnect:
       return message.name + " wouldn't connect: " + message.detail;
@@ -279,6 +288,17 @@ std::string message(const Message& message) {
              (message.count == 1 ? " more was left out." : " more were left out.");
   }
   return message.detail;
+}
+
+std::string unreadLine(const std::string& list, std::size_t line, const std::string& text) {
+  return "Line " + std::to_string(line) + " of " + list + " holds no file name: " + text;
+}
+
+std::string noNames(const std::string& list) { return "No file names in " + list + "."; }
+
+std::string listCounts(std::int64_t inShoot, std::int64_t elsewhere, std::int64_t notFound) {
+  return std::to_string(inShoot) + " found in the shoot, " + std::to_string(elsewhere) + " only elsewhere, " +
+         std::to_string(notFound) + " not found";
 }
 
 }  // namespace tolvane::cli::Words

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "copying/Copier.h"
@@ -38,5 +40,14 @@ std::string fault(const Copier::Fault& fault);
 // raws.", "Connect NAS for 1 raw.", several joined ("Plug in CARD for 2 raws
 // and connect NAS for 1 raw."); with `more`, "for 2 more".
 std::string fetch(const std::vector<CopyReport::Away>& away, bool more);
+
+// A line of a list of names that holds none: "Line 3 of LIST holds no file
+// name: TEXT".
+std::string unreadLine(const std::string& list, std::size_t line, const std::string& text);
+// "No file names in LIST."
+std::string noNames(const std::string& list);
+// Where the names of a list were found: "3 found in the shoot, 1 only
+// elsewhere, 0 not found".
+std::string listCounts(std::int64_t inShoot, std::int64_t elsewhere, std::int64_t notFound);
 
 }  // namespace tolvane::cli::Words

@@ -43,6 +43,10 @@ const std::vector<Command>& commands() {
        "find [--quick] [--text] [--drive ID]... [--index PATH] PATH...\n"
        "                         the raws of the pictures and folders given, one line per picture",
        Module::model},
+      {"find-list",
+       "find-list [--text] [--drive ID]... [--index PATH] FILE|-\n"
+       "                         the raws of the names in a list (text or CSV; - reads stdin), one line per name",
+       Module::model},
       {"look-harder",
        "look-harder [--text] [--drive ID]... [--index PATH] PATH...\n"
        "                         read undated raws for the pictures still without a raw, then find",
@@ -52,7 +56,7 @@ const std::vector<Command>& commands() {
        "                         find the raws of pictures without a raw by how their previews look",
        Module::model},
       {"copy",
-       "copy --to FOLDER [--index PATH] PATH...\n"
+       "copy --to FOLDER [--index PATH] PATH... | --list FILE\n"
        "                         copy the found raws into FOLDER, checked, never overwriting",
        Module::model},
       {"connect",

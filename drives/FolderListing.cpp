@@ -6,6 +6,7 @@
 #include <sys/sysmacros.h>
 
 #include <cerrno>
+#include <unordered_set>
 
 #include "base/FrameKey.h"
 #include "base/Unicode.h"
@@ -164,6 +165,21 @@ std::optional<std::vector<Entry>> entries(const std::string& path, bool network)
   OpenFolder folder(path);
   if (!folder.dir) return std::nullopt;
   return names(folder.dir, network);
+}
+
+std::optional<std::vector<std::pair<std::string, Info>>> infoIn(const std::string& path,
+                                                                const std::vector<std::string>& wanted) {
+  OpenFolder folder(path);
+  if (!folder.dir) return std::nullopt;
+  const std::optional<std::vector<Entry>> read = names(folder.dir, false);
+  if (!read) return std::nullopt;
+  std::unordered_set<std::string_view> there;
+  for (const Entry& entry : *read) there.insert(entry.name);
+  std::vector<std::pair<std::string, Info>> out;
+  for (const std::string& name : wanted)
+    if (there.count(name))
+      if (std::optional<Info> seen = infoAt(dirfd(folder.dir), name.c_str())) out.emplace_back(name, *seen);
+  return out;
 }
 
 std::optional<Listed> list(const std::string& path, const std::string& rel, bool home, bool network) {

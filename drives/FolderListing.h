@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/PhotoIndex.h"
@@ -69,6 +70,13 @@ std::uint64_t mountOf(const std::string& path);
 // or the network way (every entry's facts in one pass, none fetched twice);
 // absent when the folder cannot be read.
 std::optional<std::vector<Entry>> entries(const std::string& path, bool network);
+// What `lstat` says of each of `names` in the folder at `path` that one
+// reading of its names finds there, looked at after that reading: a
+// network client answers them from what the reading brought (sshfs),
+// where looking at each name alone costs a round trip, and one at a time
+// within a folder. Absent when the folder cannot be read.
+std::optional<std::vector<std::pair<std::string, Info>>> infoIn(const std::string& path,
+                                                                const std::vector<std::string>& names);
 // The photographs and sub-folders of the folder at full path `path`, whose
 // path relative to the drive is `rel`. `home`: the drive is the home
 // folder of the startup disk. Absent when the folder cannot be read.

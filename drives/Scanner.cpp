@@ -33,6 +33,11 @@ constexpr double settling = 5;
 // folder is waited for and a folder that fails is tried again.
 constexpr std::chrono::seconds wakingUp{6};
 constexpr std::chrono::milliseconds retryPause{250};
+// A FUSE client (sshfs) answers the look-ups of the names in one folder one
+// after another, a round trip each, where one listing of the folder takes
+// two or three and holds the facts of every name: an unchanged folder on a
+// share with at least this many known sub-folders is listed to learn theirs.
+constexpr std::size_t subsWorthAListing = 3;
 
 // Now, by the clock the kernel stamps a file's status change with: a change
 // made after this moment has a status-change time no earlier than it.
@@ -54,6 +59,9 @@ struct Visit {
   bool silent = false;  // the share stopped answering
   bool known = false;   // the index holds it, so the read must say it met it
   std::vector<std::string> subs;
+  // What this folder's listing said of some of its sub-folders, so that
+  // their visits need not look at them again.
+  std::vector<std::pair<std::string, FolderListing::Info>> told;
   std::optional<PhotoIndex::Listing> listing;
 };
 
@@ -103,8 +111,26 @@ struct Scanner::Read {
   // are trusted: the same modification time, and no status change since the
   // read that listed it began.
   bool unchanged(const PhotoIndex::Dir& dir, const FolderListing::Info& here) const {
-    return keepTimes && dir.mtime == here.mtime && here.ctime < dir.began;
+    return keepTimes && dir.mtime == here.mtime && dir.size == here.size && here.ctime < dir.began;
   }
+
+  // What `lstat` says of the known sub-folders `kids` of the folder at
+  // `full`, looked at after one reading of its names on the share; those it
+  // does not find there are looked at one by one, as without it.
+  std::vector<std::pair<std::string, FolderListing::Info>> factsOf(const std::string& full, const std::string& rel,
+                                                                   const std::vector<std::string>& kids) const {
+    const std::size_t skip = rel.empty() ? 0 : rel.size() + 1;
+    std::vector<std::string> names;
+    for (const std::string& kid : kids) names.push_back(kid.substr(skip));
+    std::vector<std::pair<std::string, FolderListing::Info>> out =
+        call([full, names] {
+          return FolderListing::infoIn(full, names);
+        }).value_or(std::vector<std::pair<std::string, FolderListing::Info>>{});
+    for (auto& [name, facts] : out) name = rel.empty() ? name : rel + "/" + name;
+    return out;
+  }
+
+  Visit visit(const std::string& rel, const std::optional<FolderListing::Info>& told) const;
 
   // A share whose server has gone keeps its mount point, and the look of it,
   // in its client (GVfs, a FUSE client): only reading its top folder tells.
@@ -112,12 +138,11 @@ struct Scanner::Read {
     if (!stillThere()) return false;
     return !drive.network || call([mount = drive.mount] { return FolderListing::entries(mount, false).has_value(); });
   }
-
-  Visit visit(const std::string& rel) const;
 };
 
-// Reads one folder; throws ShareCalls::Abandoned.
-Visit Scanner::Read::visit(const std::string& rel) const {
+// Reads one folder, whose facts its parent's listing may have `told`;
+// throws ShareCalls::Abandoned.
+Visit Scanner::Read::visit(const std::string& rel, const std::optional<FolderListing::Info>& told) const {
   Visit visit;
   const auto known = this->known.find(rel);
   visit.known = known != this->known.end();
@@ -127,7 +152,8 @@ Visit Scanner::Read::visit(const std::string& rel) const {
   // would hold the look up for as long as its client waits.
   if (inner.count(rel) > 0) {
     // Seen, not entered.
-  } else if (const std::optional<FolderListing::Info> here = call([full] { return FolderListing::info(full); });
+  } else if (const std::optional<FolderListing::Info> here =
+                 told ? told : call([full] { return FolderListing::info(full); });
              !here) {
     visit.unread = true;
   } else if (!onDrive(*here)) {
@@ -138,7 +164,10 @@ Visit Scanner::Read::visit(const std::string& rel) const {
   } else if (!here->dir) {
     // Not a folder (a symbolic link): seen, not entered.
   } else if (visit.known && unchanged(known->second, *here)) {
-    if (auto kids = children.find(rel); kids != children.end()) visit.subs = kids->second;
+    if (auto kids = children.find(rel); kids != children.end()) {
+      visit.subs = kids->second;
+      if (drive.network && kids->second.size() >= subsWorthAListing) visit.told = factsOf(full, rel, kids->second);
+    }
   } else if (std::optional<FolderListing::Listed> listed =
                  call([full, rel, home = drive.startup, network = drive.network] {
                    return FolderListing::list(full, rel, home, network);
@@ -149,7 +178,8 @@ Visit Scanner::Read::visit(const std::string& rel) const {
     if (stillThere()) {
       const double mtime = here->mtime > start - settling ? 0 : here->mtime;
       visit.subs = listed->subs;
-      visit.listing = PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs), kernelStart};
+      visit.listing =
+          PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs), kernelStart, here->size};
     } else {
       visit.unread = visit.gone = true;
     }
@@ -205,6 +235,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   {
     Held held(lock);
     queue = {""};
+    told.clear();
     seen.clear();
     unread.clear();
   }
@@ -279,6 +310,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
 void Scanner::work(const Read& read) {
   for (;;) {
     std::string rel;
+    std::optional<FolderListing::Info> told;
     {
       Held held(lock);
       while (queue.empty() && busy != 0 && !halted()) cond.wait(lock);
@@ -288,6 +320,10 @@ void Scanner::work(const Read& read) {
       }
       rel = std::move(queue.back());
       queue.pop_back();
+      if (const auto facts = this->told.find(rel); facts != this->told.end()) {
+        told = facts->second;
+        this->told.erase(facts);
+      }
       ++busy;
       prog.at = rel;
     }
@@ -296,7 +332,8 @@ void Scanner::work(const Read& read) {
     Visit visit;
     try {
       // A share in its first seconds may fail a folder it reads a moment later.
-      for (visit = read.visit(rel); visit.unread && read.waking() && !cancelled(); visit = read.visit(rel))
+      // What the parent's listing told is used once: a try again looks itself.
+      for (visit = read.visit(rel, told); visit.unread && read.waking() && !cancelled(); visit = read.visit(rel, {}))
         std::this_thread::sleep_for(retryPause);
     } catch (const ShareCalls::Abandoned& e) {
       visit = Visit{};
@@ -318,6 +355,7 @@ void Scanner::work(const Read& read) {
       } else if (visit.known) {
         seen.insert(rel);
       }
+      for (auto& [sub, facts] : visit.told) this->told.insert_or_assign(std::move(sub), facts);
       for (std::string& sub : visit.subs) queue.push_back(std::move(sub));
       if (visit.listing) {
         prog.raws += rawsIn(*visit.listing);

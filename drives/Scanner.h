@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -20,10 +21,17 @@ namespace tolvane {
 
 // Reads one drive into the photo index. The first read lists every folder;
 // later reads list only the folders that changed since they were last
-// listed (their modification time differs from the one the index remembers,
-// or their status-change time, which nobody can set back, is not before the
-// start of that listing's read) and walk through unchanged folders to their
-// known sub-folders. On file systems whose folder times cannot be trusted
+// listed (their modification time or size differs from the one the index
+// remembers, or their status-change time, which nobody can set back, is not
+// before the start of that listing's read) and walk through unchanged
+// folders to their known sub-folders. Where the status-change time says
+// nothing (SSHFS gives the modification time in its place), the size is what
+// tells a folder given new files and its old time back (`rsync -t`, `cp -a`):
+// on most servers' file systems (btrfs, XFS, ZFS) a folder's size grows with
+// every name, on ext4 with every block of names. On a share, the times of an
+// unchanged folder's known sub-folders are taken from one listing of its
+// names rather than one look-up each, which a FUSE client answers one at a
+// time within a folder. On file systems whose folder times cannot be trusted
 // (FAT, exFAT, removable cards), and when asked to (`everyFolder`), every
 // folder is listed. Several worker threads share one stack of folders;
 // listings are saved in batches of 200 folders, each batch one transaction,
@@ -102,7 +110,6 @@ class Scanner {
     std::function<void(const std::string& rel)> beforeFolder;
   };
 
-
   Scanner() = default;
   explicit Scanner(Options options) : options_(std::move(options)) {}
   Scanner(const Scanner&) = delete;
@@ -141,6 +148,8 @@ class Scanner {
   mutable Mutex lock;
   CondVar cond;
   std::vector<std::string> queue GUARDED_BY(lock);  // folders waiting, relative paths; a stack
+  // The facts of folders waiting that their parents' listings gave.
+  std::unordered_map<std::string, FolderListing::Info> told GUARDED_BY(lock);
   int busy GUARDED_BY(lock) = 0;
   bool stop GUARDED_BY(lock) = false;
   bool gone GUARDED_BY(lock) = false;

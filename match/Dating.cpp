@@ -97,7 +97,8 @@ class Storer {
 
 }  // namespace
 
-std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& drives, const Cancelled& cancelled) {
+std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& drives, const Cancelled& cancelled,
+                                     const Printing* printing) {
   std::vector<std::size_t> undated;
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (!rows[i].captured) undated.push_back(i);
@@ -110,22 +111,35 @@ std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& 
         FileRow& row = rows[undated[k]];  // no other thread touches this one
         const std::optional<std::string> full = path(row, drives);
         if (!full) return;
-        std::optional<Shot> shot;
+        struct Read {
+          std::optional<Shot> shot;
+          std::optional<PrintMaker::Made> print;
+        };
+        const bool print = printing && printing->ids.count(row.id);
+        Read read;
         try {
           // A share that does not answer gives no time now; a later search reads it.
-          shot = ShareCalls::run(*full, [full = *full]() -> std::optional<Shot> {
-            if (onlyInCloud(full)) return std::nullopt;
-            return PhotoHeader::read(full);
+          read = ShareCalls::run(*full, [full = *full, print]() -> Read {
+            if (onlyInCloud(full)) return {};
+            const auto reader = ByteReader::open(full, ByteReader::Use::ranges);
+            if (!reader) return {};
+            Read out{PhotoHeader::read(*reader), std::nullopt};
+            if (print) out.print = PrintMaker::make(*reader, full);
+            return out;
           });
         } catch (const ShareCalls::Abandoned&) {
         }
+        if (read.print) printing->made(row.id, *read.print);
+        std::optional<Shot>& shot = read.shot;
         if (!shot) return;
         row.captured = shot->captured;
         row.subsec = shot->subsec;
         row.model = shot->model;
         storer.add(row.id, std::move(*shot));
       },
-      [] {});
+      [printing] {
+        if (printing) printing->store();
+      });
   storer.finish();
   return rows;
 }

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "capture/Shot.h"
@@ -80,6 +81,21 @@ std::string fileOf(const FileRow& row);
 // `delivered`: the ids of rows that are files a copy-out made.
 std::vector<Match> group(const std::vector<Hit>& hits, const DriveMap& drives,
                          const std::set<std::int64_t>& delivered = {});
+
+// The folders of a list's shoot: of the candidates of each name of a list,
+// the folder, or the folders of one day, that hold the most of its names.
+// A folder's day is the day most of its candidates carry (in their names or
+// folders, else in their capture times); folders without one stand alone.
+// Copies of the shoot elsewhere (a backup whose folders carry no day) that
+// hold as many names, as the same files, are part of it; any other folder
+// that holds as many leaves no shoot, and neither does a list whose best
+// folder holds only one of its names. Folders are (drive id, folder) pairs.
+using Folder = std::pair<std::string, std::string>;
+std::set<Folder> shoot(const std::vector<std::vector<FileRow>>& candidates);
+
+// The verdict on a name's candidate: likely in the list's shoot, else a
+// name match; a small DNG says so.
+Hit listed(const FileRow& row, bool inShoot);
 
 // The reading pass of a long search: `read` on each folder of `likely`, then
 // of `others` (anything with a `count` of files), with `progress` (files of

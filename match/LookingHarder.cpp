@@ -77,8 +77,7 @@ void RawFinder::lookHarder(const std::vector<std::string>& captured, const std::
       std::vector<FileRow> undatedEnds = ends;
       std::erase_if(undatedEnds, [](const FileRow& row) { return row.captured.has_value(); });
       // `date` keeps the order, so each folder's ends stay together.
-      ends = date(std::move(ends), map, cancelled);
-      pictures.print(index.withoutPrint(std::move(undatedEnds)), map, cancelled);
+      ends = pictures.dateAndPrint(*this, std::move(ends), index.withoutPrint(std::move(undatedEnds)), map, cancelled);
       std::span<const FileRow> rest(ends);
       for (std::size_t i = start; i < end; ++i) {
         const std::size_t n = folders[i].ends.size();
@@ -95,8 +94,7 @@ void RawFinder::lookHarder(const std::vector<std::string>& captured, const std::
       likely, other, total, cancelled, progress,
       [&](const Folder& folder) {
         const std::vector<FileRow> undated = index.undated(folder.dir);
-        date(undated, map, cancelled);
-        pictures.print(index.withoutPrint(undated), map, cancelled);
+        pictures.dateAndPrint(*this, undated, index.withoutPrint(undated), map, cancelled);
       },
       found);
 }

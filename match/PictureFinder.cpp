@@ -41,13 +41,56 @@ bool likely(std::int64_t folderDay, const std::vector<PictureFinder::Wanted>& wa
 
 }  // namespace
 
+// Prints as the reading threads make them, stored in the index by `save`
+// (the reading goes on meanwhile), and kept for `all` when `kept`.
+class PictureFinder::Prints {
+ public:
+  Prints(PhotoIndex& index, bool kept) : index(index), kept(kept) {}
+
+  // Any thread. A file that could not be opened is printed on a later run.
+  void add(std::int64_t id, const PrintMaker::Made& print) {
+    if (!print.opened) return;
+    std::lock_guard<std::mutex> held(lock);
+    if (print.print) {
+      read.emplace_back(id, print.print->words);
+      if (kept) made.emplace_back(id, *print.print);
+    } else {
+      read.emplace_back(id, std::nullopt);
+    }
+  }
+
+  // Stores what was added since the last time.
+  void save() {
+    Read batch;
+    {
+      std::lock_guard<std::mutex> held(lock);
+      batch = std::exchange(read, {});
+    }
+    if (batch.empty()) return;
+    try {
+      index.savePrints(batch);
+    } catch (const DBError& e) {
+      // The files are printed again on a later run.
+      Log::failure("store of the prints of " + std::to_string(batch.size()) + " files", e.description);
+    }
+  }
+
+  // Once no thread adds.
+  std::vector<std::pair<std::int64_t, CompactPrint>> all() { return std::move(made); }
+
+ private:
+  using Read = std::vector<std::pair<std::int64_t, std::optional<PhotoIndex::PrintBits>>>;
+  PhotoIndex& index;
+  const bool kept;
+  std::mutex lock;
+  std::vector<std::pair<std::int64_t, CompactPrint>> made;  // with lock
+  Read read;                                                // with lock: since the last save
+};
+
 std::vector<std::pair<std::int64_t, CompactPrint>> PictureFinder::print(const std::vector<FileRow>& rows,
                                                                         const DriveMap& drives,
                                                                         const RawFinder::Cancelled& cancelled) {
-  std::vector<std::pair<std::int64_t, CompactPrint>> made;
-  using Read = std::vector<std::pair<std::int64_t, std::optional<PhotoIndex::PrintBits>>>;
-  std::mutex lock;  // guards `made` and `read`: `done` runs while the next batch is read
-  Read read;        // since the last save
+  Prints made(index, true);
   inBatches(
       rows.size(), cancelled,
       [&](std::size_t k) {
@@ -55,39 +98,26 @@ std::vector<std::pair<std::int64_t, CompactPrint>> PictureFinder::print(const st
         // An unplugged drive or a cloud placeholder is printed on a later run.
         const std::optional<std::string> full = RawFinder::path(row, drives);
         if (!full) return;
-        PrintMaker::Made print;
         try {
           // A share that does not answer is printed on a later run.
-          print = ShareCalls::run(*full, [full = *full] {
-            return RawFinder::onlyInCloud(full) ? PrintMaker::Made{} : PrintMaker::make(full);
-          });
+          made.add(row.id, ShareCalls::run(*full, [full = *full] {
+                     return RawFinder::onlyInCloud(full) ? PrintMaker::Made{} : PrintMaker::make(full);
+                   }));
         } catch (const ShareCalls::Abandoned&) {
-          return;
-        }
-        if (!print.opened) return;
-        std::lock_guard<std::mutex> held(lock);
-        if (print.print) {
-          read.emplace_back(row.id, print.print->words);
-          made.emplace_back(row.id, *print.print);
-        } else {
-          read.emplace_back(row.id, std::nullopt);
         }
       },
-      [&] {
-        Read batch;
-        {
-          std::lock_guard<std::mutex> held(lock);
-          batch = std::exchange(read, {});
-        }
-        if (batch.empty()) return;
-        try {
-          index.savePrints(batch);
-        } catch (const DBError& e) {
-          // The files are printed again on a later run.
-          Log::failure("store of the prints of " + std::to_string(batch.size()) + " files", e.description);
-        }
-      });
-  return made;
+      [&] { made.save(); });
+  return made.all();
+}
+
+std::vector<FileRow> PictureFinder::dateAndPrint(RawFinder& finder, std::vector<FileRow> rows,
+                                                 const std::vector<FileRow>& unprinted, const DriveMap& drives,
+                                                 const RawFinder::Cancelled& cancelled) {
+  Prints made(index, false);
+  RawFinder::Printing printing{
+      {}, [&made](std::int64_t id, const PrintMaker::Made& print) { made.add(id, print); }, [&made] { made.save(); }};
+  for (const FileRow& row : unprinted) printing.ids.insert(row.id);
+  return finder.date(std::move(rows), drives, cancelled, &printing);
 }
 
 void PictureFinder::printMissing(const std::vector<Wanted>& wanted, const std::vector<Drive>& drives,

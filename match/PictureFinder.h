@@ -50,6 +50,12 @@ class PictureFinder {
   std::vector<std::pair<std::int64_t, CompactPrint>> print(const std::vector<FileRow>& rows, const DriveMap& drives,
                                                            const RawFinder::Cancelled& cancelled);
 
+  // `finder.date(rows, ...)`, with the prints of `unprinted` (rows among
+  // `rows` that were never dated) made from the same opening of each file
+  // and stored as `print` stores them. Blocks until done.
+  std::vector<FileRow> dateAndPrint(RawFinder& finder, std::vector<FileRow> rows, const std::vector<FileRow>& unprinted,
+                                    const DriveMap& drives, const RawFinder::Cancelled& cancelled);
+
   // Prints every raw, HEIC and JPEG without a print on the connected drives
   // that are not left out: first the folders whose latest day lies in the
   // 60 days up to a wanted picture's day, then the others, newest first.
@@ -68,6 +74,7 @@ class PictureFinder {
                                           std::size_t count);
 
  private:
+  class Prints;  // prints being made, and their store
   PhotoIndex& index;
 };
 

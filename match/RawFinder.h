@@ -6,11 +6,14 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "capture/Shot.h"
 #include "match/Hit.h"
 #include "match/Match.h"
+#include "match/NameList.h"
+#include "prints/PrintMaker.h"
 #include "store/Drive.h"
 #include "store/FileRow.h"
 #include "store/PhotoIndex.h"
@@ -48,6 +51,15 @@ class RawFinder {
   // header cannot be read is searched by its name alone, with an empty shot.
   Answer find(const std::string& jpeg, const std::vector<Drive>& drives, bool quick = false);
 
+  // The answers for the names of a list (match/NameList.h), in its order,
+  // given every drive the caller knows. A name's raws and HEICs are those
+  // of its frame-number keys, and for a counter alone those of every key
+  // that ends with it, whatever the camera put in front. Without a picture or a capture time
+  // nothing is sure: the candidates in the list's shoot (FinderSteps::shoot)
+  // are likely and come first, the rest are name matches. Reads the capture
+  // times grouping needs, as `datedForGrouping` does.
+  std::vector<Answer> findList(const std::vector<NameList::Name>& names, const std::vector<Drive>& drives);
+
   // The rows, in the order given, with the capture time, fraction and model
   // read from the header of each row that was never read, on connected
   // drives, skipping files held only in cloud storage and files whose header
@@ -58,8 +70,21 @@ class RawFinder {
   // reading goes on, 960 results or more to a transaction, and the rest at
   // the end. Blocks the calling thread until done, the last store included;
   // a failure to store is ignored.
+  //
+  // With `printing`, the rows whose ids it holds are printed from the same
+  // opening of their files (look harder reads them for both: on a share,
+  // one opening and one first page a file instead of two), `made` is
+  // called with each print, on the reading threads, as it is made, and
+  // `store` on the calling thread after each batch, while the reading of
+  // the next ones goes on.
+  struct Printing {
+    std::unordered_set<std::int64_t> ids;
+    std::function<void(std::int64_t id, const PrintMaker::Made& made)> made;
+    std::function<void()> store;
+  };
   std::vector<FileRow> date(
-      std::vector<FileRow> rows, const DriveMap& drives, const Cancelled& cancelled = [] { return false; });
+      std::vector<FileRow> rows, const DriveMap& drives, const Cancelled& cancelled = [] { return false; },
+      const Printing* printing = nullptr);
 
   // Reads the capture times of every undated raw and HEIC on the connected
   // drives that are not left out, the folders whose first and last capture

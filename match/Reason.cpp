@@ -26,6 +26,10 @@ const char* code(Reason reason) {
       return "otherMaker";
     case Reason::looksAlike:
       return "looksAlike";
+    case Reason::sameShoot:
+      return "sameShoot";
+    case Reason::listedName:
+      return "listedName";
   }
   return "noTime";
 }

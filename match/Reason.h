@@ -22,6 +22,8 @@ enum class Reason {
   rawName,        // the name of the raw the export keeps in its metadata, not its own file name
   otherMaker,     // only the frame number, and another camera maker writes this kind of raw
   looksAlike,     // nothing but how its picture looks
+  sameShoot,      // a name of a list: in the folders of the list's shoot
+  listedName,     // a name of a list: only the frame number, outside the list's shoot
 };
 
 // The reason's stable code, its name as written above: "sameTime",

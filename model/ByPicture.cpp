@@ -56,67 +56,77 @@ void Model::lookByPicture() {
   if (!index_ || byPicture_) return;
   std::vector<Wanted> wanted;
   for (const Item& item : items_)
-    if (item.state == Item::State::done && !item.found()) wanted.push_back({item.id, item.path});
+    // A name of a list has no picture to look like anything.
+    if (item.state == Item::State::done && !item.found() && !item.listed) wanted.push_back({item.id, item.path});
   if (wanted.empty()) return;
 
   stopByPicture_->setOn(false);
   byPicture_ = std::pair<std::int64_t, std::int64_t>(0, 0);
   emit byPictureChanged();
-  Pools::background().async([index = index_, wanted, drives = drives_, stop = stopByPicture_, mailbox = mailbox_] {
-    PictureFinder finder(*index);
-    std::vector<Looked> looked;
-    for (const Wanted& item : wanted) {
-      if (stop->on()) break;
-      if (std::optional<Looked> one = look(item)) looked.push_back(std::move(*one));
-    }
-    std::vector<PictureFinder::Wanted> prints;
-    for (const Looked& one : looked) prints.push_back(one.wanted);
+  std::set<std::string> lookedAt;
+  for (const Drive& d : drives_) lookedAt.insert(d.id);
+  Pools::background().async(
+      [index = index_, wanted, drives = drives_, stop = stopByPicture_, mailbox = mailbox_, lookedAt] {
+        PictureFinder finder(*index);
+        std::vector<Looked> looked;
+        for (const Wanted& item : wanted) {
+          if (stop->on()) break;
+          if (std::optional<Looked> one = look(item)) looked.push_back(std::move(*one));
+        }
+        std::vector<PictureFinder::Wanted> prints;
+        for (const Looked& one : looked) prints.push_back(one.wanted);
 
-    bool failed = false, anything = false;
-    try {
-      finder.printMissing(
-          prints, drives, [&] { return stop->on(); },
-          Throttled(mailbox, [](Model& m, std::int64_t done, std::int64_t total) {
-            if (!m.byPicture_) return;
-            m.byPicture_ = std::pair(done, total);
-            emit m.byPictureChanged();
-          }));
-      if (!stop->on()) {
-        std::vector<CompactPrint> compared;
-        for (const PictureFinder::Wanted& w : prints) compared.push_back(w.print);
-        std::vector<std::vector<Match>> found = finder.closest(compared, drives, candidates);
-        for (std::size_t i = 0; i < looked.size() && !stop->on(); ++i) {
-          std::vector<Match> matches = std::move(found[i]);
-          // A camera JPEG dropped from an indexed drive looks most like itself.
-          std::erase_if(matches, [&](const Match& match) {
-            return std::any_of(match.copies.begin(), match.copies.end(),
-                               [&](const Copy& copy) { return copy.path == looked[i].wanted.path; });
-          });
-          if (looked[i].eye) {
-            const auto distances = ByEye::orderByLooks(matches, *looked[i].eye);
-            std::erase_if(matches, [&](const Match& match) {
-              const auto d = distances.find(match.id());
-              return d != distances.end() && d->second > unlike;
-            });
+        bool failed = false, anything = false;
+        try {
+          finder.printMissing(
+              prints, drives, [&] { return stop->on(); },
+              Throttled(mailbox, [](Model& m, std::int64_t done, std::int64_t total) {
+                if (!m.byPicture_) return;
+                m.byPicture_ = std::pair(done, total);
+                emit m.byPictureChanged();
+              }));
+          if (!stop->on()) {
+            std::vector<CompactPrint> compared;
+            for (const PictureFinder::Wanted& w : prints) compared.push_back(w.print);
+            std::vector<std::vector<Match>> found = finder.closest(compared, drives, candidates);
+            for (std::size_t i = 0; i < looked.size() && !stop->on(); ++i) {
+              std::vector<Match> matches = std::move(found[i]);
+              // A camera JPEG dropped from an indexed drive looks most like itself.
+              std::erase_if(matches, [&](const Match& match) {
+                return std::any_of(match.copies.begin(), match.copies.end(),
+                                   [&](const Copy& copy) { return copy.path == looked[i].wanted.path; });
+              });
+              if (looked[i].eye) {
+                const auto distances = ByEye::orderByLooks(matches, *looked[i].eye);
+                std::erase_if(matches, [&](const Match& match) {
+                  const auto d = distances.find(match.id());
+                  return d != distances.end() && d->second > unlike;
+                });
+              }
+              if (matches.size() > given) matches.resize(given);
+              anything = anything || !matches.empty();
+              mailbox->post([id = looked[i].id, matches = std::move(matches)](Model& m) mutable {
+                m.lookalikesFound(id, std::move(matches));
+              });
+            }
           }
-          if (matches.size() > given) matches.resize(given);
-          anything = anything || !matches.empty();
-          mailbox->post([id = looked[i].id, matches = std::move(matches)](Model& m) mutable {
-            m.lookalikesFound(id, std::move(matches));
+        } catch (const std::exception& e) {
+          failed = true;
+          mailbox->post([text = std::string(e.what())](Model& m) {
+            m.setMessage(Message::failure(Message::Kind::failed, text));
           });
         }
-      }
-    } catch (const std::exception& e) {
-      failed = true;
-      mailbox->post(
-          [text = std::string(e.what())](Model& m) { m.setMessage(Message::failure(Message::Kind::failed, text)); });
-    }
-    mailbox->post([stop, failed, anything](Model& m) {
-      m.byPicture_.reset();
-      emit m.byPictureChanged();
-      if (!stop->on() && !failed && !anything) m.setMessage(Message::of(Message::Kind::nothingAlike));
-    });
-  });
+        mailbox->post([stop, failed, anything, lookedAt](Model& m) {
+          m.byPicture_.reset();
+          emit m.byPictureChanged();
+          if (stop->on() || failed || anything) return;
+          // The previews on a share that kept quiet weren't read: "nothing
+          // looks like it" is said of the drives that answered, and names it.
+          Message nothing = Message::of(Message::Kind::nothingAlike);
+          nothing.behind = m.silentDrive(lookedAt);
+          m.setMessage(nothing);
+        });
+      });
 }
 
 void Model::stopLookingByPicture() { stopByPicture_->setOn(true); }

@@ -197,6 +197,7 @@ void Model::copyOut(const std::string& folder, bool make) {
     std::size_t k = 0;
     for (; unmade == 0 && k < raws.size() && !stopped(); ++k) {
       mailbox->post([now = CopyProgress{static_cast<std::int64_t>(k + 1), total}](Model& m) {
+        if (m.copying_ == now) return;  // the first, set as the copy-out started
         m.copying_ = now;
         emit m.copyingChanged();
       });

@@ -10,26 +10,33 @@
 
 #include "base/Path.h"
 #include "match/Match.h"
+#include "match/NameList.h"
 
 namespace tolvane {
 
-// One dropped picture and the latest answer published for it. A plain value;
-// `id` is fresh for every item and identifies it in the model's lists.
+// One dropped picture, or one name of a list of names, and the latest answer
+// published for it. A plain value; `id` is fresh for every item and
+// identifies it in the model's lists.
 struct Item {
   enum class State { looking, done };
 
   QUuid id;
-  std::string path;  // absolute; bytes as the file system gave them
+  std::string path;  // absolute; bytes as the file system gave them; empty for a name
   State state = State::looking;
   Answer answer;
   // Files found by look by picture alone, closest first, all of sureness
   // name; kept so that later searches show them too.
   std::vector<Match> lookalikes{};
+  // For a name of a list of names (Model::openList): the name, and the
+  // list, whose names are answered together. There is no picture.
+  std::optional<NameList::Name> listed{};
+  QUuid list{};
   // The match the photographer chose by hand ("Use This One"), known by any
   // of its copies' ids: it is the item's raw while an answer holds it.
   std::optional<std::int64_t> chosen{};
 
-  std::string name() const { return Path::last(path); }
+  // The picture's file name, or the name as the list writes it.
+  std::string name() const { return listed ? listed->written : Path::last(path); }
 
   // Puts the lookalikes first in an answer without a likely or sure match,
   // and the answer's own matches after them, but for files among them.

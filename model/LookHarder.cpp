@@ -26,8 +26,10 @@ void Model::lookHarder() {
   const std::optional<Behind> unread = unreadDrive();
   std::vector<Drive> drives = drives_;
   if (!keptTo_.empty()) std::erase_if(drives, [&](const Drive& d) { return !keptTo_.count(d.id); });
+  std::set<std::string> lookedAt;
+  for (const Drive& d : drives) lookedAt.insert(d.id);
   Pools::background().async(
-      [finder = finder_, times, drives = std::move(drives), stop = stopHarder_, mailbox = mailbox_, unread] {
+      [finder = finder_, times, drives = std::move(drives), stop = stopHarder_, mailbox = mailbox_, unread, lookedAt] {
         bool failed = false;
         std::int64_t read = 0;  // the last count told, which the throttled progress may not have shown
         Throttled shown(mailbox, [](Model& m, std::int64_t done, std::int64_t total) {
@@ -48,14 +50,17 @@ void Model::lookHarder() {
             m.setMessage(Message::failure(Message::Kind::failed, text));
           });
         }
-        mailbox->post([stop, failed, unread, read](Model& m) {
+        mailbox->post([stop, failed, unread, lookedAt, read](Model& m) {
           m.harder_.reset();
           emit m.harderChanged();
           m.searchAgain();
           if (stop->on() || failed) return;
-          // Only the raws in the index were read; it says so unless it holds
-          // every raw of every drive looked at.
-          if (const std::optional<Behind> why = m.outdated() ? m.outdated() : unread) {
+          // Only the raws in the index were read, and none on a share that
+          // kept quiet; it says so unless it holds every raw of every drive
+          // looked at and each of them answered.
+          std::optional<Behind> why = m.silentDrive(lookedAt);
+          if (!why) why = m.outdated() ? m.outdated() : unread;
+          if (why) {
             Message partly = Message::of(Message::Kind::checkedPartly);
             partly.behind = why;
             partly.count = read;
@@ -70,6 +75,13 @@ void Model::lookHarder() {
 }
 
 void Model::stopLookingHarder() { stopHarder_->setOn(true); }
+
+std::optional<Behind> Model::silentDrive(const std::set<std::string>& lookedAt) {
+  answeringMayHaveChanged();
+  for (const Drive& d : drives_)
+    if (lookedAt.count(d.id) && notAnswering_.count(d.id)) return Behind{Behind::Kind::notAnswering, d.name, {}, {}};
+  return std::nullopt;
+}
 
 std::optional<Behind> Model::unreadDrive() const {
   for (const Drive& d : drives_) {

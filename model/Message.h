@@ -58,7 +58,7 @@ struct CopyProgress {
 // description), or a drive hasn't been read to its end (`drive`). Plain
 // value; any thread.
 struct Behind {
-  enum class Kind { readOnly, notStored, unread };
+  enum class Kind { readOnly, notStored, unread, notAnswering };
   Kind kind = Kind::readOnly;
   std::string drive;
   DBError::Cause cause = DBError::Cause::other;
@@ -86,7 +86,8 @@ struct Message {
                           // shares that aren't answering
     gone,                 // a file to show isn't there any more; the drives are looked at again
     allChecked,           // look harder ended without being stopped: `count` raws read folder by folder
-    nothingAlike,         // look by picture ended, and nothing looks like the pictures
+    nothingAlike,         // look by picture ended, and nothing looks like the pictures; with `behind`, a
+                          // share that wasn't answering, whose previews weren't read
     wontConnect,          // the share `name` (drive id `drive`) would not mount: `detail`, the desktop's reason
     alreadyRaw,           // the drop held raws but no picture
     noPictures,           // the drop held no picture
@@ -115,8 +116,9 @@ struct Message {
       case Kind::nothingToCopy:
         return report && !report->failures.empty();
       case Kind::gone:
-      case Kind::allChecked:
       case Kind::nothingAlike:
+        return behind.has_value();
+      case Kind::allChecked:
       case Kind::leftOut:
       case Kind::indexReplaced:
         return false;

@@ -72,8 +72,10 @@ void Model::setItems(std::vector<Item> items) {
   items_ = std::move(items);
   Counts counts;
   counts.take(items_);
+  // The counts are right before any view hears of the items.
+  const bool counted = setCounts(std::move(counts));
   emit itemsChanged();
-  setCounts(std::move(counts));
+  if (counted) emit countsChanged();
 }
 
 void Model::changeItem(Item& item, const std::function<void(Item&)>& change) {
@@ -85,14 +87,15 @@ void Model::changeItem(Item& item, const std::function<void(Item&)>& change) {
   Counts counts = counts_;
   counts.remove(before);
   counts.add(item);
+  const bool counted = setCounts(std::move(counts));
   emit itemChanged(item.id);
-  setCounts(std::move(counts));
+  if (counted) emit countsChanged();
 }
 
-void Model::setCounts(Counts counts) {
-  if (counts == counts_) return;
+bool Model::setCounts(Counts counts) {
+  if (counts == counts_) return false;
   counts_ = std::move(counts);
-  emit countsChanged();
+  return true;
 }
 
 void Model::setDrives(std::vector<Drive> drives) {
@@ -169,6 +172,18 @@ std::int64_t Model::totalRaws() const {
   for (const Drive& d : drives_)
     if (!d.skip) total += d.raws;
   return total;
+}
+
+Model::ListCounts Model::listCounts() const {
+  ListCounts counts;
+  for (const Item& item : items_) {
+    if (!item.listed || item.state != Item::State::done) continue;
+    // Only a raw in the list's shoot is likely for a name.
+    if (item.found()) ++counts.inShoot;
+    else if (item.answer.best()) ++counts.elsewhere;
+    else ++counts.notFound;
+  }
+  return counts;
 }
 
 std::optional<Behind> Model::outdated() const {

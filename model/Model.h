@@ -109,6 +109,13 @@ class Model : public QObject {
   // The raws a copy-out would copy now: one for each found item's best
   // match with a copy in reach, a raw that answers two items counted once.
   std::int64_t copyableCount() const { return counts_.copyable(); }
+  // Of the answered names of lists: how many were found in their list's
+  // shoot, how many only elsewhere, and how many not at all.
+  struct ListCounts {
+    std::int64_t inShoot = 0, elsewhere = 0, notFound = 0;
+    bool operator==(const ListCounts&) const = default;
+  };
+  ListCounts listCounts() const;
   std::vector<Drive> away() const;  // remembered shares that can be reconnected
   // Why answers may miss raws because the index could not be brought up to
   // date: it can only be read, or a drive's read could not be stored in it
@@ -124,6 +131,11 @@ class Model : public QObject {
   // Takes the items with these ids out of the list; when the selected one
   // goes, the one after it is selected (the one before it at the end).
   void remove(const std::set<QUuid>& ids);
+  // A list of names instead of pictures (match/NameList.h): the items become
+  // one per name, named as the list writes it, answered together by frame
+  // number and the list's shoot (RawFinder::findList), never sure. No names
+  // leave the items as they are.
+  void openList(const std::vector<NameList::Name>& names);
   // Forget the current drop.
   void clear();
   // "Use This One": the match of the item's answer that has the copy `copy`
@@ -223,6 +235,11 @@ class Model : public QObject {
   friend class test::ModelStage;
 
   void search(const Item& item);
+  // One pass for every item of the list `list`, since the shoot is the
+  // whole list's.
+  void searchList(const QUuid& list);
+  // The items of a new drop or list in place of the old ones, searched.
+  void replaceItems(std::vector<Item> items);
   void searchAgain();
   void passEnded(const QUuid& id, std::optional<std::uint64_t> answeredOn);
   void enqueue(const std::string& id);
@@ -239,9 +256,11 @@ class Model : public QObject {
   void startScanner(const Drive& drive);
   void setItems(std::vector<Item> items);
   // Changes one item in place, keeping the counts, and says so: itemChanged
-  // when the item changed, countsChanged when the counts did.
+  // when the item changed, then countsChanged when the counts did.
   void changeItem(Item& item, const std::function<void(Item&)>& change);
-  void setCounts(Counts counts);
+  // Takes `counts`; whether they differ from those held, for the caller to
+  // emit countsChanged once its own change has been told.
+  bool setCounts(Counts counts);
   void setDrives(std::vector<Drive> drives);
   void replaceStale();
   // Pictures of an adding drop, walked and picked, joining the list.
@@ -261,6 +280,10 @@ class Model : public QObject {
   // hold (never read to the end, its last read in trouble, or being read),
   // as a Behind of kind unread; none when there is none.
   std::optional<Behind> unreadDrive() const;
+  // The first of `lookedAt` (drive ids) that is a share not answering now,
+  // as a Behind of kind notAnswering: a look through the drives that ends
+  // skipped what lay on it, and must not say it saw everything.
+  std::optional<Behind> silentDrive(const std::set<std::string>& lookedAt);
 
   Platform& platform_;
   ReadDrive read_;

@@ -294,8 +294,11 @@ void Model::connect(const std::vector<Drive>& drives) {
     emit connectingChanged();
     platform_.connect(d.remote,
                       [mailbox = mailbox_, id = d.id, name = d.name](const std::optional<std::string>& error) {
-                        if (!error) return;  // the mount's own event brings the refresh
                         mailbox->post([id, name, error](Model& m) {
+                          // A share of a desktop's own file system (GVfs) is no
+                          // mount of its own: no mount event need follow, so the
+                          // drives are looked at again once it is there.
+                          if (!error) return m.refresh(false);
                           if (m.connecting_.erase(id)) emit m.connectingChanged();
                           Message message = Message::failure(Message::Kind::wontConnect, *error);
                           message.name = name;

@@ -61,20 +61,10 @@ void Model::open(const std::vector<std::string>& paths, bool adding) {
       }
       m.readOldDrives();
       if (adding) return m.add(dropped.paths);
-      // How look harder ended was said of the list it ran for.
-      if (m.message_ &&
-          (m.message_->kind == Message::Kind::allChecked || m.message_->kind == Message::Kind::checkedPartly))
-        m.setMessage(std::nullopt);
-      m.stopHarder_->setOn(true);
-      m.stopByPicture_->setOn(true);
-      m.asking_.clear();
-      m.replaceStale();
       std::vector<Item> items;
       for (const std::string& path : dropped.paths)
         items.push_back(Item{QUuid::createUuid(), path, Item::State::looking, Answer()});
-      m.setItems(std::move(items));
-      m.setSelected(m.items_.front().id);
-      for (const Item& item : std::vector<Item>(m.items_)) m.search(item);
+      m.replaceItems(std::move(items));
     });
   });
 }
@@ -120,6 +110,28 @@ void Model::choose(const QUuid& id, std::optional<std::int64_t> copy) {
     if (item.id == id) changeItem(item, [&](Item& item) { item.chosen = copy; });
 }
 
+void Model::openList(const std::vector<NameList::Name>& names) {
+  if (names.empty()) return;
+  const QUuid list = QUuid::createUuid();
+  std::vector<Item> items;
+  for (const NameList::Name& name : names)
+    items.push_back(Item{QUuid::createUuid(), "", Item::State::looking, Answer(), {}, name, list});
+  replaceItems(std::move(items));
+}
+
+void Model::replaceItems(std::vector<Item> items) {
+  // How look harder ended was said of the list it ran for.
+  if (message_ && (message_->kind == Message::Kind::allChecked || message_->kind == Message::Kind::checkedPartly))
+    setMessage(std::nullopt);
+  stopHarder_->setOn(true);
+  stopByPicture_->setOn(true);
+  asking_.clear();
+  replaceStale();
+  setItems(std::move(items));
+  setSelected(items_.front().id);
+  for (const Item& item : std::vector<Item>(items_)) search(item);
+}
+
 void Model::clear() {
   stopHarder_->setOn(true);
   stopByPicture_->setOn(true);
@@ -138,6 +150,7 @@ void Model::search(const Item& item) {
   // Until the first discovery has set the drives, items stay looking; that
   // discovery searches them.
   if (!discovered_) return;
+  if (item.listed) return searchList(item.list);
   if (!asking_.insert(item.id).second) return;
   const std::shared_ptr<Flag> stale = stale_;
   const bool network =
@@ -182,13 +195,42 @@ void Model::search(const Item& item) {
   });
 }
 
+void Model::searchList(const QUuid& list) {
+  if (!asking_.insert(list).second) return;
+  std::vector<QUuid> ids;
+  std::vector<NameList::Name> names;
+  for (const Item& item : items_) {
+    if (item.list != list) continue;
+    ids.push_back(item.id);
+    names.push_back(*item.listed);
+  }
+  searching_.async([finder = finder_, mailbox = mailbox_, published = published_, stale = stale_, list, ids, names] {
+    std::optional<std::uint64_t> answeredOn;
+    if (!stale->on()) {
+      const std::shared_ptr<const PublishedDrives::Snapshot> drives = published->now();
+      try {
+        std::vector<Answer> answers = finder->findList(names, drives->drives);
+        answeredOn = drives->version;
+        mailbox->post([ids, answers = std::move(answers)](Model& m) {
+          for (std::size_t i = 0; i < ids.size(); ++i) m.publish(ids[i], answers[i], false);
+        });
+      } catch (const std::exception& e) {
+        mailbox->post(
+            [text = std::string(e.what())](Model& m) { m.setMessage(Message::failure(Message::Kind::failed, text)); });
+      }
+    }
+    mailbox->post([list, answeredOn](Model& m) { m.passEnded(list, answeredOn); });
+  });
+}
+
 // A pass whose answer was made on a drive list that changed while it ran is
 // followed by one more, on the list as it is now. A pass that failed is not
-// repeated: the item keeps its state, as after any failed search.
+// repeated: the item keeps its state, as after any failed search. `id` is
+// an item's, or a list's for the pass of its names.
 void Model::passEnded(const QUuid& id, std::optional<std::uint64_t> answeredOn) {
   asking_.erase(id);
   if (!answeredOn || *answeredOn == published_->version()) return;
-  auto item = std::find_if(items_.begin(), items_.end(), [&](const Item& i) { return i.id == id; });
+  auto item = std::find_if(items_.begin(), items_.end(), [&](const Item& i) { return i.id == id || i.list == id; });
   if (item != items_.end()) search(*item);
 }
 

@@ -131,18 +131,22 @@ std::optional<CompactPrint> ofJpeg(std::string_view bytes, int orientation) {
 }
 
 Made make(const std::string& path) {
-  const auto reader = ByteReader::open(path);
+  const auto reader = ByteReader::open(path, ByteReader::Use::ranges);
   if (!reader) return {};
+  return make(*reader, path);
+}
+
+Made make(ByteReader& reader, const std::string& path) {
   Made made{true, std::nullopt};
-  const auto head = reader->bytes(0, 12);
+  const auto head = reader.bytes(0, 12);
   if (!head) return made;
   if (head->substr(4, 4) == "ftyp" && head->substr(8, 4) != "crx ") {
     made.print = heic(path);
     return made;
   }
-  const std::optional<Previews::Preview> preview = Previews::smallest(*reader);
+  const std::optional<Previews::Preview> preview = Previews::smallest(reader);
   if (!preview) return made;
-  if (const auto bytes = reader->bytes(preview->offset, preview->length))
+  if (const auto bytes = reader.bytes(preview->offset, preview->length))
     made.print = ofJpeg(*bytes, preview->orientation);
   return made;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "capture/ByteReader.h"
 #include "prints/CompactPrint.h"
 
 // Makes the compact prints of photographs from the smallest preview each
@@ -22,6 +23,9 @@ struct Made {
 };
 
 Made make(const std::string& path);
+// The same from a reader already open on the file at `path` (the capture
+// time's reader, so that the file is opened once for both).
+Made make(ByteReader& reader, const std::string& path);
 
 // The print of JPEG bytes, turned by the TIFF orientation code.
 std::optional<CompactPrint> ofJpeg(std::string_view bytes, int orientation = 1);

@@ -68,7 +68,14 @@ void keptColumns(Database& db) {
   if (!IndexLayout::hasColumn(db, "dirs", "began")) db.run("ALTER TABLE dirs ADD COLUMN began REAL DEFAULT 0");
 }
 
-// To 4. The table of delivered files, empty: what earlier copy-outs made
+// To 4. Each folder's own size when it was last listed, which tells new
+// names under an old time where the status-change time says nothing (a
+// share); NULL, unknown, so every folder is listed once more.
+void folderSizes(Database& db) {
+  if (!IndexLayout::hasColumn(db, "dirs", "size")) db.run("ALTER TABLE dirs ADD COLUMN size INTEGER");
+}
+
+// To 5. The table of delivered files, empty: what earlier copy-outs made
 // is not known, and those copies sort as any other until a copy-out makes
 // them again.
 void deliveries(Database& db) { db.run(IndexLayout::deliveredTable); }
@@ -83,7 +90,8 @@ struct Step {
 constexpr Step steps[] = {{1, fromUnversioned, "PRAGMA user_version=1"},
                           {IndexLayout::compact, compactTimes, "PRAGMA user_version=2"},
                           {IndexLayout::kept, keptColumns, "PRAGMA user_version=3"},
-                          {IndexLayout::delivered, deliveries, "PRAGMA user_version=4"}};
+                          {IndexLayout::sized, folderSizes, "PRAGMA user_version=4"},
+                          {IndexLayout::delivered, deliveries, "PRAGMA user_version=5"}};
 
 // Every version from 1 to today's has its step, in order, and each step's
 // text sets its own version.

@@ -203,8 +203,8 @@ std::vector<FileRow> PhotoIndex::lookup(const Lookup& sql, const std::vector<Val
 std::map<std::string, PhotoIndex::Dir> PhotoIndex::dirs(const std::string& vol) {
   std::map<std::string, Dir> out;
   for (auto& [path, dir] :
-       db.rows("SELECT path,id,mtime,began FROM dirs WHERE vol=?", {vol}, [](const Database::Row& r) {
-         return std::pair(r.str(0), Dir{r.int64(1), r.dbl(2), r.dbl(3)});
+       db.rows("SELECT path,id,mtime,began,size FROM dirs WHERE vol=?", {vol}, [](const Database::Row& r) {
+         return std::pair(r.str(0), Dir{r.int64(1), r.dbl(2), r.dbl(3), r.isNull(4) ? -1 : r.int64(4)});
        }))
     out.emplace(std::move(path), dir);
   return out;
@@ -219,9 +219,10 @@ void PhotoIndex::save(const std::vector<Listing>& listings, const std::string& v
     FileInserts inserts(db);
     for (const Listing& listing : listings) {
       const auto ids = db.rows(
-          "INSERT INTO dirs (vol,path,mtime,began) VALUES (?,?,?,?) ON CONFLICT(vol,path) DO UPDATE SET "
-          "mtime=excluded.mtime, began=excluded.began RETURNING id",
-          {Val::text(vol), Val::text(listing.path), listing.mtime, listing.began},
+          "INSERT INTO dirs (vol,path,mtime,began,size) VALUES (?,?,?,?,?) ON CONFLICT(vol,path) DO UPDATE SET "
+          "mtime=excluded.mtime, began=excluded.began, size=excluded.size RETURNING id",
+          {Val::text(vol), Val::text(listing.path), listing.mtime, listing.began,
+           listing.size < 0 ? Val(nullptr) : Val(listing.size)},
           [](const Database::Row& r) { return r.int64(0); });
       for (const std::string& sub : listing.subs)
         db.run("INSERT OR IGNORE INTO dirs (vol,path,mtime) VALUES (?,?,0)", {Val::text(vol), Val::text(sub)});
@@ -276,6 +277,26 @@ std::vector<FileRow> PhotoIndex::byKey(const std::string& key, bool jpeg) {
   static const Lookup raws = LOOKUP("f.key=? AND f.kind<" SQL_KIND_JPEG);
   static const Lookup jpegs = LOOKUP("f.key=? AND f.kind=" SQL_KIND_JPEG);
   return lookup(jpeg ? jpegs : raws, {key});
+}
+
+std::map<std::string, std::vector<std::string>> PhotoIndex::keysEndingIn(const std::set<std::string>& counters) {
+  std::map<std::string, std::vector<std::string>> out;
+  std::set<std::size_t> lengths;
+  for (const std::string& counter : counters) lengths.insert(counter.size());
+  if (counters.empty()) return out;
+  // Keys are letters and then digits; the key index gives each once, in order.
+  db.rows("SELECT DISTINCT key FROM files WHERE key>''", {}, [&](const Database::Row& r) {
+    const std::string key = r.str(0);
+    const std::size_t first = key.find_first_of("0123456789");
+    if (first == std::string::npos) return false;
+    for (const std::size_t length : lengths) {
+      if (length > key.size() - first) break;
+      const auto counter = counters.find(key.substr(key.size() - length));
+      if (counter != counters.end()) out[*counter].push_back(key);
+    }
+    return false;  // nothing kept per row
+  });
+  return out;
 }
 
 std::vector<FileRow> PhotoIndex::byCaptured(const std::string& lowest, const std::string& highest) {

@@ -29,11 +29,13 @@ class PhotoIndex {
  public:
   // What the index remembers of one folder; mtime 0 means "read it again".
   // `began`: when the read that last listed it began (seconds since 1970,
-  // the clock the kernel stamps files with); 0 when unknown.
+  // the clock the kernel stamps files with); 0 when unknown. `size`: the
+  // folder's own size as its file system gave it then; -1 when unknown.
   struct Dir {
     std::int64_t id = 0;
     double mtime = 0;
     double began = 0;
+    std::int64_t size = -1;
     bool operator==(const Dir&) const = default;
   };
 
@@ -52,6 +54,7 @@ class PhotoIndex {
     std::vector<File> files;
     std::vector<std::string> subs;  // relative paths of sub-folders to index
     double began = 0;               // when the read that made it began, as Dir::began
+    std::int64_t size = -1;         // the folder's own size when it was read, as Dir::size
   };
 
   // A folder that still holds undated raws or HEICs, with its first and last
@@ -122,6 +125,12 @@ class PhotoIndex {
 
   // Lookups, for the raw finder. Only byKey with `jpeg` true returns JPEGs.
   std::vector<FileRow> byKey(const std::string& key, bool jpeg);
+  // For each counter (a run of digits), the keys whose digits end with it:
+  // 4401 gives DSC4401, IMG4401, DSC04401 and P1004401 (a counter written
+  // without the camera's letters, or the date some cameras put in front of
+  // it). Each key once, in key order; a counter no key ends with is left
+  // out. Reads every distinct key once.
+  std::map<std::string, std::vector<std::string>> keysEndingIn(const std::set<std::string>& counters);
   std::vector<FileRow> byCaptured(const std::string& lowest, const std::string& highest);
   // Files whose capture time was never read, by the day of their names or
   // folders (the first 6000 by name) and by modification time (at most 500):

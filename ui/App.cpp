@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QThreadPool>
 #include <cstdio>
@@ -123,6 +124,19 @@ void App::copyOut(QWidget* parent) {
   connect(folderPanel_, &QDialog::accepted, this,
           [this, panel = folderPanel_] { model().copyOut(panel->chosen(), true); });
   folderPanel_->open();
+}
+
+void App::findFromList(QWidget* parent, const QString& text) {
+  if (list_) {
+    if (!text.isEmpty()) list_->field()->setPlainText(text);
+    list_->raise();
+    return;
+  }
+  list_ = new ListPanel(text, parent);
+  list_->setAttribute(Qt::WA_DeleteOnClose);
+  list_->setWindowModality(Qt::WindowModal);
+  connect(list_, &QDialog::accepted, this, [this, panel = list_] { model().openList(panel->names()); });
+  list_->open();
 }
 
 bool App::splash() const { return storedBool("splash").value_or(true); }

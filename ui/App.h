@@ -9,6 +9,7 @@
 #include "ui/Delegate.h"
 #include "ui/FolderPanel.h"
 #include "ui/HelpView.h"
+#include "ui/ListPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/OpenPanel.h"
 
@@ -56,6 +57,11 @@ class App : public QObject {
   // panel over `parent`; with none, nothing happens.
   void copyOut(QWidget* parent);
   FolderPanel* folderPanel() const { return folderPanel_; }
+  // The panel of "Find from a List…" over `parent`, its field filled with
+  // `text` (a paste on the window), or the open one brought forward; the
+  // names found in it go to the model.
+  void findFromList(QWidget* parent, const QString& text = {});
+  ListPanel* listPanel() const { return list_; }
 
   bool splash() const;
   void setSplash(bool on);
@@ -76,6 +82,7 @@ class App : public QObject {
   QPointer<HelpWindow> help_;
   QPointer<OpenPanel> panel_;
   QPointer<FolderPanel> folderPanel_;
+  QPointer<ListPanel> list_;
   bool playing_;
 };
 

@@ -114,8 +114,7 @@ void DriveRow::showDrive(const Drive& drive) {
   const bool blocked = troubled && trouble->second.kind == Trouble::Kind::blocked && desktop.openSettings;
   settings_->setVisible(blocked);
   if (blocked)
-    settings_->setToolTip(
-        Words::desktop(drive.network ? desktop.settingsTipNetwork : desktop.settingsTipRemovable));
+    settings_->setToolTip(Words::desktop(drive.network ? desktop.settingsTipNetwork : desktop.settingsTipRemovable));
 }
 
 }  // namespace tolvane

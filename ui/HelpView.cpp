@@ -58,7 +58,11 @@ std::vector<HelpView::Topic> HelpView::topics() {
              tr("3. Press Return, or click %1, to go to the raw.", "the button that shows the raw")
                  .arg(word(desktop.showIn)),
              tr("The list at the bottom shows every copy and the drive it's on. You can drag the raw straight from "
-                "the window into another app.")}),
+                "the window into another app."),
+             tr("A client sent back a list of names instead? Paste it on the window, or choose File, Find from a "
+                "List. The file names or frame numbers can come from a mail or from the gallery's CSV file. The "
+                "raws of the shoot that holds most of the names come first, as probably these; the others only "
+                "share a frame number, so check them by eye.")}),
       topic(QT_TR_NOOP("What the answers mean"), "checkmark.circle",
             {tr("Found it: the frame number and capture time both match, or a renamed file was taken at the same "
                 "fraction of a second."),
@@ -95,6 +99,7 @@ std::vector<HelpView::Topic> HelpView::topics() {
             {key(Keys::open(), tr("Open a JPEG, several, or a folder")),
              key(Keys::add(), tr("Add JPEGs to the list (or hold Ctrl or Shift as you drop them)")),
              key(Keys::reveal(), word(desktop.showRawIn)), key(Keys::copy(), tr("Copy the raws to a folder")),
+             key(Keys::paste(), tr("Find the raws of a list of names, or open the files, on the clipboard")),
              key(Keys::lookAgain(), tr("Look through the drives again")), key(Keys::help().front(), tr("This help"))}),
       topic(QT_TR_NOOP("The opening"), "lightbulb",
             {tr("Click it to skip it."),

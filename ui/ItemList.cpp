@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
 
 #include "model/Model.h"
@@ -92,6 +93,10 @@ ItemList::ItemList(Model& model, ItemRows& rows, std::function<void()> copyOut, 
   headerLine->setContentsMargins(0, 0, margin, 0);
   headerLine->addWidget(header_, 1);
   headerLine->addWidget(notFoundOnly_);
+  summary_ = Type::label(Type::caption, Look::dim(), this);
+  summary_->setObjectName("summary");
+  summary_->setWordWrap(true);
+  summary_->setContentsMargins(margin, 0, margin, margin);
 
   view_ = new QListView(this);
   view_->setModel(&rows_);
@@ -119,6 +124,7 @@ ItemList::ItemList(Model& model, ItemRows& rows, std::function<void()> copyOut, 
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(headerBox);
+  column->addWidget(summary_);
   column->addWidget(view_, 1);
   column->addWidget(buttonBox);
 
@@ -141,10 +147,35 @@ ItemList::ItemList(Model& model, ItemRows& rows, std::function<void()> copyOut, 
   reading();
   connect(&model_, &Model::countsChanged, this, &ItemList::showCounts);
   connect(&model_, &Model::copyingChanged, this, &ItemList::showCounts);
+  // Answers come many at a time, each as its own item's change: the summary
+  // is counted once they have.
+  const auto summaryDue = [this] {
+    if (summaryDue_) return;
+    summaryDue_ = true;
+    QMetaObject::invokeMethod(this, &ItemList::showSummary, Qt::QueuedConnection);
+  };
+  connect(&model_, &Model::itemsChanged, this, summaryDue);
+  connect(&model_, &Model::itemChanged, this, summaryDue);
   connect(&model_, &Model::selectedChanged, this, &ItemList::showCurrent);
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ItemList::picked);
   showCounts();
   showCurrent();
+  showSummary();
+}
+
+void ItemList::showSummary() {
+  summaryDue_ = false;
+  const bool listed =
+      std::any_of(model_.items().begin(), model_.items().end(), [](const Item& item) { return item.listed; });
+  if (!listed) return summary_->hide();
+  // The names of the list by where they were found, leaving out none found so.
+  const Model::ListCounts counts = model_.listCounts();
+  QStringList parts;
+  if (counts.inShoot > 0) parts << tr("%Ln found in the shoot", "names of a list", static_cast<int>(counts.inShoot));
+  if (counts.elsewhere > 0) parts << tr("%Ln only elsewhere", "names of a list", static_cast<int>(counts.elsewhere));
+  if (counts.notFound > 0) parts << tr("%Ln not found", "names of a list", static_cast<int>(counts.notFound));
+  summary_->setText(parts.join(", "));
+  summary_->setVisible(!parts.isEmpty());
 }
 
 void ItemList::showCounts() {

@@ -14,12 +14,13 @@ class Model;
 class ItemRows;
 
 // The column of dropped pictures beside the result view: "<found> of
-// <total> found", one row per item with a spinner while it is looked for and
-// its mark once answered (several can be picked, and Delete takes them
-// out), "Not found only" to show only what still needs attention, and the
-// button that copies the found raws out,
-// which shows the copy-out's progress beside a Stop button while it runs.
-// Picking a row selects that item in the model. Main thread only.
+// <total> found" (for the names of a list, with how many were found in its
+// shoot, elsewhere and not at all), one row per item with a spinner while it
+// is looked for and its mark once answered (several can be picked, and
+// Delete takes them out), "Not found only" to show only what still needs
+// attention, and the button that copies the found raws out, which shows the
+// copy-out's progress beside a Stop button while it runs. Picking a row
+// selects that item in the model. Main thread only.
 class ItemList : public QWidget {
   Q_OBJECT
 
@@ -29,6 +30,8 @@ class ItemList : public QWidget {
   ItemList(Model& model, ItemRows& rows, std::function<void()> copyOut, QWidget* parent = nullptr);
 
   QLabel* header() const { return header_; }
+  // Shown while the items are names of a list.
+  QLabel* summary() const { return summary_; }
   QListView* view() const { return view_; }
   QPushButton* copyButton() const { return copy_; }
   QPushButton* stopButton() const { return stop_; }
@@ -44,6 +47,7 @@ class ItemList : public QWidget {
  private:
   void filter();
   void showCounts();
+  void showSummary();
   void showCurrent();
   void picked();
   void spin();
@@ -52,6 +56,8 @@ class ItemList : public QWidget {
   ItemRows& rows_;
   QLabel* header_;
   QPushButton* notFoundOnly_;
+  QLabel* summary_;
+  bool summaryDue_ = false;
   QListView* view_;
   QPushButton* copy_;
   QPushButton* stop_;

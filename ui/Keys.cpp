@@ -7,6 +7,7 @@ QKeySequence add() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O); }
 QKeySequence copy() { return QKeySequence(Qt::CTRL | Qt::Key_S); }
 QKeySequence lookAgain() { return QKeySequence(Qt::CTRL | Qt::Key_R); }
 QKeySequence reveal() { return QKeySequence(Qt::Key_Return); }
+QKeySequence paste() { return QKeySequence(QKeySequence::Paste); }
 
 QList<QKeySequence> help() {
   QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::HelpContents);

@@ -15,6 +15,8 @@ QKeySequence add();
 QKeySequence copy();
 QKeySequence lookAgain();
 QKeySequence reveal();
+// Pasting a list of names, or files, on the window: Ctrl+V, ⌘V.
+QKeySequence paste();
 // The desktop's own help key first (F1 on Linux, ⌘? on a Mac), then
 // Ctrl+? with and without the Shift that some keyboards report with it.
 QList<QKeySequence> help();

@@ -4,11 +4,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QShortcut>
 
 #include "model/Model.h"
 #include "platform/linux/Animations.h"
 #include "ui/App.h"
+#include "ui/FileUrls.h"
 #include "ui/Film.h"
 #include "ui/Keys.h"
 #include "ui/MainView.h"
@@ -32,6 +37,7 @@ MainWindow::MainWindow(App& app, QWidget* parent) : QMainWindow(parent), app_(ap
   QAction* add = file->addAction(tr("Add JPEGs…"), this, [this] { app_.choose(this, true); });
   add->setObjectName("addJpegs");
   add->setShortcut(Keys::add());
+  file->addAction(tr("Find from a List…"), this, [this] { app_.findFromList(this); });
   copy_ = file->addAction(tr("Copy Raws to a Folder…"), this, [this] { app_.copyOut(this); });
   copy_->setShortcut(Keys::copy());
   file->addSeparator();
@@ -55,6 +61,12 @@ MainWindow::MainWindow(App& app, QWidget* parent) : QMainWindow(parent), app_(ap
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   QAction* helpItem = help->addAction(tr("Tolvane Help"), this, [this] { app_.showHelp(); });
   helpItem->setShortcuts(Keys::help());
+
+  // Ctrl+V on the window: files copied in the file manager are opened as a
+  // drop; text is taken for a list of names.
+  auto* paste = new QShortcut(Keys::paste(), this);
+  paste->setContext(Qt::WindowShortcut);
+  connect(paste, &QShortcut::activated, this, &MainWindow::paste);
 
   connect(&app_.model(), &Model::countsChanged, this, &MainWindow::showCounts);
   connect(&app_.model(), &Model::copyingChanged, this, &MainWindow::showCounts);
@@ -106,6 +118,13 @@ QAction* MainWindow::action(const QString& text) const {
       for (QAction* item : menu->menu()->actions())
         if (item->text() == text) return item;
   return nullptr;
+}
+
+void MainWindow::paste() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data) return;
+  if (const std::vector<std::string> paths = FileUrls::paths(data); !paths.empty()) return app_.model().open(paths);
+  if (data->hasText() && !data->text().trimmed().isEmpty()) app_.findFromList(this, data->text());
 }
 
 void MainWindow::showCounts() { copy_->setEnabled(app_.model().copyableCount() > 0 && !app_.model().copying()); }

@@ -12,9 +12,10 @@ class MainView;
 class Splash;
 
 // The main window, "Tolvane": the main view and the menus. Its File menu
-// opens pictures, copies the found raws out, keeps the opening's settings and
-// looks through the drives again; its Help menu opens the help window.
-// Main thread only.
+// opens pictures or a list of names, copies the found raws out, keeps the
+// opening's settings and looks through the drives again; its Help menu opens
+// the help window. Ctrl+V opens the files or the list of names on the
+// clipboard. Main thread only.
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -35,6 +36,7 @@ class MainWindow : public QMainWindow {
  private:
   void showCounts();
   void showOpening();
+  void paste();
 
   App& app_;
   MainView* view_;

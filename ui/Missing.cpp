@@ -13,7 +13,7 @@
 
 namespace tolvane {
 
-Missing::Missing(Model& model, const Shot& shot, QWidget* parent) : Box(parent) {
+Missing::Missing(Model& model, const Shot& shot, bool picture, QWidget* parent) : Box(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(margin, margin, margin, margin);
   column->setSpacing(8);
@@ -37,7 +37,7 @@ Missing::Missing(Model& model, const Shot& shot, QWidget* parent) : Box(parent) 
   add(tr("Looked on %n connected drives.", "", looked), QColor());
   if (!notLooked.isEmpty()) add(tr("Not looked at now: %1", "drive names").arg(notLooked.join(", ")), Look::dim());
 
-  offers_ = new Offers(model, shot, false, this);
+  offers_ = new Offers(model, shot, picture, false, this);
   column->addWidget(offers_);
 }
 

@@ -13,7 +13,8 @@
 
 namespace tolvane {
 
-Offers::Offers(Model& model, const Shot& shot, bool compact, QWidget* parent) : QWidget(parent), compact_(compact) {
+Offers::Offers(Model& model, const Shot& shot, bool picture, bool compact, QWidget* parent)
+    : QWidget(parent), compact_(compact) {
   if (compact) {
     layout_ = new QHBoxLayout(this);
     layout_->setSpacing(12);
@@ -38,6 +39,10 @@ Offers::Offers(Model& model, const Shot& shot, bool compact, QWidget* parent) : 
 
   // For a picture with nothing else to go on, such as one sent back by a
   // messenger, only the picture itself is left.
+  if (!picture) {
+    if (compact) layout_->addStretch(1);
+    return;
+  }
   if (const auto& byPicture = model.byPicture())
     pictureButton_ = running(reading(tr("Reading previews"), tr("Reading previews: %1 of %2"), *byPicture), model,
                              &Model::stopLookingByPicture);

@@ -13,7 +13,8 @@ class Model;
 
 // The two ways beyond the index's cheap evidence, each offered where it can
 // help or shown with its progress and "Stop" while it runs: "Look Harder"
-// for a JPEG with a capture time, and "Look by Picture". Each offer comes
+// for a JPEG with a capture time, and "Look by Picture" for an item with a
+// `picture` (a name of a list has none). Each offer comes
 // with a note on what it does: beside it, or, `compact` (under an unsure
 // answer, where room is short), as its tip, the two buttons on one line.
 // Built from the model's state of the moment; its owner makes a new one
@@ -22,11 +23,11 @@ class Offers : public QWidget {
   Q_OBJECT
 
  public:
-  Offers(Model& model, const Shot& shot, bool compact, QWidget* parent = nullptr);
+  Offers(Model& model, const Shot& shot, bool picture, bool compact, QWidget* parent = nullptr);
 
   // Look Harder, or the Stop of its run; none when it cannot help.
   QPushButton* button() const { return button_; }
-  // Look by Picture, or the Stop of its run.
+  // Look by Picture, or the Stop of its run; none without a picture.
   QPushButton* pictureButton() const { return pictureButton_; }
 
  private:

@@ -17,6 +17,7 @@
 #include "ui/Missing.h"
 #include "ui/Offers.h"
 #include "ui/Strip.h"
+#include "ui/Thumb.h"
 #include "ui/Type.h"
 #include "ui/Wording.h"
 #include "ui/Words.h"
@@ -118,12 +119,18 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
   column->addWidget(strip_);
   column->addLayout(bottomSlot_);
 
+  // Of the items' changes only its own item's: the counts its copy button
+  // follows change only with its item, the one the model holds when it shows.
   for (auto signal : {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged,
                       &Model::harderChanged, &Model::byPictureChanged, &Model::copyingChanged, &Model::answeringChanged,
-                      &Model::countsChanged, &Model::messageChanged})
+                      &Model::messageChanged})
     connect(&model_, signal, this, &ResultView::schedule);
   connect(&model_, &Model::itemChanged, this, [this](const QUuid& id) {
     if (id == item_) schedule();
+  });
+  // How look harder ended counts every item found.
+  connect(&model_, &Model::countsChanged, this, [this] {
+    if (!harderEnd_->isHidden()) schedule();
   });
   refresh();
 }
@@ -211,12 +218,14 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
 
   QString detail;
   if (looking) {
-    detail = tr("Checking the frame number and capture time");
+    detail = item.listed ? tr("Checking the frame number") : tr("Checking the frame number and capture time");
   } else if (match && match->smallDng && scanning) {
     detail = tr("A small DNG. Still looking for the full raw");
   } else if (match) {
     detail = Words::why(*match);
     if (!match->captured.empty()) detail += ". " + tr("Taken %1", "a capture time").arg(Wording::nice(match->captured));
+  } else if (item.listed) {
+    detail = tr("No raw has this frame number on the drives looked at");
   } else {
     if (answer.shot.valid()) {
       detail = answer.shot.model.empty()
@@ -254,7 +263,10 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
 
 void ResultView::showPictures(const Item& item, const std::optional<Match>& match) {
   const Answer& answer = item.answer;
-  left_->show(tr("Your JPEG"), Wording::shown(item.name()), item.path);
+  left_->thumb()->setSymbol(item.listed ? "list.bullet" : "externaldrive.badge.xmark");
+  if (item.listed)
+    left_->show(tr("On the list"), Wording::shown(item.name()), std::nullopt, tr("A name from a list: no picture"));
+  else left_->show(tr("Your JPEG"), Wording::shown(item.name()), item.path);
   if (match) {
     const QString title = match->smallDng            ? tr("A small DNG")
                           : match->kind == Kind::raw ? tr("The raw")
@@ -291,6 +303,7 @@ void ResultView::showBottom(const Item& item, const std::optional<Match>& match)
       wanted.harder = model_.harder();
       wanted.byPicture = model_.byPicture();
       wanted.shot = answer.shot;
+      wanted.listed = item.listed.has_value();
     }
   } else if (item.state == Item::State::done) {
     wanted.kind = Bottom::missing;
@@ -300,6 +313,7 @@ void ResultView::showBottom(const Item& item, const std::optional<Match>& match)
     wanted.byPicture = model_.byPicture();
     wanted.outdated = model_.outdated();
     wanted.shot = answer.shot;
+    wanted.listed = item.listed.has_value();
   }
   if (wanted == bottom_ && (panel_ || wanted.kind == Bottom::none)) return;
   bottom_ = wanted;
@@ -318,10 +332,10 @@ void ResultView::showBottom(const Item& item, const std::optional<Match>& match)
     offers_ = nullptr;
   }
   if (wanted.kind == Bottom::copies) panel_ = new Copies(model_, *wanted.match, this);
-  if (wanted.kind == Bottom::missing) panel_ = new Missing(model_, wanted.shot, this);
+  if (wanted.kind == Bottom::missing) panel_ = new Missing(model_, wanted.shot, !wanted.listed, this);
   if (panel_) bottomSlot_->addWidget(panel_);
   if (wanted.offers) {
-    offers_ = new Offers(model_, wanted.shot, true, this);
+    offers_ = new Offers(model_, wanted.shot, !wanted.listed, true, this);
     bottomSlot_->addWidget(offers_);
   }
 }

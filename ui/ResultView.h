@@ -27,7 +27,8 @@ class Offers;
 class Strip;
 
 // The content area for one item: how sure the answer is and why, the
-// dropped JPEG beside its raw (or what stands in for it), the look-alike
+// dropped JPEG (or the name on a list) beside its raw (or what stands in
+// for it), the look-alike
 // candidates when there are several, and every copy of the shown match, or,
 // when nothing was found, what was searched and what can still be done.
 //
@@ -93,6 +94,7 @@ class ResultView : public QWidget {
     std::optional<Behind> outdated;
     Shot shot;
     bool offers = false;  // Look Harder and Look by Picture under an unsure answer's copies
+    bool listed = false;  // a name of a list, which has no picture
     bool operator==(const Bottom&) const = default;
   };
 

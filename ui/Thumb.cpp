@@ -86,6 +86,12 @@ void Thumb::load() {
       });
 }
 
+void Thumb::setSymbol(const QString& symbol) {
+  if (symbol == symbol_) return;
+  symbol_ = symbol;
+  update();
+}
+
 void Thumb::resizeEvent(QResizeEvent*) {
   spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
 }
@@ -113,7 +119,7 @@ void Thumb::paintEvent(QPaintEvent*) {
     if (done_) painter.drawText(box, Qt::AlignCenter, tr("No preview"));
     return;
   }
-  // The drive symbol and what is missing, centred as one column.
+  // The symbol and what is missing, centred as one column.
   const int margin = 8, symbol = 22, gap = 8;
   const QRectF room = box.adjusted(margin, margin, -margin, -margin);
   const QRectF text = missing_.isEmpty() ? QRectF()
@@ -121,8 +127,7 @@ void Thumb::paintEvent(QPaintEvent*) {
                                                room.toRect(), Qt::AlignHCenter | Qt::TextWordWrap, missing_);
   const qreal height = symbol + (missing_.isEmpty() ? 0 : gap + text.height());
   const qreal top = box.center().y() - height / 2;
-  Symbols::paint(painter, QRectF(box.center().x() - symbol / 2.0, top, symbol, symbol), "externaldrive.badge.xmark",
-                 Look::dim());
+  Symbols::paint(painter, QRectF(box.center().x() - symbol / 2.0, top, symbol, symbol), symbol_, Look::dim());
   if (!missing_.isEmpty())
     painter.drawText(QRectF(room.left(), top + symbol + gap, room.width(), text.height()),
                      Qt::AlignHCenter | Qt::TextWordWrap, missing_);

@@ -17,7 +17,7 @@ class Spinner;
 
 // One picture: the preview of the file at `path`, scaled to fit without
 // cropping. While it loads a spinner turns; a file without a preview reads
-// "No preview"; without a path the view shows the drive symbol and the
+// "No preview"; without a path the view shows a symbol (the drive's) and the
 // `missing` text. Optionally dragged out of the window as its file.
 //
 // Previews are made off the main thread, one task per path: setting another
@@ -39,6 +39,9 @@ class Thumb : public QWidget {
   // Starts loading the preview of `path` unless it is the one shown already.
   void setPath(const std::optional<std::string>& path);
   void setMissing(const QString& missing);
+  // The symbol shown above `missing` without a path; the drive's unless set.
+  void setSymbol(const QString& symbol);
+  const QString& symbol() const { return symbol_; }
   // Fills the picture's area with the dark frame colour, rounded.
   void setBacked(bool backed);
   // A drag from the picture carries its file.
@@ -67,6 +70,7 @@ class Thumb : public QWidget {
 
   int size_;
   QString missing_;
+  QString symbol_ = "externaldrive.badge.xmark";
   std::optional<std::string> path_;
   QImage image_;
   bool done_ = false;

@@ -41,6 +41,10 @@ QString reasonText(Reason reason, std::int64_t hours) {
       return Words::tr("Same frame number, but another camera maker writes this kind of raw");
     case Reason::looksAlike:
       return Words::tr("Looks like the same picture; nothing else to go on");
+    case Reason::sameShoot:
+      return Words::tr("In the same shoot as the rest of the list");
+    case Reason::listedName:
+      return Words::tr("Same frame number as the name on the list");
   }
   return {};
 }
@@ -250,6 +254,8 @@ QString Words::behind(const Behind& behind) {
           .arg(drive, notTaken(behind));
     case Behind::Kind::unread:
       return tr("%1 hasn't been read to the end.", "a drive").arg(drive);
+    case Behind::Kind::notAnswering:
+      return tr("%1 isn't answering, so what is on it wasn't read.", "a share").arg(drive);
   }
   return {};
 }
@@ -287,6 +293,8 @@ QString Words::message(const Message& message) {
                                   .arg(Wording::shown(message.behind->drive), notTaken(*message.behind))
                             : QString();
     case Kind::checkedPartly:
+      if (message.behind && message.behind->kind == Behind::Kind::notAnswering)
+        return tr("The raws on the drives that answered have been checked.") + " " + behind(*message.behind);
       return tr("The raws the index holds have been checked, but it may not hold every raw on the connected "
                 "drives.") +
              (message.behind ? " " + behind(*message.behind) : QString());
@@ -308,6 +316,8 @@ QString Words::message(const Message& message) {
     case Kind::allChecked:
       return tr("Every raw on the connected drives has been checked, or everything was found.");
     case Kind::nothingAlike:
+      if (message.behind)
+        return tr("Nothing on the drives that answered looks like it.") + " " + behind(*message.behind);
       return tr("Nothing on the connected drives looks like it.");
     case Kind::wontConnect:
       return tr("%1 wouldn't connect: %2", "a share, the desktop's reason").arg(Wording::shown(message.name), detail);

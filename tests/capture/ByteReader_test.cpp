@@ -30,7 +30,8 @@ TEST(ByteReaderTest, GivesRangesAcrossPagesAndNothingPastTheEnd) {
   const std::string contents = patterned(3 * 65536 + 100);
   test::writeFile(dir / "f", contents);
   const auto file = ByteReader::open(dir / "f");
-  ASSERT_TRUE(file);
+  const auto ranges = ByteReader::open(dir / "f", ByteReader::Use::ranges);
+  ASSERT_TRUE(file && ranges);
   ByteReader memory(contents);
   const std::int64_t size = static_cast<std::int64_t>(contents.size());
   for (const Range& r : std::vector<Range>{{0, 16, true},
@@ -38,13 +39,15 @@ TEST(ByteReaderTest, GivesRangesAcrossPagesAndNothingPastTheEnd) {
                                            {10, 3 * 65536, true},     // across three
                                            {size - 4, 4, true},       // up to the last byte
                                            {size - 4, 5, false},      // one byte short
+                                           {100, size - 100, true},   // a long run up to the last byte
+                                           {100, size - 99, false},   // a long run one byte short
                                            {size, 0, true},           // nothing, at the end
                                            {size + 70000, 1, false},  // a page past the end
                                            {-1, 4, false},
                                            {0, -1, false},
                                            {0, 4000001, false},
                                            {INT64_MAX - 2, 4, false}}) {
-    for (ByteReader* reader : {file.get(), &memory}) {
+    for (ByteReader* reader : {file.get(), ranges.get(), &memory}) {
       const auto got = reader->bytes(r.offset, r.count);
       ASSERT_EQ(got.has_value(), r.given) << r.offset << " " << r.count;
       if (got) {

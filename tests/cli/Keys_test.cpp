@@ -53,10 +53,12 @@ TEST(Cli, EachCommandGivesItsUsage) {
       {{"drives", "-h"}, "usage: tolvane-cli drives [--index PATH]"},
       {{"header", "--help"}, "usage: tolvane-cli header FILE..."},
       {{"scan", "--force", "--help"}, "usage: tolvane-cli scan [--force] [--drive ID]... [--index PATH]\n"},
-      {{"find", "a.jpg", "--help"}, "usage: tolvane-cli find [--quick] [--text] [--drive ID]... [--index PATH] PATH...\n"},
+      {{"find", "a.jpg", "--help"},
+       "usage: tolvane-cli find [--quick] [--text] [--drive ID]... [--index PATH] PATH...\n"},
       {{"look-harder", "--help"}, "usage: tolvane-cli look-harder [--text] [--drive ID]... [--index PATH] PATH...\n"},
       {{"look-by-picture", "--help"}, "usage: tolvane-cli look-by-picture [--text] [--index PATH] PATH...\n"},
-      {{"copy", "--help", "--to"}, "usage: tolvane-cli copy --to FOLDER [--index PATH] PATH...\n"},
+      {{"find-list", "--help"}, "usage: tolvane-cli find-list [--text] [--drive ID]... [--index PATH] FILE|-\n"},
+      {{"copy", "--help", "--to"}, "usage: tolvane-cli copy --to FOLDER [--index PATH] PATH... | --list FILE\n"},
       {{"connect", "--help"}, "usage: tolvane-cli connect [--index PATH] [ID]...\n"},
   };
   for (const auto& [args, usage] : cases) {

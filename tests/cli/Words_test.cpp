@@ -192,6 +192,9 @@ TEST(CliWords, EveryMessageKindReadsAsTheCommandsHaveAlwaysPrintedIt) {
        "The raws the index holds have been checked, but it may not hold every raw on the connected drives. Card "
        "hasn't been read to the end.",
        true},
+      {withBehind(Kind::checkedPartly, {Behind::Kind::notAnswering, "nas", {}, {}}),
+       "The raws on the drives that answered have been checked. nas isn't answering, so what is on it wasn't read.",
+       true},
       {withBehind(Kind::checkedPartly, {}),
        "The raws the index holds have been checked, but it may not hold every raw on the connected drives. The index "
        "can only be read, so raws added since it was last written aren't in it.",
@@ -206,6 +209,8 @@ TEST(CliWords, EveryMessageKindReadsAsTheCommandsHaveAlwaysPrintedIt) {
       {Message::of(Kind::allChecked), "Every raw on the connected drives has been checked, or everything was found.",
        false},
       {Message::of(Kind::nothingAlike), "Nothing on the connected drives looks like it.", false},
+      {withBehind(Kind::nothingAlike, {Behind::Kind::notAnswering, "nas", {}, {}}),
+       "Nothing on the drives that answered looks like it. nas isn't answering, so what is on it wasn't read.", true},
       {with(Kind::wontConnect, "Photos", "", "The server refused the login"),
        "Photos wouldn't connect: The server refused the login", true},
       {Message::of(Kind::alreadyRaw), "That's already a raw. Drop the JPEG instead.", true},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 #include "match/RawFinder.h"
@@ -120,6 +122,24 @@ TEST_F(LookingHarderTest, ReadsNoFolderInFullWhenEveryTimeIsKnownAlready) {
 
   EXPECT_EQ(look({target}, {card.drive()}), (Steps{{0, 6}}));
   EXPECT_EQ(capturedOf("DSCF0005.RAF"), "NULL");
+}
+
+// Look harder prints what it opens for the time: every raw it reads gets
+// its print row (none here, the test raws carry no preview), a raw whose
+// time a search had read is never opened, and one that could not be opened
+// is printed on a later run.
+TEST_F(LookingHarderTest, PrintsTheRawsItReadsAndNoOther) {
+  store(card, {folder(card, "p", {earlier, earlier, earlier, earlier})});
+  const std::string known = test::query(store_ / "index.db", test::IndexSql::fileId("DSCF0002.RAF"));
+  index.remember({{std::stoll(known), Shot{earlier, "", "", "", "", ""}}});
+  ASSERT_TRUE(std::filesystem::remove(card / "p/DSCF0003.RAF"));
+
+  look({target}, {card.drive()});
+  std::vector<std::string> unprinted;
+  for (const FileRow& row : index.unprinted(index.dirs(card.drive().id).at("p").id)) unprinted.push_back(row.name);
+  std::sort(unprinted.begin(), unprinted.end());
+  EXPECT_EQ(unprinted, (std::vector<std::string>{"DSCF0002.RAF", "DSCF0003.RAF"}));
+  EXPECT_EQ(capturedOf("DSCF0004.RAF"), earlier);
 }
 
 TEST_F(LookingHarderTest, AStopPartWayKeepsWhatWasReadAndTheNextRunGoesOnFromThere) {

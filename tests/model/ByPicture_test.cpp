@@ -1,6 +1,8 @@
 #include <QTest>
 
 #include "ModelFixture.h"
+#include "base/ShareCalls.h"
+#include "support/Gate.h"
 #include "support/PhotoDrive.h"
 #include "support/pictures/Lookalikes.h"
 
@@ -113,6 +115,39 @@ TEST_F(ByPictureTest, APictureOfNothingOnTheDrivesFindsNothingAndSaysSo) {
   ASSERT_TRUE(waitIdle());
   EXPECT_TRUE(model->items().at(0).answer.matches.empty());
   EXPECT_EQ(model->message(), Message::of(Message::Kind::nothingAlike));
+}
+
+// A share that hangs while its previews are wanted is not taken for one
+// that holds nothing alike: the run names it, as a fault, and once the share
+// answers again a run finds the raw it holds.
+TEST_F(ByPictureTest, AShareThatIsNotAnsweringIsNamedInsteadOfNothingBeingAlike) {
+  const ShortDeadline patience(std::chrono::milliseconds(300));
+  writeFile(drivePath("nas") + "/2023-07-01/DSCF2000.DNG", rawOfScene(30));
+  writeFile(dir / "other/IMG-3.jpg", sharedScene(30));
+  platform.setVolumes({local("card"), share("nas")});
+  model->refresh(false);
+  ASSERT_TRUE(waitIdle());
+  model->open({dir / "other/IMG-3.jpg"});
+  ASSERT_TRUE(waitIdle());
+
+  Gate gate;
+  ShareCalls::Watcher elsewhere;
+  elsewhere.publish({{drivePath("nas"), "nas"}});
+  EXPECT_THROW(ShareCalls::run(drivePath("nas") + "/2023-07-01", gate.wait()), ShareCalls::Abandoned);
+  model->lookByPicture();
+  ASSERT_TRUE(waitIdle());
+  EXPECT_TRUE(model->items().at(0).lookalikes.empty());
+  Message told = Message::of(Message::Kind::nothingAlike);
+  told.behind = Behind{Behind::Kind::notAnswering, "nas", {}, {}};
+  EXPECT_EQ(model->message(), told);
+  EXPECT_TRUE(model->message()->error());
+
+  gate.open();
+  ASSERT_TRUE(waitFor([&] { return model->notAnswering().empty() && model->idle(); }));
+  model->lookByPicture();
+  ASSERT_TRUE(waitIdle());
+  ASSERT_FALSE(model->items().at(0).lookalikes.empty());
+  EXPECT_EQ(model->items().at(0).lookalikes[0].name, "DSCF2000.DNG");
 }
 
 }  // namespace

@@ -386,6 +386,20 @@ TEST_F(ScanningTest, AReconnectedShareLeavesConnectingWhenARefreshSeesIt) {
   EXPECT_FALSE(model->message());
 }
 
+// A share of GVfs is a folder of the desktop's one FUSE mount: the
+// desktop's word that it is mounted is all that comes, no mount event.
+TEST_F(ScanningTest, AShareTheDesktopHasMountedIsSeenWithoutAMountEvent) {
+  remember("net:nas/away", true, secondsSince1970(), false, "smb://nas/away");
+  start();
+  ASSERT_TRUE(waitIdle());
+  platform.setVolumes({share("away")});
+  platform.connectsEnd(std::nullopt);
+  model->connect(model->away());
+  ASSERT_TRUE(waitFor([&] { return model->connecting().empty(); }));
+  EXPECT_TRUE(drive("net:nas/away")->connected);
+  EXPECT_FALSE(model->message());
+}
+
 TEST_F(ScanningTest, ForgettingADriveTakesItOutOfTheList) {
   remember("gone", false, secondsSince1970());
   platform.setVolumes({local("A")});

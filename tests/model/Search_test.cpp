@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <filesystem>
+#include <map>
 
 #include "ModelFixture.h"
 #include "support/PhotoDrive.h"
@@ -224,6 +225,29 @@ TEST_F(AnswerTest, FoundCountLeavesOutItemsThatOnlyShareAFrameNumber) {
   ASSERT_TRUE(waitIdle());
   ASSERT_EQ(model->items().size(), 3u);
   EXPECT_EQ(model->foundCount(), 1);
+}
+
+// A view of one item redraws for that item's answers alone: an answer is
+// told as the change of its own item, never as a change of every item too.
+TEST_F(AnswerTest, EachAnswerIsTheChangeOfItsOwnItemAlone) {
+  const Volume card = local("card");
+  for (const char* name : {"DSCF0001.RAF", "DSCF0002.RAF", "DSCF0003.RAF"})
+    writeFile(drivePath("card") + "/" + name, raw(taken));
+  startOn({card});
+  int all = 0;
+  std::map<QUuid, int> own;
+  QObject::connect(model.get(), &Model::itemsChanged, [&] { ++all; });
+  QObject::connect(model.get(), &Model::itemChanged, [&](const QUuid& id) { ++own[id]; });
+  model->open({exportOf("DSCF0001.jpg", taken), exportOf("DSCF0002.jpg", taken), exportOf("DSCF0003.jpg", taken)});
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(all, 1);  // the drop itself
+  ASSERT_EQ(model->items().size(), 3u);
+  for (const Item& item : model->items()) {
+    EXPECT_EQ(item.state, Item::State::done);
+    EXPECT_GE(own[item.id], 1);
+    // A quick sure answer and the full one at most: nothing told twice.
+    EXPECT_LE(own[item.id], 2);
+  }
 }
 
 TEST_F(AnswerTest, ANewDropWhileTheOldOneIsStillSearchedLeavesOnlyTheNewItems) {

@@ -13,11 +13,15 @@
 
 #include "drives/Drives.h"
 #include "platform/core/HeadlessPlatform.h"
+#include "support/OwnMounts.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
 
 namespace tolvane {
 namespace {
+
+// Before main, while this process has one thread.
+[[maybe_unused]] const bool mountsOfItsOwn = test::ownMounts();
 
 // The absolute path of a system program, or "" when it is not installed.
 std::string tool(const std::string& name) {
@@ -169,6 +173,21 @@ TEST(LiveMountEvents, EveryMountAndUnmountIsTold) {
   EXPECT_TRUE(events.waitFor(VolumeEvent::mounted));
   disk.unmount();
   EXPECT_TRUE(events.waitFor(VolumeEvent::unmounted));
+}
+
+// Tests run side by side; a drive one of them mounts must not come and go
+// in the drive list of a model another one started.
+TEST(LiveMounts, ATestsDriveIsSeenByItsOwnProcessesAlone) {
+  LoopDrive disk("ext4", "TOLV7OWN");
+  if (!disk.skip.empty()) GTEST_SKIP() << disk.skip;
+  if (!test::ownMounts()) GTEST_SKIP() << "no mount namespace of its own to be had here";
+  if (!disk.mount("own")) GTEST_SKIP() << "mounting is not permitted here";
+  const std::string at = " " + disk.mounted + " ";
+  std::string child;
+  ASSERT_TRUE(ran({tool("findmnt"), "-n", "-o", "TARGET", disk.mounted}, &child));
+  EXPECT_EQ(child, disk.mounted) << "a child of the test sees the drive";
+  EXPECT_EQ(test::readFile("/proc/1/mountinfo").find(at), std::string::npos)
+      << "the drive shows in the machine's mount table";
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
 // A share of another kind: SSHFS against a private sshd on 127.0.0.1,
 // mounted where Linux users keep it, inside the home folder.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
 
 #include "ShareFixture.h"
+#include "base/Path.h"
 #include "base/Unicode.h"
+#include "drives/Scanner.h"
 #include "support/Daemon.h"
 #include "support/PhotoDrive.h"
 #include "support/Shares.h"
+#include "tools/PhotoTree.h"
 
 namespace tolvane {
 namespace {
@@ -109,6 +114,77 @@ TEST_F(SshfsShare, AShareInTheHomeFolderIsADriveOfItsOwnAndTheHomeReadLeavesItOu
   EXPECT_EQ(again.substr(0, again.find(",\"scanned\"")), share.substr(0, share.find(",\"scanned\""))) << again;
 }
 
+// SSHFS gives no status-change time of its own (it is the modification
+// time), so after a folder was given new files and its old time back (a
+// card copied in with `rsync -t`) only its size tells. A read after mounting
+// the share again stores what a read of the served folder itself stores, and
+// a read of it unchanged, after mounting it again, lists no folder.
+TEST_F(SshfsShare, AReadAfterMountingAgainListsTheFoldersThatChangedAndNoOther) {
+  tools::TreeShape shape;
+  shape.photos = 300;
+  shape.folders = 30;
+  shape.others = 60;
+  const tools::TreeReport made = tools::makePhotoTree(served / "Archive", shape);
+  std::vector<std::string> rawFolders;  // folders holding raws, each once, in the tree's order
+  for (const tools::MadeFile& file : made.files)
+    if (file.what == tools::Made::raw &&
+        std::find(rawFolders.begin(), rawFolders.end(), Path::parent(file.rel)) == rawFolders.end())
+      rawFolders.push_back(Path::parent(file.rel));
+  ASSERT_GE(rawFolders.size(), 3u);
+  // Folders changed a minute ago, not as a read begins (which lists them again).
+  const auto aMinuteAgo = [](const std::string& folder) {
+    const struct timespec then[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), then, 0), 0);
+  };
+  for (const std::string& folder : {served.path(), served / "2024", served / "2024/2024-05-06"}) aMinuteAgo(folder);
+
+  test::TempDir store;
+  PhotoIndex index(store / "index.db");
+  Drive drive;
+  drive.id = drive.name = "nas";
+  drive.mount = home / "nas";
+  drive.network = true;
+  index.saveDrive(drive);
+  ASSERT_EQ(Scanner().scan(drive, index), Scanner::Outcome::done(0));
+
+  // On the server: a new raw in one folder; a card's 250 raws copied into
+  // another, which keeps its old times; a third folder deleted.
+  const std::string archive = served / "Archive";
+  test::writeFile(archive + "/" + rawFolders[0] + "/DSCF9001.RAF", test::raw("2024:05:06 07:08:09"));
+  const std::string card = archive + "/" + rawFolders[1];
+  struct stat before;
+  ASSERT_EQ(stat(card.c_str(), &before), 0);
+  for (int i = 0; i < 250; ++i)
+    test::writeFile(card + "/DSCF" + std::to_string(7000 + i) + ".RAF", test::raw("2024:05:07 08:09:10"));
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, card.c_str(), times, 0), 0);
+  std::filesystem::remove_all(archive + "/" + rawFolders[2]);
+  for (const std::string& changed : {rawFolders[0], Path::parent(rawFolders[2])}) aMinuteAgo(archive + "/" + changed);
+
+  nas.reset();
+  mount();
+  ASSERT_EQ(Scanner().scan(drive, index), Scanner::Outcome::done(0));
+  {
+    PhotoIndex local(store / "local.db");
+    Drive direct;
+    direct.id = "local";
+    direct.mount = served.path();
+    local.saveDrive(direct);
+    ASSERT_EQ(Scanner().scan(direct, local), Scanner::Outcome::done(0));
+  }
+  const auto files = test::storedFiles(store / "local.db", "local");
+  EXPECT_EQ(test::storedFiles(store / "index.db", "nas"), files)
+      << test::difference(test::storedFiles(store / "index.db", "nas"), files);
+  EXPECT_EQ(test::storedFolders(store / "index.db", "nas"), test::storedFolders(store / "local.db", "local"));
+
+  nas.reset();
+  mount();
+  Scanner again;
+  ASSERT_EQ(again.scan(drive, index), Scanner::Outcome::done(0));
+  EXPECT_EQ(again.progress().raws, 0);  // raws are counted in the folders listed
+  EXPECT_EQ(test::storedFiles(store / "index.db", "nas"), files);
+}
+
 TEST_F(SshfsShare, AShareThatStopsAnsweringHoldsUpNeitherTheDriveListNorTheHomeRead) {
   nas->pause();
   const auto drives = cli({"drives"});
@@ -138,8 +214,11 @@ TEST_F(SshfsShare, CommandsThatMeetAStoppedShareGiveUpOnItAndEndWithTheirReports
   EXPECT_EQ(copy.wait(60), 1) << err("copy");
   EXPECT_EQ(out("copy"), "1 copied and checked. 1 failed:\nDSCF7522.RAF: nas isn't answering\n");
   EXPECT_EQ(test::readFile(exports / "out/DSCF0001.RAF"), test::raw("2023:01:02 03:04:05"));
-  EXPECT_EQ(harder.wait(60), 0) << err("harder");
+  // Look harder could not read the share's undated raw: it gives the answer
+  // it has, but says the share wasn't read and does not end as a success.
+  EXPECT_EQ(harder.wait(60), 1) << err("harder");
   EXPECT_TRUE(has(out("harder"), R"("matches":[])")) << out("harder");
+  EXPECT_TRUE(has(err("harder"), "nas isn't answering, so what is on it wasn't read.")) << err("harder");
 
   // Let go on, the share answers again and the raw it holds is found.
   nas->resume();

@@ -86,7 +86,8 @@ struct Older {
   int version;
   bool remote, raws, prints;
   bool compact = false;  // capture times as seconds (layout 2)
-  bool began = false;    // dirs.began, the compact layout only
+  bool began = false;    // dirs.began, the compact layouts only
+  bool sized = false;    // dirs.size (layout 4)
 };
 
 class OlderLayout : public testing::TestWithParam<Older> {
@@ -99,6 +100,7 @@ class OlderLayout : public testing::TestWithParam<Older> {
     if (older.compact) {
       db.run(IndexLayout::filesTable);
       fillCompact(db, older.raws, older.began);
+      if (older.sized) db.run("ALTER TABLE dirs ADD COLUMN size INTEGER");
     } else {
       db.run(textFiles);
       for (const char* index : textIndexes) db.run(index);
@@ -159,7 +161,8 @@ TEST_P(OlderLayout, IsBroughtUpToTodaysLayoutKeepingEveryRowAndAnswer) {
   EXPECT_EQ(IndexLayout::version(db), IndexLayout::current);
   EXPECT_EQ(texts(db, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
   // Every column later writes rely on is there, the counts counted.
-  for (const auto& [table, column] : {std::pair{"volumes", "remote"}, {"volumes", "raws"}, {"dirs", "began"}})
+  for (const auto& [table, column] :
+       {std::pair{"volumes", "remote"}, {"volumes", "raws"}, {"dirs", "began"}, {"dirs", "size"}})
     EXPECT_TRUE(IndexLayout::hasColumn(db, table, column)) << table << "." << column;
   EXPECT_EQ(texts(db, "SELECT raws FROM volumes"), std::vector<std::string>{"4"});
   // Valid times are seconds now, and models numbers.
@@ -199,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Index, OlderLayout,
                                          Older{"CompactWithoutCountsOrListingStarts", 2, true, false, false, true},
                                          Older{"CompactWithoutListingStarts", 2, true, true, false, true},
                                          Older{"Compact", 2, true, true, false, true, true},
-                                         Older{"Kept", 3, true, true, false, true, true}),
+                                         Older{"KeptWithoutFolderSizes", 3, true, true, false, true, true},
+                                         Older{"Sized", 4, true, true, false, true, true, true}),
                          [](const testing::TestParamInfo<Older>& info) { return std::string(info.param.name); });
 
 // A step that fails leaves the file as it was: the transaction of the open

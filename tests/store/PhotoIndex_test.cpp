@@ -111,7 +111,7 @@ TEST(PhotoIndexOpen, AFileWithoutRawCountsGetsThemCountedOnceFromItsRows) {
   EXPECT_EQ(one(db, "PRAGMA user_version"), IndexLayout::current);
 }
 
-TEST(PhotoIndexOpen, AFileWithoutListingTimesGetsThemUnknownSoEveryFolderIsListedAgain) {
+TEST(PhotoIndexOpen, AFileWithoutListingTimesOrFolderSizesGetsThemUnknownSoEveryFolderIsListedAgain) {
   test::TempDir dir;
   const std::string path = dir / "index.db";
   { PhotoIndex index(path); }
@@ -119,10 +119,11 @@ TEST(PhotoIndexOpen, AFileWithoutListingTimesGetsThemUnknownSoEveryFolderIsListe
     Database old(path);
     old.run("INSERT INTO dirs (vol,path,mtime) VALUES ('u1','2024',1234.5)");
     old.run("ALTER TABLE dirs DROP COLUMN began");
+    old.run("ALTER TABLE dirs DROP COLUMN size");
     old.run("PRAGMA user_version=2");
   }
   PhotoIndex index(path);
-  EXPECT_EQ(index.dirs("u1"), (std::map<std::string, PhotoIndex::Dir>{{"2024", {1, 1234.5, 0}}}));
+  EXPECT_EQ(index.dirs("u1"), (std::map<std::string, PhotoIndex::Dir>{{"2024", {1, 1234.5, 0, -1}}}));
 }
 
 TEST(PhotoIndexOpen, AVersionZeroFileIsMarkedForAFullReadAgain) {

@@ -6,9 +6,15 @@
 
 #include "drives/FolderListing.h"
 #include "platform/core/DiskProbe.h"
+#include "support/OwnMounts.h"
 #include "support/Run.h"
 
 namespace tolvane::test {
+
+namespace {
+// Before main, while this process has one thread.
+[[maybe_unused]] const bool mountsOfItsOwn = ownMounts();
+}  // namespace
 
 LoopDrive::LoopDrive(int megabytes) {
   if (geteuid() != 0) {

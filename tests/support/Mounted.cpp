@@ -4,10 +4,16 @@
 
 #include <cstdint>
 
+#include "support/OwnMounts.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
 
 namespace tolvane::test {
+
+namespace {
+// Before main, while this process has one thread.
+[[maybe_unused]] const bool mountsOfItsOwn = ownMounts();
+}  // namespace
 
 bool Mounted::tmpfs() { return mounted = mount("tolvane-test", at.c_str(), "tmpfs", 0, "size=4m") == 0; }
 

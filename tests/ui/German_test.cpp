@@ -136,7 +136,9 @@ class GermanTest : public QObject {
     QCOMPARE(lines.at(2), QString("Strg+Umschalt+O   JPEGs zur Liste hinzufügen (oder beim Ablegen Strg oder Umschalt "
                                   "gedrückt halten)"));
     QCOMPARE(lines.at(3).section("   ", 1), QString("Die Raw-Datei in Dateien zeigen"));
-    QCOMPARE(lines.at(6), QString("F1   Diese Hilfe"));
+    QCOMPARE(lines.at(5), QString("Strg+V   Die Raw-Dateien einer Liste von Namen finden oder die Dateien öffnen, "
+                                  "die in der Zwischenablage liegen"));
+    QCOMPARE(lines.at(7), QString("F1   Diese Hilfe"));
     screenshot(&help, "help-de");
   }
 

@@ -71,6 +71,7 @@ class HelpTest : public QObject {
                             "⇧⌘O   Add JPEGs to the list (or hold Ctrl or Shift as you drop them)",
                             "Return   Show the raw in Finder",
                             "⌘S   Copy the raws to a folder",
+                            "⌘V   Find the raws of a list of names, or open the files, on the clipboard",
                             "⌘R   Look through the drives again",
                             "⌘?   This help"};
 #else
@@ -78,6 +79,7 @@ class HelpTest : public QObject {
                             "Ctrl+Shift+O   Add JPEGs to the list (or hold Ctrl or Shift as you drop them)",
                             "Return   Show the raw in Files",
                             "Ctrl+S   Copy the raws to a folder",
+                            "Ctrl+V   Find the raws of a list of names, or open the files, on the clipboard",
                             "Ctrl+R   Look through the drives again",
                             "F1   This help"};
 #endif
@@ -93,7 +95,7 @@ class HelpTest : public QObject {
     QVERIFY(main);
     for (const auto& [item, key] :
          {std::pair("Open…", 0), std::pair("Add JPEGs…", 1), std::pair("Copy Raws to a Folder…", 3),
-          std::pair("Look Through the Drives Again", 4), std::pair("Tolvane Help", 5)})
+          std::pair("Look Through the Drives Again", 5), std::pair("Tolvane Help", 6)})
       QCOMPARE(main->action(item)->shortcut().toString(QKeySequence::NativeText), lines[key].section("   ", 0, 0));
   }
 
@@ -148,6 +150,10 @@ class HelpTest : public QObject {
                               "3. Press Return, or click Show in Files, to go to the raw.",
                               "The list at the bottom shows every copy and the drive it's on. You can drag the "
                               "raw straight from the window into another app.",
+                              "A client sent back a list of names instead? Paste it on the window, or choose File, "
+                              "Find from a List. The file names or frame numbers can come from a mail or from the "
+                              "gallery's CSV file. The raws of the shoot that holds most of the names come first, as "
+                              "probably these; the others only share a frame number, so check them by eye.",
                           }));
     view.setPick("Copying raws");
     QCOMPARE(

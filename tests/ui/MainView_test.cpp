@@ -227,6 +227,42 @@ class MainViewTest : public QObject {
       QVERIFY2(main->action(always)->isEnabled(), always);
   }
 
+  // Two exports of one raw: the list, the panel and the copy-out all count
+  // one raw. Cancelling the panel copies nothing and says nothing.
+  void twoExportsOfOneRawAreOneRawToCopyAndACancelledPanelDoesNothing() {
+    TempDir drives;
+    const Volume sd = localVolume(drives / "card", "card");
+    writeFile(sd.path + "/DCIM/DSCF0001.RAF", raw(taken));
+    Window w({sd});
+    MainWindow* main = w.show();
+    writeFile(w.dir / "export/DSCF0001-a.jpg", exported(taken));
+    writeFile(w.dir / "export/DSCF0001-b.jpg", exported(taken));
+    QVERIFY(w.drop({w.dir / "export"}));
+    ItemList* list = main->view()->itemList();
+    QCOMPARE(list->header()->text(), QString("2 of 2 found"));
+    QCOMPARE(list->copyButton()->text(), QString("Copy 1 to a Folder…"));
+
+    list->copyButton()->click();
+    QTRY_VERIFY(w.app->folderPanel() && w.app->folderPanel()->isVisible());
+    QCOMPARE(w.app->folderPanel()->windowTitle(), QString("Choose a folder for the raw. Nothing is overwritten."));
+    w.app->folderPanel()->reject();
+    QTRY_VERIFY(!w.app->folderPanel());
+    QTest::qWait(50);
+    QVERIFY(!w.model().copying());
+    QVERIFY(!w.model().message());
+
+    QStringList progress;
+    connect(&w.model(), &Model::copyingChanged, list, [&] {
+      if (w.model().copying()) progress << list->copyButton()->text();
+    });
+    list->copyButton()->click();
+    QCOMPARE(chooseFolder(*w.app, w.dir / "out"), QString("Choose a folder for the raw. Nothing is overwritten."));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.model().copying() && w.model().message(), 10000);
+    QCOMPARE(progress, QStringList({"Copying 1 of 1"}));
+    QCOMPARE(w.model().message()->report->copied, 1);
+    if (QMessageBox* alert = main->view()->alert()) alert->close();
+  }
+
   // Found is not the same as in reach: with every found raw on a card that
   // was pulled out, the list counts them found and nothing offers to copy.
   void withEveryFoundRawAwayTheCopyItemsAreOff() {

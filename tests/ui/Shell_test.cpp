@@ -171,9 +171,9 @@ class ShellTest : public QObject {
     QMenu* file = main->menuBar()->actions().at(0)->menu();
     QStringList texts;
     for (QAction* item : file->actions()) texts << (item->isSeparator() ? "-" : item->text());
-    QCOMPARE(texts,
-             (QStringList{"Open…", "Add JPEGs…", "Copy Raws to a Folder…", "-", "Show the Opening", "Opening Sound",
-                          "Play the Opening", "-", "Look Through the Drives Again", "-", "Quit Tolvane"}));
+    QCOMPARE(texts, (QStringList{"Open…", "Add JPEGs…", "Find from a List…", "Copy Raws to a Folder…", "-",
+                                 "Show the Opening", "Opening Sound", "Play the Opening", "-",
+                                 "Look Through the Drives Again", "-", "Quit Tolvane"}));
     QCOMPARE(main->action("Open…")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     QCOMPARE(main->action("Add JPEGs…")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     QCOMPARE(main->action("Copy Raws to a Folder…")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));

@@ -589,16 +589,30 @@
         <translation>Die Raw-Dateien im Index wurden geprüft, aber er enthält vielleicht nicht jede Raw-Datei auf den angeschlossenen Laufwerken.</translation>
     </message>
     <message>
+        <source>In the same shoot as the rest of the list</source>
+        <translation>Im selben Shooting wie der Rest der Liste</translation>
+    </message>
+    <message>
+        <source>Same frame number as the name on the list</source>
+        <translation>Gleiche Bildnummer wie der Name auf der Liste</translation>
+    </message>
+    <message>
+        <source>%1 isn&apos;t answering, so what is on it wasn&apos;t read.</source>
+        <comment>a share</comment>
+        <translation>%1 antwortet nicht, daher wurde nicht gelesen, was darauf liegt.</translation>
+    </message>
+    <message>
+        <source>The raws on the drives that answered have been checked.</source>
+        <translation>Die Raw-Dateien auf den Laufwerken, die antworteten, wurden geprüft.</translation>
+    </message>
+    <message>
+        <source>Nothing on the drives that answered looks like it.</source>
+        <translation>Nichts auf den Laufwerken, die antworteten, sieht so aus.</translation>
+    </message>
+    <message>
         <source>%1: a different file is already called %2 in the folder</source>
         <comment>file, the name it was to have</comment>
         <translation>%1: Im Ordner heißt schon eine andere Datei %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>With %Ln sidecars (edits and ratings).</source>
-        <translation>
-            <numerusform>Mit %Ln Begleitdatei (Bearbeitungen und Bewertungen).</numerusform>
-            <numerusform>Mit %Ln Begleitdateien (Bearbeitungen und Bewertungen).</numerusform>
-        </translation>
     </message>
     <message numerus="yes">
         <source>Look Harder read the capture time of %Ln raws.</source>
@@ -606,6 +620,10 @@
             <numerusform>„Gründlicher suchen“ hat die Aufnahmezeit von %Ln Raw-Datei gelesen.</numerusform>
             <numerusform>„Gründlicher suchen“ hat die Aufnahmezeit von %Ln Raw-Dateien gelesen.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Look Harder is done.</source>
+        <translation>„Gründlicher suchen“ ist fertig.</translation>
     </message>
     <message>
         <source>It found this one.</source>
@@ -620,9 +638,12 @@
         <comment>pictures found, pictures dropped</comment>
         <translation>Jetzt %1 von %2 gefunden.</translation>
     </message>
-    <message>
-        <source>Look Harder is done.</source>
-        <translation>„Gründlicher suchen“ ist fertig.</translation>
+    <message numerus="yes">
+        <source>With %Ln sidecars (edits and ratings).</source>
+        <translation>
+            <numerusform>Mit %Ln Begleitdatei (Bearbeitungen und Bewertungen).</numerusform>
+            <numerusform>Mit %Ln Begleitdateien (Bearbeitungen und Bewertungen).</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1043,6 +1064,14 @@
         <translation>Hilfetext</translation>
     </message>
     <message>
+        <source>A client sent back a list of names instead? Paste it on the window, or choose File, Find from a List. The file names or frame numbers can come from a mail or from the gallery&apos;s CSV file. The raws of the shoot that holds most of the names come first, as probably these; the others only share a frame number, so check them by eye.</source>
+        <translation>Die Kundschaft hat stattdessen eine Liste von Namen zurückgeschickt? Fügen Sie sie im Fenster ein, oder wählen Sie Datei, Nach einer Liste suchen. Die Dateinamen oder Bildnummern können aus einer E-Mail oder aus der CSV-Datei der Galerie kommen. Die Raw-Dateien des Shootings, das die meisten Namen enthält, stehen vorn, als wahrscheinlich diese; die anderen teilen nur die Bildnummer, prüfen Sie sie also mit eigenen Augen.</translation>
+    </message>
+    <message>
+        <source>Find the raws of a list of names, or open the files, on the clipboard</source>
+        <translation>Die Raw-Dateien einer Liste von Namen finden oder die Dateien öffnen, die in der Zwischenablage liegen</translation>
+    </message>
+    <message>
         <source>Add JPEGs to the list (or hold Ctrl or Shift as you drop them)</source>
         <translation>JPEGs zur Liste hinzufügen (oder beim Ablegen Strg oder Umschalt gedrückt halten)</translation>
     </message>
@@ -1080,6 +1109,30 @@
         <source>Copy to a Folder…</source>
         <translation>In einen Ordner kopieren…</translation>
     </message>
+    <message numerus="yes">
+        <source>%Ln found in the shoot</source>
+        <comment>names of a list</comment>
+        <translation>
+            <numerusform>%Ln im Shooting gefunden</numerusform>
+            <numerusform>%Ln im Shooting gefunden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln only elsewhere</source>
+        <comment>names of a list</comment>
+        <translation>
+            <numerusform>%Ln nur anderswo</numerusform>
+            <numerusform>%Ln nur anderswo</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln not found</source>
+        <comment>names of a list</comment>
+        <translation>
+            <numerusform>%Ln nicht gefunden</numerusform>
+            <numerusform>%Ln nicht gefunden</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Not found only (%1)</source>
         <comment>pictures not found</comment>
@@ -1095,6 +1148,75 @@
     <message>
         <source>Chosen by hand</source>
         <translation>Von Hand gewählt</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::ListPanel</name>
+    <message>
+        <source>Find from a List</source>
+        <translation>Nach einer Liste suchen</translation>
+    </message>
+    <message>
+        <source>Paste the file names or frame numbers your client chose, or choose the list the gallery gave you. Each name is looked for on every drive.</source>
+        <translation>Fügen Sie die Dateinamen oder Bildnummern ein, die Ihre Kundschaft ausgewählt hat, oder wählen Sie die Liste, die die Galerie Ihnen gegeben hat. Jeder Name wird auf allen Laufwerken gesucht.</translation>
+    </message>
+    <message>
+        <source>Names</source>
+        <translation>Namen</translation>
+    </message>
+    <message>
+        <source>DSC_4401.jpg, DSC_4417.jpg
+or the numbers alone: 4401 4417 4420</source>
+        <translation>DSC_4401.jpg, DSC_4417.jpg
+oder nur die Nummern: 4401 4417 4420</translation>
+    </message>
+    <message>
+        <source>Choose a File…</source>
+        <translation>Datei auswählen…</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>No file names or frame numbers in there.</source>
+        <translation>Darin stehen keine Dateinamen oder Bildnummern.</translation>
+    </message>
+    <message>
+        <source>Line %1 holds no file name: %2</source>
+        <comment>its number, its text</comment>
+        <translation>Zeile %1 enthält keinen Dateinamen: %2</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read %1: %2</source>
+        <comment>a file, the system&apos;s reason</comment>
+        <translation>%1 lässt sich nicht lesen: %2</translation>
+    </message>
+    <message>
+        <source>%1 is too big for a list of names.</source>
+        <translation>%1 ist zu groß für eine Liste von Namen.</translation>
+    </message>
+    <message>
+        <source>Choose a List</source>
+        <translation>Liste auswählen</translation>
+    </message>
+    <message>
+        <source>Lists of names (*.txt *.csv *.tsv *.TXT *.CSV *.TSV);;All files (*)</source>
+        <translation>Listen von Namen (*.txt *.csv *.tsv *.TXT *.CSV *.TSV);;Alle Dateien (*)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln names</source>
+        <translation>
+            <numerusform>%Ln Name</numerusform>
+            <numerusform>%Ln Namen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln more lines hold none.</source>
+        <translation>
+            <numerusform>%Ln weitere Zeile enthält keinen.</numerusform>
+            <numerusform>%Ln weitere Zeilen enthalten keinen.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1138,6 +1260,10 @@
     <message>
         <source>Tolvane Help</source>
         <translation>Tolvane-Hilfe</translation>
+    </message>
+    <message>
+        <source>Find from a List…</source>
+        <translation>Nach einer Liste suchen…</translation>
     </message>
     <message>
         <source>Add JPEGs…</source>
@@ -1353,6 +1479,22 @@
         <source>On %1, which isn&apos;t answering</source>
         <comment>a drive</comment>
         <translation>Auf %1, antwortet nicht</translation>
+    </message>
+    <message>
+        <source>Checking the frame number</source>
+        <translation>Prüfe die Bildnummer</translation>
+    </message>
+    <message>
+        <source>No raw has this frame number on the drives looked at</source>
+        <translation>Auf den durchsuchten Laufwerken hat keine Raw-Datei diese Bildnummer</translation>
+    </message>
+    <message>
+        <source>On the list</source>
+        <translation>Auf der Liste</translation>
+    </message>
+    <message>
+        <source>A name from a list: no picture</source>
+        <translation>Ein Name von einer Liste: kein Bild</translation>
     </message>
     <message>
         <source>Chosen by hand</source>

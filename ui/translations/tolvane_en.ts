@@ -227,6 +227,47 @@
             <numerusform>Copy %n to a Folder…</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%Ln found in the shoot</source>
+        <comment>names of a list</comment>
+        <translation>
+            <numerusform>%Ln found in the shoot</numerusform>
+            <numerusform>%Ln found in the shoot</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln only elsewhere</source>
+        <comment>names of a list</comment>
+        <translation>
+            <numerusform>%Ln only elsewhere</numerusform>
+            <numerusform>%Ln only elsewhere</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln not found</source>
+        <comment>names of a list</comment>
+        <translation>
+            <numerusform>%Ln not found</numerusform>
+            <numerusform>%Ln not found</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::ListPanel</name>
+    <message numerus="yes">
+        <source>%Ln names</source>
+        <translation>
+            <numerusform>%Ln name</numerusform>
+            <numerusform>%Ln names</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln more lines hold none.</source>
+        <translation>
+            <numerusform>%Ln more line holds none.</numerusform>
+            <numerusform>%Ln more lines hold none.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tolvane::Missing</name>
