@@ -1,5 +1,6 @@
 #include "ui/ResultView.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -64,18 +65,27 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
   reveal_ = new QPushButton(Words::desktop(Words::desktop().showIn), this);
   reveal_->setObjectName("showInFinder");
   reveal_->setCursor(Qt::PointingHandCursor);
+  // The focus ring drawn as every button's is (Look::focus()), inside the
+  // white, which the style's own ring would not show on.
   reveal_->setStyleSheet(
-      "QPushButton { color: black; background: white; border: none; border-radius: 7px;"
-      " padding: 6px 14px; font-weight: 600; }"
-      "QPushButton:pressed { background: #d9d9d9; }");
+      QString("QPushButton { color: black; background: white; border: 2px solid white; border-radius: 7px;"
+              " padding: 4px 12px; font-weight: 600; }"
+              "QPushButton:pressed { background: #d9d9d9; border-color: #d9d9d9; }"
+              "QPushButton:focus { border-color: %1; outline: none; }")
+          .arg(Look::focus().name()));
   connect(reveal_, &QPushButton::clicked, this, [this] {
     if (revealed_) model_.reveal(*revealed_);
   });
-  // The window's default button: Return presses it wherever the focus is.
+  // The window's default button: Return presses it wherever the focus is in
+  // the window, but never for a Return meant for a dialog: not while one is
+  // open, and not for the repeats of a Return held down as the dialog it
+  // closed went away.
   for (const QKeySequence& key : {Keys::reveal(), QKeySequence(Qt::Key_Enter)}) {
     auto* shortcut = new QShortcut(key, this);
     shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
     connect(shortcut, &QShortcut::activated, this, [this] {
+      if (QApplication::activeModalWidget() || !window()->isActiveWindow()) return;
       if (reveal_->isVisible()) reveal_->click();
     });
   }
