@@ -1,6 +1,7 @@
 #include "ui/DriveBar.h"
 
 #include <QDateTime>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -126,12 +127,14 @@ void DriveBar::setOpen(bool open) {
     return;
   }
   // A popup closes itself on a click outside it.
-  popup_ = new QWidget(this, Qt::Popup);
+  // A frame of its own, so that the list stands out from the window behind it.
+  popup_ = new QFrame(this, Qt::Popup);
   popup_->setAttribute(Qt::WA_DeleteOnClose);
   popup_->setObjectName("drivesPopup");
+  popup_->setStyleSheet(QString("QFrame#drivesPopup { border: 1px solid %1; }").arg(Look::line().lighter(140).name()));
   list_ = new DriveList(model_, popup_);
   auto* fill = new QVBoxLayout(popup_);
-  fill->setContentsMargins(0, 0, 0, 0);
+  fill->setContentsMargins(1, 1, 1, 1);
   fill->addWidget(list_);
   connect(popup_, &QObject::destroyed, this, [this] { list_ = nullptr; });
   popup_->adjustSize();

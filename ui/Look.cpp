@@ -48,6 +48,18 @@ class FocusStyle : public QProxyStyle {
     painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 3, 3);
     painter->restore();
   }
+
+  // Buttons keep some room at their sides, so that their text never runs
+  // to the edge of the bevel.
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    QSize out = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_PushButton) out.rwidth() += 2 * sidePadding;
+    return out;
+  }
+
+ private:
+  static constexpr int sidePadding = 8;
 };
 
 }  // namespace

@@ -42,6 +42,10 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
   detail_->setObjectName("detail");
   detail_->setWordWrap(true);
   detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Room for two lines whatever the item says, so that the pictures below
+  // stay in place from one item to the next.
+  detail_->setMinimumHeight(2 * detail_->fontMetrics().lineSpacing());
+  detail_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   harderEnd_ = Type::label(Type::body, QColor(), this);
   harderEnd_->setObjectName("harderEnd");
   harderEnd_->setWordWrap(true);
@@ -90,19 +94,21 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
     });
   }
 
-  auto* words = new QVBoxLayout;
-  words->setSpacing(3);
-  words->addWidget(headline_);
-  words->addWidget(detail_);
-  words->addWidget(harderEnd_);
-  auto* header = new QHBoxLayout;
-  header->setSpacing(10);
-  header->addLayout(words, 1);
-  header->addWidget(clear_, 0, Qt::AlignTop);
-  header->addWidget(copy_, 0, Qt::AlignTop);
-  header->addWidget(stopCopy_, 0, Qt::AlignTop);
-  header->addWidget(use_, 0, Qt::AlignTop);
-  header->addWidget(reveal_, 0, Qt::AlignTop);
+  // The headline beside the buttons, and under both, the whole width, the
+  // sentences: a long one wraps less, and never beside the buttons.
+  auto* top = new QHBoxLayout;
+  top->setSpacing(10);
+  top->addWidget(headline_, 1);
+  top->addWidget(clear_, 0, Qt::AlignTop);
+  top->addWidget(copy_, 0, Qt::AlignTop);
+  top->addWidget(stopCopy_, 0, Qt::AlignTop);
+  top->addWidget(use_, 0, Qt::AlignTop);
+  top->addWidget(reveal_, 0, Qt::AlignTop);
+  auto* header = new QVBoxLayout;
+  header->setSpacing(3);
+  header->addLayout(top);
+  header->addWidget(detail_);
+  header->addWidget(harderEnd_);
 
   left_ = new Frame(this);
   right_ = new Frame;

@@ -394,6 +394,25 @@ class ResultViewTest : public QObject, StagedWindow {
     main->resize(980, 680);
   }
 
+  // A long detail sentence wraps within the room kept for two lines: the
+  // pictures stay where they were from one item to the next.
+  void thePicturesStayInPlaceWhateverTheDetailSays() {
+    const std::string raw = file("card/A.jpg");
+    main->resize(760, 540);
+    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)})}));
+    QTRY_VERIFY(view()->jpeg()->isVisible());
+    QTest::qWait(50);
+    const int shortAt = view()->jpeg()->mapTo(main, QPoint(0, 0)).y();
+    Match dng = matchOf("A.DNG", Sureness::likely, {copyAt(2, "Card", raw)}, Reason::sameFraction);
+    dng.smallDng = true;
+    show(Answer(shotAt(taken), {dng}));
+    QTRY_VERIFY(view()->detail()->text().contains("small DNG"));
+    QTest::qWait(50);
+    QVERIFY(view()->detail()->heightForWidth(view()->detail()->width()) > view()->detail()->fontMetrics().height());
+    QCOMPARE(view()->jpeg()->mapTo(main, QPoint(0, 0)).y(), shortAt);
+    main->resize(980, 680);
+  }
+
   void theStripShowsTwelveCandidatesAndAClickMovesTheOutline() {
     std::vector<Match> three;
     for (int i = 1; i <= 3; ++i)
