@@ -94,17 +94,19 @@ class FilmTest : public QObject {
   // before that word (the overlay gone while the film still loads) never
   // starts, and its end is never told.
   void aFilmStoppedBeforeItIsReadyNeverStarts() {
-    Film film;
-    FilmView view(film.player());  // as the overlay shows it: Qt's backend wants a picture to go to
+    // As in the overlay, the film goes before its view.
+    auto film = std::make_unique<Film>();
+    FilmView view(film->player());  // Qt's backend wants a picture to go to
     int told = 0;
-    film.start(false, [&](bool) { ++told; });
+    film->start(false, [&](bool) { ++told; });
     if (told > 0) QSKIP("the film was ready at once here");
-    film.stop();
-    QSignalSpy played(&film.player(), &QMediaPlayer::playbackStateChanged);
+    film->stop();
+    QSignalSpy played(&film->player(), &QMediaPlayer::playbackStateChanged);
     QTest::qWait(2000);  // past the time the film is given to be ready
     QCOMPARE(told, 0);
     QVERIFY(played.isEmpty());
-    QVERIFY(film.player().playbackState() != QMediaPlayer::PlayingState);
+    QVERIFY(film->player().playbackState() != QMediaPlayer::PlayingState);
+    film.reset();
   }
 
   void theUsersJingleComesFirstWavBeforeM4aBeforeMp3() {
