@@ -88,11 +88,17 @@ ItemList::ItemList(Model& model, ItemRows& rows, std::function<void()> copyOut, 
   notFoundOnly_->setCheckable(true);
   Type::small(notFoundOnly_);
   connect(notFoundOnly_, &QPushButton::toggled, this, &ItemList::filter);
+  // Under the header, so that neither cuts the other short in the narrow column.
   auto* headerBox = new QWidget(this);
-  auto* headerLine = new QHBoxLayout(headerBox);
-  headerLine->setContentsMargins(0, 0, margin, 0);
-  headerLine->addWidget(header_, 1);
-  headerLine->addWidget(notFoundOnly_);
+  auto* headerLine = new QVBoxLayout(headerBox);
+  headerLine->setContentsMargins(0, 0, 0, 0);
+  headerLine->setSpacing(0);
+  headerLine->addWidget(header_);
+  auto* toggleLine = new QHBoxLayout;
+  toggleLine->setContentsMargins(margin, 0, margin, margin / 2);
+  toggleLine->addWidget(notFoundOnly_);
+  toggleLine->addStretch(1);
+  headerLine->addLayout(toggleLine);
   summary_ = Type::label(Type::caption, Look::dim(), this);
   summary_->setObjectName("summary");
   summary_->setWordWrap(true);
