@@ -109,8 +109,7 @@ int main() {
                         return sshfs->at;
                       },
                       [&] { sshfs.reset(); }});
-  else
-    std::printf("SSHFS left out: %s\n", ssh.skip.c_str());
+  else std::printf("SSHFS left out: %s\n", ssh.skip.c_str());
 
   // TOLVANE_LATENCY_SHARES=gvfs or =sshfs keeps to one kind of share.
   const char* only = std::getenv("TOLVANE_LATENCY_SHARES");
@@ -145,23 +144,25 @@ int main() {
         return true;
       };
       bool ok = onMount([&](test::Relay&) {
-        row.find = timed([&] { test::runWithin(3600, {test::program("find"), drive.mount, "-printf", "%s %T@ %p\n"}); });
+        row.find = timed([&] {
+          test::runWithin(3600, {test::program("find"), drive.mount, "-printf", "%s %T@ %p\n"});
+        });
       });
       ok = ok && onMount([&](test::Relay&) {
-        Scanner scanner;
-        row.first = timed([&] { scanner.scan(drive, index); });
-        row.raws = scanner.progress().raws;
-      });
+             Scanner scanner;
+             row.first = timed([&] { scanner.scan(drive, index); });
+             row.raws = scanner.progress().raws;
+           });
       ok = ok && onMount([&](test::Relay&) { row.again = timed([&] { Scanner().scan(drive, index); }); });
       ok = ok && onMount([&](test::Relay& relay) {
-        const std::uint64_t before = relay.toClient();
-        // A time no raw was taken at: every undated raw is read.
-        row.harder = timed([&] {
-          RawFinder(index).lookHarder({"1999:01:01 00:00:00"}, {drive}, [] { return false; },
-                                      [](std::int64_t, std::int64_t) {});
-        });
-        row.harderBytes = static_cast<double>(relay.toClient() - before) / std::max<std::int64_t>(1, row.raws);
-      });
+             const std::uint64_t before = relay.toClient();
+             // A time no raw was taken at: every undated raw is read.
+             row.harder = timed([&] {
+               RawFinder(index).lookHarder(
+                   {"1999:01:01 00:00:00"}, {drive}, [] { return false; }, [](std::int64_t, std::int64_t) {});
+             });
+             row.harderBytes = static_cast<double>(relay.toClient() - before) / std::max<std::int64_t>(1, row.raws);
+           });
       if (ok && !exiftool.empty())
         ok = onMount([&](test::Relay& relay) {
           const std::uint64_t before = relay.toClient();
@@ -181,8 +182,9 @@ int main() {
     }
   }
 
-  std::printf("\n| share | ms each way | find s | first read s | / find | again s | / find | raws | look harder s |"
-              " exiftool -fast2 s | / exiftool | bytes per raw, look harder | bytes per raw, exiftool |\n");
+  std::printf(
+      "\n| share | ms each way | find s | first read s | / find | again s | / find | raws | look harder s |"
+      " exiftool -fast2 s | / exiftool | bytes per raw, look harder | bytes per raw, exiftool |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const Row& r : rows)
     std::printf("| %s | %d | %.2f | %.2f | %.3f | %.3f | %.3f | %lld | %.2f | %.2f | %.3f | %.0f | %.0f |\n",

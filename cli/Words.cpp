@@ -125,6 +125,8 @@ std::string fault(const Copier::Fault& fault) {
       break;
     case Step::notAnswering:
       return fault.name + ": " + fault.place + " isn't answering";
+    case Step::taken:
+      return fault.name + ": a different file is already called " + fault.place + " in the folder";
   }
   return fault.name + ": " + what + ": " + systemReason(fault.error);
 }
@@ -144,6 +146,9 @@ std::string fetch(const std::vector<CopyReport::Away>& away, bool more) {
 std::string report(const CopyReport& report) {
   std::string text = std::to_string(report.copied) + " copied and checked.";
   if (report.already > 0) text += " " + std::to_string(report.already) + " already there.";
+  if (report.sidecars > 0)
+    text += " With " + std::to_string(report.sidecars) + (report.sidecars == 1 ? " sidecar" : " sidecars") +
+            " (edits and ratings).";
   if (report.notReached > 0) text += " Stopped; " + std::to_string(report.notReached) + " not copied.";
   if (!report.away.empty()) text += " " + fetch(report.away, true);
   if (!report.failures.empty()) {

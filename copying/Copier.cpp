@@ -288,10 +288,15 @@ void removePartials() noexcept {
     if (slot.set.load(std::memory_order_acquire)) ::unlink(slot.path);
 }
 
-Result copy(const std::string& source, const std::string& folder, const Stop& stop) {
+namespace {
+
+// `copy` and `copyAs`: the copy is to be named `wanted`, or, when
+// `numbered`, the first of wanted's _b names that is free.
+Result copyNamed(const std::string& source, const std::string& folder, const std::string& wanted, bool numbered,
+                 const Stop& stop) {
   const std::string name = Path::last(source);
-  const std::string stem = FrameKey::split(name).stem;
-  const std::string suffix = name.substr(stem.size());
+  const std::string stem = FrameKey::split(wanted).stem;
+  const std::string suffix = wanted.substr(stem.size());
 
   // Non-blocking, so that a FIFO or a device under the raw's path cannot
   // hold the open; only a regular file is copied.
@@ -304,13 +309,15 @@ Result copy(const std::string& source, const std::string& folder, const Stop& st
   }
   if (!S_ISREG(st.st_mode)) fail(name, Fault::Step::notRegular, 0);
 
-  std::string target = folder + "/" + name;
+  std::string target = folder + "/" + wanted;
   long i = 2;
   // The first name from `target` on that is free, or the one that already
   // holds the source's bytes.
   const auto firstFree = [&]() -> std::optional<Result> {
-    for (; taken(target, name, folder); target = folder + "/" + stem + "_b" + std::to_string(i++) + suffix)
+    for (; taken(target, name, folder); target = folder + "/" + stem + "_b" + std::to_string(i++) + suffix) {
       if (holdsSource(target, from.fd, name, stop)) return Result{Result::already, target};
+      if (!numbered) fail(name, Fault::Step::taken, 0, wanted);
+    }
     return std::nullopt;
   };
   if (std::optional<Result> there = firstFree()) return *there;
@@ -363,6 +370,16 @@ Result copy(const std::string& source, const std::string& folder, const Stop& st
   temporary.keep();
   syncFolder(folder);
   return {Result::copied, target};
+}
+
+}  // namespace
+
+Result copy(const std::string& source, const std::string& folder, const Stop& stop) {
+  return copyNamed(source, folder, Path::last(source), true, stop);
+}
+
+Result copyAs(const std::string& source, const std::string& folder, const std::string& name, const Stop& stop) {
+  return copyNamed(source, folder, name, false, stop);
 }
 
 }  // namespace tolvane::Copier

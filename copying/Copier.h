@@ -43,6 +43,7 @@ struct Fault {
     mismatch,      // the copy read back differs from the source, so it was thrown away
     rename,        // the verified copy could not be given the name `place`
     notAnswering,  // the share `place` it lies on isn't answering (the copy-out's, not `copy`'s)
+    taken,         // the name `place` it was to have holds a different file (`copyAs`)
   };
   Step step;
   std::string name;
@@ -80,6 +81,13 @@ Result copy(const std::string& source, const std::string& folder, const Stop& st
 // Anything already at the path is left as it is. Returns 0, or the system's
 // errno when it cannot be made. Blocking; any thread.
 int makeFolder(const std::string& folder);
+
+// Copies the file at `source` into `folder` under exactly the name `name`,
+// as `copy` does but for the name: while `name` holds a different file,
+// nothing is written and Failed is thrown with Step::taken. For a file that
+// belongs beside another under that one's new name (an editor's sidecar
+// beside its raw). Blocking; safe from any thread.
+Result copyAs(const std::string& source, const std::string& folder, const std::string& name, const Stop& stop = {});
 
 // Removes the hidden partial files that copies killed part way left in
 // `folder`: only names of the exact form ".UUID.part" (upper-case UUID) that

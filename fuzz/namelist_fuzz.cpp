@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (name.keys.empty() && name.number.empty()) __builtin_trap();
   }
   const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
-                                                     std::count(text.begin(), text.end(), '\r')) + 1;
+                                                     std::count(text.begin(), text.end(), '\r')) +
+                            1;
   std::size_t line = 0;
   for (const tolvane::NameList::Unread& unread : list.unread) {
     if (unread.line <= line || unread.line > lines || unread.text.empty()) __builtin_trap();

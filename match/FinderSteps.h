@@ -78,7 +78,9 @@ std::string fileOf(const FileRow& row);
 // copies, reachable copies first, and orders the matches best first, those
 // of another maker than the JPEG's after the rest of their sureness. Only
 // the first hit for a row id counts.
-std::vector<Match> group(const std::vector<Hit>& hits, const DriveMap& drives);
+// `delivered`: the ids of rows that are files a copy-out made.
+std::vector<Match> group(const std::vector<Hit>& hits, const DriveMap& drives,
+                         const std::set<std::int64_t>& delivered = {});
 
 // The folders of a list's shoot: of the candidates of each name of a list,
 // the folder, or the folders of one day, that hold the most of its names.

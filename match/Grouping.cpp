@@ -9,12 +9,15 @@ namespace tolvane {
 
 namespace {
 
-// Reachable copies first, then local before network, then by drive name
-// (a drive the search was not given, which has none, last) and path inside
-// the drive.
+// Copies a copy-out made after every other, then reachable copies first,
+// then local before network, the startup disk before other local drives (a
+// card is the copy that leaves), then by drive name (a drive the search was
+// not given, which has none, last) and path inside the drive.
 bool copyBefore(const Copy& a, const Copy& b) {
+  if (a.delivered != b.delivered) return b.delivered;
   if (a.path.has_value() != b.path.has_value()) return a.path.has_value();
   if (a.network != b.network) return !a.network;
+  if (a.startup != b.startup) return a.startup;
   if (a.drive.empty() != b.drive.empty()) return b.drive.empty();
   if (const auto order = Unicode::compare(a.drive, b.drive); order != 0) return order < 0;
   return Unicode::compare(a.relative, b.relative) < 0;
@@ -75,7 +78,8 @@ std::string FinderSteps::fileOf(const FileRow& row) {
   return row.key + "|" + FrameKey::split(row.name).ext + "|" + std::to_string(row.size);
 }
 
-std::vector<Match> FinderSteps::group(const std::vector<Hit>& hits, const DriveMap& drives) {
+std::vector<Match> FinderSteps::group(const std::vector<Hit>& hits, const DriveMap& drives,
+                                      const std::set<std::int64_t>& delivered) {
   std::vector<const Hit*> counted;
   std::unordered_set<std::int64_t> seen;
   for (const Hit& hit : hits)
@@ -87,7 +91,7 @@ std::vector<Match> FinderSteps::group(const std::vector<Hit>& hits, const DriveM
   for (std::size_t i = 0; i < counted.size(); ++i) {
     const Hit& hit = *counted[i];
     const FileRow& row = hit.row;
-    Copy copy{row.id, "", row.vol, row.relative(), std::nullopt, false, false};
+    Copy copy{row.id, "", row.vol, row.relative(), std::nullopt, false, false, delivered.count(row.id) > 0};
     place(copy, drives);
     const std::string captured = row.captured.value_or("");
 

@@ -34,6 +34,12 @@ struct Copy {
   std::optional<std::string> path;  // full path; absent when the drive was not connected
   bool network = false;
   bool startup = false;  // the drive is the startup disk's home folder
+  // A file a copy-out made (PhotoIndex::delivered): a copy handed on, never
+  // the raw it was copied from, so it comes after every other copy.
+  bool delivered = false;
+  // The names of the editors' sidecars that lie beside the file (copying/
+  // Sidecars.h), looked for by the search only for copies in reach.
+  std::vector<std::string> sidecars{};
 
   // The folder of the file within its drive; empty at the drive's top.
   std::string folder() const { return Path::parent(relative); }

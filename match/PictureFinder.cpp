@@ -223,7 +223,8 @@ std::vector<std::vector<Match>> PictureFinder::closest(const std::vector<Compact
     std::vector<Hit> hits;
     for (FileRow& row : index.byIds(ids))
       hits.push_back(Hit{std::move(row), Sureness::name, Reason::looksAlike, false});
-    std::vector<Match> matches = FinderSteps::group(RawFinder(index).datedForGrouping(std::move(hits), map), map);
+    RawFinder finder(index);
+    std::vector<Match> matches = finder.group(finder.datedForGrouping(std::move(hits), map), map);
     // A match is as close as its closest copy.
     const auto closeness = [&](const Match& m) {
       int d = CompactPrint::bits + 1;

@@ -107,16 +107,23 @@ Answer RawFinder::find(const std::string& jpegPath, const std::vector<Drive>& dr
   rows = date(std::move(rows), drives);
   std::vector<Hit> hits = jpeg.hits(rows);
   const std::int64_t otherCount = others(rows, hits);
-  if (quick) return Answer(jpeg.shot, FinderSteps::group(hits, drives), otherCount);
+  if (quick) return Answer(jpeg.shot, group(hits, drives), otherCount);
 
   if (jpeg.shot.valid() && std::none_of(hits.begin(), hits.end(), strong)) {
     const std::vector<Hit> renamed = jpeg.hits(byMoment(jpeg.shot, drives));
     hits.insert(hits.end(), renamed.begin(), renamed.end());
   }
-  std::vector<Match> matches = FinderSteps::group(hits, drives);
+  std::vector<Match> matches = group(hits, drives);
   if (std::any_of(matches.begin(), matches.end(), [](const Match& m) { return m.sureness >= Sureness::likely; }))
     return Answer(jpeg.shot, std::move(matches), otherCount);
   return Answer(jpeg.shot, std::move(matches), otherCount, cameraJpeg(jpeg, drives));
+}
+
+std::vector<Match> RawFinder::group(const std::vector<Hit>& hits, const DriveMap& drives) {
+  std::vector<FileRow> rows;
+  rows.reserve(hits.size());
+  for (const Hit& hit : hits) rows.push_back(hit.row);
+  return FinderSteps::group(hits, drives, index.deliveredAmong(rows));
 }
 
 std::vector<Hit> RawFinder::datedForGrouping(std::vector<Hit> hits, const DriveMap& drives) {
@@ -177,7 +184,7 @@ std::optional<Match> RawFinder::cameraJpeg(const Jpeg& jpeg, const DriveMap& dri
       candidates.push_back(std::move(*found));
     }
   }
-  const std::vector<Match> grouped = FinderSteps::group(candidates, drives);
+  const std::vector<Match> grouped = group(candidates, drives);
   if (grouped.empty()) return std::nullopt;
   // The largest, the first in match order among equals.
   return *std::max_element(grouped.begin(), grouped.end(),

@@ -102,6 +102,10 @@ class RawFinder {
   // needs none of this: it weighs rows only once they are dated.
   std::vector<Hit> datedForGrouping(std::vector<Hit> hits, const DriveMap& drives);
 
+  // The hits folded into matches (FinderSteps::group), the files a copy-out
+  // made among them told apart (PhotoIndex::deliveredAmong). Raises DBError.
+  std::vector<Match> group(const std::vector<Hit>& hits, const DriveMap& drives);
+
   // The drives by id.
   static DriveMap driveMap(const std::vector<Drive>& drives);
 

@@ -12,6 +12,7 @@
 #include "base/Path.h"
 #include "base/ShareCalls.h"
 #include "copying/Copier.h"
+#include "copying/Sidecars.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
 #include "model/Pools.h"
@@ -45,6 +46,75 @@ std::string present(const std::vector<std::string>& paths, const ShareCalls::Sto
   return paths.front();
 }
 
+// The editors' sidecars beside `source` copied into `folder` beside its
+// copy, named `landed` there, each checked like the raw; each one copied or
+// already there is counted, each one that failed is a fault of its own. A
+// stop is passed on (Copier::Stopped, or ShareCalls::Abandoned stopped).
+void copySidecars(const std::string& source, const std::string& folder, const std::string& landed,
+                  const std::shared_ptr<Flag>& stop, const ShareCalls::Stop& stopped, CopyReport& report) {
+  std::vector<std::string> sidecars;
+  try {
+    sidecars = ShareCalls::run(
+        source, [source] { return Sidecars::beside(source); }, stopped);
+  } catch (const ShareCalls::Abandoned& e) {
+    if (e.stopped) throw;
+    return;  // the raw came; its sidecars cannot be looked for
+  }
+  for (const std::string& sidecar : sidecars) {
+    const std::string name = Sidecars::renamed(Path::last(sidecar), Path::last(source), landed);
+    try {
+      ShareCalls::run(
+          {sidecar, folder},
+          [sidecar, folder, name, stop] {
+            return Copier::copyAs(sidecar, folder, name, [stop] { return stop->on() || ShareCalls::givenUp(); });
+          },
+          stopped);
+      ++report.sidecars;
+    } catch (const Copier::Failed& e) {
+      report.failures.push_back(e.fault);
+    } catch (const ShareCalls::Abandoned& e) {
+      if (e.stopped) throw;
+      report.failures.push_back({Copier::Fault::Step::notAnswering, Path::last(sidecar), e.share, 0});
+    }
+  }
+}
+
+// Where `path` lies: the drive whose mount point holds it most closely, and
+// the path inside that drive; none when no connected drive holds it.
+std::optional<std::pair<std::string, std::string>> onDrive(const std::string& path, const std::vector<Drive>& drives) {
+  const Drive* best = nullptr;
+  for (const Drive& d : drives) {
+    const std::string mount = d.mount == "/" ? std::string() : d.mount;
+    if (!d.connected || d.mount.empty() || path.size() <= mount.size() || path.compare(0, mount.size(), mount) != 0 ||
+        path[mount.size()] != '/')
+      continue;
+    if (!best || d.mount.size() > best->mount.size()) best = &d;
+  }
+  if (!best) return std::nullopt;
+  const std::size_t cut = best->mount == "/" ? 1 : best->mount.size() + 1;
+  return std::pair{best->id, path.substr(cut)};
+}
+
+// Remembers the raws a copy-out made in `folder` in the index, so that once
+// the folder is read they are told from their originals. The folder as the
+// system names it, links resolved, is where the drives are looked for.
+void rememberDelivered(PhotoIndex& index, const std::string& folder, const std::vector<std::string>& made,
+                       const std::vector<Drive>& drives) {
+  if (made.empty()) return;
+  char* real = ::realpath(folder.c_str(), nullptr);
+  const std::string resolved = real ? real : folder;
+  std::free(real);
+  const auto place = onDrive(resolved + "/x", drives);
+  if (!place) return;
+  std::vector<std::string> names;
+  for (const std::string& path : made) names.push_back(Path::last(path));
+  try {
+    index.delivered(place->first, Path::parent(place->second), names);
+  } catch (const DBError& e) {
+    Log::failure("remembering the copies made in " + folder, e.what());
+  }
+}
+
 }  // namespace
 
 void Model::copyOut(const std::string& folder, bool make) {
@@ -59,7 +129,7 @@ void Model::copyOut(const std::string& folder, bool make) {
   std::set<std::int64_t> unreachable;  // match ids: two items of one raw count it once
   for (const Item& item : items_) {
     if (!item.found()) continue;
-    const Match& best = item.answer.matches.front();
+    const Match& best = *item.raw();
     if (const std::optional<std::string> source = item.copySource()) {
       if (!sources.insert(*source).second) continue;
       std::vector<std::string> paths;
@@ -97,8 +167,8 @@ void Model::copyOut(const std::string& folder, bool make) {
   stopCopying_ = std::make_shared<Flag>();
   auto ended = std::make_shared<std::promise<void>>();
   copyEnded_ = ended->get_future();
-  Pools::userInitiated().async([raws, away, silent, folder, make, total, mailbox = mailbox_, stop = stopCopying_,
-                                ended] {
+  Pools::userInitiated().async([raws, away, silent, folder, make, total, mailbox = mailbox_, stop = stopCopying_, ended,
+                                index = index_, drives = drives_] {
     const ShareCalls::Stop stopped = [stop] { return stop->on(); };
     CopyReport report;
     report.away = away;
@@ -117,6 +187,7 @@ void Model::copyOut(const std::string& folder, bool make) {
       // Each copy says so in its turn.
     }
     std::vector<std::string> shown;
+    std::vector<std::string> made;  // raws copied anew, for the index to remember
     // Without the folder no raw can be copied into it.
     if (unmade != 0)
       for (const std::vector<std::string>& paths : raws)
@@ -143,8 +214,10 @@ void Model::copyOut(const std::string& folder, bool make) {
             stopped);
         (result.is == Copier::Result::copied ? report.copied : report.already) += 1;
         shown.push_back(result.path);
+        if (result.is == Copier::Result::copied) made.push_back(result.path);
         const std::string landed = Path::last(result.path);
         if (landed != Path::last(source)) report.renamed.push_back({Path::last(source), landed});
+        copySidecars(source, folder, landed, stop, stopped, report);
       } catch (const Copier::Stopped&) {
         break;
       } catch (const ShareCalls::Abandoned& e) {
@@ -160,6 +233,7 @@ void Model::copyOut(const std::string& folder, bool make) {
       }
     }
     if (unmade == 0) report.notReached = static_cast<int>(raws.size() - k);
+    if (index) rememberDelivered(*index, folder, made, drives);
     mailbox->post([report = std::move(report), shown](Model& m) {
       m.copying_.reset();
       emit m.copyingChanged();

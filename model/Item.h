@@ -31,6 +31,9 @@ struct Item {
   // list, whose names are answered together. There is no picture.
   std::optional<NameList::Name> listed{};
   QUuid list{};
+  // The match the photographer chose by hand ("Use This One"), known by any
+  // of its copies' ids: it is the item's raw while an answer holds it.
+  std::optional<std::int64_t> chosen{};
 
   // The picture's file name, or the name as the list writes it.
   std::string name() const { return listed ? listed->written : Path::last(path); }
@@ -49,17 +52,34 @@ struct Item {
     answer.matches = std::move(matches);
   }
 
-  // The best match is likely or sure: what every view and the command line
-  // count as found. Read in place: a copy of the best match for every item
-  // on every answer would cost more than the answer.
-  bool found() const { return !answer.matches.empty() && answer.matches.front().sureness >= Sureness::likely; }
+  // The match chosen by hand when the answer holds it; none otherwise.
+  const Match* chosenMatch() const {
+    if (!chosen) return nullptr;
+    for (const Match& match : answer.matches)
+      if (std::any_of(match.copies.begin(), match.copies.end(), [&](const Copy& c) { return c.id == *chosen; }))
+        return &match;
+    return nullptr;
+  }
+
+  // The item's raw: the match chosen by hand, else the best match when it is
+  // likely or sure; none when there is neither. Read in place: a copy of the
+  // best match for every item on every answer would cost more than the answer.
+  const Match* raw() const {
+    if (const Match* hand = chosenMatch()) return hand;
+    if (!answer.matches.empty() && answer.matches.front().sureness >= Sureness::likely) return &answer.matches.front();
+    return nullptr;
+  }
+
+  // The item has a raw: what every view and the command line count as found.
+  bool found() const { return raw() != nullptr; }
 
   // Where a copy-out takes this item's raw from: the first copy in reach of
-  // its best match, when the item is found. Items of one raw give one path,
-  // and a raw is copied once however many items it answers.
+  // its raw, when the item is found. Items of one raw give one path, and a
+  // raw is copied once however many items it answers.
   std::optional<std::string> copySource() const {
-    if (!found()) return std::nullopt;
-    for (const Copy& copy : answer.matches.front().copies)
+    const Match* match = raw();
+    if (!match) return std::nullopt;
+    for (const Copy& copy : match->copies)
       if (copy.path) return copy.path;
     return std::nullopt;
   }

@@ -31,21 +31,26 @@ void Model::lookHarder() {
   Pools::background().async(
       [finder = finder_, times, drives = std::move(drives), stop = stopHarder_, mailbox = mailbox_, unread, lookedAt] {
         bool failed = false;
+        std::int64_t read = 0;  // the last count told, which the throttled progress may not have shown
+        Throttled shown(mailbox, [](Model& m, std::int64_t done, std::int64_t total) {
+          if (!m.harder_) return;
+          m.harder_ = std::pair(done, total);
+          emit m.harderChanged();
+        });
         try {
           finder->lookHarder(
               times, drives, [&] { return stop->on(); },
-              Throttled(mailbox, [](Model& m, std::int64_t done, std::int64_t total) {
-                if (!m.harder_) return;
-                m.harder_ = std::pair(done, total);
-                emit m.harderChanged();
-              }));
+              [&](std::int64_t done, std::int64_t total) {
+                read = done;
+                shown(done, total);
+              });
         } catch (const std::exception& e) {
           failed = true;
           mailbox->post([text = std::string(e.what())](Model& m) {
             m.setMessage(Message::failure(Message::Kind::failed, text));
           });
         }
-        mailbox->post([stop, failed, unread, lookedAt](Model& m) {
+        mailbox->post([stop, failed, unread, lookedAt, read](Model& m) {
           m.harder_.reset();
           emit m.harderChanged();
           m.searchAgain();
@@ -58,9 +63,12 @@ void Model::lookHarder() {
           if (why) {
             Message partly = Message::of(Message::Kind::checkedPartly);
             partly.behind = why;
+            partly.count = read;
             m.setMessage(partly);
           } else {
-            m.setMessage(Message::of(Message::Kind::allChecked));
+            Message all = Message::of(Message::Kind::allChecked);
+            all.count = read;
+            m.setMessage(all);
           }
         });
       });

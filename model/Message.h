@@ -12,7 +12,8 @@
 namespace tolvane {
 
 // What one copy-out did: files newly copied and checked, files that were
-// already in the folder, the fault of each file that failed, in the order
+// already in the folder, the editors' sidecars copied beside them (or
+// already there), the fault of each file that failed, in the order
 // the files were copied (a raw only on a share that isn't answering is one,
 // of Step::notAnswering), the files not copied because the copy-out was
 // stopped, each file that is in the folder under another name, and the raws
@@ -38,6 +39,7 @@ struct CopyReport {
   int notReached = 0;
   std::vector<Renamed> renamed;
   std::vector<Away> away{};
+  int sidecars = 0;
 
   bool operator==(const CopyReport&) const = default;
 };
@@ -83,7 +85,7 @@ struct Message {
     nothingToCopy,        // no found raw can be read now: `report`, with only the raws on drives away and on
                           // shares that aren't answering
     gone,                 // a file to show isn't there any more; the drives are looked at again
-    allChecked,           // look harder ended without being stopped
+    allChecked,           // look harder ended without being stopped: `count` raws read folder by folder
     nothingAlike,         // look by picture ended, and nothing looks like the pictures; with `behind`, a
                           // share that wasn't answering, whose previews weren't read
     wontConnect,          // the share `name` (drive id `drive`) would not mount: `detail`, the desktop's reason
@@ -94,7 +96,7 @@ struct Message {
     droppedNotAnswering,  // the same, so what was dropped from it was left out; the rest was taken
     cannotRead,           // a path given can't be read: `path`, and `detail`, the system's reason
     notStored,            // the index couldn't take what a drive's read found: `behind`
-    checkedPartly,        // look harder ended, but the index may not hold every raw: `behind`
+    checkedPartly,        // look harder ended, but the index may not hold every raw: `behind`, `count` raws read
   };
 
   Kind kind = Kind::failed;

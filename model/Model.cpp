@@ -81,7 +81,9 @@ void Model::setItems(std::vector<Item> items) {
 void Model::changeItem(Item& item, const std::function<void(Item&)>& change) {
   const Item before = item;
   change(item);
-  if (item.state == before.state && item.answer == before.answer && item.lookalikes == before.lookalikes) return;
+  if (item.state == before.state && item.answer == before.answer && item.lookalikes == before.lookalikes &&
+      item.chosen == before.chosen)
+    return;
   Counts counts = counts_;
   counts.remove(before);
   counts.add(item);
@@ -156,6 +158,14 @@ std::optional<Item> Model::current() const {
 }
 
 bool Model::scanning() const { return !scans_.empty() || !waiting_.empty(); }
+
+bool Model::firstReading() const {
+  for (const Drive& d : drives_)
+    if (d.connected && !d.skip && !d.scanned &&
+        (scans_.count(d.id) || std::find(waiting_.begin(), waiting_.end(), d.id) != waiting_.end()))
+      return true;
+  return false;
+}
 
 std::int64_t Model::totalRaws() const {
   std::int64_t total = 0;

@@ -95,7 +95,15 @@ class Model : public QObject {
   // Derived values.
   std::optional<Item> current() const;  // the selected item, else the first
   bool scanning() const;                // a read runs or waits
-  std::int64_t totalRaws() const;       // raws on drives not left out
+  // A connected drive not left out is being read, or waits to be, for the
+  // first time: answers without a raw may not be the last ones yet. Told
+  // with scansChanged.
+  bool firstReading() const;
+  // When the last Look Through the Drives Again (refresh(true)) ended with
+  // every read it started, in seconds since 1970; none before one has.
+  // Told with scansChanged.
+  const std::optional<double>& lookedAgain() const { return lookedAgain_; }
+  std::int64_t totalRaws() const;  // raws on drives not left out
   // Items whose best match is likely or sure (Item::found).
   std::int64_t foundCount() const { return counts_.found(); }
   // The raws a copy-out would copy now: one for each found item's best
@@ -118,7 +126,11 @@ class Model : public QObject {
   // What the user dropped or chose: files and folders, as absolute paths.
   // Folders give at most Drop::mostPictures pictures; `message` then says
   // how many more were left out.
-  void open(const std::vector<std::string>& paths);
+  // `adding`: the pictures join the list (Model::add) instead of replacing it.
+  void open(const std::vector<std::string>& paths, bool adding = false);
+  // Takes the items with these ids out of the list; when the selected one
+  // goes, the one after it is selected (the one before it at the end).
+  void remove(const std::set<QUuid>& ids);
   // A list of names instead of pictures (match/NameList.h): the items become
   // one per name, named as the list writes it, answered together by frame
   // number and the list's shoot (RawFinder::findList), never sure. No names
@@ -126,6 +138,10 @@ class Model : public QObject {
   void openList(const std::vector<NameList::Name>& names);
   // Forget the current drop.
   void clear();
+  // "Use This One": the match of the item's answer that has the copy `copy`
+  // becomes its raw, chosen by hand, for counting, copying out and
+  // revealing; none gives the choice back to the answer.
+  void choose(const QUuid& item, std::optional<std::int64_t> copy);
 
   // Look again at the mounted drives and read those that need it; `force`
   // reads every connected drive that is not left out, listing every folder
@@ -170,6 +186,12 @@ class Model : public QObject {
   // matches of sureness name, kept across later searches.
   void lookByPicture();
   void stopLookingByPicture();
+
+  // From now on, every drop reads again, in the background and as any read
+  // does (only the folders that changed), each connected drive whose last
+  // read ended more than `seconds` ago, so that raws imported since are
+  // found once it ends. The window's; the command line reads when it is told.
+  void readAgainOnDrop(double seconds) { readAgainAfter_ = seconds; }
 
   // Keeps this run to the drives named (every drive when empty): only they
   // are read and looked harder at, and answers come only from them. For the
@@ -241,6 +263,8 @@ class Model : public QObject {
   bool setCounts(Counts counts);
   void setDrives(std::vector<Drive> drives);
   void replaceStale();
+  // Pictures of an adding drop, walked and picked, joining the list.
+  void add(const std::vector<std::string>& paths);
   void publish(const QUuid& id, const Answer& answer, bool onlyWhileLooking);
   // The drives as answers show them: shares that do not answer count as
   // not connected.
@@ -301,6 +325,13 @@ class Model : public QObject {
   std::unique_ptr<IndexWatch> watch_;
   std::optional<std::int64_t> othersVersion_;  // of the index, as last seen by a check of the watch
   std::chrono::system_clock::time_point started_ = std::chrono::system_clock::now();
+  std::optional<double> readAgainAfter_;
+  bool lookingAgain_ = false;          // a forced refresh asked for has not ended yet
+  std::optional<double> lookedAgain_;  // when the last one ended
+  // A forced refresh and every read it started have ended: says when.
+  void noteLookedAgain();  // readAgainOnDrop's age, none until it is called
+  // The reads readAgainOnDrop asks for, when a drop comes.
+  void readOldDrives();
   std::int64_t ticks_ = 0;
   std::set<QUuid> asking_;
   bool refreshing_ = false;

@@ -24,6 +24,7 @@ constexpr int connectMilliseconds = 45000;
 
 void Model::refresh(bool force) {
   if (!index_) return;
+  lookingAgain_ = lookingAgain_ || force;
   if (refreshing_) {
     // Requests while one is in flight collapse into one unforced repeat.
     refreshAgain_ = true;
@@ -58,6 +59,7 @@ void Model::drivesDiscovered(const std::vector<Drive>& merged, bool force) {
     if (force) whole_.insert(d.id);
   }
   pump();
+  noteLookedAgain();
   if (!discovered_) {
     // Items dropped before the drives were known have waited for them.
     discovered_ = true;
@@ -69,6 +71,19 @@ void Model::drivesDiscovered(const std::vector<Drive>& merged, bool force) {
     refreshAgain_ = false;
     refresh(false);
   }
+}
+
+void Model::readOldDrives() {
+  if (!readAgainAfter_ || !index_ || index_->readOnly()) return;
+  const double before = secondsSince1970() - *readAgainAfter_;
+  bool any = false;
+  for (const Drive& d : drives_)
+    if (d.connected && !d.skip && d.scanned && *d.scanned < before && !notAnswering_.count(d.id) &&
+        !scanners_.count(d.id)) {
+      enqueue(d.id);
+      any = true;
+    }
+  if (any) pump();
 }
 
 void Model::keepTo(const std::set<std::string>& drives) {
@@ -150,7 +165,15 @@ void Model::ended(const std::string& id, const Scanner::Outcome& outcome) {
   emit troublesChanged();
   pump();
   if (scanners_.empty()) timer_.reset();
+  noteLookedAgain();
   reload();
+}
+
+void Model::noteLookedAgain() {
+  if (!lookingAgain_ || scanning() || refreshing_) return;
+  lookingAgain_ = false;
+  lookedAgain_ = secondsSince1970();
+  emit scansChanged();
 }
 
 void Model::reload() {

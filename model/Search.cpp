@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "base/ShareCalls.h"
+#include "copying/Sidecars.h"
 #include "drives/Drop.h"
 #include "model/Mailbox.h"
 #include "model/Model.h"
@@ -11,11 +13,35 @@
 
 namespace tolvane {
 
-void Model::open(const std::vector<std::string>& paths) {
+namespace {
+
+constexpr std::size_t shownMatches = 12;  // as many as the candidate strip shows
+
+// Tells each copy in reach on a local drive, of the matches the window may
+// show, which editors' sidecars lie beside it. Copies on a share are not
+// looked at: an answer never waits on a share that may not answer (the
+// copy-out still copies their sidecars).
+void lookForSidecars(Answer& answer) {
+  for (std::size_t k = 0; k < answer.matches.size() && k < shownMatches; ++k)
+    for (Copy& copy : answer.matches[k].copies) {
+      if (!copy.path || copy.network) continue;
+      try {
+        std::vector<std::string> found =
+            ShareCalls::run(*copy.path, [path = *copy.path] { return Sidecars::beside(path); });
+        copy.sidecars.clear();
+        for (const std::string& sidecar : found) copy.sidecars.push_back(Path::last(sidecar));
+      } catch (const ShareCalls::Abandoned&) {
+      }
+    }
+}
+
+}  // namespace
+
+void Model::open(const std::vector<std::string>& paths, bool adding) {
   ++walking_;
-  Pools::userInitiated().async([paths, mailbox = mailbox_] {
+  Pools::userInitiated().async([paths, adding, mailbox = mailbox_] {
     Drop::Picked dropped = Drop::pick(paths);
-    mailbox->post([dropped = std::move(dropped)](Model& m) {
+    mailbox->post([dropped = std::move(dropped), adding](Model& m) {
       --m.walking_;
       if (!dropped.unanswered.empty()) {
         Message silent =
@@ -33,12 +59,55 @@ void Model::open(const std::vector<std::string>& paths) {
         leftOut.count = static_cast<std::int64_t>(dropped.leftOut);
         m.setMessage(leftOut);
       }
+      m.readOldDrives();
+      if (adding) return m.add(dropped.paths);
       std::vector<Item> items;
       for (const std::string& path : dropped.paths)
         items.push_back(Item{QUuid::createUuid(), path, Item::State::looking, Answer()});
       m.replaceItems(std::move(items));
     });
   });
+}
+
+// The items already in the list keep their answers, their searches and a
+// look harder or by picture that runs for them; a picture already in the
+// list is not listed twice. The first of the pictures is selected.
+void Model::add(const std::vector<std::string>& paths) {
+  std::set<std::string> listed;
+  for (const Item& item : items_) listed.insert(item.path);
+  std::vector<Item> items = items_;
+  std::vector<Item> added;
+  for (const std::string& path : paths)
+    if (listed.insert(path).second) added.push_back(Item{QUuid::createUuid(), path, Item::State::looking, Answer()});
+  items.insert(items.end(), added.begin(), added.end());
+  if (!added.empty()) setItems(std::move(items));
+  for (const Item& item : items_)
+    if (item.path == paths.front()) setSelected(item.id);
+  for (const Item& item : added) search(item);
+}
+
+void Model::remove(const std::set<QUuid>& ids) {
+  std::vector<Item> kept;
+  std::optional<QUuid> before, after;  // the nearest items kept on either side of the selected one
+  bool past = false;
+  for (const Item& item : items_) {
+    if (ids.count(item.id)) {
+      past = past || selected_ == item.id;
+      continue;
+    }
+    kept.push_back(item);
+    if (!past) before = item.id;
+    else if (!after) after = item.id;
+  }
+  if (kept.size() == items_.size()) return;
+  if (kept.empty()) return clear();
+  setItems(std::move(kept));
+  if (past) setSelected(after ? after : before);
+}
+
+void Model::choose(const QUuid& id, std::optional<std::int64_t> copy) {
+  for (Item& item : items_)
+    if (item.id == id) changeItem(item, [&](Item& item) { item.chosen = copy; });
 }
 
 void Model::openList(const std::vector<NameList::Name>& names) {
@@ -51,6 +120,9 @@ void Model::openList(const std::vector<NameList::Name>& names) {
 }
 
 void Model::replaceItems(std::vector<Item> items) {
+  // How look harder ended was said of the list it ran for.
+  if (message_ && (message_->kind == Message::Kind::allChecked || message_->kind == Message::Kind::checkedPartly))
+    setMessage(std::nullopt);
   stopHarder_->setOn(true);
   stopByPicture_->setOn(true);
   asking_.clear();
@@ -111,6 +183,7 @@ void Model::search(const Item& item) {
       try {
         Answer answer = finder->find(item.path, drives->drives, false);
         ByEye::rankByEye(answer, item.path);
+        lookForSidecars(answer);
         answeredOn = drives->version;
         mailbox->post([id = item.id, answer = std::move(answer)](Model& m) { m.publish(id, answer, false); });
       } catch (const std::exception& e) {

@@ -11,6 +11,10 @@ const char* const IndexLayout::filesTable =
 const char* const IndexLayout::modelsTable =
     "CREATE TABLE IF NOT EXISTS models (id INTEGER PRIMARY KEY, name TEXT UNIQUE)";
 
+const char* const IndexLayout::deliveredTable =
+    "CREATE TABLE IF NOT EXISTS delivered (vol TEXT, folder TEXT, name TEXT, PRIMARY KEY (vol, folder, name)) "
+    "WITHOUT ROWID";
+
 namespace {
 
 // To 1. A file from before versioning is read again in full: every folder
@@ -71,6 +75,11 @@ void folderSizes(Database& db) {
   if (!IndexLayout::hasColumn(db, "dirs", "size")) db.run("ALTER TABLE dirs ADD COLUMN size INTEGER");
 }
 
+// To 5. The table of delivered files, empty: what earlier copy-outs made
+// is not known, and those copies sort as any other until a copy-out makes
+// them again.
+void deliveries(Database& db) { db.run(IndexLayout::deliveredTable); }
+
 // Each step, by the version it brings a file to, in order, with the fixed
 // text that sets that version.
 struct Step {
@@ -81,7 +90,8 @@ struct Step {
 constexpr Step steps[] = {{1, fromUnversioned, "PRAGMA user_version=1"},
                           {IndexLayout::compact, compactTimes, "PRAGMA user_version=2"},
                           {IndexLayout::kept, keptColumns, "PRAGMA user_version=3"},
-                          {IndexLayout::sized, folderSizes, "PRAGMA user_version=4"}};
+                          {IndexLayout::sized, folderSizes, "PRAGMA user_version=4"},
+                          {IndexLayout::delivered, deliveries, "PRAGMA user_version=5"}};
 
 // Every version from 1 to today's has its step, in order, and each step's
 // text sets its own version.

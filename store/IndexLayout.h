@@ -20,17 +20,21 @@ namespace tolvane {
 //      by every write, and when each folder's listing began (from 2: each
 //      added where missing, the counts counted once from the rows);
 //   4  each folder's own size when it was listed (from 3: NULL, unknown,
-//      so every folder is listed once more).
+//      so every folder is listed once more);
+//   5  the files that copy-outs made, by drive, folder and name, so that a
+//      delivered copy is never taken for the raw it was copied from (from
+//      4: the table added, empty: earlier copy-outs were not remembered).
 // A file is brought from its version to today's one step at a time; a new
 // file is made at 0 in today's tables and takes every step, which change
 // nothing in it but the columns steps 3 and 4 add. Stateless; every function runs
 // on the Database it is given, inside the caller's transaction.
 namespace IndexLayout {
 
-constexpr int compact = 2;  // capture times as seconds, models by number
-constexpr int kept = 3;     // addresses, raw counts and listing starts are columns of every file
-constexpr int sized = 4;    // folders keep their own size
-constexpr int current = sized;
+constexpr int compact = 2;    // capture times as seconds, models by number
+constexpr int kept = 3;       // addresses, raw counts and listing starts are columns of every file
+constexpr int sized = 4;      // folders keep their own size
+constexpr int delivered = 5;  // the files copy-outs made are remembered
+constexpr int current = delivered;
 
 // The files table and the camera models it names, as made in today's layout.
 // `captured` has no type, so it keeps what it is given: NULL for a file never
@@ -38,6 +42,9 @@ constexpr int current = sized;
 // text, or, from an older file, a text that is no valid time, kept as it was.
 extern const char* const filesTable;
 extern const char* const modelsTable;
+// The files copy-outs made: the drive and the folder on it that a copy-out
+// wrote into, and the name it gave each file there.
+extern const char* const deliveredTable;
 
 // The file's user_version. Throws DBError.
 int version(Database& db);

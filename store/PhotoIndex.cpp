@@ -104,6 +104,7 @@ PhotoIndex::PhotoIndex(const std::string& path, bool readOnly)
     db.rows("SELECT id FROM volumes LIMIT 1", {}, [](const Database::Row&) { return 0; });
     countsKept = IndexLayout::hasColumn(db, "volumes", "raws");
     textTimes = IndexLayout::version(db) < IndexLayout::compact;
+    deliveries = IndexLayout::version(db) >= IndexLayout::delivered;
     return;
   }
   // One immediate transaction, so that a second program making the index at
@@ -183,6 +184,7 @@ void PhotoIndex::forget(const std::string& id) {
   db.transaction([&] {
     db.run("DELETE FROM files WHERE dir IN (SELECT id FROM dirs WHERE vol=?)", {id});
     db.run("DELETE FROM dirs WHERE vol=?", {id});
+    db.run("DELETE FROM delivered WHERE vol=?", {id});
     db.run("DELETE FROM volumes WHERE id=?", {id});
   });
 }

@@ -149,6 +149,14 @@ class PhotoIndex {
   // read with none found.
   void remember(const std::vector<std::pair<std::int64_t, Shot>>& shots);
 
+  // Files a copy-out made (store/Deliveries.cpp), so that they are told
+  // from the copies they were made from. `delivered` remembers the names
+  // given in `folder` (relative to the drive `vol`'s mount point);
+  // `deliveredAmong` gives the ids of the rows that are such files. An older
+  // file opened read-only remembers none.
+  void delivered(const std::string& vol, const std::string& folder, const std::vector<std::string>& names);
+  std::set<std::int64_t> deliveredAmong(const std::vector<FileRow>& rows);
+
   // Compact picture prints (store/Prints.cpp): 256 bits per file, as four
   // words, kept in a table of their own; a file's print goes with its row.
   using PrintBits = std::array<std::uint64_t, 4>;
@@ -204,6 +212,7 @@ class PhotoIndex {
   const bool readOnly_;
   bool countsKept = true;  // volumes.raws is there: false only for an older file opened read-only
   bool textTimes = false;  // capture times and models as texts: an older file opened read-only
+  bool deliveries = true;  // the delivered table is there: false only for an older file opened read-only
   // Leaves out the rows `keepTo` leaves out.
   std::vector<FileRow> kept(std::vector<FileRow> rows) EXCLUDES(keptLock);
   Mutex keptLock;  // never held while `db`'s lock is taken

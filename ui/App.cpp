@@ -60,7 +60,13 @@ App::~App() {
 }
 
 Model& App::model() {
-  if (!model_) model_ = std::make_unique<Model>(platform_, indexPath_);
+  if (!model_) {
+    model_ = std::make_unique<Model>(platform_, indexPath_);
+    // Raws imported while the window stayed open are found without Look
+    // Through the Drives Again: an unchanged read costs a few per cent of
+    // listing the drive.
+    model_->readAgainOnDrop(10 * 60);
+  }
   return *model_;
 }
 
@@ -72,7 +78,7 @@ MainWindow* App::showMain() {
   main_->show();
   main_->raise();
   main_->activateWindow();
-  delegate_.ready([this](const std::vector<std::string>& paths) { model().open(paths); });
+  delegate_.ready([this](const std::vector<std::string>& paths, bool adding) { model().open(paths, adding); });
   return main_;
 }
 
@@ -87,7 +93,7 @@ HelpWindow* App::showHelp() {
   return help_;
 }
 
-void App::choose(QWidget* parent) {
+void App::choose(QWidget* parent, bool adding) {
   if (panel_) {
     panel_->raise();
     return;
@@ -95,8 +101,8 @@ void App::choose(QWidget* parent) {
   panel_ = new OpenPanel(parent);
   panel_->setAttribute(Qt::WA_DeleteOnClose);
   panel_->setWindowModality(Qt::WindowModal);
-  connect(panel_, &QDialog::accepted, this, [this, panel = panel_] {
-    if (!panel->chosen().empty()) model().open(panel->chosen());
+  connect(panel_, &QDialog::accepted, this, [this, panel = panel_, adding] {
+    if (!panel->chosen().empty()) model().open(panel->chosen(), adding);
   });
   panel_->open();
 }
@@ -168,9 +174,14 @@ int App::main(int argc, char** argv) {
   // ends the options, so that a file may begin with "-".
   std::vector<std::string> paths;
   bool files = false;
+  bool adding = false;  // --add: the files join the window's list
   for (int k = 1; k < argc; ++k) {
     if (!files && std::strcmp(argv[k], "--") == 0) {
       files = true;
+      continue;
+    }
+    if (!files && std::strcmp(argv[k], "--add") == 0) {
+      adding = true;
       continue;
     }
     if (!files && argv[k][0] == '-') {
@@ -188,7 +199,7 @@ int App::main(int argc, char** argv) {
   std::string why;
   std::optional<QString> socket = Handover::sessionPath(why);
   if (socket) {
-    const Handover::Sent sent = Handover::send(*socket, paths, why);
+    const Handover::Sent sent = Handover::send(*socket, paths, adding, why);
     if (sent == Handover::Sent::taken) return 0;
     if (sent == Handover::Sent::refused) socket.reset();
   }
@@ -202,11 +213,11 @@ int App::main(int argc, char** argv) {
   if (!socket) std::fprintf(stderr, "tolvane: %s; this window takes no files from later starts\n", why.c_str());
   DesktopPlatform platform;
   App app(platform);
-  QObject::connect(&handover, &Handover::received, &app, [&app](const std::vector<std::string>& given) {
-    app.delegate().openFiles(given);
+  QObject::connect(&handover, &Handover::received, &app, [&app](const std::vector<std::string>& given, bool add) {
+    app.delegate().openFiles(given, add);
     app.showMain();
   });
-  app.delegate().openFiles(paths);
+  app.delegate().openFiles(paths, adding);
   app.showMain();
   return application.exec();
 }

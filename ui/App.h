@@ -50,7 +50,8 @@ class App : public QObject {
   HelpWindow* helpWindow() const { return help_; }
 
   // The open panel over `parent`; what is chosen goes to the model in one call.
-  void choose(QWidget* parent);
+  // `adding`: the chosen pictures join the list instead of replacing it.
+  void choose(QWidget* parent, bool adding = false);
   OpenPanel* openPanel() const { return panel_; }
   // The found raws a copy-out can copy now go into a folder asked for in a
   // panel over `parent`; with none, nothing happens.

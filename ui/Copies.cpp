@@ -35,6 +35,26 @@ int rowHeight() {
 // take the room of their rows.
 int tallest() { return 4 * (rowHeight() + rowGap) + rowHeight() / 2; }
 
+// What the row says of the copy beyond where it lies: that a copy-out made
+// it, and the editors' sidecars beside it (named in its tip); none when
+// there is nothing to say.
+QLabel* notesOf(const Copy& copy, QWidget* row) {
+  QStringList notes;
+  if (copy.delivered) notes << Copies::tr("Copied out");
+  if (!copy.sidecars.empty())
+    notes << Copies::tr("%Ln sidecars", "edits and ratings beside the raw", static_cast<int>(copy.sidecars.size()));
+  if (notes.isEmpty()) return nullptr;
+  auto* label = Type::label(Type::caption, Look::dim(), row, notes.join(QString::fromUtf8(" \u00b7 ")));
+  label->setObjectName("notes");
+  QStringList names;
+  for (const std::string& name : copy.sidecars) names << Wording::shown(name);
+  QStringList tip;
+  if (copy.delivered) tip << Copies::tr("A copy that Copy Raws to a Folder made; the original comes first.");
+  if (!names.isEmpty()) tip << Copies::tr("Sidecars (copied with the raw): %1", "file names").arg(names.join(", "));
+  label->setToolTip(tip.join("\n"));
+  return label;
+}
+
 }  // namespace
 
 QString Copies::captionOf(const Match& match) {
@@ -99,6 +119,7 @@ QWidget* Copies::row(Model& model, const Copy& copy, QWidget* parent) {
   relative->setTextInteractionFlags(Qt::TextSelectableByMouse);
   relative->setToolTip(Wording::shown(copy.path ? *copy.path : copy.relative));
   line->addWidget(relative, 1);
+  if (QLabel* notes = notesOf(copy, row)) line->addWidget(notes);
   line->addSpacing(8);
 
   if (copy.path) {

@@ -2,12 +2,13 @@
 
 namespace tolvane {
 
-void Delegate::openFiles(const std::vector<std::string>& paths) {
+void Delegate::openFiles(const std::vector<std::string>& paths, bool adding) {
   if (paths.empty()) return;
   if (opened_) {
-    opened_(paths);
+    opened_(paths, adding);
   } else {
     early_.insert(early_.end(), paths.begin(), paths.end());
+    earlyAdding_ = earlyAdding_ && adding;
   }
 }
 
@@ -16,7 +17,9 @@ void Delegate::ready(Opened handler) {
   if (early_.empty() || !opened_) return;
   std::vector<std::string> kept;
   kept.swap(early_);
-  opened_(kept);
+  const bool adding = earlyAdding_;
+  earlyAdding_ = true;
+  opened_(kept, adding);
 }
 
 }  // namespace tolvane

@@ -1,7 +1,10 @@
 #include "ui/DriveBar.h"
 
+#include <QDateTime>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -69,8 +72,15 @@ QString DriveBar::statusOf(const Model& model) {
   if (!model.scanning()) {
     const auto connected = std::count_if(model.drives().begin(), model.drives().end(),
                                          [](const Drive& d) { return d.connected && !d.skip; });
-    return tr("%Ln raws known.", "", static_cast<int>(model.totalRaws())) + " " +
-           tr("%n drives connected.", "", static_cast<int>(connected));
+    QString line = tr("%Ln raws known.", "", static_cast<int>(model.totalRaws())) + " " +
+                   tr("%n drives connected.", "", static_cast<int>(connected));
+    // Looking again over drives that had not changed shows no progress for
+    // long: it says that it ran.
+    if (const std::optional<double>& when = model.lookedAgain())
+      line += " " + tr("Looked through them again at %1.", "a time of day")
+                        .arg(QLocale().toString(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(*when)).time(),
+                                                QLocale::ShortFormat));
+    return line;
   }
   QStringList names;
   for (const Drive& d : model.drives())
@@ -117,12 +127,14 @@ void DriveBar::setOpen(bool open) {
     return;
   }
   // A popup closes itself on a click outside it.
-  popup_ = new QWidget(this, Qt::Popup);
+  // A frame of its own, so that the list stands out from the window behind it.
+  popup_ = new QFrame(this, Qt::Popup);
   popup_->setAttribute(Qt::WA_DeleteOnClose);
   popup_->setObjectName("drivesPopup");
+  popup_->setStyleSheet(QString("QFrame#drivesPopup { border: 1px solid %1; }").arg(Look::line().lighter(140).name()));
   list_ = new DriveList(model_, popup_);
   auto* fill = new QVBoxLayout(popup_);
-  fill->setContentsMargins(0, 0, 0, 0);
+  fill->setContentsMargins(1, 1, 1, 1);
   fill->addWidget(list_);
   connect(popup_, &QObject::destroyed, this, [this] { list_ = nullptr; });
   popup_->adjustSize();

@@ -15,6 +15,9 @@ namespace {
 
 constexpr int waitMs = 3000;
 constexpr char taken = 'k';  // the running instance's answer
+// Leads the list of files that join the window's list (tolvane --add): the
+// files handed over are absolute paths, so no file can be taken for it.
+const QByteArray addingMark = "--add";
 
 // Whether the process at the other end of `socket` runs as this user.
 bool sameUser(const QLocalSocket& socket) { return SessionSocket::peer(int(socket.socketDescriptor())) == getuid(); }
@@ -27,7 +30,8 @@ std::optional<QString> Handover::sessionPath(std::string& why) {
   return QFile::decodeName(QByteArray::fromStdString(*path));
 }
 
-Handover::Sent Handover::send(const QString& path, const std::vector<std::string>& paths, std::string& why) {
+Handover::Sent Handover::send(const QString& path, const std::vector<std::string>& paths, bool adding,
+                              std::string& why) {
   if (auto foreign = SessionSocket::foreignFile(QFile::encodeName(path).toStdString())) {
     why = *foreign;
     return Sent::refused;
@@ -44,6 +48,7 @@ Handover::Sent Handover::send(const QString& path, const std::vector<std::string
   {
     QDataStream out(&message, QIODevice::WriteOnly);
     QList<QByteArray> list;
+    if (adding) list.append(addingMark);
     for (const std::string& path : paths) list.append(QByteArray::fromStdString(path));
     out << list;
   }
@@ -90,11 +95,13 @@ void Handover::take(QLocalSocket* socket) {
   QList<QByteArray> list;
   in >> list;
   if (!in.commitTransaction()) return;  // the rest has not come yet
+  const bool adding = !list.isEmpty() && list.front() == addingMark;
+  if (adding) list.removeFirst();
   std::vector<std::string> paths;
   for (const QByteArray& path : list) paths.push_back(path.toStdString());
   socket->putChar(taken);
   socket->flush();
-  emit received(paths);
+  emit received(paths, adding);
 }
 
 }  // namespace tolvane

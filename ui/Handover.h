@@ -31,9 +31,9 @@ class Handover : public QObject {
     refused,  // the socket there, or the process behind it, is another user's: nothing was sent
   };
   // Gives `paths` (bytes as given, possibly none) to the window listening on
-  // `path` and waits up to a few seconds for it to take them. When refused,
-  // `why` says whose it is.
-  static Sent send(const QString& path, const std::vector<std::string>& paths, std::string& why);
+  // `path`, to join its list when `adding`, and waits up to a few seconds
+  // for it to take them. When refused, `why` says whose it is.
+  static Sent send(const QString& path, const std::vector<std::string>& paths, bool adding, std::string& why);
 
   explicit Handover(QObject* parent = nullptr);
   ~Handover() override;
@@ -44,8 +44,9 @@ class Handover : public QObject {
   bool listen(const QString& path);
 
  signals:
-  // A second start handed these files over (none: it only asked to be seen).
-  void received(const std::vector<std::string>& paths);
+  // A second start handed these files over (none: it only asked to be seen),
+  // to join the list when `adding`.
+  void received(const std::vector<std::string>& paths, bool adding);
 
  private:
   void take(QLocalSocket* socket);

@@ -1,6 +1,7 @@
 #include "ui/ItemList.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <set>
 
 #include "model/Model.h"
 #include "ui/ItemRows.h"
@@ -46,7 +48,8 @@ class RowPainter : public QStyledItemDelegate {
       Spinner::paint(*painter, box, phase_);
     } else {
       const int sure = index.data(ItemRows::SurenessRole).toInt();
-      Mark::paint(*painter, box, sure ? std::optional(static_cast<Sureness>(sure)) : std::nullopt);
+      Mark::paint(*painter, box, sure ? std::optional(static_cast<Sureness>(sure)) : std::nullopt,
+                  index.data(ItemRows::CameraJpegRole).toBool());
     }
     const QRect text(static_cast<int>(box.right()) + gap, r.top(), r.right() - margin - (box.right() + gap),
                      r.height());
@@ -80,6 +83,22 @@ ItemList::ItemList(Model& model, ItemRows& rows, std::function<void()> copyOut, 
   header_->setFont(headline);
   header_->setContentsMargins(margin, margin, margin, margin);
 
+  notFoundOnly_ = new QPushButton(this);
+  notFoundOnly_->setObjectName("notFoundOnly");
+  notFoundOnly_->setCheckable(true);
+  Type::small(notFoundOnly_);
+  connect(notFoundOnly_, &QPushButton::toggled, this, &ItemList::filter);
+  // Under the header, so that neither cuts the other short in the narrow column.
+  auto* headerBox = new QWidget(this);
+  auto* headerLine = new QVBoxLayout(headerBox);
+  headerLine->setContentsMargins(0, 0, 0, 0);
+  headerLine->setSpacing(0);
+  headerLine->addWidget(header_);
+  auto* toggleLine = new QHBoxLayout;
+  toggleLine->setContentsMargins(margin, 0, margin, margin / 2);
+  toggleLine->addWidget(notFoundOnly_);
+  toggleLine->addStretch(1);
+  headerLine->addLayout(toggleLine);
   summary_ = Type::label(Type::caption, Look::dim(), this);
   summary_->setObjectName("summary");
   summary_->setWordWrap(true);
@@ -88,7 +107,8 @@ ItemList::ItemList(Model& model, ItemRows& rows, std::function<void()> copyOut, 
   view_ = new QListView(this);
   view_->setModel(&rows_);
   view_->setItemDelegate(new RowPainter(phase_, view_));
-  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view_->installEventFilter(this);
   view_->setUniformItemSizes(true);
   view_->setFrameShape(QFrame::NoFrame);
   view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -109,7 +129,7 @@ ItemList::ItemList(Model& model, ItemRows& rows, std::function<void()> copyOut, 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(header_);
+  column->addWidget(headerBox);
   column->addWidget(summary_);
   column->addWidget(view_, 1);
   column->addWidget(buttonBox);
@@ -124,7 +144,13 @@ ItemList::ItemList(Model& model, ItemRows& rows, std::function<void()> copyOut, 
   connect(&rows_, &QAbstractItemModel::modelReset, this, [this] {
     showCounts();
     showCurrent();
+    filter();
   });
+  connect(&rows_, &QAbstractItemModel::dataChanged, this, &ItemList::filter);
+  const auto reading = [this] { rows_.setFirstReading(model_.firstReading()); };
+  connect(&model_, &Model::scansChanged, this, reading);
+  connect(&model_, &Model::drivesChanged, this, reading);
+  reading();
   connect(&model_, &Model::countsChanged, this, &ItemList::showCounts);
   connect(&model_, &Model::copyingChanged, this, &ItemList::showCounts);
   // Answers come many at a time, each as its own item's change: the summary
@@ -161,6 +187,10 @@ void ItemList::showSummary() {
 void ItemList::showCounts() {
   header_->setText(tr("%1 of %2 found", "pictures found, pictures dropped")
                        .arg(QString::number(model_.foundCount()), QString::number(rows_.rowCount())));
+  notFoundOnly_->setText(tr("Not found only (%1)", "pictures not found").arg(rows_.notFound()));
+  // Shown while there is something to leave out or to show again.
+  notFoundOnly_->setVisible(notFoundOnly_->isChecked() ||
+                            (rows_.notFound() > 0 && rows_.notFound() < rows_.rowCount()));
   const auto& copying = model_.copying();
   const std::int64_t raws = model_.copyableCount();
   copy_->setText(copying    ? Words::copying(*copying)
@@ -168,8 +198,8 @@ void ItemList::showCounts() {
                             : tr("Copy to a Folder…"));
   copy_->setEnabled(raws > 0 && !copying);
   stop_->setVisible(copying.has_value());
-  if (rows_.looking() > 0 && !spinner_->isActive()) spinner_->start();
-  if (rows_.looking() == 0) spinner_->stop();
+  if (rows_.spinning() && !spinner_->isActive()) spinner_->start();
+  if (!rows_.spinning()) spinner_->stop();
 }
 
 void ItemList::showCurrent() {
@@ -188,9 +218,42 @@ void ItemList::picked() {
   if (chosen.isEmpty()) {
     model_.setSelected(std::nullopt);
   } else {
-    model_.setSelected(rows_.idAt(chosen.front().row()));
+    const QModelIndex current = view_->currentIndex();
+    model_.setSelected(rows_.idAt(chosen.contains(current) ? current.row() : chosen.front().row()));
   }
   showCurrent();  // choosing nothing highlights the first item again
+}
+
+void ItemList::removeSelected() {
+  std::set<QUuid> ids;
+  for (const QModelIndex& index : view_->selectionModel()->selectedIndexes())
+    if (!view_->isRowHidden(index.row())) ids.insert(rows_.idAt(index.row()));
+  model_.remove(ids);
+}
+
+void ItemList::filter() {
+  const bool only = notFoundOnly_->isChecked();
+  std::optional<int> firstShown;
+  for (int row = 0; row < rows_.rowCount(); ++row) {
+    const bool hidden = only && !rows_.index(row).data(ItemRows::NotFoundRole).toBool();
+    view_->setRowHidden(row, hidden);
+    if (!hidden && !firstShown) firstShown = row;
+  }
+  // The picture shown is one of the list's: a hidden one gives way to the first shown.
+  const std::optional<Item> current = model_.current();
+  const int row = current ? rows_.rowOf(current->id) : -1;
+  if (row >= 0 && view_->isRowHidden(row) && firstShown) model_.setSelected(rows_.idAt(*firstShown));
+}
+
+bool ItemList::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Delete) || key->key() == Qt::Key_Backspace) {
+      removeSelected();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void ItemList::spin() {

@@ -16,10 +16,11 @@ class ItemRows;
 // The column of dropped pictures beside the result view: "<found> of
 // <total> found" (for the names of a list, with how many were found in its
 // shoot, elsewhere and not at all), one row per item with a spinner while it
-// is looked for and its mark once answered, and the button that copies the
-// found raws out, which shows the copy-out's progress beside a Stop button
-// while it runs. Picking a row selects that item in the model. Main thread
-// only.
+// is looked for and its mark once answered (several can be picked, and
+// Delete takes them out), "Not found only" to show only what still needs
+// attention, and the button that copies the found raws out, which shows the
+// copy-out's progress beside a Stop button while it runs. Picking a row
+// selects that item in the model. Main thread only.
 class ItemList : public QWidget {
   Q_OBJECT
 
@@ -34,8 +35,17 @@ class ItemList : public QWidget {
   QListView* view() const { return view_; }
   QPushButton* copyButton() const { return copy_; }
   QPushButton* stopButton() const { return stop_; }
+  // "Not found only (N)": while on, the list shows only the answered items
+  // that are not found.
+  QPushButton* notFoundOnly() const { return notFoundOnly_; }
+  // Delete (or Backspace) in the list: takes the selected items out of it.
+  void removeSelected();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void filter();
   void showCounts();
   void showSummary();
   void showCurrent();
@@ -45,6 +55,7 @@ class ItemList : public QWidget {
   Model& model_;
   ItemRows& rows_;
   QLabel* header_;
+  QPushButton* notFoundOnly_;
   QLabel* summary_;
   bool summaryDue_ = false;
   QListView* view_;

@@ -20,6 +20,10 @@ ItemRows::Row ItemRows::stateOf(const Item& item) {
   row.looking = item.state == Item::State::looking;
   // The best match read in place: Answer::best() copies it.
   if (!item.answer.matches.empty()) row.sure = item.answer.matches.front().sureness;
+  row.chosen = item.chosenMatch() != nullptr;
+  if (row.chosen) row.sure = Sureness::sure;
+  row.found = item.found();
+  row.cameraJpeg = !row.sure && item.answer.cameraJpeg.has_value();
   return row;
 }
 
@@ -35,13 +39,20 @@ QVariant ItemRows::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
       return row.name;
     case Qt::AccessibleTextRole:
-      return row.name + ", " + (row.looking ? tr("Looking") : Mark::label(row.sure));
+      return row.name + ", " +
+             (shownLooking(row) ? tr("Looking")
+              : row.chosen      ? tr("Chosen by hand")
+                                : Mark::label(row.sure, row.cameraJpeg));
     case IdRole:
       return row.id;
     case LookingRole:
-      return row.looking;
+      return shownLooking(row);
     case SurenessRole:
       return row.sure ? static_cast<int>(*row.sure) : 0;
+    case CameraJpegRole:
+      return row.cameraJpeg;
+    case NotFoundRole:
+      return !row.looking && !row.found;
     default:
       return {};
   }
@@ -60,10 +71,12 @@ void ItemRows::rebuild(const std::vector<Item>& items) {
   rows_.reserve(items.size());
   byId_.clear();
   int looking = 0;
+  notFound_ = 0;
   for (const Item& item : items) {
     byId_.insert(item.id, static_cast<int>(rows_.size()));
     rows_.push_back(rowFor(item));
     looking += rows_.back().looking;
+    notFound_ += !rows_.back().looking && !rows_.back().found;
   }
   endResetModel();
   setLooking(looking);
@@ -76,14 +89,34 @@ void ItemRows::update(const Item& item) {
 
 bool ItemRows::change(int row, const Row& now) {
   Row& was = rows_[row];
-  if (was.looking == now.looking && was.sure == now.sure) return false;
+  if (was.looking == now.looking && was.sure == now.sure && was.found == now.found &&
+      was.cameraJpeg == now.cameraJpeg && was.chosen == now.chosen)
+    return false;
   const int looking = looking_ - was.looking + now.looking;
+  const int notFound = notFound_ + (!now.looking && !now.found) - (!was.looking && !was.found);
+  const bool recounted = notFound != notFound_ && looking == looking_;
+  notFound_ = notFound;
   was.looking = now.looking;
   was.sure = now.sure;
+  was.found = now.found;
+  was.cameraJpeg = now.cameraJpeg;
+  was.chosen = now.chosen;
   const QModelIndex at = index(row);
-  emit dataChanged(at, at, {Qt::AccessibleTextRole, LookingRole, SurenessRole});
+  emit dataChanged(at, at, {Qt::AccessibleTextRole, LookingRole, SurenessRole, CameraJpegRole, NotFoundRole});
   setLooking(looking);
+  if (recounted) emit lookingChanged();
   return true;
+}
+
+bool ItemRows::shownLooking(const Row& row) const { return row.looking || (firstReading_ && !row.found); }
+
+bool ItemRows::spinning() const { return looking_ > 0 || (firstReading_ && notFound_ > 0); }
+
+void ItemRows::setFirstReading(bool on) {
+  if (on == firstReading_) return;
+  firstReading_ = on;
+  if (!rows_.empty()) emit dataChanged(index(0), index(rowCount() - 1), {Qt::AccessibleTextRole, LookingRole});
+  emit lookingChanged();
 }
 
 int ItemRows::rowOf(const QUuid& id) const { return byId_.value(id, -1); }

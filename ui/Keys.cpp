@@ -3,6 +3,7 @@
 namespace tolvane::Keys {
 
 QKeySequence open() { return QKeySequence(Qt::CTRL | Qt::Key_O); }
+QKeySequence add() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O); }
 QKeySequence copy() { return QKeySequence(Qt::CTRL | Qt::Key_S); }
 QKeySequence lookAgain() { return QKeySequence(Qt::CTRL | Qt::Key_R); }
 QKeySequence reveal() { return QKeySequence(Qt::Key_Return); }

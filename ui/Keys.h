@@ -10,6 +10,8 @@
 namespace tolvane::Keys {
 
 QKeySequence open();
+// Add JPEGs to the list: Ctrl+Shift+O.
+QKeySequence add();
 QKeySequence copy();
 QKeySequence lookAgain();
 QKeySequence reveal();

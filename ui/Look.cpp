@@ -1,6 +1,9 @@
 #include "ui/Look.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 namespace tolvane::Look {
@@ -18,6 +21,48 @@ QColor dim() { return grey(0.66); }
 QColor safe() { return QColor::fromRgbF(0.95, 0.33, 0.24); }
 QColor good() { return QColor::fromRgbF(0.45, 0.82, 0.55); }
 QColor maybe() { return QColor::fromRgbF(0.98, 0.76, 0.35); }
+QColor focus() { return QColor::fromRgbF(0.40, 0.62, 0.98); }
+
+namespace {
+
+// Fusion, with a focus ring that can be seen on the dark palette: its own
+// is drawn in the highlight colour, a grey barely lighter than the buttons.
+// Buttons, check boxes, fields and item views that have the focus get a
+// two-pixel ring in focus().
+class FocusStyle : public QProxyStyle {
+ public:
+  FocusStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    const bool ringed = element == PE_PanelButtonCommand || element == PE_FrameFocusRect ||
+                        element == PE_FrameLineEdit || element == PE_IndicatorCheckBox;
+    if (!ringed || !(option->state & State_HasFocus)) return;
+    // A list's rows draw their own selection; the view's frame shows its focus.
+    if (element == PE_FrameFocusRect && qobject_cast<const QAbstractItemView*>(widget)) return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(focus(), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 3, 3);
+    painter->restore();
+  }
+
+  // Buttons keep some room at their sides, so that their text never runs
+  // to the edge of the bevel.
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    QSize out = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_PushButton) out.rwidth() += 2 * sidePadding;
+    return out;
+  }
+
+ private:
+  static constexpr int sidePadding = 8;
+};
+
+}  // namespace
 
 QPalette palette() {
   QPalette p;
@@ -55,7 +100,7 @@ QPalette palette() {
 }
 
 void apply(QApplication& app) {
-  app.setStyle(QStyleFactory::create("Fusion"));
+  app.setStyle(new FocusStyle);
   app.setPalette(palette());
 }
 

@@ -16,6 +16,7 @@ QColor dim();    // secondary text and symbols, the mark for no match
 QColor safe();   // the drop highlight while files are dragged over the window
 QColor good();   // found for sure
 QColor maybe();  // likely matches, matches to check by eye, drives that need a look
+QColor focus();  // the ring round the control that has the keyboard's focus
 
 // The dark palette of the Fusion style built on these colours.
 QPalette palette();

@@ -155,6 +155,11 @@ void MainView::showMessage() {
     if (alert_) alert_->close();
     return;
   }
+  // How look harder ended shows in the result view, beside what it found.
+  if (Words::harderEnded(*message)) {
+    if (alert_) alert_->close();
+    return;
+  }
   const QString text = Words::message(*message);
   if (alert_) {
     alert_->setText(text);
@@ -194,7 +199,9 @@ void MainView::dropEvent(QDropEvent* event) {
   setOver(false);
   event->acceptProposedAction();
   const std::vector<std::string> paths = FileUrls::paths(event->mimeData());
-  if (!paths.empty()) model_.open(paths);
+  // Ctrl or Shift held: the pictures join the list.
+  const bool adding = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+  if (!paths.empty()) model_.open(paths, adding);
 }
 
 void MainView::resizeEvent(QResizeEvent* event) {

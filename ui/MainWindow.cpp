@@ -34,6 +34,9 @@ MainWindow::MainWindow(App& app, QWidget* parent) : QMainWindow(parent), app_(ap
   QMenu* file = menuBar()->addMenu(tr("&File"));
   QAction* open = file->addAction(tr("Open…"), this, [this] { app_.choose(this); });
   open->setShortcut(Keys::open());
+  QAction* add = file->addAction(tr("Add JPEGs…"), this, [this] { app_.choose(this, true); });
+  add->setObjectName("addJpegs");
+  add->setShortcut(Keys::add());
   file->addAction(tr("Find from a List…"), this, [this] { app_.findFromList(this); });
   copy_ = file->addAction(tr("Copy Raws to a Folder…"), this, [this] { app_.copyOut(this); });
   copy_->setShortcut(Keys::copy());

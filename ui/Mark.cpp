@@ -16,8 +16,9 @@ struct Face {
   const char* label;
 };
 
-Face faceOf(std::optional<Sureness> sure) {
+Face faceOf(std::optional<Sureness> sure, bool cameraJpeg) {
   constexpr Face none{"xmark.circle", QT_TRANSLATE_NOOP("tolvane::Mark", "Not found")};
+  if (!sure && cameraJpeg) return {"camera.circle", QT_TRANSLATE_NOOP("tolvane::Mark", "Only the camera's JPEG")};
   if (!sure) return none;
   switch (*sure) {
     case Sureness::sure:
@@ -32,17 +33,17 @@ Face faceOf(std::optional<Sureness> sure) {
 
 }  // namespace
 
-QString Mark::symbol(std::optional<Sureness> sure) { return faceOf(sure).symbol; }
+QString Mark::symbol(std::optional<Sureness> sure, bool cameraJpeg) { return faceOf(sure, cameraJpeg).symbol; }
 
-QColor Mark::colour(std::optional<Sureness> sure) {
-  if (!sure) return Look::dim();
+QColor Mark::colour(std::optional<Sureness> sure, bool cameraJpeg) {
+  if (!sure) return cameraJpeg ? Look::maybe() : Look::dim();
   return *sure == Sureness::sure ? Look::good() : Look::maybe();
 }
 
-QString Mark::label(std::optional<Sureness> sure) { return tr(faceOf(sure).label); }
+QString Mark::label(std::optional<Sureness> sure, bool cameraJpeg) { return tr(faceOf(sure, cameraJpeg).label); }
 
-void Mark::paint(QPainter& painter, const QRectF& box, std::optional<Sureness> sure) {
-  Symbols::paint(painter, box, symbol(sure), colour(sure));
+void Mark::paint(QPainter& painter, const QRectF& box, std::optional<Sureness> sure, bool cameraJpeg) {
+  Symbols::paint(painter, box, symbol(sure, cameraJpeg), colour(sure, cameraJpeg));
 }
 
 Mark::Mark(std::optional<Sureness> sure, int size, QWidget* parent) : QWidget(parent), size_(size) {

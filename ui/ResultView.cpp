@@ -1,5 +1,6 @@
 #include "ui/ResultView.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "ui/Keys.h"
 #include "ui/Look.h"
 #include "ui/Missing.h"
+#include "ui/Offers.h"
 #include "ui/Strip.h"
 #include "ui/Thumb.h"
 #include "ui/Type.h"
@@ -40,6 +42,13 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
   detail_->setObjectName("detail");
   detail_->setWordWrap(true);
   detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Room for two lines whatever the item says, so that the pictures below
+  // stay in place from one item to the next.
+  detail_->setMinimumHeight(2 * detail_->fontMetrics().lineSpacing());
+  detail_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  harderEnd_ = Type::label(Type::body, QColor(), this);
+  harderEnd_->setObjectName("harderEnd");
+  harderEnd_->setWordWrap(true);
 
   clear_ = new QPushButton(tr("Clear"), this);
   connect(clear_, &QPushButton::clicked, &model_, &Model::clear);
@@ -48,36 +57,58 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
   stopCopy_ = new QPushButton(tr("Stop"), this);
   stopCopy_->setObjectName("stopCopying");
   connect(stopCopy_, &QPushButton::clicked, &model_, &Model::stopCopying);
+  use_ = new QPushButton(this);
+  use_->setObjectName("useThisOne");
+  connect(use_, &QPushButton::clicked, this, [this] {
+    const Item* item = current();
+    const std::optional<Match> match = shown();
+    if (!item || !match) return;
+    const Match* chosen = item->chosenMatch();
+    model_.choose(item_, chosen && chosen->id() == match->id() ? std::nullopt : std::optional(match->id()));
+  });
   reveal_ = new QPushButton(Words::desktop(Words::desktop().showIn), this);
   reveal_->setObjectName("showInFinder");
   reveal_->setCursor(Qt::PointingHandCursor);
+  // The focus ring drawn as every button's is (Look::focus()), inside the
+  // white, which the style's own ring would not show on.
   reveal_->setStyleSheet(
-      "QPushButton { color: black; background: white; border: none; border-radius: 7px;"
-      " padding: 6px 14px; font-weight: 600; }"
-      "QPushButton:pressed { background: #d9d9d9; }");
+      QString("QPushButton { color: black; background: white; border: 2px solid white; border-radius: 7px;"
+              " padding: 4px 12px; font-weight: 600; }"
+              "QPushButton:pressed { background: #d9d9d9; border-color: #d9d9d9; }"
+              "QPushButton:focus { border-color: %1; outline: none; }")
+          .arg(Look::focus().name()));
   connect(reveal_, &QPushButton::clicked, this, [this] {
     if (revealed_) model_.reveal(*revealed_);
   });
-  // The window's default button: Return presses it wherever the focus is.
+  // The window's default button: Return presses it wherever the focus is in
+  // the window, but never for a Return meant for a dialog: not while one is
+  // open, and not for the repeats of a Return held down as the dialog it
+  // closed went away.
   for (const QKeySequence& key : {Keys::reveal(), QKeySequence(Qt::Key_Enter)}) {
     auto* shortcut = new QShortcut(key, this);
     shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
     connect(shortcut, &QShortcut::activated, this, [this] {
+      if (QApplication::activeModalWidget() || !window()->isActiveWindow()) return;
       if (reveal_->isVisible()) reveal_->click();
     });
   }
 
-  auto* words = new QVBoxLayout;
-  words->setSpacing(3);
-  words->addWidget(headline_);
-  words->addWidget(detail_);
-  auto* header = new QHBoxLayout;
-  header->setSpacing(10);
-  header->addLayout(words, 1);
-  header->addWidget(clear_, 0, Qt::AlignTop);
-  header->addWidget(copy_, 0, Qt::AlignTop);
-  header->addWidget(stopCopy_, 0, Qt::AlignTop);
-  header->addWidget(reveal_, 0, Qt::AlignTop);
+  // The headline beside the buttons, and under both, the whole width, the
+  // sentences: a long one wraps less, and never beside the buttons.
+  auto* top = new QHBoxLayout;
+  top->setSpacing(10);
+  top->addWidget(headline_, 1);
+  top->addWidget(clear_, 0, Qt::AlignTop);
+  top->addWidget(copy_, 0, Qt::AlignTop);
+  top->addWidget(stopCopy_, 0, Qt::AlignTop);
+  top->addWidget(use_, 0, Qt::AlignTop);
+  top->addWidget(reveal_, 0, Qt::AlignTop);
+  auto* header = new QVBoxLayout;
+  header->setSpacing(3);
+  header->addLayout(top);
+  header->addWidget(detail_);
+  header->addWidget(harderEnd_);
 
   left_ = new Frame(this);
   right_ = new Frame;
@@ -106,12 +137,16 @@ ResultView::ResultView(Model& model, const QUuid& item, std::function<void()> co
 
   // Of the items' changes only its own item's: the counts its copy button
   // follows change only with its item, the one the model holds when it shows.
-  for (auto signal :
-       {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged,
-        &Model::harderChanged, &Model::byPictureChanged, &Model::copyingChanged, &Model::answeringChanged})
+  for (auto signal : {&Model::itemsChanged, &Model::drivesChanged, &Model::scansChanged, &Model::troublesChanged,
+                      &Model::harderChanged, &Model::byPictureChanged, &Model::copyingChanged, &Model::answeringChanged,
+                      &Model::messageChanged})
     connect(&model_, signal, this, &ResultView::schedule);
   connect(&model_, &Model::itemChanged, this, [this](const QUuid& id) {
     if (id == item_) schedule();
+  });
+  // How look harder ended counts every item found.
+  connect(&model_, &Model::countsChanged, this, [this] {
+    if (!harderEnd_->isHidden()) schedule();
   });
   refresh();
 }
@@ -141,6 +176,7 @@ std::optional<Match> ResultView::shown() const {
   if (pick_)
     for (const Match& m : item->answer.matches)
       if (std::any_of(m.copies.begin(), m.copies.end(), [&](const Copy& c) { return c.id == *pick_; })) return m;
+  if (const Match* chosen = item->chosenMatch()) return *chosen;
   return item->answer.best();
 }
 
@@ -169,9 +205,13 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
   const bool looking = item.state == Item::State::looking;
   const bool scanning = model_.scanning();
 
+  const Match* chosen = item.chosenMatch();
+  const bool byHand = match && chosen && chosen->id() == match->id();
   QString headline;
   if (looking) {
     headline = tr("Looking…");
+  } else if (byHand) {
+    headline = tr("Chosen by hand");
   } else if (match && match->sureness == Sureness::name) {
     headline = tr("Check this one by eye");
   } else if (match && match->sureness == Sureness::likely) {
@@ -188,9 +228,9 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
     headline = tr("No raw found");
   }
   headline_->setText(headline);
-  Type::colour(headline_, !match                              ? QColor(Qt::white)
-                          : match->sureness == Sureness::sure ? Look::good()
-                                                              : Look::maybe());
+  Type::colour(headline_, !match                                        ? QColor(Qt::white)
+                          : byHand || match->sureness == Sureness::sure ? Look::good()
+                                                                        : Look::maybe());
 
   QString detail;
   if (looking) {
@@ -214,6 +254,11 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
     if (answer.others > 0) detail += othersSentence(answer.others);
   }
   detail_->setText(detail);
+  const std::optional<Message>& said = model_.message();
+  const bool ended = said && Words::harderEnded(*said) && !looking;
+  harderEnd_->setVisible(ended);
+  if (ended)
+    harderEnd_->setText(Words::harderEnd(*said, model_.foundCount(), static_cast<std::int64_t>(model_.items().size())));
 
   const bool alone = model_.items().size() == 1;
   const std::optional<std::string> path = match ? match->path() : std::nullopt;
@@ -222,6 +267,10 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
   copy_->setText(model_.copying() ? Words::copying(*model_.copying()) : tr("Copy to a Folder…"));
   copy_->setEnabled(!model_.copying() && model_.copyableCount() > 0);
   stopCopy_->setVisible(alone && path && model_.copying());
+
+  // A candidate to check by eye can be taken for the raw, and given back.
+  use_->setVisible(!looking && match && (byHand || match->sureness == Sureness::name));
+  use_->setText(byHand ? tr("Not This One") : tr("Use This One"));
 
   revealed_ = path;
   if (!revealed_ && answer.cameraJpeg) revealed_ = answer.cameraJpeg->path();
@@ -233,8 +282,7 @@ void ResultView::showPictures(const Item& item, const std::optional<Match>& matc
   left_->thumb()->setSymbol(item.listed ? "list.bullet" : "externaldrive.badge.xmark");
   if (item.listed)
     left_->show(tr("On the list"), Wording::shown(item.name()), std::nullopt, tr("A name from a list: no picture"));
-  else
-    left_->show(tr("Your JPEG"), Wording::shown(item.name()), item.path);
+  else left_->show(tr("Your JPEG"), Wording::shown(item.name()), item.path);
   if (match) {
     const QString title = match->smallDng            ? tr("A small DNG")
                           : match->kind == Kind::raw ? tr("The raw")
@@ -264,6 +312,15 @@ void ResultView::showBottom(const Item& item, const std::optional<Match>& match)
     wanted.match = match ? match : answer.cameraJpeg;
     wanted.drives = model_.drives();
     wanted.notAnswering = model_.notAnswering();
+    // An answer that is not a raw yet can still be looked for harder.
+    wanted.offers = item.state == Item::State::done && !item.found() && !model_.scanning() &&
+                    (!match || match->sureness == Sureness::name);
+    if (wanted.offers) {
+      wanted.harder = model_.harder();
+      wanted.byPicture = model_.byPicture();
+      wanted.shot = answer.shot;
+      wanted.listed = item.listed.has_value();
+    }
   } else if (item.state == Item::State::done) {
     wanted.kind = Bottom::missing;
     wanted.drives = model_.drives();
@@ -284,9 +341,19 @@ void ResultView::showBottom(const Item& item, const std::optional<Match>& match)
     panel_->deleteLater();
     panel_ = nullptr;
   }
+  if (offers_) {
+    offers_->hide();
+    offers_->setParent(nullptr);
+    offers_->deleteLater();
+    offers_ = nullptr;
+  }
   if (wanted.kind == Bottom::copies) panel_ = new Copies(model_, *wanted.match, this);
   if (wanted.kind == Bottom::missing) panel_ = new Missing(model_, wanted.shot, !wanted.listed, this);
   if (panel_) bottomSlot_->addWidget(panel_);
+  if (wanted.offers) {
+    offers_ = new Offers(model_, wanted.shot, !wanted.listed, true, this);
+    bottomSlot_->addWidget(offers_);
+  }
 }
 
 }  // namespace tolvane

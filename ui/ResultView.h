@@ -23,6 +23,7 @@ namespace tolvane {
 class Model;
 class Frame;
 class Empty;
+class Offers;
 class Strip;
 
 // The content area for one item: how sure the answer is and why, the
@@ -57,6 +58,11 @@ class ResultView : public QWidget {
   // Stops the copy-out while its progress shows on the copy button.
   QPushButton* stopButton() const { return stopCopy_; }
   QPushButton* showButton() const { return reveal_; }
+  // "Use This One" on a candidate to check by eye, "Not This One" on the
+  // one chosen by hand.
+  QPushButton* useButton() const { return use_; }
+  // How the last look harder ended, when it did: shown under the detail.
+  QLabel* harderEnd() const { return harderEnd_; }
   Frame* jpeg() const { return left_; }
   Frame* raw() const { return right_; }
   Empty* empty() const { return empty_; }
@@ -65,6 +71,9 @@ class ResultView : public QWidget {
   Strip* strip() const { return strip_; }
   // The bottom panel: Copies, Missing, or none.
   QWidget* panel() const { return panel_; }
+  // Under the copies of a candidate to check by eye, or of the camera's
+  // JPEG: Look Harder and Look by Picture; none otherwise.
+  Offers* offers() const { return offers_; }
 
   // Redraws now from the model's state.
   void refresh();
@@ -84,6 +93,7 @@ class ResultView : public QWidget {
     std::optional<std::pair<std::int64_t, std::int64_t>> byPicture;
     std::optional<Behind> outdated;
     Shot shot;
+    bool offers = false;  // Look Harder and Look by Picture under an unsure answer's copies
     bool listed = false;  // a name of a list, which has no picture
     bool operator==(const Bottom&) const = default;
   };
@@ -103,10 +113,12 @@ class ResultView : public QWidget {
 
   QLabel* headline_;
   QLabel* detail_;
+  QLabel* harderEnd_;  // how look harder ended, while the model says so
   QPushButton* clear_;
   QPushButton* copy_;
   QPushButton* stopCopy_;
   QPushButton* reveal_;
+  QPushButton* use_;
   Frame* left_;
   QStackedWidget* right_side_;
   Frame* right_;
@@ -114,6 +126,7 @@ class ResultView : public QWidget {
   Strip* strip_;
   QVBoxLayout* bottomSlot_;
   QWidget* panel_ = nullptr;
+  Offers* offers_ = nullptr;  // under the copies of an unsure answer, or none
   Bottom bottom_;
 };
 

@@ -11,12 +11,13 @@ namespace tolvane::Start {
 namespace {
 
 const char* const usage =
-    "usage: tolvane [--] [FILE|FOLDER]...\n"
+    "usage: tolvane [--add] [--] [FILE|FOLDER]...\n"
     "       tolvane --smoke [FOLDER]\n"
     "       tolvane --help | --version\n"
     "\n"
     "Finds the original camera raw of exported photographs. Opens the window with the pictures\n"
     "and folders given, or hands them to the window already open in this desktop session.\n"
+    "--add adds them to the window's list instead of replacing it.\n"
     "--smoke runs the self-check without a window. Qt's own options (-platform NAME...) are taken\n"
     "as Qt takes them.\n";
 

@@ -3,13 +3,18 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QStringList>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/Path.h"
 #include "ui/ElidedLabel.h"
+#include "ui/Look.h"
 #include "ui/Thumb.h"
 #include "ui/Type.h"
 #include "ui/Wording.h"
+#include "ui/Words.h"
 
 namespace tolvane {
 
@@ -29,12 +34,24 @@ Tile::Tile(const Match& match, QWidget* parent) : QAbstractButton(parent), id_(m
   name_->setFont(Type::font(Type::smallest));
   name_->setFixedWidth(Type::px(tileWidth));
   name_->setAlignment(Qt::AlignHCenter);
+  detail_ = new ElidedLabel(this, QString());
+  detail_->setObjectName("detail");
+  detail_->setFont(Type::font(Type::smallest));
+  detail_->setFixedWidth(Type::px(tileWidth));
+  detail_->setAlignment(Qt::AlignHCenter);
+  Type::colour(detail_, Look::dim());
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(inset, inset, inset, inset);
   column->setSpacing(nameGap);
   column->addWidget(thumb_);
   column->addWidget(name_);
+  column->addWidget(detail_);
+}
+
+void Tile::setDetail(const QString& detail) {
+  detail_->setFullText(detail);
+  detail_->setToolTip(detail);
 }
 
 void Tile::setShown(bool shown) {
@@ -52,9 +69,12 @@ void Tile::paintEvent(QPaintEvent*) {
 }
 
 Strip::Strip(QWidget* parent) : QScrollArea(parent) {
-  // 92 design pixels, or as high as a tile and its name need.
-  setFixedHeight(std::max(
-      Type::px(92), Type::px(tileHeight) + nameGap + 2 * inset + QFontMetrics(Type::font(Type::smallest)).height()));
+  // As high as a tile, its name and its detail need, and room below for the
+  // scroll bar, so that it never covers the labels or the outline.
+  const int text = QFontMetrics(Type::font(Type::smallest)).height();
+  setFixedHeight(std::max(Type::px(92), Type::px(tileHeight) + 2 * nameGap + 2 * inset + 2 * text) +
+                 style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   setFrameShape(QFrame::NoFrame);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -87,7 +107,31 @@ void Strip::show(const std::vector<Match>& matches, std::int64_t shown) {
   } else {
     for (size_t i = 0; i < n; ++i) tiles_[i]->thumb()->setPath(matches[i].path());
   }
+  const std::vector<QString> said = details(matches);
+  for (size_t i = 0; i < n; ++i) tiles_[i]->setDetail(said[i]);
   for (Tile* tile : tiles_) tile->setShown(tile->id() == shown);
+}
+
+std::vector<QString> Strip::details(const std::vector<Match>& matches) {
+  std::vector<QString> folders, days;
+  for (const Match& m : matches) {
+    const std::string folder = m.copies.empty() ? std::string() : m.copies.front().folder();
+    folders.push_back(folder.empty() ? (m.copies.empty() ? QString() : Words::drive(m.copies.front()))
+                                     : Wording::shown(Path::last(folder)));
+    days.push_back(Wording::day(m.captured));
+  }
+  const auto differ = [](const std::vector<QString>& all) {
+    return std::any_of(all.begin(), all.end(), [&](const QString& one) { return one != all.front(); });
+  };
+  const bool byFolder = differ(folders) || !differ(days), byDay = differ(days);
+  std::vector<QString> out;
+  for (size_t i = 0; i < matches.size(); ++i) {
+    QStringList parts;
+    if (byFolder && !folders[i].isEmpty()) parts << folders[i];
+    if (byDay && !days[i].isEmpty()) parts << days[i];
+    out.push_back(parts.join(QString::fromUtf8(" \u00b7 ")));
+  }
+  return out;
 }
 
 }  // namespace tolvane

@@ -12,8 +12,9 @@ namespace tolvane {
 class ElidedLabel;
 class Thumb;
 
-// One candidate of the strip: its preview and its name, outlined in white
-// when it is the match shown. Main thread only.
+// One candidate of the strip: its preview, its name and under it what tells
+// it from the others (its folder, its day), outlined in white when it is
+// the match shown. Main thread only.
 class Tile : public QAbstractButton {
   Q_OBJECT
 
@@ -23,6 +24,8 @@ class Tile : public QAbstractButton {
   std::int64_t id() const { return id_; }
   Thumb* thumb() const { return thumb_; }
   ElidedLabel* name() const { return name_; }
+  ElidedLabel* detail() const { return detail_; }
+  void setDetail(const QString& detail);
   void setShown(bool shown);
   bool shown() const { return shown_; }
 
@@ -34,16 +37,23 @@ class Tile : public QAbstractButton {
   bool shown_ = false;
   Thumb* thumb_;
   ElidedLabel* name_;
+  ElidedLabel* detail_;
 };
 
 // The look-alike candidates of an answer with several matches: one tile for
-// each of the first twelve, in a row that scrolls sideways. Clicking a tile
-// says which match to show. Main thread only.
+// each of the first twelve, in a row that scrolls sideways, its scroll bar
+// below the tiles, never over them. Clicking a tile says which match to
+// show. Main thread only.
 class Strip : public QScrollArea {
   Q_OBJECT
 
  public:
   static constexpr int most = 12;
+
+  // What tells each of `matches` from the others, in order: the folder of
+  // its first copy where their folders differ, its day where their days
+  // differ, both joined, or the folder when neither differs.
+  static std::vector<QString> details(const std::vector<Match>& matches);
 
   explicit Strip(QWidget* parent = nullptr);
 

@@ -11,30 +11,53 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tolvane::Wording {
 
-QString nice(const std::string& captured) {
-  static const std::array<const char*, 12> months = {
-      QT_TRANSLATE_NOOP("Wording", "January"),   QT_TRANSLATE_NOOP("Wording", "February"),
-      QT_TRANSLATE_NOOP("Wording", "March"),     QT_TRANSLATE_NOOP("Wording", "April"),
-      QT_TRANSLATE_NOOP("Wording", "May"),       QT_TRANSLATE_NOOP("Wording", "June"),
-      QT_TRANSLATE_NOOP("Wording", "July"),      QT_TRANSLATE_NOOP("Wording", "August"),
-      QT_TRANSLATE_NOOP("Wording", "September"), QT_TRANSLATE_NOOP("Wording", "October"),
-      QT_TRANSLATE_NOOP("Wording", "November"),  QT_TRANSLATE_NOOP("Wording", "December")};
-  const QString text = QString::fromStdString(captured);
+namespace {
+
+const std::array<const char*, 12> months = {
+    QT_TRANSLATE_NOOP("Wording", "January"),   QT_TRANSLATE_NOOP("Wording", "February"),
+    QT_TRANSLATE_NOOP("Wording", "March"),     QT_TRANSLATE_NOOP("Wording", "April"),
+    QT_TRANSLATE_NOOP("Wording", "May"),       QT_TRANSLATE_NOOP("Wording", "June"),
+    QT_TRANSLATE_NOOP("Wording", "July"),      QT_TRANSLATE_NOOP("Wording", "August"),
+    QT_TRANSLATE_NOOP("Wording", "September"), QT_TRANSLATE_NOOP("Wording", "October"),
+    QT_TRANSLATE_NOOP("Wording", "November"),  QT_TRANSLATE_NOOP("Wording", "December")};
+
+// The six numbers of a capture text, when it has them with a month from 1
+// to 12; none otherwise.
+std::optional<std::vector<qlonglong>> numbersOf(const QString& text) {
   std::vector<qlonglong> numbers;
   for (const QString& piece : text.split(QRegularExpression("[: ]"), Qt::SkipEmptyParts)) {
     bool ok = false;
     const qlonglong n = piece.toLongLong(&ok, 10);
     if (ok) numbers.push_back(n);
   }
-  if (numbers.size() != 6 || numbers[1] < 1 || numbers[1] > 12) return text;
-  auto two = [](qlonglong n) { return QString("%1").arg(n, 2, 10, QChar('0')); };
+  if (numbers.size() != 6 || numbers[1] < 1 || numbers[1] > 12) return std::nullopt;
+  return numbers;
+}
+
+}  // namespace
+
+QString nice(const std::string& captured) {
+  const QString text = QString::fromStdString(captured);
+  const auto numbers = numbersOf(text);
+  if (!numbers) return text;
+  const auto& n = *numbers;
+  auto two = [](qlonglong v) { return QString("%1").arg(v, 2, 10, QChar('0')); };
   return QCoreApplication::translate("Wording", "%1 %2 %3, %4:%5:%6", "day, month, year, hours, minutes, seconds")
-      .arg(QString::number(numbers[2]), QCoreApplication::translate("Wording", months[numbers[1] - 1]),
-           QString::number(numbers[0]), two(numbers[3]), two(numbers[4]), two(numbers[5]));
+      .arg(QString::number(n[2]), QCoreApplication::translate("Wording", months[n[1] - 1]), QString::number(n[0]),
+           two(n[3]), two(n[4]), two(n[5]));
+}
+
+QString day(const std::string& captured) {
+  const auto numbers = numbersOf(QString::fromStdString(captured));
+  if (!numbers) return {};
+  const auto& n = *numbers;
+  return QCoreApplication::translate("Wording", "%1 %2 %3", "day, month, year")
+      .arg(QString::number(n[2]), QCoreApplication::translate("Wording", months[n[1] - 1]), QString::number(n[0]));
 }
 
 QString count(std::int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); }

@@ -14,6 +14,8 @@ namespace tolvane::Wording {
 // and spaces and the pieces that are whole numbers kept; anything but six
 // numbers with a month from 1 to 12 comes back as it was.
 QString nice(const std::string& captured);
+// Its day alone, "12 March 2020"; empty for a text that is no capture time.
+QString day(const std::string& captured);
 
 // A whole number with the locale's digit grouping: 1,200.
 QString count(std::int64_t n);

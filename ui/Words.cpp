@@ -132,6 +132,9 @@ QString Words::fault(const Copier::Fault& fault) {
       return tr("%1: the copy couldn't be named %2: %3", "file, new name, the system's reason").arg(name, place, why);
     case Step::notAnswering:
       return tr("%1: %2 isn't answering", "file, a share").arg(name, place);
+    case Step::taken:
+      return tr("%1: a different file is already called %2 in the folder", "file, the name it was to have")
+          .arg(name, place);
   }
   return name;
 }
@@ -157,9 +160,25 @@ QString Words::fetch(const std::vector<CopyReport::Away>& away, bool more) {
   return tr("%1.", "a sentence").arg(text);
 }
 
+bool Words::harderEnded(const Message& message) {
+  return message.kind == Message::Kind::allChecked || message.kind == Message::Kind::checkedPartly;
+}
+
+QString Words::harderEnd(const Message& message, std::int64_t found, std::int64_t total) {
+  QString text = message.count > 0
+                     ? tr("Look Harder read the capture time of %Ln raws.", "", static_cast<int>(message.count))
+                     : tr("Look Harder is done.");
+  text += " " + (total == 1 ? (found == 1 ? tr("It found this one.") : tr("This one is still not found."))
+                            : tr("%1 of %2 found now.", "pictures found, pictures dropped")
+                                  .arg(QString::number(found), QString::number(total)));
+  if (message.kind == Message::Kind::checkedPartly && message.behind) text += " " + behind(*message.behind);
+  return text;
+}
+
 QString Words::report(const CopyReport& report) {
   QStringList sentences{tr("%Ln copied and checked.", "", report.copied)};
   if (report.already > 0) sentences << tr("%Ln already there.", "", report.already);
+  if (report.sidecars > 0) sentences << tr("With %Ln sidecars (edits and ratings).", "", report.sidecars);
   if (report.notReached > 0) sentences << tr("Stopped; %Ln not copied.", "", report.notReached);
   if (!report.away.empty()) sentences << fetch(report.away, true);
   if (!report.failures.empty()) sentences << tr("%Ln failed:", "", static_cast<int>(report.failures.size()));

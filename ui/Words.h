@@ -43,6 +43,12 @@ class Words {
   static QString trouble(const Trouble& trouble);
   // One message of the model, for the alert.
   static QString message(const Message& message);
+  // Whether the message says how look harder ended, which the window shows
+  // in its result view rather than in an alert.
+  static bool harderEnded(const Message& message);
+  // That sentence: the raws it read, and how many of the `total` pictures
+  // are found now.
+  static QString harderEnd(const Message& message, std::int64_t found, std::int64_t total);
   // What is wrong with the index, as a clause: "the disk it is on is full".
   static QString problem(const IndexFile::Problem& problem);
   // Why the index may not hold every raw, as a sentence.

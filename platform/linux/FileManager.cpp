@@ -7,6 +7,7 @@
 #include <QtDBus/QDBusMessage>
 #include <set>
 
+#include "base/Log.h"
 #include "base/Path.h"
 
 namespace tolvane {
@@ -38,7 +39,67 @@ bool showItems(const std::vector<std::string>& uris) {
          reply.errorName() == "org.freedesktop.DBus.Error.Timeout";
 }
 
-void openFolders(const std::vector<std::string>& paths) {
+// A file manager that selects the files it is given on its command line:
+// its program, the options before the files, and its desktop entry.
+struct Selecting {
+  const char* program;
+  std::vector<const char*> options;
+  const char* entry;
+};
+const Selecting selecting[] = {{"nautilus", {"--select"}, "org.gnome.Nautilus.desktop"},
+                               {"dolphin", {"--select"}, "org.kde.dolphin.desktop"},
+                               {"nemo", {}, "nemo.desktop"},
+                               {"caja", {"--select"}, "caja.desktop"},
+                               {"thunar", {}, "thunar.desktop"}};
+
+// The desktop entry that opens folders in this session; empty when none.
+std::string folderHandler() {
+  std::string id;
+  if (GAppInfo* app = g_app_info_get_default_for_type("inode/directory", FALSE)) {
+    if (const char* name = g_app_info_get_id(app)) id = name;
+    g_object_unref(app);
+  }
+  return id;
+}
+
+// Runs a selecting file manager on the paths: the one that opens folders
+// here when it is one of them, else the first installed. The paths go to
+// it as they are, without a shell. False when none is installed or it would
+// not start.
+bool selectWithCommand(const std::vector<std::string>& paths, const std::string& handler) {
+  std::vector<const Selecting*> order;
+  for (const Selecting& s : selecting)
+    if (g_ascii_strcasecmp(handler.c_str(), s.entry) == 0) order.push_back(&s);
+  for (const Selecting& s : selecting) order.push_back(&s);
+  for (const Selecting* s : order) {
+    gchar* program = g_find_program_in_path(s->program);
+    if (!program) continue;
+    std::vector<gchar*> argv{program};
+    for (const char* option : s->options) argv.push_back(const_cast<gchar*>(option));
+    for (const std::string& path : paths) argv.push_back(const_cast<gchar*>(path.c_str()));
+    argv.push_back(nullptr);
+    GError* error = nullptr;
+    const gboolean started =
+        g_spawn_async(nullptr, argv.data(), nullptr,
+                      static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL), nullptr,
+                      nullptr, nullptr, &error);
+    if (error) {
+      Log::failure(std::string("revealing files with ") + s->program, error->message);
+      g_error_free(error);
+    }
+    g_free(program);
+    if (started) return true;
+  }
+  return false;
+}
+
+// Each containing folder opened with the application that opens folders
+// here, unless that is this program, which would only start again.
+void openFolders(const std::vector<std::string>& paths, const std::string& handler) {
+  if (handler.empty() || handler == "tolvane.desktop") {
+    Log::failure("revealing " + std::to_string(paths.size()) + " files", "no file manager opens folders here");
+    return;
+  }
   std::set<std::string> opened;
   for (const std::string& path : paths) {
     const std::string folder = uri(Path::parent(path).empty() ? "/" : Path::parent(path));
@@ -54,7 +115,9 @@ void FileManager::show(const std::vector<std::string>& paths) {
   for (const std::string& path : paths)
     if (std::string item = uri(path); !item.empty()) uris.push_back(item);
   if (uris.empty() || showItems(uris)) return;
-  openFolders(paths);
+  const std::string handler = folderHandler();
+  if (selectWithCommand(paths, handler)) return;
+  openFolders(paths, handler);
 }
 
 }  // namespace tolvane

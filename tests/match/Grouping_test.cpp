@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "base/FrameKey.h"
 #include "match/FinderSteps.h"
 #include "match/RawFinder.h"
@@ -7,8 +9,10 @@
 namespace tolvane {
 namespace {
 
-Drive drive(const char* id, const char* name, const char* mount, bool connected, bool network = false) {
+Drive drive(const char* id, const char* name, const char* mount, bool connected, bool network = false,
+            bool startup = false) {
   Drive d;
+  d.startup = startup;
   d.id = id;
   d.name = name;
   d.mount = mount;
@@ -17,13 +21,13 @@ Drive drive(const char* id, const char* name, const char* mount, bool connected,
   return d;
 }
 
-// A card and the startup disk plugged in, a NAS and an old disk away, and
+// A card and the startup disk (its home folder) plugged in, a NAS and an old disk away, and
 // drives whose names test the text order.
 const DriveMap& drives() {
   static const DriveMap map = [] {
     DriveMap m;
     for (Drive d :
-         {drive("card", "Card", "/Volumes/Card", true), drive("home", "Macintosh HD", "/", true),
+         {drive("card", "Card", "/Volumes/Card", true), drive("home", "Macintosh HD", "/", true, false, true),
           drive("nas", "NAS", "/Volumes/NAS", false, true), drive("old", "Old disk", "/Volumes/Old", false),
           drive("zulu", "Zulu", "/Volumes/Zulu", true), drive("alpha", "alpha", "/Volumes/alpha", true),
           drive("nfc", "Caf\u00e9", "/Volumes/Cafe1", true), drive("nfd", "Cafe\u0301", "/Volumes/Cafe2", true)})
@@ -85,13 +89,14 @@ struct Expected {
 
 std::string describe(const Copy& c) {
   return std::to_string(c.id) + " " + (c.drive.empty() ? "(unknown)" : c.drive) + " " + c.path.value_or("-") +
-         (c.network ? " network" : "");
+         (c.network ? " network" : "") + (c.delivered ? " delivered" : "");
 }
 
 struct GroupCase {
   const char* what;
   std::vector<Hit> hits;
   std::vector<Expected> matches;
+  std::set<std::int64_t> delivered = {};  // rows that are files a copy-out made
   friend void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -99,7 +104,7 @@ class Group : public testing::TestWithParam<GroupCase> {};
 
 TEST_P(Group, MatchesAndCopiesInOrder) {
   const GroupCase& c = GetParam();
-  const std::vector<Match> matches = FinderSteps::group(c.hits, drives());
+  const std::vector<Match> matches = FinderSteps::group(c.hits, drives(), c.delivered);
   ASSERT_EQ(matches.size(), c.matches.size()) << c.what;
   for (std::size_t i = 0; i < matches.size(); ++i) {
     const Match& got = matches[i];
@@ -130,19 +135,35 @@ INSTANTIATE_TEST_SUITE_P(
                     Reason::sameTime,
                     "2020:03:12 10:11:12",
                     {"2 Card /Volumes/Card/DCIM/20200312_DSCF7522.RAF", "1 NAS - network"}}}},
-        GroupCase{"connected before unplugged, local before network, then drive name and path",
+        GroupCase{"connected before unplugged, local before network, the startup disk before other local drives, "
+                  "then drive name and path",
                   {hit(1, "nas", "DSCF7522.RAF", big, Sureness::likely, Reason::sameDay),
                    hit(2, "old", "DSCF7522.RAF", big, Sureness::likely, Reason::sameSecond),
-                   hit(3, "home", "Users/ann/DSCF7522.RAF", big, Sureness::likely, Reason::sameFraction),
                    hit(4, "card", "b/DSCF7522.RAF", big, Sureness::likely),
-                   hit(5, "card", "a/DSCF7522.RAF", big, Sureness::likely)},
+                   hit(5, "card", "a/DSCF7522.RAF", big, Sureness::likely),
+                   hit(3, "home", "Users/ann/DSCF7522.RAF", big, Sureness::likely, Reason::sameFraction)},
                   {{"DSCF7522.RAF",
                     big,
                     Sureness::likely,
                     Reason::sameDay,
                     "",
-                    {"5 Card /Volumes/Card/a/DSCF7522.RAF", "4 Card /Volumes/Card/b/DSCF7522.RAF",
-                     "3 Macintosh HD /Users/ann/DSCF7522.RAF", "2 Old disk -", "1 NAS - network"}}}},
+                    {"3 Macintosh HD /Users/ann/DSCF7522.RAF", "5 Card /Volumes/Card/a/DSCF7522.RAF",
+                     "4 Card /Volumes/Card/b/DSCF7522.RAF", "2 Old disk -", "1 NAS - network"}}}},
+        GroupCase{"copies a copy-out made after every other copy, even one out of reach; the match keeps the "
+                  "original's name",
+                  {hit(1, "home", "Users/ann/A delivery/DSCF7522.RAF", big, Sureness::sure),
+                   hit(2, "nas", "Photos/DSCF7522.RAF", big, Sureness::sure),
+                   hit(3, "card", "Out/dscf7522.raf", big, Sureness::sure),
+                   hit(4, "card", "DCIM/DSCF7522.RAF", big, Sureness::sure)},
+                  {{"DSCF7522.RAF",
+                    big,
+                    Sureness::sure,
+                    Reason::noTime,
+                    "",
+                    {"4 Card /Volumes/Card/DCIM/DSCF7522.RAF", "2 NAS - network",
+                     "1 Macintosh HD /Users/ann/A delivery/DSCF7522.RAF delivered",
+                     "3 Card /Volumes/Card/Out/dscf7522.raf delivered"}}},
+                  {1, 3}},
         GroupCase{
             "drive names by code point, canonically equivalent names equal",
             {hit(1, "alpha", "DSCF7522.RAF", big, Sureness::sure), hit(2, "zulu", "DSCF7522.RAF", big, Sureness::sure),
@@ -253,9 +274,12 @@ TEST(RelocateTest, TheCopiesFollowTheDrivesAsTheyComeGoAndAreRenamed) {
     return std::pair(match.name, copies);
   };
   DriveMap now = drives();
-  EXPECT_EQ(on(now), std::pair(std::string("DSCF7522.RAF"),
-                               std::vector<std::string>{"1 Card /Volumes/Card/DCIM/DSCF7522.RAF",
-                                                        "2 Macintosh HD /Users/ann/dscf7522.raf", "3 NAS - network"}));
+  EXPECT_EQ(on(now), std::pair(std::string("dscf7522.raf"),
+                               std::vector<std::string>{"2 Macintosh HD /Users/ann/dscf7522.raf",
+                                                        "1 Card /Volumes/Card/DCIM/DSCF7522.RAF", "3 NAS - network"}));
+  // The startup disk is another disk now: the card's copy comes first by name.
+  now.at("home").startup = false;
+  EXPECT_EQ(on(now).second.front(), "1 Card /Volumes/Card/DCIM/DSCF7522.RAF");
   // The card is pulled: its copy loses its path and goes after those in reach.
   now.at("card").connected = false;
   EXPECT_EQ(on(now),

@@ -172,6 +172,61 @@ TEST_F(CopyOutTest, AfterACardIsPulledRawsAreCopiedFromTheCopiesInReachAndTheRes
   EXPECT_FALSE(model->message()->error());
 }
 
+// The editors' sidecars travel with their raw, under the name the raw lands
+// under, counted in the report; one whose name holds a different file
+// fails on its own and the raw still counts.
+TEST_F(CopyOutTest, SidecarsGoWithTheirRawUnderItsNewName) {
+  writeFile(drivePath("card") + "/DSCF0001.xmp", "lightroom: 5 stars");
+  writeFile(drivePath("card") + "/DSCF0001.RAF.xmp", "darktable: crop");
+  writeFile(drivePath("card") + "/DSCF0002.RAF.pp3", "rawtherapee: curve");
+  searched(2, {"DSCF0001.jpg", "DSCF0002.jpg"});
+  // The raws the search found: their sidecars are told in their copies.
+  EXPECT_EQ(model->items().at(0).answer.best()->copies.at(0).sidecars,
+            (std::vector<std::string>{"DSCF0001.xmp", "DSCF0001.RAF.xmp"}));
+  writeFile(dir / "out/DSCF0001.RAF", "someone else's file");
+  writeFile(dir / "out/DSCF0002.RAF.pp3", "someone else's curve");
+  model->copyOut(dir / "out");
+  ASSERT_TRUE(copiedOut());
+  const CopyReport& report = *model->message()->report;
+  EXPECT_EQ(report.copied, 2);
+  EXPECT_EQ(report.sidecars, 2);
+  EXPECT_EQ(report.failures,
+            (std::vector<Copier::Fault>{{Copier::Fault::Step::taken, "DSCF0002.RAF.pp3", "DSCF0002.RAF.pp3", 0}}));
+  EXPECT_EQ(readFile(dir / "out/DSCF0001_b2.xmp"), "lightroom: 5 stars");
+  EXPECT_EQ(readFile(dir / "out/DSCF0001_b2.RAF.xmp"), "darktable: crop");
+  EXPECT_EQ(readFile(dir / "out/DSCF0002.RAF.pp3"), "someone else's curve");
+  EXPECT_FALSE(std::filesystem::exists(dir / "out/DSCF0001.xmp"));
+}
+
+// Raws a copy-out made are remembered: once their folder is read they come
+// after every other copy of their raw, marked, so "the raw" is still the
+// original; and a second copy-out copies from the original again.
+TEST_F(CopyOutTest, DeliveredCopiesComeAfterTheOriginalOnceRead) {
+  writeFile(drivePath("card") + "/DCIM/DSCF0001.RAF", raw(taken));
+  platform.setVolumes({local("card")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  writeFile(dir / "export/DSCF0001.jpg", exported(taken));
+  model->open({dir / "export/DSCF0001.jpg"});
+  ASSERT_TRUE(waitIdle());
+  // Into a folder on the same drive whose name sorts before the original's.
+  model->copyOut(drivePath("card") + "/A delivery", true);
+  ASSERT_TRUE(copiedOut());
+  ASSERT_EQ(model->message()->report->copied, 1);
+  model->setMessage(std::nullopt);
+  model->refresh(true);
+  ASSERT_TRUE(waitIdle());
+  model->open({dir / "export/DSCF0001.jpg"});  // dropped again, as the next session would
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(model->items().at(0).answer.best()->copies.size(), 2u);
+  const std::vector<Copy> copies = model->items().at(0).answer.best()->copies;
+  EXPECT_EQ(copies[0].relative, "DCIM/DSCF0001.RAF");
+  EXPECT_FALSE(copies[0].delivered);
+  EXPECT_EQ(copies[1].relative, "A delivery/DSCF0001.RAF");
+  EXPECT_TRUE(copies[1].delivered);
+  EXPECT_EQ(model->items().at(0).copySource(), drivePath("card") + "/DCIM/DSCF0001.RAF");
+}
+
 TEST_F(CopyOutTest, RevealShowsAFileThatIsThereAndLooksAgainWhenItIsNot) {
   searched(1, {"DSCF0001.jpg"});
   model->reveal(drivePath("card") + "/DSCF0001.RAF");

@@ -36,7 +36,11 @@ TEST_F(LookHarderTest, ARunReadsTheRawsSearchesAgainAndSaysItIsDone) {
   model->lookHarder();  // one run at a time
   ASSERT_TRUE(waitIdle());
   EXPECT_FALSE(model->harder());
-  EXPECT_EQ(model->message(), Message::of(Message::Kind::allChecked));
+  ASSERT_TRUE(model->message());
+  EXPECT_EQ(model->message()->kind, Message::Kind::allChecked);
+  // The raws it read folder by folder, for the window to say: none, as the
+  // raw was among the first and last files of the folders, read to sort them.
+  EXPECT_EQ(model->message()->count, 0);
   EXPECT_FALSE(seen.back());
   const auto best = model->items().at(0).answer.best();
   ASSERT_TRUE(best);
@@ -53,6 +57,7 @@ TEST_F(LookHarderTest, ARunOverAnIndexThatMayLackRawsDoesNotSayEveryRawWasChecke
     Scanner::Outcome other;  // how the read of a second drive ends
     Behind why;
   };
+  bool first = true;
   for (const Case& c : {Case{"a drive pulled out part way", Scanner::Outcome::unplugged(),
                              Behind{Behind::Kind::unread, "other", {}, {}}},
                         Case{"the index could not take a read",
@@ -71,6 +76,10 @@ TEST_F(LookHarderTest, ARunOverAnIndexThatMayLackRawsDoesNotSayEveryRawWasChecke
     ASSERT_TRUE(waitIdle());
     Message partly = Message::of(Message::Kind::checkedPartly);
     partly.behind = c.why;
+    // The first run reads every raw on the card folder by folder; later
+    // ones find them dated.
+    partly.count = first ? 301 : 0;
+    first = false;
     EXPECT_EQ(model->message(), partly);
     EXPECT_TRUE(model->message()->error());
   }

@@ -105,6 +105,63 @@ TEST_F(ScanningTest, ARefreshReadsWhatWasNeverReadSharesDailyAndLocalDrivesOnceP
             (std::set<std::string>{"net:nas/fresh", "net:nas/stale", "yesterday", "never"}));
 }
 
+// With readAgainOnDrop, a drop reads again each connected drive whose last
+// read is older than the age given: the answer comes at once, and is made
+// again when the read ends, so a raw imported since is found. A drive read
+// since, a drive left out and a model not asked read nothing on a drop.
+TEST_F(ScanningTest, ADropReadsAgainTheDrivesWhoseLastReadIsOld) {
+  const std::string taken = "2024:05:06 07:08:09";
+  platform.setVolumes({local("card"), local("spare")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(reads.started().size(), 2u);
+  model->use(*drive("spare"), false);
+  ASSERT_TRUE(waitIdle());
+  // Imported after the read.
+  writeFile(drivePath("card") + "/DCIM/DSCF0001.RAF", raw(taken));
+  writeFile(dir / "export/DSCF0001.jpg", exported(taken));
+
+  model->open({dir / "export/DSCF0001.jpg"});
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(reads.started().size(), 2u);  // not asked: no read
+  EXPECT_FALSE(model->items().at(0).found());
+
+  model->readAgainOnDrop(3600);
+  model->open({dir / "export/DSCF0001.jpg"});
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(reads.started().size(), 2u);  // read a moment ago
+  EXPECT_FALSE(model->items().at(0).found());
+
+  model->readAgainOnDrop(0);
+  model->open({dir / "export/DSCF0001.jpg"});
+  ASSERT_TRUE(waitIdle());
+  ASSERT_EQ(reads.started().size(), 3u);
+  EXPECT_EQ(reads.started().back(), "card");
+  EXPECT_FALSE(reads.everyFolder().back().second);  // an ordinary read: only changed folders
+  ASSERT_TRUE(model->items().at(0).found());
+  EXPECT_EQ(model->items().at(0).answer.best()->name, "DSCF0001.RAF");
+}
+
+// Looking again says when it ended: once every read it started is over,
+// and not before; an unforced refresh says nothing.
+TEST_F(ScanningTest, LookingAgainSaysWhenItEndedOnceItsReadsAreOver) {
+  platform.setVolumes({local("card")});
+  start();
+  ASSERT_TRUE(waitIdle());
+  model->refresh(false);
+  ASSERT_TRUE(waitIdle());
+  EXPECT_FALSE(model->lookedAgain());
+  reads.hold();
+  const double asked = secondsSince1970();
+  model->refresh(true);
+  ASSERT_TRUE(waitFor([&] { return reads.running() == 1; }));
+  EXPECT_FALSE(model->lookedAgain());
+  reads.release();
+  ASSERT_TRUE(waitIdle());
+  ASSERT_TRUE(model->lookedAgain());
+  EXPECT_GE(*model->lookedAgain(), asked);
+}
+
 TEST_F(ScanningTest, SixDrivesGiveFourReadsAtOnceAndTheRestAsReadsEnd) {
   std::vector<Volume> six;
   for (const char* id : {"A", "B", "C", "D", "E", "F"}) six.push_back(local(id));

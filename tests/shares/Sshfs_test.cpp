@@ -127,8 +127,8 @@ TEST_F(SshfsShare, AReadAfterMountingAgainListsTheFoldersThatChangedAndNoOther) 
   const tools::TreeReport made = tools::makePhotoTree(served / "Archive", shape);
   std::vector<std::string> rawFolders;  // folders holding raws, each once, in the tree's order
   for (const tools::MadeFile& file : made.files)
-    if (file.what == tools::Made::raw && std::find(rawFolders.begin(), rawFolders.end(), Path::parent(file.rel)) ==
-                                             rawFolders.end())
+    if (file.what == tools::Made::raw &&
+        std::find(rawFolders.begin(), rawFolders.end(), Path::parent(file.rel)) == rawFolders.end())
       rawFolders.push_back(Path::parent(file.rel));
   ASSERT_GE(rawFolders.size(), 3u);
   // Folders changed a minute ago, not as a read begins (which lists them again).

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,7 @@ struct Older {
   bool remote, raws, prints;
   bool compact = false;  // capture times as seconds (layout 2)
   bool began = false;    // dirs.began, the compact layouts only
+  bool sized = false;    // dirs.size (layout 4)
 };
 
 class OlderLayout : public testing::TestWithParam<Older> {
@@ -98,6 +100,7 @@ class OlderLayout : public testing::TestWithParam<Older> {
     if (older.compact) {
       db.run(IndexLayout::filesTable);
       fillCompact(db, older.raws, older.began);
+      if (older.sized) db.run("ALTER TABLE dirs ADD COLUMN size INTEGER");
     } else {
       db.run(textFiles);
       for (const char* index : textIndexes) db.run(index);
@@ -169,6 +172,11 @@ TEST_P(OlderLayout, IsBroughtUpToTodaysLayoutKeepingEveryRowAndAnswer) {
   // Every folder is listed again: none of these files says which raw
   // extensions its folders were listed with.
   EXPECT_EQ(texts(db, "SELECT mtime FROM dirs WHERE id=7"), std::vector<std::string>{"0.0"});
+  // The files copy-outs make are remembered from now on; none before.
+  const std::vector<FileRow> rows = index.byIds({3, 4});
+  EXPECT_TRUE(index.deliveredAmong(rows).empty());
+  index.delivered("card", "DCIM", {"DSCF0002.RAF"});
+  EXPECT_EQ(index.deliveredAmong(rows), std::set<std::int64_t>{4});
   if (GetParam().prints) {
     ASSERT_EQ(index.prints().size(), 1u);
     EXPECT_EQ(index.prints()[0].file, 3);
@@ -194,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Index, OlderLayout,
                                          Older{"CompactWithoutCountsOrListingStarts", 2, true, false, false, true},
                                          Older{"CompactWithoutListingStarts", 2, true, true, false, true},
                                          Older{"Compact", 2, true, true, false, true, true},
-                                         Older{"KeptWithoutFolderSizes", 3, true, true, false, true, true}),
+                                         Older{"KeptWithoutFolderSizes", 3, true, true, false, true, true},
+                                         Older{"Sized", 4, true, true, false, true, true, true}),
                          [](const testing::TestParamInfo<Older>& info) { return std::string(info.param.name); });
 
 // A step that fails leaves the file as it was: the transaction of the open

@@ -61,7 +61,7 @@ class ListingsTest : public testing::Test {
 
 TEST_F(ListingsTest, ANewFolderIsStoredAndAnUnchangedOneKeepsItsRowsAndTheirCaptureTimes) {
   const Listing folder{"2024/2024-05-06", 1714979289.25, {raw("DSCF7522.RAF", "DSCF7522", 1, 2, 20240506)}, {},
-                       1714979300.5, 8192};
+                       1714979300.5,      8192};
   index.save({folder}, "u1");
 
   auto dirs = index.dirs("u1");
@@ -289,8 +289,7 @@ TEST_F(ListingsTest, ByKeyFindsRawsAndHeicsOrOnlyJpegs) {
 TEST_F(ListingsTest, EveryLookupLeavesOutSkippedDrivesAndKeepsUnpluggedOnes) {
   for (const char* vol : {"u1", "u2"}) index.save({{"", 1, {raw("K.RAF", "K", 1, 500, 20240506)}, {}}}, vol);
   // Days and modification times find files never read; capture times, files read.
-  for (const char* vol : {"u1", "u2"})
-    index.save({{"read", 1, {raw("T.RAF", "T", 1, 500, 20240506)}, {}}}, vol);
+  for (const char* vol : {"u1", "u2"}) index.save({{"read", 1, {raw("T.RAF", "T", 1, 500, 20240506)}, {}}}, vol);
   for (const FileRow& r : index.byKey("T", false)) index.remember({{r.id, captured("2024:05:06 07:08:09")}});
   index.setSkip("u2", true);
   auto vols = [](const std::vector<FileRow>& rows) {

@@ -43,7 +43,7 @@ TEST(PhotoIndexOpen, ANewFileGetsTheSchemaTheAddressColumnAndTheLatestVersion) {
   { PhotoIndex index(path); }
   Database db(path);
   EXPECT_EQ(texts(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"),
-            (std::vector<std::string>{"dirs", "files", "listed", "models", "prints", "volumes"}));
+            (std::vector<std::string>{"delivered", "dirs", "files", "listed", "models", "prints", "volumes"}));
   EXPECT_EQ(texts(db, "SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'f_%' ORDER BY name"),
             (std::vector<std::string>{"f_cap", "f_day", "f_dir", "f_key", "f_mtime"}));
   EXPECT_EQ(texts(db, "SELECT name FROM pragma_table_info('volumes') WHERE name='remote'"),

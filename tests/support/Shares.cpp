@@ -247,16 +247,17 @@ SshfsMount::SshfsMount(const SshServer& server, const std::string& remote, const
   const std::string log = logs / "sshfs.log";
   const std::string options =
       "IdentityFile=" + server.key + ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes";
-  if (!startUntilUp(client,
-                    {sshfs, "-f", "-p", std::to_string(port ? port : server.port), "-o", options, "root@127.0.0.1:" + remote, at},
-                    log, [&] {
-                      // sshfs in the foreground mounts before its connection
-                      // is made, and its first call waits for it: mounted is
-                      // when the share answers, as sshfs in the background
-                      // returns once it does.
-                      struct stat st;
-                      return mountedAt(at, "fuse.sshfs") && lstat(at.c_str(), &st) == 0;
-                    })) {
+  if (!startUntilUp(
+          client,
+          {sshfs, "-f", "-p", std::to_string(port ? port : server.port), "-o", options, "root@127.0.0.1:" + remote, at},
+          log, [&] {
+            // sshfs in the foreground mounts before its connection
+            // is made, and its first call waits for it: mounted is
+            // when the share answers, as sshfs in the background
+            // returns once it does.
+            struct stat st;
+            return mountedAt(at, "fuse.sshfs") && lstat(at.c_str(), &st) == 0;
+          })) {
     skip = "sshfs did not mount: " + tail(log);
     return;
   }

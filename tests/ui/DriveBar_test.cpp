@@ -82,6 +82,37 @@ class DriveBarTest : public QObject, StagedWindow {
     QCOMPARE(bar()->status()->fullText(), QString("1 raw known. 1 drive connected."));
   }
 
+  // The open list has a border of its own, lighter than the window behind
+  // it, all round.
+  void theOpenListHasABorder() {
+    stage->drives({stagedDrive("Card", true)});
+    bar()->setOpen(true);
+    QVERIFY(bar()->list());
+    QWidget* popup = bar()->list()->parentWidget();
+    QTRY_VERIFY(popup->isVisible());
+    const QImage drawn = popup->grab().toImage();
+    const QColor window = Look::back();
+    for (const QPoint at :
+         {QPoint(0, drawn.height() / 2), QPoint(drawn.width() / 2, 0), QPoint(drawn.width() - 1, drawn.height() / 2),
+          QPoint(drawn.width() / 2, drawn.height() - 1)})
+      QVERIFY2(drawn.pixelColor(at).lightness() > window.lightness() + 30, "no border there");
+    screenshot(main, "drivelist-border");
+    bar()->setOpen(false);
+  }
+
+  // Looking again over drives that had not changed shows no progress for
+  // long: once it has ended, the status says when it ran.
+  void afterLookingAgainTheStatusSaysWhenItRan() {
+    stage->drives({stagedDrive("Card", true)});
+    const QDateTime when(QDate(2026, 12, 31), QTime(21, 44));
+    stage->lookedAgain(static_cast<double>(when.toSecsSinceEpoch()));
+    // The time as this locale writes it (9:44 PM, with the space its ICU puts there).
+    QCOMPARE(bar()->status()->fullText(), "1,234 raws known. 1 drive connected. Looked through them again at " +
+                                              QLocale().toString(QTime(21, 44), QLocale::ShortFormat) + ".");
+    QVERIFY(bar()->status()->fullText().contains("9:44"));
+    screenshot(main, "drivebar-looked-again");
+  }
+
   void sharesAwayOfferToConnect() {
     stage->drives({stagedDrive("Card", true), stagedDrive("Photos", false, true)});
     QVERIFY(shows(bar()->awayText()));

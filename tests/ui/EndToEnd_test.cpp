@@ -24,6 +24,7 @@
 #include "UiTest.h"
 #include "base/FrameKey.h"
 #include "base/Path.h"
+#include "copying/Sidecars.h"
 #include "model/Model.h"
 #include "samples/PhotoBytes.h"
 #include "support/SecondDrive.h"
@@ -190,7 +191,7 @@ class EndToEndTest : public QObject {
       screenshot(main, "end-to-end-found");
 
       // Copy the raws out, into a folder typed in the panel that is not there yet.
-      const std::string out = dir / "For the client raws";
+      const std::string out = home + "/Desktop/For the client raws";
       QAction* copy = nullptr;
       for (QAction* action : main->findChildren<QAction*>())
         if (action->text() == "Copy Raws to a Folder…") copy = action;
@@ -204,14 +205,49 @@ class EndToEndTest : public QObject {
       QCOMPARE(report->copied, static_cast<int>(originals.size()));
       QVERIFY(report->failures.empty());
 
-      // File by file: each raw once, the same bytes as its original, nothing else.
+      // File by file: each raw once with the editors' sidecars beside it, the
+      // same bytes as their originals, nothing else.
       std::set<std::string> expected, landed;
+      int sidecars = 0;
       for (const auto& [jpeg, raw] : originals) {
         expected.insert(Path::last(raw));
         QVERIFY2(sameBytes(raw, out + "/" + Path::last(raw)), raw.c_str());
+        for (const std::string& sidecar : Sidecars::beside(raw)) {
+          expected.insert(Path::last(sidecar));
+          QVERIFY2(sameBytes(sidecar, out + "/" + Path::last(sidecar)), sidecar.c_str());
+          ++sidecars;
+        }
       }
       for (const fs::directory_entry& entry : fs::directory_iterator(out)) landed.insert(entry.path().filename());
       QCOMPARE(landed, expected);
+      QCOMPARE(report->sidecars, sidecars);
+      QVERIFY2(sidecars > 0, "no raw of the tree had a sidecar");
+      model.setMessage(std::nullopt);
+
+      // Once the home folder is read again the copies made there are copies
+      // of their raws too, after the original, and say that they were copied
+      // out; the raw is still the original. (A sure answer is settled: the
+      // JPEGs are dropped again, as the next session would.)
+      model.refresh(true);
+      QVERIFY(QTest::qWaitFor([&] { return model.idle(); }, 60000));
+      app.delegate().openFiles(commandLine);
+      const std::string delivered = out + "/" + Path::last(originals.at(shown->path));
+      auto deliveredLast = [&] {
+        const std::optional<Item> item = model.current();
+        const std::optional<Match> best = item ? item->answer.best() : std::nullopt;
+        if (!best) return false;
+        const std::vector<Copy>& copies = best->copies;
+        return copies.size() >= 2 && copies.front().path == originals.at(shown->path) && copies.back().delivered &&
+               copies.back().path == delivered;
+      };
+      QVERIFY2(QTest::qWaitFor(deliveredLast, 60000), "the delivered copy is not last, marked");
+      QVERIFY(QTest::qWaitFor([&] { return model.idle(); }, 60000));
+      QTRY_VERIFY_WITH_TIMEOUT(main->view()->resultView() && main->view()->resultView()->panel(), 20000);
+      bool marked = false;
+      for (QLabel* notes : main->view()->resultView()->panel()->findChildren<QLabel*>("notes"))
+        marked = marked || notes->text().contains("Copied out");
+      QVERIFY(marked);
+      screenshot(main, "end-to-end-delivered");
     }
     qputenv("HOME", realHome);
   }

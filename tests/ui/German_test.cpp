@@ -105,8 +105,8 @@ class GermanTest : public QObject {
     ItemList* list = main->view()->itemList();
     QCOMPARE(list->header()->text(), QString("2 von 3 gefunden"));
     QCOMPARE(list->copyButton()->text(), QString("2 in einen Ordner kopieren…"));
-    QCOMPARE(main->view()->driveBar()->status()->fullText(),
-             QString("3 Raw-Dateien bekannt. 1 Laufwerk angeschlossen."));
+    QVERIFY(main->view()->driveBar()->status()->fullText().startsWith(
+        "3 Raw-Dateien bekannt. 1 Laufwerk angeschlossen. Um "));
     QTRY_VERIFY_WITH_TIMEOUT(result->raw()->thumb()->done() && result->jpeg()->thumb()->done(), 10000);
     screenshot(main, "found-de");
 
@@ -133,10 +133,12 @@ class GermanTest : public QObject {
     for (QLabel* label : help.view()->detail()->findChildren<QLabel*>()) lines << label->accessibleName();
     QCOMPARE(lines.front(), QString("Tastenkürzel"));
     QCOMPARE(lines.at(1), QString("Strg+O   Ein JPEG, mehrere oder einen Ordner öffnen"));
-    QCOMPARE(lines.at(2).section("   ", 1), QString("Die Raw-Datei in Dateien zeigen"));
-    QCOMPARE(lines.at(4), QString("Strg+V   Die Raw-Dateien einer Liste von Namen finden oder die Dateien öffnen, "
+    QCOMPARE(lines.at(2), QString("Strg+Umschalt+O   JPEGs zur Liste hinzufügen (oder beim Ablegen Strg oder Umschalt "
+                                  "gedrückt halten)"));
+    QCOMPARE(lines.at(3).section("   ", 1), QString("Die Raw-Datei in Dateien zeigen"));
+    QCOMPARE(lines.at(5), QString("Strg+V   Die Raw-Dateien einer Liste von Namen finden oder die Dateien öffnen, "
                                   "die in der Zwischenablage liegen"));
-    QCOMPARE(lines.at(6), QString("F1   Diese Hilfe"));
+    QCOMPARE(lines.at(7), QString("F1   Diese Hilfe"));
     screenshot(&help, "help-de");
   }
 

@@ -118,7 +118,7 @@ class HandoverTest : public QObject {
     if (fileOfOurs) QCOMPARE(lchown(path.c_str(), getuid(), getgid()), 0);
 
     std::string why;
-    QCOMPARE(Handover::send(QString::fromStdString(path), {dir / "secret-client-photo.jpg"}, why),
+    QCOMPARE(Handover::send(QString::fromStdString(path), {dir / "secret-client-photo.jpg"}, false, why),
              Handover::Sent::refused);
     QVERIFY2(why.find(fileOfOurs ? "runs as another user" : "belongs to user 65534") != std::string::npos, why.c_str());
     QTest::qWait(300);
@@ -146,7 +146,7 @@ class HandoverTest : public QObject {
 
     // The same user is listened to.
     std::string why;
-    auto mine = std::async(std::launch::async, [&] { return Handover::send(path, {dir / "a.jpg"}, why); });
+    auto mine = std::async(std::launch::async, [&] { return Handover::send(path, {dir / "a.jpg"}, false, why); });
     QTRY_COMPARE(received.count(), 1);
     QCOMPARE(mine.get(), Handover::Sent::taken);
   }

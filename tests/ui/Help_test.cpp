@@ -67,15 +67,21 @@ class HelpTest : public QObject {
     HelpView view;
     view.setPick("Shortcuts");
 #ifdef Q_OS_MACOS
-    const QStringList lines{"⌘O   Open a JPEG, several, or a folder", "Return   Show the raw in Finder",
+    const QStringList lines{"⌘O   Open a JPEG, several, or a folder",
+                            "⇧⌘O   Add JPEGs to the list (or hold Ctrl or Shift as you drop them)",
+                            "Return   Show the raw in Finder",
                             "⌘S   Copy the raws to a folder",
                             "⌘V   Find the raws of a list of names, or open the files, on the clipboard",
-                            "⌘R   Look through the drives again", "⌘?   This help"};
+                            "⌘R   Look through the drives again",
+                            "⌘?   This help"};
 #else
-    const QStringList lines{"Ctrl+O   Open a JPEG, several, or a folder", "Return   Show the raw in Files",
+    const QStringList lines{"Ctrl+O   Open a JPEG, several, or a folder",
+                            "Ctrl+Shift+O   Add JPEGs to the list (or hold Ctrl or Shift as you drop them)",
+                            "Return   Show the raw in Files",
                             "Ctrl+S   Copy the raws to a folder",
                             "Ctrl+V   Find the raws of a list of names, or open the files, on the clipboard",
-                            "Ctrl+R   Look through the drives again", "F1   This help"};
+                            "Ctrl+R   Look through the drives again",
+                            "F1   This help"};
 #endif
     QCOMPARE(shown(view), QStringList{"Shortcuts"} + lines);
     for (const QString& line : lines) {
@@ -87,8 +93,9 @@ class HelpTest : public QObject {
     Window w;
     MainWindow* main = w.show();
     QVERIFY(main);
-    for (const auto& [item, key] : {std::pair("Open…", 0), std::pair("Copy Raws to a Folder…", 2),
-                                    std::pair("Look Through the Drives Again", 4), std::pair("Tolvane Help", 5)})
+    for (const auto& [item, key] :
+         {std::pair("Open…", 0), std::pair("Add JPEGs…", 1), std::pair("Copy Raws to a Folder…", 3),
+          std::pair("Look Through the Drives Again", 5), std::pair("Tolvane Help", 6)})
       QCOMPARE(main->action(item)->shortcut().toString(QKeySequence::NativeText), lines[key].section("   ", 0, 0));
   }
 

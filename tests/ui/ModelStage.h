@@ -37,6 +37,11 @@ class ModelStage {
     model_.unsaved_ = std::move(unsaved);
     emit model_.troublesChanged();
   }
+  // When Look Through the Drives Again last ended.
+  void lookedAgain(double when) {
+    model_.lookedAgain_ = when;
+    emit model_.scansChanged();
+  }
   void harder(std::optional<std::pair<std::int64_t, std::int64_t>> harder) {
     model_.harder_ = harder;
     emit model_.harderChanged();

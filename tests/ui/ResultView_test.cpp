@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
@@ -27,6 +28,7 @@
 #include "ui/Frame.h"
 #include "ui/MainView.h"
 #include "ui/Missing.h"
+#include "ui/Offers.h"
 #include "ui/Strip.h"
 #include "ui/Thumb.h"
 #include "ui/Wording.h"
@@ -245,6 +247,172 @@ class ResultViewTest : public QObject, StagedWindow {
     snap("result-looking");
   }
 
+  // "Use This One" makes the candidate picked in the strip the item's raw:
+  // it counts as found, is what a copy-out copies and Return shows, and
+  // says it was chosen by hand, in the view and the list, until "Not This
+  // One" gives the choice back. An answer made again keeps the choice.
+  void useThisOneMakesACandidateTheRawChosenByHand() {
+    std::vector<Match> two;
+    for (int i = 1; i <= 2; ++i)
+      two.push_back(matchOf("DSCF752" + std::to_string(i) + ".RAF", Sureness::name,
+                            {copyAt(i * 10, "Card", file("card/u" + std::to_string(i) + ".jpg"))}));
+    const QUuid id = show(Answer(shotAt(taken), two));
+    QVERIFY(shows(view()->useButton()));
+    QCOMPARE(view()->useButton()->text(), QString("Use This One"));
+    QCOMPARE(w->model().foundCount(), 0);
+    QTest::mouseClick(view()->strip()->tiles()[1], Qt::LeftButton);
+    view()->useButton()->click();
+    const Item item = *w->model().current();
+    QCOMPARE(item.chosen, std::optional<std::int64_t>(20));
+    QCOMPARE(item.copySource(), two[1].path());
+    QCOMPARE(w->model().foundCount(), 1);
+    QCOMPARE(w->model().copyableCount(), 1);
+    QTRY_COMPARE(view()->headline()->text(), QString("Chosen by hand"));
+    QCOMPARE(view()->raw()->name()->fullText(), QString("DSCF7522.RAF"));
+    QCOMPARE(view()->useButton()->text(), QString("Not This One"));
+    QVERIFY(shows(view()->showButton()));
+    snap("result-chosen-by-hand");
+
+    // The answer made again, in another order: the choice holds.
+    stage->answer(id, Item::State::done, Answer(shotAt(taken), {two[1], two[0]}));
+    QCOMPARE(w->model().current()->copySource(), two[1].path());
+    QTRY_COMPARE(view()->headline()->text(), QString("Chosen by hand"));
+
+    view()->useButton()->click();
+    QCOMPARE(w->model().current()->chosen, std::nullopt);
+    QCOMPARE(w->model().foundCount(), 0);
+    QTRY_COMPARE(view()->headline()->text(), QString("Check this one by eye"));
+    QCOMPARE(view()->useButton()->text(), QString("Use This One"));
+
+    // A sure answer has nothing to choose.
+    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", file("card/A.jpg"))})}));
+    QVERIFY(!shows(view()->useButton()));
+  }
+
+  // An answer that is not a raw yet, a candidate to check by eye or only
+  // the camera's JPEG, offers Look Harder (for a JPEG with a capture time)
+  // and Look by Picture under its copies; a found raw offers neither.
+  void unsureAnswersOfferLookHarderAndLookByPicture() {
+    const std::string raw = file("card/A.jpg");
+    const Match name = matchOf("A.RAF", Sureness::name, {copyAt(1, "Card", raw)});
+    struct Case {
+      const char* what;
+      Answer answer;
+      bool harder;
+      bool picture;
+    };
+    Answer cameraOnly(shotAt(taken), {});
+    cameraOnly.cameraJpeg = matchOf("DSCF1.JPG", Sureness::sure, {copyAt(5, "Card", raw)});
+    for (const Case& c :
+         {Case{"by eye", Answer(shotAt(taken), {name}), true, true},
+          Case{"by eye, no capture time", Answer(shotAt(""), {name}), false, true},
+          Case{"the camera's JPEG", cameraOnly, true, true},
+          Case{"found", Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)})}), false,
+               false}}) {
+      show(c.answer);
+      QTRY_VERIFY2(view()->panel(), c.what);
+      Offers* offers = view()->offers();
+      QCOMPARE(offers != nullptr, c.harder || c.picture);
+      if (!offers) continue;
+      QCOMPARE(offers->button() != nullptr, c.harder);
+      if (c.harder) QCOMPARE(offers->button()->text(), QString("Look Harder"));
+      QCOMPARE(offers->pictureButton()->text(), QString("Look by Picture"));
+      QVERIFY(!offers->pictureButton()->toolTip().isEmpty());
+      if (std::string(c.what) == "by eye") snap("result-by-eye-offers");
+    }
+    // While look harder runs, its progress and Stop take its place.
+    show(Answer(shotAt(taken), {name}));
+    stage->harder(std::pair<std::int64_t, std::int64_t>(120, 3000));
+    QTRY_COMPARE(view()->offers()->button()->text(), QString("Stop"));
+  }
+
+  // How look harder ended shows in the window, under the answer, and not in
+  // an alert: the raws it read and what is found now.
+  void lookHardersEndShowsInTheWindow() {
+    const std::string raw = file("card/A.jpg");
+    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)})}));
+    Message ended = Message::of(Message::Kind::allChecked);
+    ended.count = 1234;
+    w->model().setMessage(ended);
+    QTRY_VERIFY(shows(view()->harderEnd()));
+    QCOMPARE(view()->harderEnd()->text(),
+             QString("Look Harder read the capture time of 1,234 raws. It found this one."));
+    QVERIFY(!main->view()->alert());
+    snap("result-harder-ended");
+    // Any other message still comes as an alert.
+    w->model().setMessage(Message::of(Message::Kind::gone));
+    QTRY_VERIFY(main->view()->alert());
+    QTRY_VERIFY(!shows(view()->harderEnd()));
+    main->view()->alert()->close();
+  }
+
+  // Under each candidate's name the strip says what tells it from the
+  // others: its folder, its day, or both, as they differ.
+  void theStripSaysWhatTellsCandidatesApart() {
+    const auto at = [](const char* relative, const std::string& captured) {
+      Match m = matchOf("DSCF7522.RAF", Sureness::name, {copyAt(1, "Card", std::nullopt)}, Reason::sameTime, captured);
+      m.copies.front().relative = relative;
+      return m;
+    };
+    struct Case {
+      const char* what;
+      std::vector<Match> matches;
+      std::vector<QString> said;
+    };
+    for (const Case& c :
+         {Case{"folders differ",
+               {at("2020/Wedding/DSCF7522.RAF", taken), at("2021/Card dump/DSCF7522.RAF", taken)},
+               {"Wedding", "Card dump"}},
+          Case{"days differ",
+               {at("DCIM/DSCF7522.RAF", "2020:03:12 09:05:01"), at("DCIM/DSCF7522.RAF", "2021:07:01 10:00:00")},
+               {"12 March 2020", "1 July 2021"}},
+          Case{"both differ",
+               {at("A/DSCF7522.RAF", "2020:03:12 09:05:01"), at("B/DSCF7522.RAF", "2021:07:01 10:00:00")},
+               {"A \u00b7 12 March 2020", "B \u00b7 1 July 2021"}},
+          Case{"neither, one at the drive's top",
+               {at("DSCF7522.RAF", ""), at("DCIM/DSCF7522.RAF", "")},
+               {"Card", "DCIM"}},
+          Case{"neither", {at("X/DSCF7522.RAF", ""), at("X/DSCF7522.RAF", "")}, {"X", "X"}}})
+      QCOMPARE(Strip::details(c.matches), c.said);
+  }
+
+  // However many candidates, the strip's scroll bar lies below the tiles:
+  // it covers neither their labels nor the outline.
+  void theStripsScrollBarNeverCoversTheTiles() {
+    std::vector<Match> twelve;
+    for (int i = 1; i <= 12; ++i)
+      twelve.push_back(matchOf("F" + std::to_string(i) + ".RAF", Sureness::name, {copyAt(i, "Card", std::nullopt)},
+                               Reason::sameTime, "2020:03:" + std::to_string(10 + i) + " 09:05:01"));
+    main->resize(760, 540);
+    show(Answer(shotAt(taken), twelve));
+    Strip* strip = view()->strip();
+    QTRY_VERIFY(strip->horizontalScrollBar()->isVisible());
+    for (Tile* tile : strip->tiles()) QVERIFY(tile->height() <= strip->viewport()->height());
+    QVERIFY(strip->viewport()->geometry().bottom() < strip->horizontalScrollBar()->mapTo(strip, QPoint(0, 0)).y());
+    QCOMPARE(strip->tiles()[2]->detail()->fullText(), QString("13 March 2020"));
+    snap("result-strip-twelve");
+    main->resize(980, 680);
+  }
+
+  // A long detail sentence wraps within the room kept for two lines: the
+  // pictures stay where they were from one item to the next.
+  void thePicturesStayInPlaceWhateverTheDetailSays() {
+    const std::string raw = file("card/A.jpg");
+    main->resize(760, 540);
+    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)})}));
+    QTRY_VERIFY(view()->jpeg()->isVisible());
+    QTest::qWait(50);
+    const int shortAt = view()->jpeg()->mapTo(main, QPoint(0, 0)).y();
+    Match dng = matchOf("A.DNG", Sureness::likely, {copyAt(2, "Card", raw)}, Reason::sameFraction);
+    dng.smallDng = true;
+    show(Answer(shotAt(taken), {dng}));
+    QTRY_VERIFY(view()->detail()->text().contains("small DNG"));
+    QTest::qWait(50);
+    QVERIFY(view()->detail()->heightForWidth(view()->detail()->width()) > view()->detail()->fontMetrics().height());
+    QCOMPARE(view()->jpeg()->mapTo(main, QPoint(0, 0)).y(), shortAt);
+    main->resize(980, 680);
+  }
+
   void theStripShowsTwelveCandidatesAndAClickMovesTheOutline() {
     std::vector<Match> three;
     for (int i = 1; i <= 3; ++i)
@@ -298,6 +466,31 @@ class ResultViewTest : public QObject, StagedWindow {
         QVERIFY(panel->scroll()->verticalScrollBar()->maximum() > 0);
       }
     }
+  }
+
+  // A copy that a copy-out made says so, and a copy with editors' sidecars
+  // beside it counts them and names them in its tip; a plain copy says
+  // neither.
+  void copyRowsTellDeliveredCopiesAndSidecars() {
+    const std::string raw = file("card/A.jpg");
+    Copy original = copyAt(1, "Card", raw);
+    original.sidecars = {"DSCF1.xmp", "DSCF1.RAF.pp3"};
+    Copy delivered = copyAt(2, "Card", raw);
+    delivered.delivered = true;
+    show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {original, delivered, copyAt(3, "Card", raw)})}));
+    auto* panel = qobject_cast<Copies*>(view()->panel());
+    QVERIFY(panel);
+    const QList<QWidget*> rows = panel->findChildren<QWidget*>("copy");
+    QCOMPARE(rows.size(), 3);
+    auto* first = rows[0]->findChild<QLabel*>("notes");
+    QVERIFY(first);
+    QCOMPARE(first->text(), QString("2 sidecars"));
+    QVERIFY(first->toolTip().contains("DSCF1.xmp, DSCF1.RAF.pp3"));
+    auto* second = rows[1]->findChild<QLabel*>("notes");
+    QVERIFY(second);
+    QCOMPARE(second->text(), QString("Copied out"));
+    QVERIFY(!rows[2]->findChild<QLabel*>("notes"));
+    snap("result-copies-delivered-sidecars");
   }
 
   // A system font half as large again makes the rows of copies, their buttons

@@ -47,14 +47,32 @@ class ShellTest : public QObject {
     delegate.openFiles({"/a.jpg", "/b.jpg"});
     delegate.openFiles({"/c.jpg"});
     delegate.openFiles({});
-    delegate.ready([&](const std::vector<std::string>& given) { calls.push_back(given); });
+    std::vector<bool> adding;
+    delegate.ready([&](const std::vector<std::string>& given, bool add) {
+      calls.push_back(given);
+      adding.push_back(add);
+    });
     QCOMPARE(calls.size(), std::size_t(1));
     QCOMPARE(calls[0], (std::vector<std::string>{"/a.jpg", "/b.jpg", "/c.jpg"}));
+    QCOMPARE(adding[0], false);
     QVERIFY(delegate.early().empty());
-    // Later ones go straight through, one call each.
+    // Later ones go straight through, one call each, adding as they were told.
     delegate.openFiles({"/d.jpg"});
-    QCOMPARE(calls.size(), std::size_t(2));
+    delegate.openFiles({"/e.jpg"}, true);
+    QCOMPARE(calls.size(), std::size_t(3));
     QCOMPARE(calls[1], std::vector<std::string>{"/d.jpg"});
+    QCOMPARE(adding, (std::vector<bool>{false, false, true}));
+
+    // Early files that all came to be added are added; one replacing drop
+    // among them makes the lot a replacing one.
+    for (const bool mixed : {false, true}) {
+      Delegate later;
+      later.openFiles({"/f.jpg"}, true);
+      later.openFiles({"/g.jpg"}, !mixed);
+      std::optional<bool> added;
+      later.ready([&](const std::vector<std::string>&, bool add) { added = add; });
+      QCOMPARE(added, std::optional<bool>(!mixed));
+    }
   }
 
   void commandLineFilesAreSearchedOnceTheMainWindowIsUp() {
@@ -78,17 +96,26 @@ class ShellTest : public QObject {
     Handover handover;
     QVERIFY(handover.listen(socket));
     connect(&handover, &Handover::received, w.app.get(),
-            [&](const std::vector<std::string>& given) { w.app->delegate().openFiles(given); });
+            [&](const std::vector<std::string>& given, bool adding) { w.app->delegate().openFiles(given, adding); });
     const std::string a = w.picture(std::string("b\xff.jpg")), b = w.picture("a.jpg");
     // The second start blocks on its socket, as a process of its own would.
     std::string why;
-    auto sent = std::async(std::launch::async, [&] { return Handover::send(socket, {a, b}, why); });
+    auto sent = std::async(std::launch::async, [&] { return Handover::send(socket, {a, b}, false, why); });
     QTRY_COMPARE_WITH_TIMEOUT(paths(w.model()), (std::vector<std::string>{b, a}), 10000);
     QCOMPARE(sent.get(), Handover::Sent::taken);
     QVERIFY(w.waitIdle());
 
+    // tolvane --add: the files join the list; one already listed is not
+    // listed twice, and the one it names first is selected.
+    const std::string c = w.picture("c.jpg"), d = w.picture("--add.jpg");
+    auto added = std::async(std::launch::async, [&] { return Handover::send(socket, {c, a, d}, true, why); });
+    QTRY_COMPARE_WITH_TIMEOUT(paths(w.model()), (std::vector<std::string>{b, a, d, c}), 10000);
+    QCOMPARE(w.model().current()->path, d);
+    QCOMPARE(added.get(), Handover::Sent::taken);
+    QVERIFY(w.waitIdle());
+
     // With nobody listening the start is the first one.
-    QCOMPARE(Handover::send(socket + "-none", {a}, why), Handover::Sent::none);
+    QCOMPARE(Handover::send(socket + "-none", {a}, false, why), Handover::Sent::none);
   }
 
   void aSocketLeftByAnEndedInstanceIsTakenOver() {
@@ -144,10 +171,11 @@ class ShellTest : public QObject {
     QMenu* file = main->menuBar()->actions().at(0)->menu();
     QStringList texts;
     for (QAction* item : file->actions()) texts << (item->isSeparator() ? "-" : item->text());
-    QCOMPARE(texts, (QStringList{"Open…", "Find from a List…", "Copy Raws to a Folder…", "-", "Show the Opening",
-                                 "Opening Sound", "Play the Opening", "-", "Look Through the Drives Again", "-",
-                                 "Quit Tolvane"}));
+    QCOMPARE(texts, (QStringList{"Open…", "Add JPEGs…", "Find from a List…", "Copy Raws to a Folder…", "-",
+                                 "Show the Opening", "Opening Sound", "Play the Opening", "-",
+                                 "Look Through the Drives Again", "-", "Quit Tolvane"}));
     QCOMPARE(main->action("Open…")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(main->action("Add JPEGs…")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     QCOMPARE(main->action("Copy Raws to a Folder…")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     QCOMPARE(main->action("Look Through the Drives Again")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
     const QList<QKeySequence> help = main->action("Tolvane Help")->shortcuts();
@@ -278,7 +306,10 @@ class ShellTest : public QObject {
     QVERIFY(!w.model().message());
   }
 
-  void theDesktopEntryOffersToOpenPicturesRawsAndFolders() {
+  // The entry opens the pictures a drop takes, and neither folders (every
+  // program that opens one would open Tolvane, and revealing a raw could
+  // start it again) nor raws, which it refuses.
+  void theDesktopEntryOffersToOpenPicturesButNeitherRawsNorFolders() {
     QFile entry(TOLVANE_DESKTOP_ENTRY);
     QVERIFY(entry.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(entry.readAll()).split('\n');
@@ -288,9 +319,10 @@ class ShellTest : public QObject {
     QStringList types;
     for (const QString& line : lines)
       if (line.startsWith("MimeType=")) types = line.mid(9).split(';', Qt::SkipEmptyParts);
-    for (const char* type : {"image/jpeg", "image/heic", "image/png", "image/tiff", "image/x-fuji-raf",
-                             "image/x-canon-cr3", "image/x-adobe-dng", "inode/directory"})
-      QVERIFY2(types.contains(type), type);
+    QCOMPARE(types, (QStringList{"image/jpeg", "image/png", "image/tiff", "image/webp", "image/heic", "image/heif",
+                                 "image/vnd.adobe.photoshop"}));
+    for (const QString& type : types)
+      QVERIFY2(type != "inode/directory" && !type.startsWith("image/x-"), qPrintable(type));
   }
 };
 

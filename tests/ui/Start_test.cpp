@@ -24,7 +24,7 @@ class StartTest : public QObject {
     QTest::addColumn<QString>("err");  // all of stderr
     const std::vector<std::string> none{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
     QTest::newRow("--help") << std::vector<std::string>{"--help"} << none << 0
-                            << "usage: tolvane [--] [FILE|FOLDER]...\n"
+                            << "usage: tolvane [--add] [--] [FILE|FOLDER]...\n"
                             << "";
     QTest::newRow("-h among files") << std::vector<std::string>{"a.jpg", "-h"} << none << 0 << "usage: tolvane"
                                     << "";

@@ -226,6 +226,11 @@
             <numerusform>%n Byte</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 %2 %3</source>
+        <comment>day, month, year</comment>
+        <translation>%1. %2 %3</translation>
+    </message>
 </context>
 <context>
     <name>Words</name>
@@ -604,6 +609,42 @@
         <source>Nothing on the drives that answered looks like it.</source>
         <translation>Nichts auf den Laufwerken, die antworteten, sieht so aus.</translation>
     </message>
+    <message>
+        <source>%1: a different file is already called %2 in the folder</source>
+        <comment>file, the name it was to have</comment>
+        <translation>%1: Im Ordner heißt schon eine andere Datei %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Look Harder read the capture time of %Ln raws.</source>
+        <translation>
+            <numerusform>„Gründlicher suchen“ hat die Aufnahmezeit von %Ln Raw-Datei gelesen.</numerusform>
+            <numerusform>„Gründlicher suchen“ hat die Aufnahmezeit von %Ln Raw-Dateien gelesen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Look Harder is done.</source>
+        <translation>„Gründlicher suchen“ ist fertig.</translation>
+    </message>
+    <message>
+        <source>It found this one.</source>
+        <translation>Diese wurde gefunden.</translation>
+    </message>
+    <message>
+        <source>This one is still not found.</source>
+        <translation>Diese ist noch nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 found now.</source>
+        <comment>pictures found, pictures dropped</comment>
+        <translation>Jetzt %1 von %2 gefunden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>With %Ln sidecars (edits and ratings).</source>
+        <translation>
+            <numerusform>Mit %Ln Begleitdatei (Bearbeitungen und Bewertungen).</numerusform>
+            <numerusform>Mit %Ln Begleitdateien (Bearbeitungen und Bewertungen).</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tolvane::ConnectButton</name>
@@ -642,6 +683,27 @@
     <message>
         <source>Not answering</source>
         <translation>Antwortet nicht</translation>
+    </message>
+    <message>
+        <source>Copied out</source>
+        <translation>Herauskopiert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln sidecars</source>
+        <comment>edits and ratings beside the raw</comment>
+        <translation>
+            <numerusform>%Ln Begleitdatei</numerusform>
+            <numerusform>%Ln Begleitdateien</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A copy that Copy Raws to a Folder made; the original comes first.</source>
+        <translation>Eine Kopie, die „Raw-Dateien in einen Ordner kopieren“ angelegt hat; das Original steht davor.</translation>
+    </message>
+    <message>
+        <source>Sidecars (copied with the raw): %1</source>
+        <comment>file names</comment>
+        <translation>Begleitdateien (werden mit der Raw-Datei kopiert): %1</translation>
     </message>
 </context>
 <context>
@@ -718,6 +780,11 @@
             <numerusform>%n NAS antwortet nicht</numerusform>
             <numerusform>%n NAS antworten nicht</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Looked through them again at %1.</source>
+        <comment>a time of day</comment>
+        <translation>Um %1 noch einmal durchgesehen.</translation>
     </message>
 </context>
 <context>
@@ -1004,6 +1071,10 @@
         <source>Find the raws of a list of names, or open the files, on the clipboard</source>
         <translation>Die Raw-Dateien einer Liste von Namen finden oder die Dateien öffnen, die in der Zwischenablage liegen</translation>
     </message>
+    <message>
+        <source>Add JPEGs to the list (or hold Ctrl or Shift as you drop them)</source>
+        <translation>JPEGs zur Liste hinzufügen (oder beim Ablegen Strg oder Umschalt gedrückt halten)</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::HelpWindow</name>
@@ -1062,12 +1133,21 @@
             <numerusform>%Ln nicht gefunden</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Not found only (%1)</source>
+        <comment>pictures not found</comment>
+        <translation>Nur nicht gefundene (%1)</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::ItemRows</name>
     <message>
         <source>Looking</source>
         <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Chosen by hand</source>
+        <translation>Von Hand gewählt</translation>
     </message>
 </context>
 <context>
@@ -1185,6 +1265,10 @@ oder nur die Nummern: 4401 4417 4420</translation>
         <source>Find from a List…</source>
         <translation>Nach einer Liste suchen…</translation>
     </message>
+    <message>
+        <source>Add JPEGs…</source>
+        <translation>JPEGs hinzufügen…</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::Mark</name>
@@ -1203,6 +1287,10 @@ oder nur die Nummern: 4401 4417 4420</translation>
     <message>
         <source>Check by eye</source>
         <translation>Selbst vergleichen</translation>
+    </message>
+    <message>
+        <source>Only the camera&apos;s JPEG</source>
+        <translation>Nur das JPEG der Kamera</translation>
     </message>
 </context>
 <context>
@@ -1223,6 +1311,9 @@ oder nur die Nummern: 4401 4417 4420</translation>
         <comment>drive names</comment>
         <translation>Diesmal nicht durchgesehen: %1</translation>
     </message>
+</context>
+<context>
+    <name>tolvane::Offers</name>
     <message>
         <source>Reading capture times</source>
         <translation>Lese Aufnahmezeiten</translation>
@@ -1404,6 +1495,18 @@ oder nur die Nummern: 4401 4417 4420</translation>
     <message>
         <source>A name from a list: no picture</source>
         <translation>Ein Name von einer Liste: kein Bild</translation>
+    </message>
+    <message>
+        <source>Chosen by hand</source>
+        <translation>Von Hand gewählt</translation>
+    </message>
+    <message>
+        <source>Not This One</source>
+        <translation>Doch nicht diese</translation>
+    </message>
+    <message>
+        <source>Use This One</source>
+        <translation>Diese nehmen</translation>
     </message>
 </context>
 <context>

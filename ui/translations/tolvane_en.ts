@@ -95,6 +95,20 @@
             <numerusform>plug in %1 for %Ln raws</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>With %Ln sidecars (edits and ratings).</source>
+        <translation>
+            <numerusform>With %Ln sidecar (edits and ratings).</numerusform>
+            <numerusform>With %Ln sidecars (edits and ratings).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Look Harder read the capture time of %Ln raws.</source>
+        <translation>
+            <numerusform>Look Harder read the capture time of %Ln raw.</numerusform>
+            <numerusform>Look Harder read the capture time of %Ln raws.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tolvane::Copies</name>
@@ -104,6 +118,14 @@
         <translation>
             <numerusform>%Ln copy, %1</numerusform>
             <numerusform>%Ln copies, %1 each</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln sidecars</source>
+        <comment>edits and ratings beside the raw</comment>
+        <translation>
+            <numerusform>%Ln sidecar</numerusform>
+            <numerusform>%Ln sidecars</numerusform>
         </translation>
     </message>
 </context>

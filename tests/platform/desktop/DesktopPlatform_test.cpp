@@ -5,8 +5,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include "DesktopSession.h"
 #include "platform/core/Url.h"
@@ -114,8 +117,75 @@ TEST(DesktopReveal, TheFileManagerShowsTheFilesByTheirBytes) {
   EXPECT_EQ(fileManager.nextCall(), (std::vector<std::string>{fileUri(paths[0]), fileUri(paths[1])}));
 }
 
-TEST(DesktopReveal, WithoutAFileManagerTheFolderIsOpened) {
+// PATH as a folder of the test's own, holding the programs put in it, for as
+// long as it lives: no file manager of the machine's is found.
+class OwnPath {
+ public:
+  OwnPath() : was_(std::getenv("PATH") ? std::getenv("PATH") : "") { setenv("PATH", dir.path().c_str(), 1); }
+  ~OwnPath() { setenv("PATH", was_.c_str(), 1); }
+  // A program that writes each of its arguments on a line of `record`.
+  void recorder(const std::string& name, const std::string& record) {
+    test::writeFile(dir / name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + record + "'; done\n");
+    std::filesystem::permissions(dir / name, std::filesystem::perms::owner_all);
+  }
+  test::TempDir dir;
+
+ private:
+  std::string was_;
+};
+
+// What `record` holds once something was written there, or at the deadline.
+std::string waitFor(const std::string& record) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (test::readFile(record).empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(50ms);
+  return test::readFile(record);
+}
+
+// Without a file manager on the bus, one that selects files from its command
+// line is run on them, the files given as their bytes; its folders are not
+// opened as well.
+TEST(DesktopReveal, WithoutAFileManagerOnTheBusOneThatSelectsFromItsCommandLineShowsThem) {
   if (test::DesktopSession::current->bus.empty()) GTEST_SKIP() << "no session bus";
+  OwnPath path;
+  test::TempDir dir;
+  const std::string record = dir / "dolphin-args";
+  path.recorder("dolphin", record);
+  const std::vector<std::string> files{dir / "caf\xE9/DSCF7522.RAF", dir / "-x/DSCF7523.RAF"};
+  DesktopPlatform platform;
+  platform.reveal(files);
+  EXPECT_EQ(waitFor(record), "--select\n" + files[0] + "\n" + files[1] + "\n");
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(test::readFile(test::DesktopSession::current->opened), "");
+}
+
+// Where Tolvane is what opens folders (an older version registered itself
+// for them), revealing never starts it again: nothing is opened.
+TEST(DesktopReveal, TolvaneItselfIsNeverTheFileManager) {
+  test::DesktopSession& session = *test::DesktopSession::current;
+  if (session.bus.empty()) GTEST_SKIP() << "no session bus";
+  OwnPath path;
+  test::TempDir dir;
+  const std::string record = dir / "tolvane-args";
+  path.recorder("tolvane-recorder", record);
+  const std::string mimeapps = session.folder + "/config/mimeapps.list";
+  const std::string before = test::readFile(mimeapps);
+  test::writeFile(session.folder + "/data/applications/tolvane.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Tolvane\nExec=" + (path.dir / "tolvane-recorder") +
+                      " %U\nMimeType=inode/directory;\n");
+  test::writeFile(mimeapps, "[Default Applications]\ninode/directory=tolvane.desktop\n");
+  ASSERT_EQ(Desktop::fileManager(), "tolvane.desktop");
+  DesktopPlatform platform;
+  platform.reveal({dir / "DSCF7522.RAF"});
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(test::readFile(record), "");
+  test::writeFile(mimeapps, before);
+  std::filesystem::remove(session.folder + "/data/applications/tolvane.desktop");
+}
+
+TEST(DesktopReveal, WithoutAnyFileManagerTheFolderIsOpened) {
+  if (test::DesktopSession::current->bus.empty()) GTEST_SKIP() << "no session bus";
+  OwnPath path;
   test::TempDir dir;
   test::writeFile(dir / "a b/DSCF7522.RAF", "raw");
   DesktopPlatform platform;
