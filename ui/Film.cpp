@@ -31,7 +31,15 @@ Film::Film(const QString& resource, QObject* parent) : QObject(parent), player_(
   connect(player_.get(), &QMediaPlayer::mediaStatusChanged, this, &Film::look);
 }
 
-Film::~Film() { stop(); }
+Film::~Film() {
+  stop();
+  // Qt 6.4's GStreamer player, destroyed with a film set, can take its
+  // decoder apart after its own members are gone and crash (seen as often as
+  // one run in four while the film still loads). Without a film it has no
+  // decoder left to take apart.
+  player_->setSource(QUrl());
+  if (jingle_) jingle_->setSource(QUrl());
+}
 
 QUrl Film::jingleFile(const std::string& folder) {
   for (const char* extension : {"wav", "m4a", "mp3"}) {

@@ -10,9 +10,7 @@ namespace tolvane {
 
 // Draws a film player's pictures filling the whole view, cropped to fill it,
 // on black, at an opacity that lets the window behind show through. Main
-// thread only. The player must go before its view: Qt 6.4's GStreamer
-// player, destroyed after the sink it was given, crashes (the overlay makes
-// the film first, so its children go in that order).
+// thread only.
 class FilmView : public QWidget {
   Q_OBJECT
 
