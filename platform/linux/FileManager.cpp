@@ -9,6 +9,7 @@
 
 #include "base/Log.h"
 #include "base/Path.h"
+#include "platform/linux/Desktop.h"
 
 namespace tolvane {
 
@@ -51,16 +52,6 @@ const Selecting selecting[] = {{"nautilus", {"--select"}, "org.gnome.Nautilus.de
                                {"nemo", {}, "nemo.desktop"},
                                {"caja", {"--select"}, "caja.desktop"},
                                {"thunar", {}, "thunar.desktop"}};
-
-// The desktop entry that opens folders in this session; empty when none.
-std::string folderHandler() {
-  std::string id;
-  if (GAppInfo* app = g_app_info_get_default_for_type("inode/directory", FALSE)) {
-    if (const char* name = g_app_info_get_id(app)) id = name;
-    g_object_unref(app);
-  }
-  return id;
-}
 
 // Runs a selecting file manager on the paths: the one that opens folders
 // here when it is one of them, else the first installed. The paths go to
@@ -115,7 +106,7 @@ void FileManager::show(const std::vector<std::string>& paths) {
   for (const std::string& path : paths)
     if (std::string item = uri(path); !item.empty()) uris.push_back(item);
   if (uris.empty() || showItems(uris)) return;
-  const std::string handler = folderHandler();
+  const std::string handler = Desktop::fileManager();
   if (selectWithCommand(paths, handler)) return;
   openFolders(paths, handler);
 }
