@@ -27,6 +27,10 @@ namespace tolvane {
 
 namespace {
 
+// A capture time kept whole on one line: the detail wraps between its words
+// but never inside "12 March 2020, 09:05:01".
+QString unbroken(const std::string& captured) { return Wording::nice(captured).replace(' ', QChar::Nbsp); }
+
 // Whether the match's first copy lies on a share that does not answer now.
 bool unanswered(const Model& model, const Match& match) {
   return !match.copies.empty() && model.notAnswering().count(match.copies.front().driveID) > 0;
@@ -239,15 +243,15 @@ void ResultView::showHeader(const Item& item, const std::optional<Match>& match)
     detail = tr("A small DNG. Still looking for the full raw");
   } else if (match) {
     detail = Words::why(*match);
-    if (!match->captured.empty()) detail += ". " + tr("Taken %1", "a capture time").arg(Wording::nice(match->captured));
+    if (!match->captured.empty()) detail += ". " + tr("Taken %1", "a capture time").arg(unbroken(match->captured));
   } else if (item.listed) {
     detail = tr("No raw has this frame number on the drives looked at");
   } else {
     if (answer.shot.valid()) {
       detail = answer.shot.model.empty()
-                   ? tr("Taken %1", "a capture time").arg(Wording::nice(answer.shot.captured))
+                   ? tr("Taken %1", "a capture time").arg(unbroken(answer.shot.captured))
                    : tr("Taken %1 on %2", "a capture time, a camera model")
-                         .arg(Wording::nice(answer.shot.captured), QString::fromStdString(answer.shot.model));
+                         .arg(unbroken(answer.shot.captured), QString::fromStdString(answer.shot.model));
     } else {
       detail = tr("This JPEG has no capture time, so only its name and its picture can be used");
     }

@@ -149,7 +149,7 @@ class FindListTest : public QObject {
 
     ResultView* result = main->view()->resultView();
     QCOMPARE(result->headline()->text(), QString("Probably this one"));
-    QCOMPARE(result->detail()->text(),
+    QCOMPARE(seen(result->detail()->text()),
              QString("In the same shoot as the rest of the list. Taken 12 June 2023, 15:00:00"));
     QCOMPARE(result->jpeg()->title()->text(), QString("On the list"));
     QCOMPARE(result->jpeg()->name()->fullText(), QString("DSC_4401.jpg"));

@@ -99,7 +99,7 @@ class GermanTest : public QObject {
     ResultView* result = main->view()->resultView();
     QVERIFY(result);
     QTRY_COMPARE(result->headline()->text(), QString("Gefunden"));
-    QCOMPARE(result->detail()->text(),
+    QCOMPARE(seen(result->detail()->text()),
              QString("Gleiche Bildnummer, gleiche Aufnahmezeit. Aufgenommen am 15. August 2023, 18:30:00"));
     QCOMPARE(result->showButton()->text(), QString("In Dateien zeigen"));
     ItemList* list = main->view()->itemList();
@@ -115,7 +115,7 @@ class GermanTest : public QObject {
     QTRY_VERIFY(main->view()->resultView() && main->view()->resultView()->item() == sunset);
     result = main->view()->resultView();
     QCOMPARE(result->headline()->text(), QString("Keine Raw-Datei gefunden"));
-    QCOMPARE(result->detail()->text(), QString("Aufgenommen am 16. August 2023, 20:15:00 mit X-T5"));
+    QCOMPARE(seen(result->detail()->text()), QString("Aufgenommen am 16. August 2023, 20:15:00 mit X-T5"));
     QTRY_VERIFY(result->panel());
     const QString panel = result->panel()->findChildren<QLabel*>().front()->text();
     QCOMPARE(panel, QString("Auf 1 angeschlossenen Laufwerk gesucht."));

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTextLayout>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -168,7 +169,8 @@ class ResultViewTest : public QObject, StagedWindow {
   void aSureMatchSaysWhyAndWhenAndReturnShowsItInTheFileManager() {
     const std::string raw = file("card/DCIM/DSCF7522.jpg");
     show(Answer(shotAt(taken), {matchOf("DSCF7522.RAF", Sureness::sure, {copyAt(1, "Card", raw)})}));
-    QCOMPARE(view()->detail()->text(), QString("Same frame number, same capture time. Taken 12 March 2020, 09:05:01"));
+    QCOMPARE(seen(view()->detail()->text()),
+             QString("Same frame number, same capture time. Taken 12 March 2020, 09:05:01"));
     QVERIFY(shows(view()->showButton()));
     // GNOME's file manager is Files.
     QCOMPARE(view()->showButton()->text(), QString("Show in Files"));
@@ -189,6 +191,32 @@ class ResultViewTest : public QObject, StagedWindow {
     QCOMPARE(w->platform.revealed().front(), std::vector<std::string>{raw});
   }
 
+  // However narrow the window, the detail breaks between its words, never
+  // inside the capture time.
+  void theCaptureTimeIsNeverSplitAcrossLines() {
+    const std::string raw = file("card/DCIM/DSCF7522.jpg");
+    show(Answer(shotAt(taken), {matchOf("DSCF7522.RAF", Sureness::sure, {copyAt(1, "Card", raw)})}));
+    const QString text = view()->detail()->text();
+    const qsizetype from = seen(text).indexOf("12 March 2020, 09:05:01");
+    QVERIFY(from >= 0);
+    const qsizetype to = from + QString("12 March 2020, 09:05:01").size();
+    for (int width = 100; width <= 900; width += 5) {
+      QTextLayout layout(text, view()->detail()->font());
+      QTextOption wrapped;
+      wrapped.setWrapMode(QTextOption::WordWrap);
+      layout.setTextOption(wrapped);
+      layout.beginLayout();
+      int line = 0, first = -1, last = -1;
+      for (QTextLine each = layout.createLine(); each.isValid(); each = layout.createLine(), ++line) {
+        each.setLineWidth(width);
+        if (each.textStart() <= from && from < each.textStart() + each.textLength()) first = line;
+        if (each.textStart() < to && to <= each.textStart() + each.textLength()) last = line;
+      }
+      layout.endLayout();
+      QVERIFY2(first >= 0 && first == last, qPrintable(QString("at %1 px").arg(width)));
+    }
+  }
+
   void theDetailLineCoversEachCase() {
     const std::string raw = file("card/A.jpg");
     TempDir found;
@@ -203,13 +231,15 @@ class ResultViewTest : public QObject, StagedWindow {
     QCOMPARE(view()->raw()->title()->text(), QString("A small DNG"));
     snap("result-small-dng");
     stage->scans({});
-    QTRY_COMPARE(view()->detail()->text(), QString("This is a small DNG, not the full raw. Same frame number, same "
-                                                   "capture time. Taken 12 March 2020, 09:05:01"));
+    QTRY_COMPARE(seen(view()->detail()->text()),
+                 QString("This is a small DNG, not the full raw. Same frame number, same "
+                         "capture time. Taken 12 March 2020, 09:05:01"));
 
     // Month 13 and texts without six numbers stay as they were.
     for (const std::string odd : {"2020:13:12 09:05:01", "2020:03:12", "soon"}) {
       show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)}, Reason::sameTime, odd)}));
-      QCOMPARE(view()->detail()->text(), "Same frame number, same capture time. Taken " + QString::fromStdString(odd));
+      QCOMPARE(seen(view()->detail()->text()),
+               "Same frame number, same capture time. Taken " + QString::fromStdString(odd));
     }
     // Without a capture time on the match there is nothing after its reason.
     show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, {copyAt(1, "Card", raw)}, Reason::sameTime, "")}));
@@ -228,7 +258,7 @@ class ResultViewTest : public QObject, StagedWindow {
     // No match: the JPEG's own time and camera, and the other raws.
     show(Answer(shotAt(taken, "X-T3"), {}, 1));
     QCOMPARE(
-        view()->detail()->text(),
+        seen(view()->detail()->text()),
         QString("Taken 12 March 2020, 09:05:01 on X-T3. 1 other raw has the same number but a different photograph"));
     show(Answer(shotAt(""), {}, 2));
     QCOMPARE(view()->detail()->text(),

@@ -28,6 +28,9 @@ void screenshot(QWidget* widget, const QString& name);
 // panel's title, or an empty text when no panel came or the button would not
 // press.
 QString chooseFolder(App& app, const std::string& folder);
+// A label's text with the spaces that keep a capture time on one line
+// written as plain spaces, to compare with what a reader sees.
+inline QString seen(QString text) { return text.replace(QChar::Nbsp, ' '); }
 
 // The application on an index in a temporary folder and a scripted desktop
 // without drives unless a test plugs some in. Main thread only.
