@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PhotoDrive.h"
 #include "support/TempDir.h"
 
 namespace tolvane {
@@ -22,11 +23,7 @@ std::vector<std::string> names(const std::vector<Match>& matches) {
 TEST(PictureFinderTest, ClosestGivesStoredPrintsClosestFirstAndNeverAFileGone) {
   test::TempDir dir;
   PhotoIndex index(dir / "index.db");
-  Drive card;
-  card.id = card.name = "card";
-  card.mount = dir / "card";
-  card.connected = true;
-  index.saveDrive(card);
+  const Drive card = test::savedDrive(index, "card", dir / "card");
   index.save({{"", 1, {raw("A.RAF"), raw("C.RAF"), raw("B.RAF")}, {}}}, "card");
   const auto id = [&](const std::string& key) { return index.byKey(key, false).at(0).id; };
   const CompactPrint wanted{{0, 0, 0, 0}};

@@ -43,11 +43,7 @@ TEST(RelayTest, AShareThroughItAnswersLateAndItsBytesAreCounted) {
   EXPECT_GT(relay.toServer(), 0u);
 
   PhotoIndex index(home / "index.db");
-  Drive drive;
-  drive.id = drive.name = "nas";
-  drive.mount = home / "nas";
-  drive.network = true;
-  index.saveDrive(drive);
+  const Drive drive = test::savedDrive(index, "nas", home / "nas", true);
   EXPECT_EQ(Scanner().scan(drive, index), Scanner::Outcome::done(0));
   EXPECT_EQ(index.byKey("DSCF7029", false).size(), 1u);
   std::size_t stored = 0;

@@ -140,11 +140,7 @@ TEST_F(SshfsShare, AReadAfterMountingAgainListsTheFoldersThatChangedAndNoOther) 
 
   test::TempDir store;
   PhotoIndex index(store / "index.db");
-  Drive drive;
-  drive.id = drive.name = "nas";
-  drive.mount = home / "nas";
-  drive.network = true;
-  index.saveDrive(drive);
+  const Drive drive = test::savedDrive(index, "nas", home / "nas", true);
   ASSERT_EQ(Scanner().scan(drive, index), Scanner::Outcome::done(0));
 
   // On the server: a new raw in one folder; a card's 250 raws copied into

@@ -35,6 +35,16 @@ void PhotoDrive::scan(PhotoIndex& index) const {
   EXPECT_EQ(outcome.unread(), 0) << record.id;
 }
 
+Drive savedDrive(PhotoIndex& index, const std::string& id, const std::string& mount, bool network) {
+  Drive drive;
+  drive.id = drive.name = id;
+  drive.mount = mount;
+  drive.network = network;
+  drive.connected = true;
+  index.saveDrive(drive);
+  return drive;
+}
+
 std::string raw(const std::string& captured, const std::string& subsec, const std::string& model) {
   return pb::raf(pb::cameraJpeg({"FUJIFILM", model, "Digital Camera X-T3 Ver3.00", "", captured, subsec}));
 }

@@ -36,6 +36,11 @@ class PhotoDrive {
   Drive record;
 };
 
+// A connected drive named after its id, mounted at `mount`, recorded in
+// `index`: for tests that lay out the drive's folder themselves (a share's
+// mount point, a folder of their own).
+Drive savedDrive(PhotoIndex& index, const std::string& id, const std::string& mount, bool network = false);
+
 // Pictures whose headers say when they were taken, by an X-T3 unless told
 // otherwise. A raw (a Fujifilm RAF) with this capture time and fraction of a
 // second; an empty time leaves it out.
