@@ -20,11 +20,17 @@ using namespace tolvane::test;
 
 namespace {
 
+// A match with its one copy on the card, as the staged drives have it.
 Match matchOf(const std::string& name, Sureness sureness) {
   Match m;
   m.name = name;
   m.size = 25'000'000;
   m.sureness = sureness;
+  Copy copy;
+  copy.drive = copy.driveID = "Card";
+  copy.relative = "DCIM/" + name;
+  copy.path = "/media/Card/DCIM/" + name;
+  m.copies.push_back(copy);
   return m;
 }
 
