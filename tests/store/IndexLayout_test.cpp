@@ -4,8 +4,15 @@
 #include "store/IndexLayout.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <thread>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +36,17 @@ const char* const dirsTable =
 const char* const textFiles =
     "CREATE TABLE files (id INTEGER PRIMARY KEY, dir INTEGER, name TEXT, key TEXT, kind INTEGER, "
     "size INTEGER, mtime INTEGER, day INTEGER, captured TEXT, subsec TEXT, model TEXT)";
+// Layouts 2 to 5: capture times as seconds, models by number, keys as texts.
+const char* const compactFiles =
+    "CREATE TABLE files (id INTEGER PRIMARY KEY, dir INTEGER, name TEXT, key TEXT, kind INTEGER, "
+    "size INTEGER, mtime INTEGER, day INTEGER, captured, subsec TEXT, model INTEGER)";
+const char* const compactIndexes[] = {
+    "CREATE INDEX f_dir ON files(dir)",
+    "CREATE INDEX f_key ON files(key)",
+    "CREATE INDEX f_day ON files(day) WHERE kind < 3 AND captured IS NULL",
+    "CREATE INDEX f_mtime ON files(mtime) WHERE kind < 3 AND captured IS NULL",
+    "CREATE INDEX f_cap ON files(captured) WHERE kind < 3 AND captured > 0",
+};
 const char* const textIndexes[] = {
     "CREATE INDEX f_dir ON files(dir)",
     "CREATE INDEX f_key ON files(key)",
@@ -88,6 +106,7 @@ struct Older {
   bool compact = false;  // capture times as seconds (layout 2)
   bool began = false;    // dirs.began, the compact layouts only
   bool sized = false;    // dirs.size (layout 4)
+  bool delivered = false;  // the delivered table (layout 5)
 };
 
 class OlderLayout : public testing::TestWithParam<Older> {
@@ -98,9 +117,11 @@ class OlderLayout : public testing::TestWithParam<Older> {
     db.run(unversionedVolumes);
     db.run(dirsTable);
     if (older.compact) {
-      db.run(IndexLayout::filesTable);
+      db.run(compactFiles);
+      for (const char* index : compactIndexes) db.run(index);
       fillCompact(db, older.raws, older.began);
       if (older.sized) db.run("ALTER TABLE dirs ADD COLUMN size INTEGER");
+      if (older.delivered) db.run(IndexLayout::deliveredTable);
     } else {
       db.run(textFiles);
       for (const char* index : textIndexes) db.run(index);
@@ -115,6 +136,7 @@ struct Answers {
   std::vector<FileRow> inFolder;  // every file, by id
   std::vector<FileRow> atTime;    // by the valid capture time
   std::vector<FileRow> undated;
+  std::vector<FileRow> byKey;  // the raws and HEICs of one key, and the camera's JPEG of it
   std::map<std::string, std::int64_t> raws;
   bool operator==(const Answers&) const = default;
 };
@@ -124,6 +146,8 @@ Answers answers(PhotoIndex& index) {
   out.inFolder = index.byIds({3, 4, 5, 6, 9, 12});
   out.atTime = index.byCaptured("2024:01:02 03:04:05", "2024:01:02 03:04:05");
   out.undated = index.undated(7);
+  out.byKey = index.byKey("DSCF0001", false);
+  for (FileRow& row : index.byKey("DSCF0001", true)) out.byKey.push_back(std::move(row));
   out.raws = index.rawCounts();
   return out;
 }
@@ -137,6 +161,10 @@ TEST_P(OlderLayout, IsBroughtUpToTodaysLayoutKeepingEveryRowAndAnswer) {
   {
     PhotoIndex readOnly(path, true);
     before = answers(readOnly);
+    // Its folder as it was listed; what the layout did not yet keep is unknown.
+    const auto folders = readOnly.dirs("card");
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders.at("DCIM"), (PhotoIndex::Dir{7, 1234.5, 0, -1}));
   }
   {
     Database db(path);
@@ -151,6 +179,8 @@ TEST_P(OlderLayout, IsBroughtUpToTodaysLayoutKeepingEveryRowAndAnswer) {
   EXPECT_EQ(before.inFolder[4].captured, "2024:01:02 03:04:05.5");
   ASSERT_EQ(before.atTime.size(), 1u);
   EXPECT_EQ(before.atTime[0].id, 3);
+  ASSERT_EQ(before.byKey.size(), 2u);
+  EXPECT_EQ(before.byKey[1].id, 12);
 
   PhotoIndex index(path);
   EXPECT_EQ(answers(index), before);
@@ -169,6 +199,9 @@ TEST_P(OlderLayout, IsBroughtUpToTodaysLayoutKeepingEveryRowAndAnswer) {
   EXPECT_EQ(texts(db, "SELECT typeof(captured) FROM files WHERE id IN (3,4,6) ORDER BY id"),
             (std::vector<std::string>{"integer", "integer", "text"}));
   EXPECT_EQ(texts(db, "SELECT typeof(model) FROM files WHERE id=3"), std::vector<std::string>{"integer"});
+  // Keys are worked out from the names that spell them, and read back the same.
+  EXPECT_EQ(texts(db, "SELECT DISTINCT typeof(keyed) FROM files"), std::vector<std::string>{"integer"});
+  EXPECT_EQ(texts(db, "SELECT key FROM files WHERE id=9"), std::vector<std::string>{"DSCF0005"});
   // Every folder is listed again: none of these files says which raw
   // extensions its folders were listed with.
   EXPECT_EQ(texts(db, "SELECT mtime FROM dirs WHERE id=7"), std::vector<std::string>{"0.0"});
@@ -203,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(Index, OlderLayout,
                                          Older{"CompactWithoutListingStarts", 2, true, true, false, true},
                                          Older{"Compact", 2, true, true, false, true, true},
                                          Older{"KeptWithoutFolderSizes", 3, true, true, false, true, true},
-                                         Older{"Sized", 4, true, true, false, true, true, true}),
+                                         Older{"Sized", 4, true, true, false, true, true, true},
+                                         Older{"Delivered", 5, true, true, false, true, true, true, true}),
                          [](const testing::TestParamInfo<Older>& info) { return std::string(info.param.name); });
 
 // A step that fails leaves the file as it was: the transaction of the open
@@ -247,6 +281,159 @@ TEST(IndexLayout, StoredTimesReadBackAsTheyWereGiven) {
   }
   Database db(dir / "index.db");
   EXPECT_EQ(texts(db, "SELECT count(*) FROM models"), std::vector<std::string>{"1"});
+}
+
+// A key is worked out from the name wherever the name spells it, and kept as
+// its text wherever it does not; either way it reads back exactly as given,
+// and the search by key finds the file.
+TEST(IndexLayout, KeysReadBackAsGivenWhetherTheNameSpellsThemOrNot) {
+  struct Case {
+    const char* name;
+    const char* key;
+    bool spelled;
+  };
+  const Case cases[] = {
+      {"DSCF7522.RAF", "DSCF7522", true},
+      {"dscf7523.raf", "DSCF7523", true},              // letters in capitals
+      {"IMG_1234.CR3", "IMG1234", true},               // a character between letters and digits
+      {"_DSC1235.ARW", "DSC1235", true},               // not at the start
+      {"20200312_DSCF7524-41.jpg", "DSCF7524", true},  // behind a date
+      {"1236_DSCF1236.RAF", "DSCF1236", true},         // the digits earlier without the letters
+      {"P1000123.RW2", "P1000123", true},
+      {"DSC_12345678.NEF", "DSC12345678", true},  // eight digits
+      {"00012345.RAF", "00012345", true},         // digits alone
+      {"DSCF0001_Ã©tÃ©.RAF", "DSCF0001", true},  // other characters only after the key
+      {"Ã©tÃ©_DSCF0002.RAF", "DSCF0002", false},  // SQLite would count them as one each
+      {"" "DSCF0003.RAF", "DSCF0003", false},               // bytes that are no UTF-8
+      {"ABCDEFGHIJKLMNOP1237.RAF", "ABCDEFGHIJKLMNOP1237", false},  // more letters than the positions hold
+      {"DSCF123456789.RAF", "DSCF123456789", false},                // more digits
+      {"renamed.RAF", "DSCF7525", false},                           // a key the name does not spell
+      {"A.RAF", "K", false},
+      {"dscf7526.RAF", "dscf7526", false},  // a key given in small letters is kept as given
+      {"X.RAF", "", false},
+  };
+  test::TempDir dir;
+  PhotoIndex index(dir / "index.db");
+  Drive card;
+  card.id = "card";
+  index.saveDrive(card);
+  PhotoIndex::Listing listing{"DCIM", 1.0, {}, {}};
+  for (const Case& c : cases) listing.files.push_back({c.name, c.key, Kind::raw, 1, 1, 0});
+  index.save({listing}, "card");
+  Database db(dir / "index.db");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(db.rows("SELECT typeof(keyed), key FROM files WHERE name=?", {Val::text(c.name)},
+                      [](const Database::Row& r) { return r.str(0) + " " + r.str(1); }),
+              std::vector<std::string>{std::string(c.spelled ? "integer " : "text ") + c.key});
+    if (!*c.key) continue;
+    const std::vector<FileRow> found = index.byKey(c.key, false);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, c.name);
+    EXPECT_EQ(found[0].key, c.key);
+  }
+}
+
+// The step to keys worked out from names writes the files table anew in the
+// open's one transaction: a program killed at any moment of it leaves the
+// older layout whole, which the next open brings up to date.
+TEST(IndexLayout, AnOpenKilledWhileItWritesTheFilesAnewLeavesTheOlderLayoutWhole) {
+  test::TempDir dir;
+  const std::string older = dir / "older.db";
+  {
+    Database db(older);
+    db.run(unversionedVolumes);
+    db.run(dirsTable);
+    db.run(compactFiles);
+    for (const char* index : compactIndexes) db.run(index);
+    db.run("ALTER TABLE volumes ADD COLUMN remote TEXT DEFAULT ''");
+    db.run("ALTER TABLE volumes ADD COLUMN raws INTEGER DEFAULT 0");
+    db.run("ALTER TABLE dirs ADD COLUMN began REAL DEFAULT 0");
+    db.run("ALTER TABLE dirs ADD COLUMN size INTEGER");
+    db.run(IndexLayout::modelsTable);
+    db.run(IndexLayout::deliveredTable);
+    db.run("INSERT INTO models VALUES (1,'X-T3')");
+    db.run("INSERT INTO volumes (id,name,mount,network,startup,raws) VALUES ('card','Card','/media/card',0,0,50000)");
+    // 50,000 raws in 250 folders, every other one dated, the counters wrapping.
+    db.run(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<249)\n"
+        "INSERT INTO dirs (id,vol,path,mtime,began,size) SELECT i+1,'card','DCIM/'||i,1000.5,999.5,4096 FROM n");
+    db.run(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<50000)\n"
+        "INSERT INTO files SELECT i, 1+(i-1)/200, printf('DSCF%04d.RAF',i%10000), printf('DSCF%04d',i%10000), 1,\n"
+        "  20000000+i, 1700000000+i, 20240102, CASE WHEN i%2 THEN 1704164645+i END, CASE WHEN i%2 THEN '12' END,\n"
+        "  CASE WHEN i%2 THEN 1 END FROM n");
+    db.run("PRAGMA user_version=5");
+  }
+  // Every row as both layouts read it back.
+  const auto rows = [](const std::string& path) {
+    Database db(path);
+    return db.rows(
+        "SELECT group_concat(r, ';') FROM (SELECT id||'|'||dir||'|'||name||'|'||key||'|'||kind||'|'||size||'|'||"
+        "mtime||'|'||day||'|'||ifnull(captured,'-')||'|'||ifnull(subsec,'-')||'|'||ifnull(model,'-') AS r "
+        "FROM files ORDER BY id)",
+        {}, [](const Database::Row& r) { return r.str(0); });
+  };
+  const std::vector<std::string> before = rows(older);
+  ASSERT_EQ(Database(older).rows("SELECT count(*) FROM files", {}, [](const Database::Row& r) { return r.int64(0); }),
+            std::vector<std::int64_t>{50000});
+  const auto copy = [&](const std::string& to) {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(to + suffix);
+    std::filesystem::copy_file(older, to);
+  };
+
+  // How long a whole open takes here, to kill the others at points inside it.
+  const std::string timed = dir / "timed.db";
+  copy(timed);
+  const auto start = std::chrono::steady_clock::now();
+  { PhotoIndex index(timed); }
+  const auto whole = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(rows(timed), before);
+
+  int killedPartWay = 0;
+  for (const double part : {0.1, 0.3, 0.5, 0.7}) {
+    SCOPED_TRACE(part);
+    const std::string path = dir / "killed.db";
+    copy(path);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      const char started = 1;
+      if (write(ready[1], &started, 1) != 1) _exit(1);
+      PhotoIndex index(path);
+      _exit(0);
+    }
+    close(ready[1]);
+    char started = 0;
+    ASSERT_EQ(read(ready[0], &started, 1), 1);
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(whole * part));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    int version = 0;
+    {
+      Database db(path);
+      version = IndexLayout::version(db);
+      EXPECT_EQ(texts(db, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    }
+    EXPECT_TRUE(version == IndexLayout::delivered || version == IndexLayout::current) << version;
+    killedPartWay += version == IndexLayout::delivered;
+    EXPECT_EQ(rows(path), before);
+    {
+      PhotoIndex index(path);
+      EXPECT_EQ(index.byKey("DSCF0042", false).size(), 5u);
+      EXPECT_EQ(index.rawCounts(), (std::map<std::string, std::int64_t>{{"card", 50000}}));
+    }
+    Database db(path);
+    EXPECT_EQ(IndexLayout::version(db), IndexLayout::current);
+    EXPECT_EQ(rows(path), before);
+  }
+  EXPECT_GT(killedPartWay, 0) << "every open had ended before it was killed";
 }
 
 }  // namespace
