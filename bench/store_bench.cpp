@@ -16,13 +16,11 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "base/FrameKey.h"
 #include "capture/Shot.h"
 #include "samples/PhotoBytes.h"
-#include "store/IndexLayout.h"
 #include "store/PhotoIndex.h"
 
 namespace {
@@ -189,7 +187,7 @@ void step(sqlite3* db, sqlite3_stmt* st) {
 void bareInserts(sqlite3* db) {
   sqlite3_stmt *dirInsert, *fileInsert;
   sqlite3_prepare_v2(db, "INSERT INTO dirs (vol,path,mtime) VALUES (?,?,?)", -1, &dirInsert, nullptr);
-  sqlite3_prepare_v2(db, "INSERT INTO files (dir,name,keyed,kind,size,mtime,day) VALUES (?,?,?,?,?,?,?)", -1, &fileInsert,
+  sqlite3_prepare_v2(db, "INSERT INTO files (dir,name,key,kind,size,mtime,day) VALUES (?,?,?,?,?,?,?)", -1, &fileInsert,
                      nullptr);
   exec(db, "BEGIN IMMEDIATE");
   for (const std::vector<Listing>& batch : corpus()) {
@@ -202,10 +200,7 @@ void bareInserts(sqlite3* db) {
       for (const Listing::File& file : listing.files) {
         sqlite3_bind_int64(fileInsert, 1, dir);
         sqlite3_bind_text(fileInsert, 2, file.name.c_str(), -1, SQLITE_TRANSIENT);
-        // The key as the index stores it: where the name spells it, or its text.
-        const tolvane::Val keyed = tolvane::IndexLayout::spelledKey(file.name, file.key);
-        if (const auto* at = std::get_if<std::int64_t>(&keyed.value())) sqlite3_bind_int64(fileInsert, 3, *at);
-        else sqlite3_bind_text(fileInsert, 3, file.key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(fileInsert, 3, file.key.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(fileInsert, 4, static_cast<int>(file.kind));
         sqlite3_bind_int64(fileInsert, 5, file.size);
         sqlite3_bind_int64(fileInsert, 6, file.mtime);

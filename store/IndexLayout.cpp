@@ -1,24 +1,13 @@
 #include "store/IndexLayout.h"
 
-#include <algorithm>
-#include <string_view>
-#include <utility>
-#include <variant>
-#include <vector>
-
 #include "capture/Shot.h"
 #include "store/KindCodes.h"
 
 namespace tolvane {
 
-// `key` is worked out from the name and `keyed` whenever it is read, and
-// only the key index holds it: an integer in `keyed` says where the name
-// spells the key (see spelledKey), a text is the key itself.
 const char* const IndexLayout::filesTable =
-    "CREATE TABLE IF NOT EXISTS files (id INTEGER PRIMARY KEY, dir INTEGER, name TEXT, "
-    "key TEXT AS (CASE WHEN typeof(keyed)='integer' THEN upper(substr(name,(keyed>>8)+1,(keyed>>4)&15))||"
-    "substr(name,(keyed>>8)+((keyed>>4)&15)+((keyed>>3)&1)+1,(keyed&7)+4) ELSE keyed END), "
-    "kind INTEGER, size INTEGER, mtime INTEGER, day INTEGER, captured, subsec TEXT, model INTEGER, keyed)";
+    "CREATE TABLE IF NOT EXISTS files (id INTEGER PRIMARY KEY, dir INTEGER, name TEXT, key TEXT, kind INTEGER, "
+    "size INTEGER, mtime INTEGER, day INTEGER, captured, subsec TEXT, model INTEGER)";
 const char* const IndexLayout::modelsTable =
     "CREATE TABLE IF NOT EXISTS models (id INTEGER PRIMARY KEY, name TEXT UNIQUE)";
 
@@ -27,11 +16,6 @@ const char* const IndexLayout::deliveredTable =
     "WITHOUT ROWID";
 
 namespace {
-
-// The files table of layouts 2 to 5, which kept each key as its text.
-const char* const keyTextFiles =
-    "CREATE TABLE files (id INTEGER PRIMARY KEY, dir INTEGER, name TEXT, key TEXT, kind INTEGER, "
-    "size INTEGER, mtime INTEGER, day INTEGER, captured, subsec TEXT, model INTEGER)";
 
 // To 1. A file from before versioning is read again in full: every folder
 // counts as changed and every drive as never read to the end.
@@ -54,7 +38,7 @@ void compactTimes(Database& db) {
   db.run("INSERT OR IGNORE INTO models (name) SELECT DISTINCT model FROM files WHERE model>''");
   // Its indexes and trigger go with the old table; the open makes them anew.
   db.run("ALTER TABLE files RENAME TO files_text");
-  db.run(keyTextFiles);
+  db.run(IndexLayout::filesTable);
   db.run(
       "INSERT INTO files (id,dir,name,key,kind,size,mtime,day,captured,subsec,model)\n"
       "SELECT id,dir,name,key,kind,size,mtime,day,\n"
@@ -96,43 +80,6 @@ void folderSizes(Database& db) {
 // them again.
 void deliveries(Database& db) { db.run(IndexLayout::deliveredTable); }
 
-// To 6. Keys are no longer stored beside the names that spell them: the
-// files table is written anew with every row's id, each key that its name
-// spells as a few positions in `keyed`, any other as its text. The
-// positions are worked out here, row by row, into a table of their own that
-// the copy takes them from.
-void keysFromNames(Database& db) {
-  if (IndexLayout::hasColumn(db, "files", "keyed")) return;  // made in today's layout
-  db.run("CREATE TEMP TABLE spelled (id INTEGER PRIMARY KEY, keyed INTEGER)");
-  std::vector<std::pair<std::int64_t, std::int64_t>> spelled;
-  db.rows("SELECT id,name,key FROM files WHERE key>''", {}, [&](const Database::Row& r) {
-    const Val keyed = IndexLayout::spelledKey(r.str(1), r.str(2));
-    if (const auto* at = std::get_if<std::int64_t>(&keyed.value())) spelled.emplace_back(r.int64(0), *at);
-    return 0;
-  });
-  constexpr std::size_t perStatement = 32;
-  std::string many = "INSERT INTO temp.spelled (id,keyed) VALUES (?,?)";
-  for (std::size_t i = 1; i < perStatement; ++i) many += ",(?,?)";
-  std::vector<Val> args;
-  std::size_t at = 0;
-  for (; at + perStatement <= spelled.size(); at += perStatement) {
-    args.clear();
-    for (std::size_t i = at; i < at + perStatement; ++i) args.insert(args.end(), {spelled[i].first, spelled[i].second});
-    db.run(many, args);
-  }
-  for (; at < spelled.size(); ++at)
-    db.run("INSERT INTO temp.spelled (id,keyed) VALUES (?,?)", {spelled[at].first, spelled[at].second});
-  // Its indexes and trigger go with the old table; the open makes them anew.
-  db.run("ALTER TABLE files RENAME TO files_keys");
-  db.run(IndexLayout::filesTable);
-  db.run(
-      "INSERT INTO files (id,dir,name,keyed,kind,size,mtime,day,captured,subsec,model)\n"
-      "SELECT f.id,f.dir,f.name,ifnull(s.keyed,f.key),f.kind,f.size,f.mtime,f.day,f.captured,f.subsec,f.model\n"
-      "FROM files_keys f LEFT JOIN temp.spelled s ON s.id=f.id ORDER BY f.id");
-  db.run("DROP TABLE files_keys");
-  db.run("DROP TABLE temp.spelled");
-}
-
 // Each step, by the version it brings a file to, in order, with the fixed
 // text that sets that version.
 struct Step {
@@ -144,8 +91,7 @@ constexpr Step steps[] = {{1, fromUnversioned, "PRAGMA user_version=1"},
                           {IndexLayout::compact, compactTimes, "PRAGMA user_version=2"},
                           {IndexLayout::kept, keptColumns, "PRAGMA user_version=3"},
                           {IndexLayout::sized, folderSizes, "PRAGMA user_version=4"},
-                          {IndexLayout::delivered, deliveries, "PRAGMA user_version=5"},
-                          {IndexLayout::spelled, keysFromNames, "PRAGMA user_version=6"}};
+                          {IndexLayout::delivered, deliveries, "PRAGMA user_version=5"}};
 
 // Every version from 1 to today's has its step, in order, and each step's
 // text sets its own version.
@@ -179,34 +125,6 @@ bool IndexLayout::hasColumn(Database& db, const char* table, const char* column)
   return !db.rows("SELECT 1 FROM pragma_table_info(?) WHERE name=?", {Val::text(table), Val::text(column)},
                   [](const Database::Row&) { return 0; })
               .empty();
-}
-
-Val IndexLayout::spelledKey(const std::string& name, const std::string& key) {
-  // The key's letters, at most 15, and then its 4 to 8 digits.
-  std::size_t letters = 0;
-  while (letters < key.size() && key[letters] >= 'A' && key[letters] <= 'Z') ++letters;
-  const std::size_t digits = key.size() - letters;
-  const bool shaped = letters <= 15 && digits >= 4 && digits <= 8 &&
-                      std::all_of(key.begin() + letters, key.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!shaped) return key;
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  const std::string_view wanted(key);
-  for (std::size_t at = name.find(wanted.substr(letters)); at != std::string::npos;
-       at = name.find(wanted.substr(letters), at + 1)) {
-    for (const std::size_t gap : {0, 1}) {
-      if (gap > at || letters > at - gap || (gap == 1 && letters == 0)) continue;
-      const std::size_t from = at - gap - letters;
-      bool same = true;
-      for (std::size_t i = 0; i < letters && same; ++i) same = upper(name[from + i]) == key[i];
-      // SQLite counts characters, not bytes: the positions hold only where
-      // every byte up to the key's end is ASCII.
-      same = same && std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(at + digits),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-      if (same)
-        return static_cast<std::int64_t>((from << 8) | (letters << 4) | (gap << 3) | (digits - 4));
-    }
-  }
-  return key;
 }
 
 Val IndexLayout::storedTime(const std::string& captured) {

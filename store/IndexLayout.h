@@ -23,10 +23,7 @@ namespace tolvane {
 //      so every folder is listed once more);
 //   5  the files that copy-outs made, by drive, folder and name, so that a
 //      delivered copy is never taken for the raw it was copied from (from
-//      4: the table added, empty: earlier copy-outs were not remembered);
-//   6  keys worked out from the names that spell them, kept only by the key
-//      index, which takes a seventh off a file's row (from 5: the files
-//      table written anew).
+//      4: the table added, empty: earlier copy-outs were not remembered).
 // A file is brought from its version to today's one step at a time; a new
 // file is made at 0 in today's tables and takes every step, which change
 // nothing in it but the columns steps 3 and 4 add. Stateless; every function runs
@@ -37,8 +34,7 @@ constexpr int compact = 2;    // capture times as seconds, models by number
 constexpr int kept = 3;       // addresses, raw counts and listing starts are columns of every file
 constexpr int sized = 4;      // folders keep their own size
 constexpr int delivered = 5;  // the files copy-outs made are remembered
-constexpr int spelled = 6;    // keys are worked out from the names
-constexpr int current = spelled;
+constexpr int current = delivered;
 
 // The files table and the camera models it names, as made in today's layout.
 // `captured` has no type, so it keeps what it is given: NULL for a file never
@@ -61,15 +57,6 @@ void stepUp(Database& db, int from);
 
 // Whether `table` has a column named `column`. Throws DBError.
 bool hasColumn(Database& db, const char* table, const char* column);
-
-// What `files.keyed` stores for a file's name and key: where the name spells
-// the key, as one integer (bits 0-2: its digits less 4; bit 3: one character
-// between its letters and its digits; bits 4-7: how many letters; above:
-// where the letters begin, in characters from the name's start), which
-// `files.key` reads back as the letters in capitals and then the digits;
-// else the key's text, as it is. A key is spelled only where reading it back
-// gives it exactly.
-Val spelledKey(const std::string& name, const std::string& key);
 
 // A capture text as the compact layout stores it, and back from a column.
 Val storedTime(const std::string& captured);

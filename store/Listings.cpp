@@ -109,8 +109,8 @@ class FileInserts {
       args.clear();
       for (std::size_t i = at; i < at + each; ++i) {
         const auto& [dir, file] = waiting[i];
-        args.insert(args.end(), {dir, Val::text(file->name), IndexLayout::spelledKey(file->name, file->key),
-                                 static_cast<int>(file->kind), file->size, file->mtime, file->day});
+        args.insert(args.end(), {dir, Val::text(file->name), Val::text(file->key), static_cast<int>(file->kind),
+                                 file->size, file->mtime, file->day});
       }
       db.run(sql, args);
     }
@@ -118,7 +118,7 @@ class FileInserts {
   }
 
  private:
-  static constexpr const char* head = "INSERT INTO files (dir,name,keyed,kind,size,mtime,day) VALUES ";
+  static constexpr const char* head = "INSERT INTO files (dir,name,key,kind,size,mtime,day) VALUES ";
 
   Database& db;
   std::vector<std::pair<std::int64_t, const PhotoIndex::Listing::File*>> waiting;

@@ -36,10 +36,7 @@ const char* const dirsTable =
 const char* const textFiles =
     "CREATE TABLE files (id INTEGER PRIMARY KEY, dir INTEGER, name TEXT, key TEXT, kind INTEGER, "
     "size INTEGER, mtime INTEGER, day INTEGER, captured TEXT, subsec TEXT, model TEXT)";
-// Layouts 2 to 5: capture times as seconds, models by number, keys as texts.
-const char* const compactFiles =
-    "CREATE TABLE files (id INTEGER PRIMARY KEY, dir INTEGER, name TEXT, key TEXT, kind INTEGER, "
-    "size INTEGER, mtime INTEGER, day INTEGER, captured, subsec TEXT, model INTEGER)";
+// The indexes of layouts 2 to 5.
 const char* const compactIndexes[] = {
     "CREATE INDEX f_dir ON files(dir)",
     "CREATE INDEX f_key ON files(key)",
@@ -117,7 +114,7 @@ class OlderLayout : public testing::TestWithParam<Older> {
     db.run(unversionedVolumes);
     db.run(dirsTable);
     if (older.compact) {
-      db.run(compactFiles);
+      db.run(IndexLayout::filesTable);
       for (const char* index : compactIndexes) db.run(index);
       fillCompact(db, older.raws, older.began);
       if (older.sized) db.run("ALTER TABLE dirs ADD COLUMN size INTEGER");
@@ -199,9 +196,6 @@ TEST_P(OlderLayout, IsBroughtUpToTodaysLayoutKeepingEveryRowAndAnswer) {
   EXPECT_EQ(texts(db, "SELECT typeof(captured) FROM files WHERE id IN (3,4,6) ORDER BY id"),
             (std::vector<std::string>{"integer", "integer", "text"}));
   EXPECT_EQ(texts(db, "SELECT typeof(model) FROM files WHERE id=3"), std::vector<std::string>{"integer"});
-  // Keys are worked out from the names that spell them, and read back the same.
-  EXPECT_EQ(texts(db, "SELECT DISTINCT typeof(keyed) FROM files"), std::vector<std::string>{"integer"});
-  EXPECT_EQ(texts(db, "SELECT key FROM files WHERE id=9"), std::vector<std::string>{"DSCF0005"});
   // Every folder is listed again: none of these files says which raw
   // extensions its folders were listed with.
   EXPECT_EQ(texts(db, "SELECT mtime FROM dirs WHERE id=7"), std::vector<std::string>{"0.0"});
@@ -283,100 +277,61 @@ TEST(IndexLayout, StoredTimesReadBackAsTheyWereGiven) {
   EXPECT_EQ(texts(db, "SELECT count(*) FROM models"), std::vector<std::string>{"1"});
 }
 
-// A key is worked out from the name wherever the name spells it, and kept as
-// its text wherever it does not; either way it reads back exactly as given,
-// and the search by key finds the file.
-TEST(IndexLayout, KeysReadBackAsGivenWhetherTheNameSpellsThemOrNot) {
-  struct Case {
-    const char* name;
-    const char* key;
-    bool spelled;
-  };
-  const Case cases[] = {
-      {"DSCF7522.RAF", "DSCF7522", true},
-      {"dscf7523.raf", "DSCF7523", true},              // letters in capitals
-      {"IMG_1234.CR3", "IMG1234", true},               // a character between letters and digits
-      {"_DSC1235.ARW", "DSC1235", true},               // not at the start
-      {"20200312_DSCF7524-41.jpg", "DSCF7524", true},  // behind a date
-      {"1236_DSCF1236.RAF", "DSCF1236", true},         // the digits earlier without the letters
-      {"P1000123.RW2", "P1000123", true},
-      {"DSC_12345678.NEF", "DSC12345678", true},  // eight digits
-      {"00012345.RAF", "00012345", true},         // digits alone
-      {"DSCF0001_Ã©tÃ©.RAF", "DSCF0001", true},  // other characters only after the key
-      {"Ã©tÃ©_DSCF0002.RAF", "DSCF0002", false},  // SQLite would count them as one each
-      {"" "DSCF0003.RAF", "DSCF0003", false},               // bytes that are no UTF-8
-      {"ABCDEFGHIJKLMNOP1237.RAF", "ABCDEFGHIJKLMNOP1237", false},  // more letters than the positions hold
-      {"DSCF123456789.RAF", "DSCF123456789", false},                // more digits
-      {"renamed.RAF", "DSCF7525", false},                           // a key the name does not spell
-      {"A.RAF", "K", false},
-      {"dscf7526.RAF", "dscf7526", false},  // a key given in small letters is kept as given
-      {"X.RAF", "", false},
-  };
-  test::TempDir dir;
-  PhotoIndex index(dir / "index.db");
-  Drive card;
-  card.id = "card";
-  index.saveDrive(card);
-  PhotoIndex::Listing listing{"DCIM", 1.0, {}, {}};
-  for (const Case& c : cases) listing.files.push_back({c.name, c.key, Kind::raw, 1, 1, 0});
-  index.save({listing}, "card");
-  Database db(dir / "index.db");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(db.rows("SELECT typeof(keyed), key FROM files WHERE name=?", {Val::text(c.name)},
-                      [](const Database::Row& r) { return r.str(0) + " " + r.str(1); }),
-              std::vector<std::string>{std::string(c.spelled ? "integer " : "text ") + c.key});
-    if (!*c.key) continue;
-    const std::vector<FileRow> found = index.byKey(c.key, false);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].name, c.name);
-    EXPECT_EQ(found[0].key, c.key);
-  }
-}
-
-// The step to keys worked out from names writes the files table anew in the
-// open's one transaction: a program killed at any moment of it leaves the
-// older layout whole, which the next open brings up to date.
+// The step to capture times as seconds writes the files table anew, inside
+// the open's one transaction: a program killed at any moment of it leaves
+// the older layout whole, answering as before, and the next open brings it
+// up to date.
 TEST(IndexLayout, AnOpenKilledWhileItWritesTheFilesAnewLeavesTheOlderLayoutWhole) {
   test::TempDir dir;
   const std::string older = dir / "older.db";
+  constexpr int files = 50000, folders = 250;
   {
     Database db(older);
     db.run(unversionedVolumes);
     db.run(dirsTable);
-    db.run(compactFiles);
-    for (const char* index : compactIndexes) db.run(index);
+    db.run(textFiles);
+    for (const char* index : textIndexes) db.run(index);
     db.run("ALTER TABLE volumes ADD COLUMN remote TEXT DEFAULT ''");
-    db.run("ALTER TABLE volumes ADD COLUMN raws INTEGER DEFAULT 0");
-    db.run("ALTER TABLE dirs ADD COLUMN began REAL DEFAULT 0");
-    db.run("ALTER TABLE dirs ADD COLUMN size INTEGER");
-    db.run(IndexLayout::modelsTable);
-    db.run(IndexLayout::deliveredTable);
-    db.run("INSERT INTO models VALUES (1,'X-T3')");
-    db.run("INSERT INTO volumes (id,name,mount,network,startup,raws) VALUES ('card','Card','/media/card',0,0,50000)");
-    // 50,000 raws in 250 folders, every other one dated, the counters wrapping.
+    db.run("INSERT INTO volumes (id,name,mount,network,startup) VALUES ('card','Card','/media/card',0,0)");
     db.run(
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<249)\n"
-        "INSERT INTO dirs (id,vol,path,mtime,began,size) SELECT i+1,'card','DCIM/'||i,1000.5,999.5,4096 FROM n");
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<?)\n"
+        "INSERT INTO dirs (id,vol,path,mtime) SELECT i,'card','DCIM/'||i,1000.5 FROM n",
+        {folders});
+    // Raws whose counters wrap, every other one dated, every tenth of those
+    // with a time that is no valid one.
     db.run(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<50000)\n"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<?)\n"
         "INSERT INTO files SELECT i, 1+(i-1)/200, printf('DSCF%04d.RAF',i%10000), printf('DSCF%04d',i%10000), 1,\n"
-        "  20000000+i, 1700000000+i, 20240102, CASE WHEN i%2 THEN 1704164645+i END, CASE WHEN i%2 THEN '12' END,\n"
-        "  CASE WHEN i%2 THEN 1 END FROM n");
-    db.run("PRAGMA user_version=5");
+        "  20000000+i, 1700000000+i, 20240102,\n"
+        "  CASE WHEN i%20=1 THEN '2024:02:30 00:00:00' WHEN i%2 THEN strftime('%Y:%m:%d %H:%M:%S',1704164645+i,'unixepoch') END,\n"
+        "  CASE WHEN i%2 THEN '12' END, CASE WHEN i%2 THEN 'X-T3' END FROM n",
+        {files});
+    db.run("PRAGMA user_version=1");
   }
-  // Every row as both layouts read it back.
-  const auto rows = [](const std::string& path) {
-    Database db(path);
-    return db.rows(
-        "SELECT group_concat(r, ';') FROM (SELECT id||'|'||dir||'|'||name||'|'||key||'|'||kind||'|'||size||'|'||"
-        "mtime||'|'||day||'|'||ifnull(captured,'-')||'|'||ifnull(subsec,'-')||'|'||ifnull(model,'-') AS r "
-        "FROM files ORDER BY id)",
-        {}, [](const Database::Row& r) { return r.str(0); });
+  // What the index answers, read as it is: every dated raw, every undated
+  // one folder by folder, the raws of one key and the counts.
+  struct Answered {
+    std::vector<FileRow> rows;
+    std::map<std::string, std::int64_t> raws;
+    bool operator==(const Answered&) const = default;
   };
-  const std::vector<std::string> before = rows(older);
-  ASSERT_EQ(Database(older).rows("SELECT count(*) FROM files", {}, [](const Database::Row& r) { return r.int64(0); }),
-            std::vector<std::int64_t>{50000});
+  const auto answered = [&](const std::string& path) {
+    PhotoIndex index(path, true);
+    // A text that is no valid time falls in the range only where times are texts.
+    std::map<std::int64_t, FileRow> byId;
+    const std::string bogus = "2024:02:30 00:00:00";
+    for (auto rows : {index.byCaptured("1970:01:02 00:00:00", "2100:01:01 00:00:00"), index.byCaptured(bogus, bogus)})
+      for (FileRow& row : rows) byId.insert_or_assign(row.id, std::move(row));
+    for (int folder = 1; folder <= folders; ++folder)
+      for (FileRow& row : index.undated(folder)) byId.insert_or_assign(row.id, std::move(row));
+    std::vector<FileRow> out;
+    for (auto& [id, row] : byId) out.push_back(std::move(row));
+    for (FileRow& row : index.byKey("DSCF0042", false)) out.push_back(std::move(row));
+    return Answered{out, index.rawCounts()};
+  };
+  const Answered before = answered(older);
+  ASSERT_EQ(before.rows.size(), static_cast<std::size_t>(files + 5));
+  ASSERT_EQ(before.raws, (std::map<std::string, std::int64_t>{{"card", files}}));
   const auto copy = [&](const std::string& to) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(to + suffix);
     std::filesystem::copy_file(older, to);
@@ -388,7 +343,7 @@ TEST(IndexLayout, AnOpenKilledWhileItWritesTheFilesAnewLeavesTheOlderLayoutWhole
   const auto start = std::chrono::steady_clock::now();
   { PhotoIndex index(timed); }
   const auto whole = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(rows(timed), before);
+  EXPECT_EQ(answered(timed), before);
 
   int killedPartWay = 0;
   for (const double part : {0.1, 0.3, 0.5, 0.7}) {
@@ -421,17 +376,13 @@ TEST(IndexLayout, AnOpenKilledWhileItWritesTheFilesAnewLeavesTheOlderLayoutWhole
       version = IndexLayout::version(db);
       EXPECT_EQ(texts(db, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
     }
-    EXPECT_TRUE(version == IndexLayout::delivered || version == IndexLayout::current) << version;
-    killedPartWay += version == IndexLayout::delivered;
-    EXPECT_EQ(rows(path), before);
-    {
-      PhotoIndex index(path);
-      EXPECT_EQ(index.byKey("DSCF0042", false).size(), 5u);
-      EXPECT_EQ(index.rawCounts(), (std::map<std::string, std::int64_t>{{"card", 50000}}));
-    }
+    EXPECT_TRUE(version == 1 || version == IndexLayout::current) << version;
+    killedPartWay += version == 1;
+    EXPECT_EQ(answered(path), before);
+    { PhotoIndex index(path); }
     Database db(path);
     EXPECT_EQ(IndexLayout::version(db), IndexLayout::current);
-    EXPECT_EQ(rows(path), before);
+    EXPECT_EQ(answered(path), before);
   }
   EXPECT_GT(killedPartWay, 0) << "every open had ended before it was killed";
 }

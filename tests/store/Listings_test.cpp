@@ -456,7 +456,7 @@ TEST_F(ListingsTest, AFolderIdGivenToAnotherFolderIsNamedAfterTheNewOne) {
   side.run("DELETE FROM files WHERE dir=?", {id});
   side.run("DELETE FROM dirs WHERE id=?", {id});
   side.run("INSERT INTO dirs (id,vol,path,mtime) VALUES (?,'u2','elsewhere',1)", {id});
-  side.run("INSERT INTO files (dir,name,keyed,kind,size,mtime,day) VALUES (?,'K.RAF','K',1,1,1,0)", {id});
+  side.run("INSERT INTO files (dir,name,key,kind,size,mtime,day) VALUES (?,'K.RAF','K',1,1,1,0)", {id});
   const FileRow moved = only(index.byKey("K", false));
   EXPECT_EQ(moved.vol, "u2");
   EXPECT_EQ(moved.relative(), "elsewhere/K.RAF");
