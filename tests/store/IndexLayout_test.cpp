@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <thread>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store/PhotoIndex.h"
