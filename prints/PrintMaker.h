@@ -11,7 +11,8 @@
 // carries (Previews.h; a HEIC's thumbnail, else its image), decoded at the
 // smallest scale that still fills the print's grid. Raw image data is never
 // decoded. Stateless; any thread, several at once; failures are not
-// reported.
+// reported, but for a HEIC met when the picture libraries cannot be loaded:
+// that is said to the log and the file counts as not opened.
 namespace tolvane::PrintMaker {
 
 // What reading one file gave: `opened` false when the file could not be
