@@ -82,6 +82,17 @@ std::optional<CompactPrint> ofJpeg(std::string_view bytes, int orientation) {
   return CompactPrint::of(grey.data(), width, height, width, orientation);
 }
 
+std::optional<CompactPrint> ofRgb(std::string_view bytes, int width, int height, int orientation) {
+  const std::size_t pixels = static_cast<std::size_t>(width) * height;
+  if (width <= 0 || height <= 0 || bytes.size() < pixels * 3) return std::nullopt;
+  // The lightness a JPEG decoder gives of the same colours (ITU-R BT.601).
+  std::vector<std::uint8_t> grey(pixels);
+  const auto* rgb = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t i = 0; i < pixels; ++i, rgb += 3)
+    grey[i] = static_cast<std::uint8_t>((19595 * rgb[0] + 38470 * rgb[1] + 7471 * rgb[2] + 32768) >> 16);
+  return CompactPrint::of(grey.data(), width, height, width, orientation);
+}
+
 Made make(const std::string& path) {
   const auto reader = ByteReader::open(path, ByteReader::Use::ranges);
   if (!reader) return {};
@@ -107,7 +118,8 @@ Made make(ByteReader& reader, const std::string& path) {
   const std::optional<Previews::Preview> preview = Previews::smallest(reader);
   if (!preview) return made;
   if (const auto bytes = reader.bytes(preview->offset, preview->length))
-    made.print = ofJpeg(*bytes, preview->orientation);
+    made.print = preview->rgb ? ofRgb(*bytes, preview->width, preview->height, preview->orientation)
+                              : ofJpeg(*bytes, preview->orientation);
   return made;
 }
 
