@@ -8,16 +8,6 @@
 #include "support/ShotPrint.h"
 #include "support/TempDir.h"
 
-// The x265 encoder that makes the fixtures keeps a little memory for good per
-// encoded picture; that is its own, not the reader's. Exiv2 copies each XMP
-// namespace it registers and frees the copies only when its XMP toolkit is
-// shut down, which nothing does: loaded with the picture libraries' module
-// after the leak check was set up, its table is destroyed before the check
-// runs, and the copies show as lost. (One list for the whole test program.)
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libx265.so\nleak:Exiv2::XmpProperties::registerNs\n";
-}
-
 namespace tolvane {
 namespace {
 
