@@ -140,8 +140,11 @@ TEST(CompactPrint, AnUncompressedThumbnailIsPrintedAsItsPreviewIs) {
   for (unsigned seed = 0; seed < scenes; ++seed) {
     const int own = thumbnails[seed].distance(previews[seed]);
     EXPECT_LT(own, 24) << seed;
-    for (unsigned other = 0; other < scenes; ++other)
-      if (other != seed) EXPECT_LT(own + 32, thumbnails[seed].distance(previews[other])) << seed << " " << other;
+    for (unsigned other = 0; other < scenes; ++other) {
+      if (other != seed) {
+        EXPECT_LT(own + 32, thumbnails[seed].distance(previews[other])) << seed << " " << other;
+      }
+    }
   }
 
   // Turned as the raw is shown.
