@@ -1,9 +1,10 @@
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <span>
 #include <utility>
 
-#include "match/FinderSteps.h"
+#include "base/ShareCalls.h"
 #include "match/PictureFinder.h"
 #include "match/RawFinder.h"
 
@@ -17,10 +18,33 @@ constexpr std::size_t chunkSize = 48;
 // and still make the folder likely.
 constexpr std::int64_t margin = 86400;
 
-// A folder still holding undated files, and how many raws and HEICs it holds.
+// Files of the next folders on a network share read at once, at the most:
+// each read there waits a round trip or more, so reading one folder at a
+// time leaves the connection idle, while more than this keeps a NAS's few
+// request slots, and the reading threads, full to no gain.
+constexpr std::int64_t shareWave = 48;
+
+// A folder still holding undated files, how many raws and HEICs it holds,
+// and whether it lies on a network share.
 struct Folder {
   std::int64_t dir = 0;
   std::int64_t count = 0;
+  bool share = false;
+};
+
+// How many files of a share's folders are read at once: `shareWave`, and
+// half as many after each read of them that came close to the time a share
+// is given up after (the server is swamped, or about to stop answering),
+// growing back after each that did not, so a slow server is asked less of.
+class WaveSize {
+ public:
+  std::int64_t now() const { return size; }
+  void took(std::chrono::steady_clock::duration time) {
+    size = time > ShareCalls::deadline() / 4 ? std::max<std::int64_t>(1, size / 2) : std::min(shareWave, size * 2);
+  }
+
+ private:
+  std::int64_t size = shareWave;
 };
 
 // Whether some target time lies within a day of the span of capture times
@@ -81,7 +105,7 @@ void RawFinder::lookHarder(const std::vector<std::string>& captured, const std::
       std::span<const FileRow> rest(ends);
       for (std::size_t i = start; i < end; ++i) {
         const std::size_t n = folders[i].ends.size();
-        (near(rest.first(n), targets) ? likely : other).push_back({folders[i].dir, folders[i].count});
+        (near(rest.first(n), targets) ? likely : other).push_back({folders[i].dir, folders[i].count, drive.network});
         rest = rest.subspan(n);
       }
       progress(0, total);
@@ -89,14 +113,45 @@ void RawFinder::lookHarder(const std::vector<std::string>& captured, const std::
   }
   if (found()) return;
 
-  // Reading pass: likely folders first, until every JPEG has its raw.
-  FinderSteps::readFolders(
-      likely, other, total, cancelled, progress,
-      [&](const Folder& folder) {
-        const std::vector<FileRow> undated = index.undated(folder.dir);
-        pictures.dateAndPrint(*this, undated, index.withoutPrint(undated), map, cancelled);
-      },
-      found);
+  // Reading pass: likely folders first, until every JPEG has its raw. The
+  // next folders on a share are read together, and what they gave is kept
+  // folder by folder in this order, checking after each: the pass stops
+  // where reading them one at a time would, and keeps nothing past it.
+  std::vector<Folder> order = std::move(likely);
+  order.insert(order.end(), other.begin(), other.end());
+  WaveSize wave;
+  std::int64_t done = 0;
+  for (std::size_t next = 0; next < order.size();) {
+    if (cancelled()) return;
+    std::vector<std::pair<const Folder*, std::vector<FileRow>>> folders;
+    std::int64_t files = 0;
+    do {
+      const Folder& folder = order[next++];
+      folders.emplace_back(&folder, index.undated(folder.dir));
+      files += folder.count;
+    } while (folders.front().first->share && next < order.size() && order[next].share &&
+             files + order[next].count <= wave.now());
+
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<PictureFinder::Unstored> read;
+    if (folders.size() == 1) {
+      const std::vector<FileRow>& undated = folders.front().second;
+      pictures.dateAndPrint(*this, undated, index.withoutPrint(undated), map, cancelled);
+    } else {
+      std::vector<FileRow> rows;
+      for (const auto& [folder, undated] : folders) rows.insert(rows.end(), undated.begin(), undated.end());
+      read = pictures.readAhead(*this, rows, index.withoutPrint(rows), map, cancelled);
+    }
+    if (folders.front().first->share) wave.took(std::chrono::steady_clock::now() - start);
+    for (const auto& [folder, undated] : folders) {
+      // A stop keeps the folders before it, as it would between reads.
+      if (folder != folders.front().first && cancelled()) return;
+      if (read) pictures.keep(*read, undated);
+      done += folder->count;
+      progress(done, total);
+      if (found()) return;
+    }
+  }
 }
 
 }  // namespace tolvane
