@@ -21,6 +21,10 @@ namespace {
 // 960 costs far less than one for each batch, whose commit is most of the
 // work.
 constexpr std::size_t storeSize = 960;
+// Headers read at once where one lies on a network share: each read there
+// waits round trips, not the processor, and a share's client answers many
+// at once (SSHFS at 10 ms a way: 7 times one at a time with 16 at once).
+constexpr std::size_t shareReadsAtOnce = 32;
 
 using Shots = RawFinder::Shots;
 
@@ -112,6 +116,10 @@ std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& 
     if (!rows[i].captured) undated.push_back(i);
   if (undated.empty()) return rows;
 
+  const bool onShare = std::any_of(undated.begin(), undated.end(), [&](std::size_t i) {
+    const auto drive = drives.find(rows[i].vol);
+    return drive != drives.end() && drive->second.network;
+  });
   Storer storer(index, unstored);
   inBatches(
       undated.size(), cancelled,
@@ -147,7 +155,8 @@ std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& 
       },
       [printing] {
         if (printing) printing->store();
-      });
+      },
+      onShare ? shareReadsAtOnce : 0);
   storer.finish();
   return rows;
 }

@@ -18,11 +18,12 @@ constexpr std::size_t chunkSize = 48;
 // and still make the folder likely.
 constexpr std::int64_t margin = 86400;
 
-// Files of the next folders on a network share read at once, at the most:
-// each read there waits a round trip or more, so reading one folder at a
-// time leaves the connection idle, while more than this keeps a NAS's few
-// request slots, and the reading threads, full to no gain.
-constexpr std::int64_t shareWave = 48;
+// Files of the next folders on a network share read together, at the most:
+// each read there waits round trips, so reading one folder at a time leaves
+// the connection idle. `date` reads a share's files many at once; a wave of
+// a few times that keeps them busy, and bounds what is read past the folder
+// that completes the answers (read, but not kept).
+constexpr std::int64_t shareWave = 96;
 
 // A folder still holding undated files, how many raws and HEICs it holds,
 // and whether it lies on a network share.
@@ -32,7 +33,7 @@ struct Folder {
   bool share = false;
 };
 
-// How many files of a share's folders are read at once: `shareWave`, and
+// How many files of a share's folders are read together: `shareWave`, and
 // half as many after each read of them that came close to the time a share
 // is given up after (the server is swamped, or about to stop answering),
 // growing back after each that did not, so a slow server is asked less of.
