@@ -21,10 +21,6 @@ namespace {
 // 960 costs far less than one for each batch, whose commit is most of the
 // work.
 constexpr std::size_t storeSize = 960;
-// Headers read at once where one lies on a network share: each read there
-// waits round trips, not the processor, and a share's client answers many
-// at once (SSHFS at 10 ms a way: 7 times one at a time with 16 at once).
-constexpr std::size_t shareReadsAtOnce = 32;
 
 using Shots = RawFinder::Shots;
 
@@ -110,7 +106,7 @@ class Storer {
 }  // namespace
 
 std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& drives, const Cancelled& cancelled,
-                                     const Printing* printing, Shots* unstored) {
+                                     const Printing* printing, Shots* unstored, std::size_t atOnce) {
   std::vector<std::size_t> undated;
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (!rows[i].captured) undated.push_back(i);
@@ -156,7 +152,7 @@ std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& 
       [printing] {
         if (printing) printing->store();
       },
-      onShare ? shareReadsAtOnce : 0);
+      onShare ? (atOnce ? atOnce : shareReadsAtOnce) : 0);
   storer.finish();
   return rows;
 }

@@ -120,23 +120,23 @@ std::vector<std::pair<std::int64_t, CompactPrint>> PictureFinder::print(const st
 
 std::vector<FileRow> PictureFinder::dateAndPrint(RawFinder& finder, std::vector<FileRow> rows,
                                                  const std::vector<FileRow>& unprinted, const DriveMap& drives,
-                                                 const RawFinder::Cancelled& cancelled) {
+                                                 const RawFinder::Cancelled& cancelled, std::size_t atOnce) {
   Prints made(index, false);
   RawFinder::Printing printing{
       {}, [&made](std::int64_t id, const PrintMaker::Made& print) { made.add(id, print); }, [&made] { made.save(); }};
   for (const FileRow& row : unprinted) printing.ids.insert(row.id);
-  return finder.date(std::move(rows), drives, cancelled, &printing);
+  return finder.date(std::move(rows), drives, cancelled, &printing, nullptr, atOnce);
 }
 
 PictureFinder::Unstored PictureFinder::readAhead(RawFinder& finder, std::vector<FileRow> rows,
                                                  const std::vector<FileRow>& unprinted, const DriveMap& drives,
-                                                 const RawFinder::Cancelled& cancelled) {
+                                                 const RawFinder::Cancelled& cancelled, std::size_t atOnce) {
   Prints made(index, false);
   RawFinder::Printing printing{
       {}, [&made](std::int64_t id, const PrintMaker::Made& print) { made.add(id, print); }, [] {}};
   for (const FileRow& row : unprinted) printing.ids.insert(row.id);
   RawFinder::Shots shots;
-  finder.date(std::move(rows), drives, cancelled, &printing, &shots);
+  finder.date(std::move(rows), drives, cancelled, &printing, &shots, atOnce);
   return {{std::make_move_iterator(shots.begin()), std::make_move_iterator(shots.end())}, made.take()};
 }
 

@@ -55,9 +55,11 @@ class PictureFinder {
 
   // `finder.date(rows, ...)`, with the prints of `unprinted` (rows among
   // `rows` that were never dated) made from the same opening of each file
-  // and stored as `print` stores them. Blocks until done.
+  // and stored as `print` stores them; `atOnce` as `date` takes it. Blocks
+  // until done.
   std::vector<FileRow> dateAndPrint(RawFinder& finder, std::vector<FileRow> rows, const std::vector<FileRow>& unprinted,
-                                    const DriveMap& drives, const RawFinder::Cancelled& cancelled);
+                                    const DriveMap& drives, const RawFinder::Cancelled& cancelled,
+                                    std::size_t atOnce = 0);
 
   // What `readAhead` read and has not stored: capture times and prints
   // (none for a file without a readable preview) by row id.
@@ -69,7 +71,7 @@ class PictureFinder {
   // `dateAndPrint`, storing nothing: for reading ahead of what is known to
   // be wanted, keeping only what turns out to be (`keep`).
   Unstored readAhead(RawFinder& finder, std::vector<FileRow> rows, const std::vector<FileRow>& unprinted,
-                     const DriveMap& drives, const RawFinder::Cancelled& cancelled);
+                     const DriveMap& drives, const RawFinder::Cancelled& cancelled, std::size_t atOnce = 0);
 
   // Stores what `read` holds of `rows`, as `dateAndPrint` would have; a
   // failure to store is not an error.
