@@ -1,7 +1,7 @@
 // Tolvane beside what a Linux photographer would use instead, on one
 // generated tree of photographs with real raw headers in dated folders
 // (TOLVANE_PEERS_PHOTOS pictures, 100,000 unless it says otherwise: 125,019
-// files, with a quarter as many other files and a fortieth as many day
+// files, with a quarter as many other files and a 32nd as many day
 // folders): GNOME Tracker 3 (its file system miner and its extractor), KDE
 // Baloo (baloo_file and its extractor), plocate's updatedb and an ExifTool
 // dump of every capture time. Tracker and Baloo run headless on a session
@@ -42,6 +42,7 @@
 #include "Fastest.h"
 #include "Marked.h"
 #include "Process.h"
+#include "base/FrameKey.h"
 #include "base/Path.h"
 #include "samples/PhotoBytes.h"
 #include "support/Shares.h"
@@ -112,7 +113,14 @@ struct Measured {
   double first = -1, again = -1, one = -1, many = -1;  // seconds
   double bytesPerFile = -1;
   double peakMiB = -1;
-  int found = -1;  // of the targets
+  int found = -1;                     // of the targets
+  std::map<std::string, int> missed;  // the targets not found, by extension
+  void miss(const Target& t) { ++missed[FrameKey::split(t.name).ext]; }
+  std::string missing() const {
+    std::string out;
+    for (const auto& [ext, n] : missed) out += (out.empty() ? "" : ", ") + std::to_string(n) + " " + ext;
+    return out.empty() ? "" : " (missed " + out + ")";
+  }
 };
 
 // A way of indexing the tree and searching it.
@@ -197,10 +205,13 @@ class Tolvane {
     const Ran many = cli(all);
     m.many = many.end.seconds;
     m.found = 0;
-    for (const std::string& line : test::lines(many.out))
-      for (const Target& t : r.targets)
-        if (line.find("\"" + t.exported + "\"") != std::string::npos && line.find(t.name) != std::string::npos)
-          ++m.found;
+    for (const Target& t : r.targets) {
+      bool found = false;
+      for (const std::string& line : test::lines(many.out))
+        found = found || (line.find("\"" + t.exported + "\"") != std::string::npos && line.find(t.name) != std::string::npos);
+      if (found) ++m.found;
+      else m.miss(t);
+    }
     m.bytesPerFile = static_cast<double>(diskBytes(index) + diskBytes(index + "-wal")) / r.files;
     return m;
   }
@@ -239,6 +250,7 @@ void searchAll(Measured& m, const Run& r, const std::function<Ran(const Target&)
     const Ran ran = search(t);
     m.many += ran.end.seconds;
     if (ran.out.find(t.name) != std::string::npos) ++m.found;
+    else m.miss(t);
   }
 }
 
@@ -557,7 +569,7 @@ std::string cell(const Figure& f, double scale, const char* format) {
 struct Row {
   std::string name;
   Figure first, again, one, many, bytes, peak;
-  std::vector<int> found;
+  std::vector<std::string> found;
 
   void add(const Measured& m, const Measured* tolvane) {
     const auto put = [&](Figure& f, double value, double base) {
@@ -571,7 +583,7 @@ struct Row {
     put(many, m.many, tolvane ? tolvane->many : 0);
     put(bytes, m.bytesPerFile, tolvane ? tolvane->bytesPerFile : 0);
     put(peak, m.peakMiB, tolvane ? tolvane->peakMiB : 0);
-    found.push_back(m.found);
+    found.push_back(std::to_string(m.found) + m.missing());
   }
 };
 
@@ -582,7 +594,7 @@ void printTable(const std::vector<Row>& rows, std::size_t targets) {
       targets, targets);
   for (const Row& row : rows) {
     std::string found;
-    for (const int f : row.found) found += (found.empty() ? "" : ", ") + std::to_string(f);
+    for (const std::string& f : row.found) found += (found.empty() ? "" : "; ") + f;
     std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", row.name.c_str(), cell(row.first, 1, "%.1f").c_str(),
                 cell(row.again, 1, "%.2f").c_str(), cell(row.one, 1000, "%.0f").c_str(),
                 cell(row.many, 1, "%.2f").c_str(), cell(row.bytes, 1, "%.0f").c_str(),
@@ -598,7 +610,7 @@ void makeTree(Run& r, int photos) {
   tools::TreeShape shape;
   shape.photos = photos;
   shape.others = photos / 4;
-  shape.folders = std::max(1, photos / 40);
+  shape.folders = std::max(1, photos / 32);
   const tools::TreeReport made = tools::makePhotoTree(r.tree, shape, tools::withHeaders);
   r.files = static_cast<std::int64_t>(made.files.size());
   std::map<std::string, int> times;
@@ -682,15 +694,16 @@ int main() {
       for (std::size_t i = 0; i < peers.size(); ++i) {
         const Measured ours = tolvane.measure();
         rows[0].add(ours, nullptr);
-        std::printf("round %d, Tolvane: first %.2f s, again %.3f s, one %.0f ms, many %.2f s, found %d\n", round,
-                    ours.first, ours.again, ours.one * 1000, ours.many, ours.found);
+        std::printf("round %d, Tolvane: first %.2f s, again %.3f s, one %.0f ms, many %.2f s, found %d%s; load %s",
+                    round, ours.first, ours.again, ours.one * 1000, ours.many, ours.found, ours.missing().c_str(),
+                    test::readFile("/proc/loadavg").c_str());
         std::fflush(stdout);
         try {
           const Measured theirs = peers[i]->measure();
           rows[i + 1].add(theirs, &ours);
-          std::printf("round %d, %s: first %.2f s, again %.3f s, one %.0f ms, many %.2f s, found %d\n", round,
-                      peers[i]->name().c_str(), theirs.first, theirs.again, theirs.one * 1000, theirs.many,
-                      theirs.found);
+          std::printf("round %d, %s: first %.2f s, again %.3f s, one %.0f ms, many %.2f s, found %d%s; load %s",
+                      round, peers[i]->name().c_str(), theirs.first, theirs.again, theirs.one * 1000, theirs.many,
+                      theirs.found, theirs.missing().c_str(), test::readFile("/proc/loadavg").c_str());
         } catch (const std::runtime_error& e) {
           if (interrupted) throw;
           std::printf("round %d, %s failed: %s\n", round, peers[i]->name().c_str(), e.what());
@@ -699,8 +712,9 @@ int main() {
         bench::endMarked(r.mark);
         std::fflush(stdout);
       }
+      // After every round, so that a run cut short still leaves its figures.
+      printTable(rows, r.targets.size());
     }
-    printTable(rows, r.targets.size());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "peers_bench: %s\n", e.what());
     status = 1;
