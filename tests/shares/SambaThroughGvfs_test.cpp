@@ -176,7 +176,7 @@ TEST_F(SambaThroughGvfs, AnUnmountedShareKeepsItsCopiesAndConnectMountsItAgainTh
   EXPECT_TRUE(has(away.out, R"("relative":"2024/2024-05-06/DSCF7522.RAF","path":null)")) << away.out;
 
   const auto connect = cli({"connect"});
-  EXPECT_EQ(connect.status, 0) << connect.err;
+  EXPECT_EQ(connect.status, 0) << connect.out << connect.err;
   ASSERT_EQ(test::lines(connect.out).size(), 1u) << connect.out;
   EXPECT_EQ(connect.out, R"({"drive":")" + photosId + R"(","name":"photos","remote":")" + samba.url("photos") +
                              R"(","connected":true,"mount":")" + share + R"(","message":null,"reason":null})" + "\n");
@@ -204,7 +204,8 @@ TEST_F(SambaThroughGvfs, AShareConnectedAgainIsReadAtOnceWithoutATroubleFromItsF
 
   // Connected as its button does, then read straight away: for its first
   // seconds GVfs's folder of a share mounted again answers with errors.
-  ASSERT_EQ(cli({"connect", photosId}).status, 0);
+  const auto connect = cli({"connect", photosId});
+  ASSERT_EQ(connect.status, 0) << connect.out << connect.err;
   const auto scan = cli({"scan", "--force", "--drive", photosId});
   EXPECT_EQ(scan.status, 0) << scan.err;
   EXPECT_TRUE(has(lineWith(scan.out, photosId), R"("outcome":"done","unread":0,"message":null)")) << scan.out;

@@ -351,19 +351,8 @@ std::optional<std::string> GvfsDesktop::mount(const std::string& url, const std:
     return std::nullopt;
   }
   mounted.push_back(url);
-  // The share's folder in the FUSE folder names its share.
-  const std::string share = "share=" + url.substr(url.rfind('/') + 1);
   std::string found;
-  waitFor(startUp, [&] {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(fuse(), ignored)) {
-      const std::string name = entry.path().filename().string();
-      const std::size_t at = name.find(share);
-      if (at != std::string::npos && (at + share.size() == name.size() || name[at + share.size()] == ','))
-        found = entry.path().string();
-    }
-    return !found.empty();
-  });
+  waitFor(startUp, [&] { return !(found = shareFolder(url)).empty(); });
   // Listed is not yet there: a share mounted again in the same session
   // answers with errors through the FUSE folder for a few seconds.
   struct stat st;
@@ -374,9 +363,26 @@ std::optional<std::string> GvfsDesktop::mount(const std::string& url, const std:
   return found;
 }
 
+std::string GvfsDesktop::shareFolder(const std::string& url) const {
+  // The share's folder in the FUSE folder names its share.
+  const std::string share = "share=" + url.substr(url.rfind('/') + 1);
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(fuse(), ignored)) {
+    const std::string name = entry.path().filename().string();
+    const std::size_t at = name.find(share);
+    if (at != std::string::npos && (at + share.size() == name.size() || name[at + share.size()] == ','))
+      return entry.path().string();
+  }
+  return "";
+}
+
 bool GvfsDesktop::unmount(const std::string& url) {
   std::erase(mounted, url);
-  return runWithin(30, {program("gio"), "mount", "--unmount", url}, env()).status == 0;
+  if (runWithin(30, {program("gio"), "mount", "--unmount", url}, env()).status != 0) return false;
+  // gio returns once the backend has let go; the FUSE folder drops the
+  // share's folder a moment later, and until then the share still looks
+  // mounted to anything that lists it, as Tolvane does.
+  return waitFor(startUp, [&] { return shareFolder(url).empty(); });
 }
 
 }  // namespace tolvane::test

@@ -112,9 +112,13 @@ class GvfsDesktop {
   // the FUSE folder, or none with the reason in `error`.
   std::optional<std::string> mount(const std::string& url, const std::string& answers = "",
                                    std::string* error = nullptr);
+  // Unmounts `url` and waits until its folder has left the FUSE folder.
   bool unmount(const std::string& url);
 
  private:
+  // The share's folder in the FUSE folder, or "" while it has none.
+  std::string shareFolder(const std::string& url) const;
+
   TempDir folder;
   std::string runtime;
   std::string bus;
