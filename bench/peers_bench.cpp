@@ -17,7 +17,8 @@
 // how many of the 200 pictures each search found. It prints one table of the
 // medians, each as a ratio to Tolvane's in the same rounds.
 //
-// TOLVANE_PEERS=tracker,baloo,plocate,exiftool keeps to some peers; a peer
+// TOLVANE_PEERS=tracker,baloo,plocate,exiftool keeps to some peers
+// (TOLVANE_PEERS_MISSED=1 names on stderr each raw a search missed); a peer
 // that is not installed is left out, saying so (scripts/setup --peers
 // installs them). TOLVANE_PEERS_TIMEOUT (seconds, 3600 unless it says
 // otherwise) bounds each index; TOLVANE_BENCH_DIR (/var/tmp) holds the tree.
@@ -115,7 +116,10 @@ struct Measured {
   double peakMiB = -1;
   int found = -1;                     // of the targets
   std::map<std::string, int> missed;  // the targets not found, by extension
-  void miss(const Target& t) { ++missed[FrameKey::split(t.name).ext]; }
+  void miss(const Target& t) {
+    ++missed[FrameKey::split(t.name).ext];
+    if (std::getenv("TOLVANE_PEERS_MISSED")) std::fprintf(stderr, "missed %s (%s)\n", t.path.c_str(), t.captured.c_str());
+  }
   std::string missing() const {
     std::string out;
     for (const auto& [ext, n] : missed) out += (out.empty() ? "" : ", ") + std::to_string(n) + " " + ext;
