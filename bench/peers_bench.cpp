@@ -564,10 +564,15 @@ std::string cell(const Figure& f, double scale, const char* format) {
   std::snprintf(text, sizeof text, format, median(f.values) * scale);
   std::string out = text;
   if (f.ratios.empty()) return out;
+  // Three digits, and no exponent for the large ones.
+  const auto digits = [](double x) {
+    char t[32];
+    std::snprintf(t, sizeof t, x >= 100 ? "%.0f" : "%.3g", x);
+    return std::string(t);
+  };
   const auto [low, high] = std::minmax_element(f.ratios.begin(), f.ratios.end());
-  if (f.ratios.size() == 1) std::snprintf(text, sizeof text, " (%.3g×)", *low);
-  else std::snprintf(text, sizeof text, " (%.3g×; %.3g – %.3g)", median(f.ratios), *low, *high);
-  return out + text;
+  if (f.ratios.size() == 1) return out + " (" + digits(*low) + "×)";
+  return out + " (" + digits(median(f.ratios)) + "×; " + digits(*low) + " – " + digits(*high) + ")";
 }
 
 struct Row {
