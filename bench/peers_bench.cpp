@@ -28,19 +28,19 @@
 
 #include <algorithm>
 #include <atomic>
-#include <ctime>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "Fastest.h"
 #include "Marked.h"
 #include "Process.h"
 #include "base/FrameKey.h"
@@ -161,7 +161,8 @@ double settle(const std::function<bool(bool& moved)>& check, std::chrono::steady
 }
 
 // A session bus of its own, with `env` in its environment and so in that of
-// every program it starts; ended (with what it started) when it goes.
+// every program it starts; ended when it goes (what it started carries the
+// run's mark, and bench::endMarked ends that).
 class Bus {
  public:
   Bus(const Run& r, const std::string& folder, std::vector<std::string> env) : env(std::move(env)) {
