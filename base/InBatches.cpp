@@ -4,6 +4,8 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "base/ThreadSafety.h"
@@ -105,10 +107,21 @@ class Batches {
 }  // namespace
 
 void inBatches(std::size_t count, const std::function<bool()>& cancelled, const std::function<void(std::size_t)>& each,
-               const std::function<void()>& done) {
+               const std::function<void()>& done, std::size_t atOnce) {
   WorkerPool& pool = WorkerPool::sharedForThisThread();
   const auto batches = std::make_shared<Batches>(count);
   for (std::size_t n = std::min(count, pool.size()); n > 0; --n) pool.async([batches, &each] { batches->help(each); });
+  // The calling thread is one of those at once.
+  std::vector<std::thread> own;
+  const auto joinOwn = [&] {
+    for (std::thread& thread : own) thread.join();
+  };
+  try {
+    for (std::size_t n = std::min(count, atOnce); n > pool.size() + 1 + own.size();)
+      own.emplace_back([batches, &each] { batches->help(each); });
+  } catch (const std::system_error&) {
+    // No more threads to be had: the pool's do it all.
+  }
   const std::size_t total = batches->batches();
   std::size_t released = 0, ended = 0;
   const auto endOldest = [&] {
@@ -123,10 +136,12 @@ void inBatches(std::size_t count, const std::function<bool()>& cancelled, const 
     }
     batches->close();
     while (ended < released) endOldest();
+    joinOwn();
   } catch (...) {
     // What `cancelled` or `done` threw leaves once no thread runs `each`.
     batches->close();
     while (ended < released) batches->finish(ended++, each);
+    joinOwn();
     throw;
   }
 }

@@ -14,7 +14,11 @@ namespace tolvane {
 // Blocks until done; `cancelled` and `done` are called on the calling
 // thread, and what they throw leaves once no thread runs `each` any more.
 // `each` must not throw.
+//
+// With `atOnce` larger than the pool, that many numbers run at once, on
+// threads started for the call (at its priority) beside the pool's and
+// ended with it: for work that waits on a network, not on the processor.
 void inBatches(std::size_t count, const std::function<bool()>& cancelled, const std::function<void(std::size_t)>& each,
-               const std::function<void()>& done);
+               const std::function<void()>& done, std::size_t atOnce = 0);
 
 }  // namespace tolvane

@@ -32,10 +32,10 @@ inline long statusKiB(const std::string& field) {
 inline void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // Starts `argv` with `env` (NAME=VALUE) replacing or adding entries of this
-// process's environment, its output
-// going to the file `out` (thrown away unless given) and with `quiet` its
-// errors thrown away too; -1 when it cannot start. It runs in a process
-// group of its own, so that whatever it starts can be ended with it.
+// process's environment, its output going to the file `out` (thrown away
+// unless given) and with `quiet` its errors thrown away too; -1 when it
+// cannot start. It runs in a process group of its own, so that whatever it
+// starts can be ended with it.
 inline pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool quiet = false,
                    const std::string& out = "/dev/null") {
   test::CStrings args(argv), envp(test::environmentWith(env));

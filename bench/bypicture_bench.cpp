@@ -1,6 +1,6 @@
 // Look by picture, measured:
 // - accuracy: 10,000 generated raws (DNGs with an embedded JPEG preview of
-//   varied scenes) against exports of some of them, resized to 1080 and 320
+//   varied scenes and a 160-pixel uncompressed thumbnail, as cameras write) against exports of some of them, resized to 1080 and 320
 //   pixels, brightened, cropped by 5 percent, all recompressed at quality 60
 //   with no tags: where the right raw comes among the matches, by compact
 //   print alone and after the order by eye; half of the exported scenes
@@ -87,14 +87,16 @@ int run(int raws, int queries) {
   test::TempDir dir;
   const std::string mount = dir / "drive";
   const int step = std::max(1, raws / queries);
-  std::printf("Making %d raws with 640 px previews (%d of them also as exports)...\n", raws, queries);
+  std::printf("Making %d raws with 640 px previews and 160 px thumbnails (%d of them also as exports)...\n", raws,
+              queries);
   const Clock::time_point made = Clock::now();
   PhotoIndex::Listing listing{"", 1, {}, {}};
   std::vector<QImage> originals;    // the queried scenes at 1620 x 1080
   std::vector<std::string> rights;  // the name of each one's raw
   const auto put = [&](const std::string& name, const QImage& preview) {
-    const std::string bytes =
-        test::dngWithPreview(test::encoded(preview, "JPG", 85), preview.width(), preview.height(), 64, 48);
+    const test::RgbThumbnail thumbnail = test::rgbThumbnail(preview);
+    const std::string bytes = test::dngWithPreview(test::encoded(preview, "JPG", 85), preview.width(),
+                                                   preview.height(), 64, 48, 1, &thumbnail);
     test::writeFile(mount + "/" + name, bytes);
     listing.files.push_back({name, name.substr(0, name.size() - 4), Kind::raw, static_cast<std::int64_t>(bytes.size()),
                              1700000000 + static_cast<std::int64_t>(listing.files.size()), 0});

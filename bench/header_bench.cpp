@@ -121,7 +121,8 @@ void Exiv2(benchmark::State& state) {
       state,
       [](const std::string& path) {
         const auto reader = tolvane::ByteReader::open(path);
-        return reader && tolvane::FallbackReader::exiv2(*reader).dateTimeOriginal.has_value();
+        const auto properties = reader ? tolvane::FallbackReader::exiv2(*reader).value : std::nullopt;
+        return properties && properties->dateTimeOriginal.has_value();
       },
       exiv2Rate);
 }

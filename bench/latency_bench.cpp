@@ -9,9 +9,18 @@
 // over every undated raw, beside `find MOUNT -printf '%s %T@ %p\n'` and
 // `exiftool -fast2 -r -DateTimeOriginal MOUNT` over the same mount, each on
 // the share mounted afresh; with the bytes each look carried from the server
-// per raw. Needs root, Samba, GVfs, sshd and sshfs (scripts/setup) and
+// per raw. Then how the share answers many calls at once: the first 64 KiB
+// of 64 raws read one at a time against 64 others read 16 at once and 64
+// more read 48 at once, in files a second, and over GVfs every folder listed with sizes and times by `gio
+// list` (GIO's own call to GVfs's SMB backend, past the FUSE folder) against
+// `find` over the mount. Needs root, Samba, GVfs, sshd and sshfs (scripts/setup) and
 // exiftool (libimage-exiftool-perl) for its baseline; says why and leaves out
 // what it cannot run.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +28,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Fastest.h"
@@ -54,7 +64,34 @@ struct Row {
   double find = 0, first = 0, again = 0, harder = 0, exiftool = 0;
   double harderBytes = 0, exiftoolBytes = 0;  // from the server, per raw
   std::int64_t raws = 0;
+  double oneAtATime = 0, manyAtOnce = 0, mostAtOnce = 0;  // header reads a second
+  double gioList = 0;                     // GVfs only
 };
+
+// Files to read at once, for the second and third part of the probe.
+constexpr int atOnce = 16;
+constexpr int mostAtOnce = 48;
+constexpr std::size_t probed = 64;
+
+// Reads the first 64 KiB of each file, `threads` files at a time; files a
+// second.
+double readsASecond(const std::vector<std::string>& files, int threads) {
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    std::vector<char> buffer(65536);
+    for (std::size_t i; (i = next++) < files.size();) {
+      const int fd = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      if (::pread(fd, buffer.data(), buffer.size(), 0) < 0) std::perror(files[i].c_str());
+      ::close(fd);
+    }
+  };
+  const double start = bench::seconds();
+  std::vector<std::thread> running;
+  for (int i = 0; i < threads; ++i) running.emplace_back(work);
+  for (std::thread& thread : running) thread.join();
+  return static_cast<double>(files.size()) / (bench::seconds() - start);
+}
 
 double timed(const std::function<void()>& work) {
   const double start = bench::seconds();
@@ -80,6 +117,13 @@ int main() {
   const std::string exiftool = test::program("exiftool");
   std::printf("tree: %zu files in %zu folders with real raw headers; exiftool %s\n", made.files.size(),
               made.folders.size(), exiftool.empty() ? "not installed (libimage-exiftool-perl)" : "installed");
+
+  std::vector<std::string> raws;  // relative to the share's top
+  for (const tools::MadeFile& file : made.files)
+    if (file.what == tools::Made::raw) raws.push_back(file.rel);
+  std::vector<std::string> folders;
+  for (const tools::MadeFolder& folder : made.folders)
+    if (folder.indexed) folders.push_back(folder.rel);
 
   std::unique_ptr<test::GvfsDesktop> desktop;
   test::SshServer ssh;
@@ -171,13 +215,30 @@ int main() {
           });
           row.exiftoolBytes = static_cast<double>(relay.toClient() - before) / std::max<std::int64_t>(1, row.raws);
         });
+      ok = ok && raws.size() >= 3 * probed && onMount([&](test::Relay&) {
+             std::vector<std::string> parts[3];
+             for (std::size_t i = 0; i < 3 * probed; ++i) parts[i % 3].push_back(drive.mount + "/" + raws[i]);
+             row.oneAtATime = readsASecond(parts[0], 1);
+             row.manyAtOnce = readsASecond(parts[1], atOnce);
+             row.mostAtOnce = readsASecond(parts[2], mostAtOnce);
+           });
+      if (ok && share.name != "SSHFS")
+        ok = onMount([&](test::Relay& relay) {
+          std::vector<std::string> argv{test::program("gio"), "list", "-a", "standard::size,time::modified"};
+          for (const std::string& folder : folders)
+            argv.push_back("smb://127.0.0.1:" + std::to_string(relay.port) + "/photos/" + folder);
+          row.gioList = timed([&] { test::run(argv, desktop->env()); });
+        });
       if (!ok) {
         std::printf("%s at %d ms left out: %s\n", share.name.c_str(), ms, error.c_str());
         continue;
       }
       rows.push_back(row);
-      std::printf("%s, %d ms: find %.2f s, first read %.2f s, again %.2f s, look harder %.2f s, exiftool %.2f s\n",
-                  share.name.c_str(), ms, row.find, row.first, row.again, row.harder, row.exiftool);
+      std::printf(
+          "%s, %d ms: find %.2f s, first read %.2f s, again %.2f s, look harder %.2f s, exiftool %.2f s;"
+          " header reads a second %.1f one at a time, %.1f %d at once, %.1f %d at once; gio list %.2f s\n",
+          share.name.c_str(), ms, row.find, row.first, row.again, row.harder, row.exiftool, row.oneAtATime,
+          row.manyAtOnce, atOnce, row.mostAtOnce, mostAtOnce, row.gioList);
       std::fflush(stdout);
     }
   }
@@ -191,6 +252,14 @@ int main() {
                 r.share.c_str(), r.ms, r.find, r.first, r.first / r.find, r.again, r.again / r.find,
                 static_cast<long long>(r.raws), r.harder, r.exiftool, r.exiftool > 0 ? r.harder / r.exiftool : 0.0,
                 r.harderBytes, r.exiftoolBytes);
+  std::printf(
+      "\n| share | ms each way | header reads a second, one at a time | %d at once | %d at once | gio list s |"
+      " / find |\n",
+      atOnce, mostAtOnce);
+  std::printf("|---|---|---|---|---|---|---|\n");
+  for (const Row& r : rows)
+    std::printf("| %s | %d | %.1f | %.1f | %.1f | %.2f | %.3f |\n", r.share.c_str(), r.ms, r.oneAtATime,
+                r.manyAtOnce, r.mostAtOnce, r.gioList, r.gioList / r.find);
   std::printf("goals: first read at most 0.3 x find, again at most 0.05 x find, look harder at most 0.1 x exiftool\n");
   return 0;
 }

@@ -1,8 +1,9 @@
 // tolvane-cli's start-up: `--version` alone, and a quick find of one JPEG on
 // an index of a million files, each run as a fresh process as a script runs
-// it, beside `plocate --version`, a program of a few small libraries. Prints
-// the median and the fastest of 40 runs of each, and the libraries each run
-// of tolvane-cli maps.
+// it, beside `plocate --version`, a program of a few small libraries, the
+// three taken in turns. Prints the median and the fastest of 40 runs of each,
+// each median against plocate's, and the libraries each run of tolvane-cli
+// maps.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,21 +47,29 @@ struct Timing {
   double median, fastest, cpu;  // cpu: the median of the processor times
 };
 
-Timing timed(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
-  std::vector<double> ms, cpus;
-  for (int i = 0; i < 40; ++i) {
-    double cpu = 0;
-    const double t = once(cpu, argv, env);
-    if (t < 0) {
-      std::fprintf(stderr, "%s failed\n", argv[0].c_str());
-      return {-1, -1, -1};
+// 40 runs of each command, taken in turns (one of each, then again), so that
+// the machine's load at any moment falls on all of them alike.
+std::vector<Timing> interleaved(const std::vector<std::vector<std::string>>& commands,
+                                const std::vector<std::string>& env) {
+  std::vector<std::vector<double>> ms(commands.size()), cpus(commands.size());
+  for (int round = 0; round < 40; ++round)
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+      double cpu = 0;
+      const double t = once(cpu, commands[c], env);
+      if (t < 0) {
+        std::fprintf(stderr, "%s failed\n", commands[c][0].c_str());
+        std::exit(1);
+      }
+      ms[c].push_back(t);
+      cpus[c].push_back(cpu);
     }
-    ms.push_back(t);
-    cpus.push_back(cpu);
+  std::vector<Timing> timings;
+  for (std::size_t c = 0; c < commands.size(); ++c) {
+    std::sort(ms[c].begin(), ms[c].end());
+    std::sort(cpus[c].begin(), cpus[c].end());
+    timings.push_back({ms[c][ms[c].size() / 2], ms[c].front(), cpus[c][cpus[c].size() / 2]});
   }
-  std::sort(ms.begin(), ms.end());
-  std::sort(cpus.begin(), cpus.end());
-  return {ms[ms.size() / 2], ms.front(), cpus[cpus.size() / 2]};
+  return timings;
 }
 
 // The shared libraries a run of tolvane-cli with `args` maps, counted from
@@ -121,12 +130,14 @@ int main() {
     std::fprintf(stderr, "the quick find did not find the raw:\n%s%s", answer.out.c_str(), answer.err.c_str());
     return 1;
   }
-  const Timing v = timed(version, env), f = timed(find, env), p = timed({"/usr/bin/plocate", "--version"});
-  std::printf("%-44s %9s %9s %9s %5s\n", "", "median", "fastest", "cpu", "libs");
-  std::printf("%-44s %6.1f ms %6.1f ms %6.1f ms %5zu   (goal 10 ms)\n", "tolvane-cli --version", v.median,
-              v.fastest, v.cpu, libraries(version, env));
-  std::printf("%-44s %6.1f ms %6.1f ms %6.1f ms %5zu   (goal 15 ms)\n", "tolvane-cli find --quick, 1,000,001 files",
-              f.median, f.fastest, f.cpu, libraries(find, env));
+  const std::vector<Timing> t = interleaved({version, find, {"/usr/bin/plocate", "--version"}}, env);
+  const Timing &v = t[0], &f = t[1], &p = t[2];
+  std::printf("%-44s %9s %9s %9s %5s %11s\n", "", "median", "fastest", "cpu", "libs", "/ plocate");
+  std::printf("%-44s %6.1f ms %6.1f ms %6.1f ms %5zu %10.2fx   (goal 10 ms)\n", "tolvane-cli --version", v.median,
+              v.fastest, v.cpu, libraries(version, env), v.median / p.median);
+  std::printf("%-44s %6.1f ms %6.1f ms %6.1f ms %5zu %10.2fx   (goal 15 ms)\n",
+              "tolvane-cli find --quick, 1,000,001 files", f.median, f.fastest, f.cpu, libraries(find, env),
+              f.median / p.median);
   std::printf("%-44s %6.1f ms %6.1f ms %6.1f ms\n", "plocate --version", p.median, p.fastest, p.cpu);
   if (std::getenv("TOLVANE_KEEP")) {
     std::printf("kept: HOME=%s %s\n", home.path().c_str(), [&] {

@@ -18,7 +18,7 @@ std::unique_ptr<ByteReader> ByteReader::open(const std::string& path, Use use) {
     return nullptr;
   }
   if (use == Use::ranges) posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
-  return std::unique_ptr<ByteReader>(new ByteReader(fd));
+  return std::unique_ptr<ByteReader>(new ByteReader(fd, path));
 }
 
 ByteReader::ByteReader(std::string contents) : contents_(std::move(contents)) {}

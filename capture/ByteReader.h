@@ -53,14 +53,18 @@ class ByteReader {
   int descriptor() const { return fd_; }
   // The bytes of a reader over memory; empty for a file.
   const std::string& contents() const { return contents_; }
+  // The path the file was opened at, to name it in the log; empty for a
+  // reader over memory.
+  const std::string& path() const { return path_; }
 
  private:
-  explicit ByteReader(int fd) : fd_(fd) {}
+  ByteReader(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   const std::string& load(std::int64_t n);
   void fill(std::string& page, std::int64_t offset) const;
 
   int fd_ = -1;
   std::string contents_;
+  std::string path_;
   std::map<std::int64_t, std::string> pages_;
 };
 

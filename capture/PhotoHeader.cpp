@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/Unicode.h"
+#include "base/Log.h"
 #include "capture/FallbackReader.h"
 #include "capture/JpegSegments.h"
 #include "capture/TiffIfd.h"
@@ -253,37 +254,41 @@ void isoMedia(ByteReader& reader, Shot& shot) {
 bool isIsoMedia(std::string_view head) { return head.substr(4, 4) == "ftyp"; }
 
 // Each field the image-properties reader gives replaces what the field held.
-void imageIO(ByteReader& reader, std::string_view head, Shot& shot) {
+// The reason when its libraries could not be loaded.
+std::optional<std::string> imageIO(ByteReader& reader, std::string_view head, Shot& shot) {
   if (isIsoMedia(head)) {
     const auto exif = FallbackReader::heifExif(reader);
-    if (!exif) return;
-    ByteReader block(*exif);
+    if (!exif.loaded()) return exif.missing;
+    if (!exif.value) return std::nullopt;
+    ByteReader block(*exif.value);
     Shot found;
     walk(block, 0, found, false);
     for (auto field : {&Shot::captured, &Shot::subsec, &Shot::make, &Shot::model, &Shot::software})
       if (!(found.*field).empty()) shot.*field = found.*field;
-    return;
+    return std::nullopt;
   }
-  const FallbackReader::Properties properties = FallbackReader::exiv2(reader);
+  const auto properties = FallbackReader::exiv2(reader);
+  if (!properties.loaded()) return properties.missing;
   auto take = [](const std::optional<std::string>& value, std::string& field) {
     if (value) field = *value;
   };
-  take(properties.dateTimeOriginal, shot.captured);
-  take(properties.subsecTimeOriginal, shot.subsec);
-  take(properties.make, shot.make);
-  take(properties.model, shot.model);
-  take(properties.software, shot.software);
+  take(properties.value->dateTimeOriginal, shot.captured);
+  take(properties.value->subsecTimeOriginal, shot.subsec);
+  take(properties.value->make, shot.make);
+  take(properties.value->model, shot.model);
+  take(properties.value->software, shot.software);
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<Shot> read(const std::string& path) {
+std::optional<Shot> read(const std::string& path, std::string* missing) {
   const auto reader = ByteReader::open(path, ByteReader::Use::ranges);
   if (!reader) return std::nullopt;
-  return read(*reader);
+  return read(*reader, missing);
 }
 
-std::optional<Shot> read(ByteReader& reader) {
+std::optional<Shot> read(ByteReader& reader, std::string* missing) {
   const auto head = reader.bytes(0, 16);
   if (!head) return std::nullopt;
   Shot shot;
@@ -297,7 +302,13 @@ std::optional<Shot> read(ByteReader& reader) {
   } else if (isIsoMedia(*head)) {
     isoMedia(reader, shot);
   }
-  if (!shot.valid()) imageIO(reader, *head, shot);
+  if (!shot.valid()) {
+    if (const auto why = imageIO(reader, *head, shot)) {
+      Log::failure("header of " + (reader.path().empty() ? std::string("bytes in memory") : reader.path()), *why);
+      if (missing) *missing = *why;
+      return std::nullopt;
+    }
+  }
   if (!shot.valid()) shot.captured.clear();
   return shot;
 }

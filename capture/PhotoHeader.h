@@ -14,15 +14,17 @@ namespace tolvane {
 // file's own headers give no valid capture time, the image-properties reader
 // (FallbackReader) is asked.
 //
-// Stateless; any thread may call it, several at once. Nothing is reported:
-// a file that cannot be opened, is not a regular file or is shorter than 16
-// bytes gives nothing; any other fault leaves fields empty. The `captured`
-// of a returned Shot is valid or empty.
+// Stateless; any thread may call it, several at once. A file that cannot be
+// opened, is not a regular file or is shorter than 16 bytes gives nothing;
+// any other fault in the file leaves fields empty. The `captured` of a
+// returned Shot is valid or empty. A file that needed the picture libraries
+// when they could not be loaded also gives nothing (it is not known to have
+// no capture time), said to the log and, when asked, in `missing`.
 namespace PhotoHeader {
 
-std::optional<Shot> read(const std::string& path);
+std::optional<Shot> read(const std::string& path, std::string* missing = nullptr);
 // The same reading of a reader's bytes, whether a file's or held in memory.
-std::optional<Shot> read(ByteReader& reader);
+std::optional<Shot> read(ByteReader& reader, std::string* missing = nullptr);
 
 }  // namespace PhotoHeader
 

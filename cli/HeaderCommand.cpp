@@ -32,7 +32,8 @@ std::optional<std::string> unreadable(const std::string& path) {
 }  // namespace
 
 // For each file: the capture facts of its header, or null when it has none;
-// a file that cannot be read is also said on stderr and fails the command.
+// a file that cannot be read, or that needed the picture libraries when they
+// could not be loaded, is also said on stderr and fails the command.
 int header(const std::vector<std::string>& args) {
   const Arguments parsed(args, {});
   if (parsed.operands.empty()) throw UsageError("give at least one file");
@@ -40,11 +41,12 @@ int header(const std::vector<std::string>& args) {
   for (const std::string& path : parsed.operands) {
     Json::Object line;
     line.add("path", path);
-    if (const auto shot = PhotoHeader::read(path)) {
+    std::string missing;
+    if (const auto shot = PhotoHeader::read(path, &missing)) {
       line.raw("shot", shotJson(*shot));
     } else {
       line.null("shot");
-      if (const auto why = unreadable(path)) {
+      if (const auto why = !missing.empty() ? std::optional<std::string>(missing) : unreadable(path)) {
         std::fprintf(stderr, "%s: %s\n", Json::printable(path).c_str(), why->c_str());
         failed = true;
       }

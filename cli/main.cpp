@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ModuleFolders.h"
 #include "cli/Commands.h"
 #include "store/IndexPlace.h"
 
@@ -67,23 +68,13 @@ const std::vector<Command>& commands() {
   return all;
 }
 
-// The folder tolvane-cli was started from.
-std::string ownFolder() {
-  std::string path(4096, '\0');
-  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
-  if (length <= 0) return ".";
-  path.resize(static_cast<std::size_t>(length));
-  return path.substr(0, path.rfind('/'));
-}
-
 // The command `name` of `module`, loaded from lib/tolvane beside the program
 // (the build) or above it (an installed program); nullptr, said on stderr,
 // when it cannot be loaded.
 Run load(Module module, const char* name) {
   const char* file = module == Module::index ? "tolvane-cli-index.so" : "tolvane-cli-model.so";
-  const std::string folder = ownFolder();
   std::string why;
-  for (const std::string& at : {folder + "/lib/tolvane/", folder + "/../lib/tolvane/"}) {
+  for (const std::string& at : tolvane::moduleFolders()) {
     void* handle = dlopen((at + file).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
       if (why.empty()) why = dlerror();

@@ -22,17 +22,18 @@ namespace {
 // work.
 constexpr std::size_t storeSize = 960;
 
-using Shots = std::vector<std::pair<std::int64_t, Shot>>;
+using Shots = RawFinder::Shots;
 
 // Stores what `date` reads, on a thread of its own while the reading goes
 // on, started by the first result: whenever at least `storeSize` results
 // wait, it takes them all into one transaction, so a slow store means fewer,
 // larger transactions instead of a wait; what is left goes in once the
 // reading has ended. A failure to store is dropped: the rows keep what was
-// read, and the index learns it on a later read.
+// read, and the index learns it on a later read. With `instead`, nothing is
+// stored: `finish` hands all that was read to it.
 class Storer {
  public:
-  explicit Storer(PhotoIndex& index) : index(index) {}
+  Storer(PhotoIndex& index, Shots* instead) : index(index), instead(instead) {}
   ~Storer() { finish(); }
   Storer(const Storer&) = delete;
   Storer& operator=(const Storer&) = delete;
@@ -41,6 +42,7 @@ class Storer {
   void add(std::int64_t id, Shot shot) EXCLUDES(lock) {
     Held held(lock);
     waiting.emplace_back(id, std::move(shot));
+    if (instead) return;
     if (!thread.joinable()) {
       try {
         thread = std::thread([this] { store(); });
@@ -57,6 +59,11 @@ class Storer {
     std::thread storing;
     {
       Held held(lock);
+      if (instead) {
+        instead->insert(instead->end(), std::make_move_iterator(waiting.begin()), std::make_move_iterator(waiting.end()));
+        waiting.clear();
+        return;
+      }
       reading = false;
       storing = std::move(thread);
     }
@@ -88,6 +95,7 @@ class Storer {
   }
 
   PhotoIndex& index;
+  Shots* const instead;
   Mutex lock;
   CondVar more;  // with lock: `storeSize` results wait, or the reading has ended
   Shots waiting GUARDED_BY(lock);
@@ -98,13 +106,17 @@ class Storer {
 }  // namespace
 
 std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& drives, const Cancelled& cancelled,
-                                     const Printing* printing) {
+                                     const Printing* printing, Shots* unstored, std::size_t atOnce) {
   std::vector<std::size_t> undated;
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (!rows[i].captured) undated.push_back(i);
   if (undated.empty()) return rows;
 
-  Storer storer(index);
+  const bool onShare = std::any_of(undated.begin(), undated.end(), [&](std::size_t i) {
+    const auto drive = drives.find(rows[i].vol);
+    return drive != drives.end() && drive->second.network;
+  });
+  Storer storer(index, unstored);
   inBatches(
       undated.size(), cancelled,
       [&](std::size_t k) {
@@ -139,7 +151,8 @@ std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& 
       },
       [printing] {
         if (printing) printing->store();
-      });
+      },
+      onShare ? (atOnce ? atOnce : shareReadsAtOnce) : 0);
   storer.finish();
   return rows;
 }

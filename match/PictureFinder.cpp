@@ -78,6 +78,14 @@ class PictureFinder::Prints {
   // Once no thread adds.
   std::vector<std::pair<std::int64_t, CompactPrint>> all() { return std::move(made); }
 
+  // What was added since the last `save`, taken instead of stored.
+  std::unordered_map<std::int64_t, std::optional<PhotoIndex::PrintBits>> take() {
+    std::lock_guard<std::mutex> held(lock);
+    std::unordered_map<std::int64_t, std::optional<PhotoIndex::PrintBits>> out(read.begin(), read.end());
+    read.clear();
+    return out;
+  }
+
  private:
   using Read = std::vector<std::pair<std::int64_t, std::optional<PhotoIndex::PrintBits>>>;
   PhotoIndex& index;
@@ -112,12 +120,44 @@ std::vector<std::pair<std::int64_t, CompactPrint>> PictureFinder::print(const st
 
 std::vector<FileRow> PictureFinder::dateAndPrint(RawFinder& finder, std::vector<FileRow> rows,
                                                  const std::vector<FileRow>& unprinted, const DriveMap& drives,
-                                                 const RawFinder::Cancelled& cancelled) {
+                                                 const RawFinder::Cancelled& cancelled, std::size_t atOnce) {
   Prints made(index, false);
   RawFinder::Printing printing{
       {}, [&made](std::int64_t id, const PrintMaker::Made& print) { made.add(id, print); }, [&made] { made.save(); }};
   for (const FileRow& row : unprinted) printing.ids.insert(row.id);
-  return finder.date(std::move(rows), drives, cancelled, &printing);
+  return finder.date(std::move(rows), drives, cancelled, &printing, nullptr, atOnce);
+}
+
+PictureFinder::Unstored PictureFinder::readAhead(RawFinder& finder, std::vector<FileRow> rows,
+                                                 const std::vector<FileRow>& unprinted, const DriveMap& drives,
+                                                 const RawFinder::Cancelled& cancelled, std::size_t atOnce) {
+  Prints made(index, false);
+  RawFinder::Printing printing{
+      {}, [&made](std::int64_t id, const PrintMaker::Made& print) { made.add(id, print); }, [] {}};
+  for (const FileRow& row : unprinted) printing.ids.insert(row.id);
+  RawFinder::Shots shots;
+  finder.date(std::move(rows), drives, cancelled, &printing, &shots, atOnce);
+  return {{std::make_move_iterator(shots.begin()), std::make_move_iterator(shots.end())}, made.take()};
+}
+
+void PictureFinder::keep(const Unstored& read, const std::vector<FileRow>& rows) {
+  RawFinder::Shots shots;
+  std::vector<std::pair<std::int64_t, std::optional<PhotoIndex::PrintBits>>> prints;
+  for (const FileRow& row : rows) {
+    if (const auto shot = read.shots.find(row.id); shot != read.shots.end()) shots.push_back(*shot);
+    if (const auto print = read.prints.find(row.id); print != read.prints.end()) prints.push_back(*print);
+  }
+  try {
+    if (!shots.empty()) index.remember(shots);
+  } catch (const DBError& e) {
+    // The files are read again on a later run.
+    Log::failure("store of the capture times of " + std::to_string(shots.size()) + " files", e.description);
+  }
+  try {
+    if (!prints.empty()) index.savePrints(prints);
+  } catch (const DBError& e) {
+    Log::failure("store of the prints of " + std::to_string(prints.size()) + " files", e.description);
+  }
 }
 
 void PictureFinder::printMissing(const std::vector<Wanted>& wanted, const std::vector<Drive>& drives,

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "capture/Shot.h"
 #include "match/Match.h"
 #include "match/RawFinder.h"
 #include "prints/CompactPrint.h"
@@ -52,9 +55,27 @@ class PictureFinder {
 
   // `finder.date(rows, ...)`, with the prints of `unprinted` (rows among
   // `rows` that were never dated) made from the same opening of each file
-  // and stored as `print` stores them. Blocks until done.
+  // and stored as `print` stores them; `atOnce` as `date` takes it. Blocks
+  // until done.
   std::vector<FileRow> dateAndPrint(RawFinder& finder, std::vector<FileRow> rows, const std::vector<FileRow>& unprinted,
-                                    const DriveMap& drives, const RawFinder::Cancelled& cancelled);
+                                    const DriveMap& drives, const RawFinder::Cancelled& cancelled,
+                                    std::size_t atOnce = 0);
+
+  // What `readAhead` read and has not stored: capture times and prints
+  // (none for a file without a readable preview) by row id.
+  struct Unstored {
+    std::unordered_map<std::int64_t, Shot> shots;
+    std::unordered_map<std::int64_t, std::optional<PhotoIndex::PrintBits>> prints;
+  };
+
+  // `dateAndPrint`, storing nothing: for reading ahead of what is known to
+  // be wanted, keeping only what turns out to be (`keep`).
+  Unstored readAhead(RawFinder& finder, std::vector<FileRow> rows, const std::vector<FileRow>& unprinted,
+                     const DriveMap& drives, const RawFinder::Cancelled& cancelled, std::size_t atOnce = 0);
+
+  // Stores what `read` holds of `rows`, as `dateAndPrint` would have; a
+  // failure to store is not an error.
+  void keep(const Unstored& read, const std::vector<FileRow>& rows);
 
   // Prints every raw, HEIC and JPEG without a print on the connected drives
   // that are not left out: first the folders whose latest day lies in the

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "capture/Shot.h"
@@ -82,9 +83,18 @@ class RawFinder {
     std::function<void(std::int64_t id, const PrintMaker::Made& made)> made;
     std::function<void()> store;
   };
+  //
+  // With `unstored`, nothing is stored: what was read is added to it, by row
+  // id, for the caller to `remember` (or not) when it knows what it keeps.
+  //
+  // Where a row lies on a network share, `atOnce` headers are read at once
+  // (each read there waits round trips, not the processor), or
+  // `shareReadsAtOnce` when it is 0.
+  using Shots = std::vector<std::pair<std::int64_t, Shot>>;
+  static constexpr std::size_t shareReadsAtOnce = 32;
   std::vector<FileRow> date(
       std::vector<FileRow> rows, const DriveMap& drives, const Cancelled& cancelled = [] { return false; },
-      const Printing* printing = nullptr);
+      const Printing* printing = nullptr, Shots* unstored = nullptr, std::size_t atOnce = 0);
 
   // Reads the capture times of every undated raw and HEIC on the connected
   // drives that are not left out, the folders whose first and last capture

@@ -63,7 +63,7 @@ struct Search {
 
   bool better(const Preview& found) const {
     if (!best) return true;
-    if (!largest) return found.length < best->length;
+    if (!largest) return found.rgb != best->rgb ? found.rgb : found.length < best->length;
     const std::int64_t area = std::int64_t{found.width} * found.height,
                        bestArea = std::int64_t{best->width} * best->height;
     return area != bestArea ? area > bestArea : found.length > best->length;
@@ -80,6 +80,28 @@ void consider(Search& search, std::int64_t offset, std::int64_t length, int orie
   if (!size || size->first < smallestSide || size->second < smallestSide) return;
   const Preview found{offset, length, orientation, size->first, size->second};
   if (search.better(found)) search.best = found;
+}
+
+// Keeps an uncompressed RGB thumbnail of `width` x `height` when it fills a
+// print with a few pixels a cell, lies whole inside the file (a raw cut
+// short keeps its JPEG previews before the cut) and is better than what was
+// kept.
+void considerRgb(Search& search, std::int64_t offset, std::int64_t length, int width, int height, int orientation) {
+  if (search.largest || width < rgbSide || height < rgbSide || offset < 0 || length > largest) return;
+  if (length < std::int64_t{width} * height * 3 || offset + std::int64_t{width} * height * 3 > fileLength(search.reader))
+    return;
+  const Preview found{offset, std::int64_t{width} * height * 3, orientation, width, height, true};
+  if (search.better(found)) search.best = found;
+}
+
+// Whether BitsPerSample says 8 bits for each of three samples: one value in
+// the field, or three at its offset.
+bool eightBits(ByteReader& reader, std::int64_t base, const TiffIfd::Entry& entry, bool little) {
+  if (entry.count == 1) return entry.value == 8;
+  if (entry.count != 3 || entry.type != 3) return false;
+  const auto values = reader.bytes(base + entry.field, 6);
+  return values && number(*values, 0, 2, little) == 8 && number(*values, 2, 2, little) == 8 &&
+         number(*values, 4, 2, little) == 8;
 }
 
 // One TIFF structure at `base`: its IFD chain and their sub-IFDs, each
@@ -100,13 +122,29 @@ int tiff(Search& search, std::int64_t base) {
     if (!entries) continue;
     const std::size_t n = (entries->size() - 4) / 12;
     std::int64_t thumb = 0, thumbLength = 0, strip = 0, stripLength = 0;
-    int compression = 0, strips = 0, photometric = -1;
+    int compression = 0, strips = 0, photometric = -1, width = 0, height = 0, samples = 1, planar = 1;
+    bool bytesOfEight = false;
     for (std::size_t i = 0; i < n; ++i) {
       const TiffIfd::Entry entry = TiffIfd::entry(*entries, i, little);
       const std::uint32_t values = entry.count, value = entry.value;
       switch (entry.tag) {
+        case 256:
+          width = static_cast<int>(value);
+          break;
+        case 257:
+          height = static_cast<int>(value);
+          break;
+        case 258:
+          bytesOfEight = eightBits(reader, base, entry, little);
+          break;
         case 259:
           compression = static_cast<int>(value);
+          break;
+        case 277:
+          samples = static_cast<int>(value);
+          break;
+        case 284:
+          planar = static_cast<int>(value);
           break;
         case 262:
           photometric = static_cast<int>(value);
@@ -144,6 +182,8 @@ int tiff(Search& search, std::int64_t base) {
     // often compressed as lossless JPEG, which the frame check turns away.
     if ((compression == 6 || compression == 7) && strips == 1 && photometric != 32803 && photometric != 34892)
       consider(search, base + strip, stripLength, orientation);
+    if (compression == 1 && photometric == 2 && samples == 3 && bytesOfEight && planar == 1 && strips == 1)
+      considerRgb(search, base + strip, stripLength, width, height, orientation);
   }
   return orientation;
 }

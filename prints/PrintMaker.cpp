@@ -1,7 +1,6 @@
 #include "prints/PrintMaker.h"
 
 #include <jpeglib.h>
-#include <libheif/heif.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -9,7 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "base/Log.h"
 #include "capture/ByteReader.h"
+#include "capture/FallbackReader.h"
 #include "prints/Previews.h"
 
 namespace tolvane::PrintMaker {
@@ -71,55 +72,6 @@ bool decode(const unsigned char* data, unsigned long size, std::vector<std::uint
   return true;
 }
 
-using Context = std::unique_ptr<heif_context, decltype([](heif_context* c) { heif_context_free(c); })>;
-using Handle = std::unique_ptr<heif_image_handle, decltype([](heif_image_handle* h) { heif_image_handle_release(h); })>;
-using Image = std::unique_ptr<heif_image, decltype([](heif_image* i) { heif_image_release(i); })>;
-
-// A HEIC's thumbnail, else its primary image, upright, lightness only.
-std::optional<CompactPrint> heic(const std::string& path) {
-  static const heif_error initialised = heif_init(nullptr);
-  if (initialised.code != heif_error_Ok) return std::nullopt;
-  Context context(heif_context_alloc());
-  if (!context || heif_context_read_from_file(context.get(), path.c_str(), nullptr).code != heif_error_Ok)
-    return std::nullopt;
-  heif_image_handle* primary = nullptr;
-  if (heif_context_get_primary_image_handle(context.get(), &primary).code != heif_error_Ok) return std::nullopt;
-  Handle handle(primary);
-  heif_item_id thumbnail;
-  if (heif_image_handle_get_list_of_thumbnail_IDs(handle.get(), &thumbnail, 1) == 1) {
-    heif_image_handle* small = nullptr;
-    if (heif_image_handle_get_thumbnail(handle.get(), thumbnail, &small).code == heif_error_Ok && small)
-      handle.reset(small);
-  }
-  // Decoded as it is coded, whose luma plane is the lightness: libheif
-  // makes no grey image of a coloured one. A picture coded in RGB is
-  // decoded again into luma and chroma.
-  const auto decode = [&](heif_colorspace space, heif_chroma chroma) {
-    heif_image* decoded = nullptr;
-    if (heif_decode_image(handle.get(), &decoded, space, chroma, nullptr).code != heif_error_Ok) decoded = nullptr;
-    return Image(decoded);
-  };
-  Image image = decode(heif_colorspace_undefined, heif_chroma_undefined);
-  if (image && !heif_image_has_channel(image.get(), heif_channel_Y))
-    image = decode(heif_colorspace_YCbCr, heif_chroma_420);
-  if (!image) return std::nullopt;
-  int stride = 0;
-  const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_Y, &stride);
-  const int width = heif_image_get_width(image.get(), heif_channel_Y);
-  const int height = heif_image_get_height(image.get(), heif_channel_Y);
-  const int bits = heif_image_get_bits_per_pixel_range(image.get(), heif_channel_Y);
-  if (!plane || width <= 0 || height <= 0 || bits < 1 || bits > 16) return std::nullopt;
-  if (bits <= 8) return CompactPrint::of(plane, width, height, stride);
-  // Deeper samples (10-bit HEIF) take two bytes each, in the machine's order.
-  std::vector<std::uint8_t> grey(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint16_t*>(plane + static_cast<std::size_t>(y) * stride);
-    for (int x = 0; x < width; ++x)
-      grey[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(row[x] >> (bits - 8));
-  }
-  return CompactPrint::of(grey.data(), width, height, width);
-}
-
 }  // namespace
 
 std::optional<CompactPrint> ofJpeg(std::string_view bytes, int orientation) {
@@ -127,6 +79,17 @@ std::optional<CompactPrint> ofJpeg(std::string_view bytes, int orientation) {
   int width = 0, height = 0;
   if (!decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), grey, width, height))
     return std::nullopt;
+  return CompactPrint::of(grey.data(), width, height, width, orientation);
+}
+
+std::optional<CompactPrint> ofRgb(std::string_view bytes, int width, int height, int orientation) {
+  const std::size_t pixels = static_cast<std::size_t>(width) * height;
+  if (width <= 0 || height <= 0 || bytes.size() < pixels * 3) return std::nullopt;
+  // The lightness a JPEG decoder gives of the same colours (ITU-R BT.601).
+  std::vector<std::uint8_t> grey(pixels);
+  const auto* rgb = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t i = 0; i < pixels; ++i, rgb += 3)
+    grey[i] = static_cast<std::uint8_t>((19595 * rgb[0] + 38470 * rgb[1] + 7471 * rgb[2] + 32768) >> 16);
   return CompactPrint::of(grey.data(), width, height, width, orientation);
 }
 
@@ -141,13 +104,22 @@ Made make(ByteReader& reader, const std::string& path) {
   const auto head = reader.bytes(0, 12);
   if (!head) return made;
   if (head->substr(4, 4) == "ftyp" && head->substr(8, 4) != "crx ") {
-    made.print = heic(path);
+    const auto lightness = FallbackReader::heifLightness(reader);
+    if (!lightness.loaded()) {
+      // Not known to have no print: left for a run that has the libraries.
+      Log::failure("print of " + path, lightness.missing);
+      return {};
+    }
+    if (lightness.value)
+      made.print = CompactPrint::of(lightness.value->grey.data(), lightness.value->width, lightness.value->height,
+                                    lightness.value->width);
     return made;
   }
   const std::optional<Previews::Preview> preview = Previews::smallest(reader);
   if (!preview) return made;
   if (const auto bytes = reader.bytes(preview->offset, preview->length))
-    made.print = ofJpeg(*bytes, preview->orientation);
+    made.print = preview->rgb ? ofRgb(*bytes, preview->width, preview->height, preview->orientation)
+                              : ofJpeg(*bytes, preview->orientation);
   return made;
 }
 

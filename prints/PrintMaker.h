@@ -8,10 +8,12 @@
 #include "prints/CompactPrint.h"
 
 // Makes the compact prints of photographs from the smallest preview each
-// carries (Previews.h; a HEIC's thumbnail, else its image), decoded at the
+// carries (Previews.h: an uncompressed thumbnail, else the smallest JPEG; a
+// HEIC's thumbnail, else its image), a JPEG decoded at the
 // smallest scale that still fills the print's grid. Raw image data is never
 // decoded. Stateless; any thread, several at once; failures are not
-// reported.
+// reported, but for a HEIC met when the picture libraries cannot be loaded:
+// that is said to the log and the file counts as not opened.
 namespace tolvane::PrintMaker {
 
 // What reading one file gave: `opened` false when the file could not be
@@ -29,5 +31,7 @@ Made make(ByteReader& reader, const std::string& path);
 
 // The print of JPEG bytes, turned by the TIFF orientation code.
 std::optional<CompactPrint> ofJpeg(std::string_view bytes, int orientation = 1);
+// The print of `width` x `height` pixels of 8-bit RGB, row by row.
+std::optional<CompactPrint> ofRgb(std::string_view bytes, int width, int height, int orientation = 1);
 
 }  // namespace tolvane::PrintMaker

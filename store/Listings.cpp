@@ -202,8 +202,12 @@ std::vector<FileRow> PhotoIndex::lookup(const Lookup& sql, const std::vector<Val
 
 std::map<std::string, PhotoIndex::Dir> PhotoIndex::dirs(const std::string& vol) {
   std::map<std::string, Dir> out;
-  for (auto& [path, dir] :
-       db.rows("SELECT path,id,mtime,began,size FROM dirs WHERE vol=?", {vol}, [](const Database::Row& r) {
+  // An older file opened read-only may not know when a listing began or how
+  // big its folder was: both unknown, as they are for a folder never listed.
+  const char* const sql = folderSizes ? "SELECT path,id,mtime,began,size FROM dirs WHERE vol=?"
+                          : listingStarts ? "SELECT path,id,mtime,began,NULL FROM dirs WHERE vol=?"
+                                          : "SELECT path,id,mtime,0,NULL FROM dirs WHERE vol=?";
+  for (auto& [path, dir] : db.rows(sql, {vol}, [](const Database::Row& r) {
          return std::pair(r.str(0), Dir{r.int64(1), r.dbl(2), r.dbl(3), r.isNull(4) ? -1 : r.int64(4)});
        }))
     out.emplace(std::move(path), dir);

@@ -105,6 +105,8 @@ PhotoIndex::PhotoIndex(const std::string& path, bool readOnly)
     countsKept = IndexLayout::hasColumn(db, "volumes", "raws");
     textTimes = IndexLayout::version(db) < IndexLayout::compact;
     deliveries = IndexLayout::version(db) >= IndexLayout::delivered;
+    listingStarts = IndexLayout::hasColumn(db, "dirs", "began");
+    folderSizes = IndexLayout::hasColumn(db, "dirs", "size");
     return;
   }
   // One immediate transaction, so that a second program making the index at

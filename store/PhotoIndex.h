@@ -213,6 +213,8 @@ class PhotoIndex {
   bool countsKept = true;  // volumes.raws is there: false only for an older file opened read-only
   bool textTimes = false;  // capture times and models as texts: an older file opened read-only
   bool deliveries = true;  // the delivered table is there: false only for an older file opened read-only
+  bool listingStarts = true;  // dirs.began is there: false only for an older file opened read-only
+  bool folderSizes = true;    // dirs.size is there: the same
   // Leaves out the rows `keepTo` leaves out.
   std::vector<FileRow> kept(std::vector<FileRow> rows) EXCLUDES(keptLock);
   Mutex keptLock;  // never held while `db`'s lock is taken

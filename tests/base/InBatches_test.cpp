@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -93,6 +94,31 @@ TEST(InBatchesTest, ThePoolBusyElsewhereLeavesTheWorkToTheCallingThread) {
   free = true;
   changed.notify_all();
   changed.wait(held, [&] { return blocked == 0; });
+}
+
+// Work that waits on a network runs `atOnce` numbers at once, more than the
+// pool has threads: each number here waits until all of them have begun
+// (or gives up after a while, so that a fault fails instead of hanging),
+// and each number still runs once.
+TEST(InBatchesTest, AtOnceRunsThatManyNumbersTogetherBeyondThePoolsThreads) {
+  const std::size_t atOnce = WorkerPool::shared().size() + 1 + 20;
+  std::mutex lock;
+  std::condition_variable changed;
+  std::size_t begun = 0;
+  bool allAtOnce = true;
+  std::vector<std::atomic<int>> runs(atOnce);
+  inBatches(
+      atOnce, [] { return false; },
+      [&](std::size_t k) {
+        ++runs[k];
+        std::unique_lock<std::mutex> held(lock);
+        ++begun;
+        changed.notify_all();
+        if (!changed.wait_for(held, std::chrono::seconds(5), [&] { return begun == atOnce; })) allAtOnce = false;
+      },
+      [] {}, atOnce);
+  EXPECT_TRUE(allAtOnce);
+  for (std::size_t k = 0; k < atOnce; ++k) EXPECT_EQ(runs[k].load(), 1) << k;
 }
 
 }  // namespace

@@ -8,10 +8,6 @@
 #include "support/ShotPrint.h"
 #include "support/TempDir.h"
 
-// The x265 encoder that makes the fixtures keeps a little memory for good per
-// encoded picture; that is its own, not the reader's.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\n"; }
-
 namespace tolvane {
 namespace {
 

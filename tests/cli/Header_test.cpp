@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "samples/PhotoBytes.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
@@ -42,6 +44,37 @@ TEST(CliHeader, AFileThatCannotBeReadIsSaidOnStderrAndFails) {
     const auto lines = test::lines(ran.out);
     ASSERT_EQ(lines.size(), 2u) << ran.out;
     EXPECT_EQ(lines[1], R"({"path":")" + c.path + R"(","shot":null})");
+  }
+}
+
+// An installation without the module of picture libraries reads what its
+// own parsing can, and fails, saying why, for a file that needed them: a
+// HEIC without Canon's boxes, an undated JPEG, each of which the libraries
+// read as undated where they are.
+TEST(CliHeader, AFileThatNeedsThePictureLibrariesFailsWhereTheyCannotBeLoaded) {
+  test::TempDir dir;
+  namespace fs = std::filesystem;
+  const fs::path cli = TOLVANE_CLI;
+  fs::create_directories(dir / "bin/lib/tolvane");
+  fs::copy_file(cli, dir / "bin/tolvane-cli");
+  fs::copy_file(cli.parent_path() / "lib/tolvane/tolvane-cli-index.so", dir / "bin/lib/tolvane/tolvane-cli-index.so");
+  test::writeFile(dir / "dated.jpg", PhotoBytes::cameraJpeg({"FUJIFILM", "X-T3", "", "", "2024:05:06 07:08:09", ""}));
+  test::writeFile(dir / "IMG_0001.HEIC", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24) + std::string(40, '\0'));
+  test::writeFile(dir / "undated.jpg", PhotoBytes::cameraJpeg({"FUJIFILM", "X-T3", "", "", "", ""}));
+  for (const std::string name : {"IMG_0001.HEIC", "undated.jpg"}) {
+    const auto whole = test::run({TOLVANE_CLI, "header", dir / name});
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_NE(whole.out.find(R"("captured":"")"), std::string::npos) << whole.out;
+
+    const auto without = test::run({dir / "bin/tolvane-cli", "header", dir / "dated.jpg", dir / name});
+    EXPECT_EQ(without.status, 1) << name;
+    EXPECT_NE(without.err.find(dir / name + ": the picture libraries could not be loaded: "), std::string::npos)
+        << without.err;
+    EXPECT_NE(without.err.find("tolvane-image-libraries.so"), std::string::npos) << without.err;
+    const auto lines = test::lines(without.out);
+    ASSERT_EQ(lines.size(), 2u) << without.out;
+    EXPECT_NE(lines[0].find(R"("captured":"2024:05:06 07:08:09")"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], R"({"path":")" + dir / name + R"(","shot":null})");
   }
 }
 

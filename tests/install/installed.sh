@@ -2,7 +2,7 @@
 # installed.sh BUILD: installs the build into a fresh folder the way a package
 # does (cmake --install --strip, as the README gives it, with DESTDIR) and
 # checks what lands there: both programs, stripped, which start from there
-# and answer --version, the desktop entry, the icon and the AppStream file,
+# and answer --version, their modules, the desktop entry, the icon and the AppStream file,
 # checked by their validators when they are installed.
 set -euo pipefail
 build=$1
@@ -29,6 +29,12 @@ HOME=$stage/home TMPDIR=$stage/tmp "$root/bin/tolvane" --smoke
 "$root/bin/tolvane-cli" keys DSCF0001.RAF | grep -q '"best":"DSCF0001"'
 if HOME=$stage/home "$root/bin/tolvane-cli" scan --drive none 2>"$stage/err"; then exit 1; fi
 grep -q "No drive has the id none" "$stage/err"
+# So does the module of picture libraries, which a JPEG without a capture time
+# in its own headers is handed to: without it the header fails.
+[[ -f $root/lib/tolvane/tolvane-image-libraries.so ]] || { echo "not installed: lib/tolvane/tolvane-image-libraries.so"; exit 1; }
+printf '\xff\xd8\xff\xd9%012d' 0 >"$stage/undated.jpg"
+"$root/bin/tolvane-cli" header "$stage/undated.jpg" | grep -q '"captured":""' ||
+  { echo "tolvane-cli header: the picture libraries did not load from the installed tree"; exit 1; }
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/share/applications/tolvane.desktop"

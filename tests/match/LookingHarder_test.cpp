@@ -176,5 +176,60 @@ TEST_F(LookingHarderTest, TheTotalGrowsDriveByDriveOverConnectedDrivesNotLeftOut
   EXPECT_EQ(undatedCount(), "2");  // the unplugged drive's raw and the left-out one's
 }
 
+// On a share the next folders are read together; what is kept, and where the
+// pass stops, must be what reading them one at a time gives: the same tree,
+// on a card and on a share, with several pictures looked for at once.
+TEST_F(LookingHarderTest, FoldersOfAShareReadTogetherKeepWhatReadingThemOneAtATimeKeeps) {
+  const auto day = [](int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "2020:04:%02d", i % 28 + 1);
+    return std::string(text);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> times;
+    std::size_t stopAfter;  // progress reports before the user stops it; 0 for never
+    bool readsAll;
+  };
+  const std::vector<Case> cases{
+      {"each time in a likely folder", {day(2) + " 10:00:00", day(5) + " 11:00:00", day(20) + " 10:00:00"}, 0, false},
+      // f13's ends tell nothing, so it is read only after every likely folder.
+      {"a time only in a folder whose ends tell nothing", {day(2) + " 10:00:00", day(13) + " 10:00:00"}, 0, false},
+      {"a time no raw has", {day(2) + " 10:00:00", day(2) + " 10:30:00"}, 0, true},
+      {"stopped part way", {day(2) + " 10:30:00"}, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::pair<Steps, std::vector<std::string>>> runs;
+    for (const bool network : {false, true}) {
+      test::TempDir at;
+      PhotoIndex own(at / "index.db");
+      RawFinder finder(own);
+      PhotoDrive drive(network ? "nas" : "card", network);
+      // 40 folders of four raws, a day each; every tenth one's ends have no time.
+      next = 1;
+      std::vector<Listing> folders{{"", 1, {}, {}}};
+      for (int i = 0; i < 40; ++i) {
+        std::vector<std::string> times;
+        for (const char* hour : {" 09:00:00", " 10:00:00", " 11:00:00", " 12:00:00"}) times.push_back(day(i) + hour);
+        if (i % 10 == 3) times.front() = times.back() = "";
+        folders.push_back(folder(drive, "f" + std::to_string(i), times));
+        folders.front().subs.push_back(folders.back().path);
+      }
+      own.saveDrive(drive.drive());
+      own.save(folders, drive.drive().id);
+
+      Steps seen;
+      finder.lookHarder(
+          c.times, {drive.drive()}, [&] { return c.stopAfter && seen.size() >= c.stopAfter; },
+          [&](std::int64_t done, std::int64_t total) { seen.emplace_back(done, total); });
+      runs.emplace_back(seen, test::leftUnread(own, drive.drive().id));
+    }
+    EXPECT_EQ(runs[0].first, runs[1].first);
+    EXPECT_EQ(runs[0].second, runs[1].second) << testing::PrintToString(runs[1].second);
+    EXPECT_EQ(runs[1].second.empty(), c.readsAll) << testing::PrintToString(runs[1].second);
+  }
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -5,10 +5,6 @@
 
 #include <QGuiApplication>
 
-// The x265 encoder behind the HEIC fixtures keeps a little memory for good
-// per encoded picture; that is its own, not the model's.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\n"; }
-
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);

@@ -7,6 +7,8 @@
 #include "pictures/ByEye.h"
 #include "pictures/Picture.h"
 #include "prints/PrintMaker.h"
+#include "prints/Previews.h"
+#include "support/Dng.h"
 #include "samples/PhotoBytes.h"
 #include "support/TempDir.h"
 #include "support/pictures/Lookalikes.h"
@@ -104,6 +106,72 @@ TEST(CompactPrint, PreviewsOfEachContainerArePrinted) {
     EXPECT_TRUE(made.opened && !made.print) << name;
   }
   EXPECT_FALSE(PrintMaker::make(dir / "gone.dng").opened);
+}
+
+// A raw's uncompressed thumbnail is printed in place of its JPEG preview,
+// and its print is as near the preview's as prints of one picture are: an
+// index that holds prints made from the previews still finds the raws. A
+// thumbnail too small to fill the print, of another kind, or cut off with
+// the end of the file leaves the preview to be printed.
+TEST(CompactPrint, AnUncompressedThumbnailIsPrintedAsItsPreviewIs) {
+  TempDir dir;
+  constexpr unsigned scenes = 8;
+  const auto dng = [](const QImage& preview, const RgbThumbnail* thumbnail, int orientation = 1) {
+    return dngWithPreview(encoded(preview, "JPG", 85), preview.width(), preview.height(), 64, 48, orientation,
+                          thumbnail);
+  };
+  std::vector<CompactPrint> previews, thumbnails;
+  for (unsigned seed = 0; seed < scenes; ++seed) {
+    const QImage preview = sceneOriginal(seed).scaledToWidth(640, Qt::SmoothTransformation);
+    const RgbThumbnail thumbnail = rgbThumbnail(preview);
+    writeFile(dir / "preview.dng", dng(preview, nullptr));
+    writeFile(dir / "thumbnail.dng", dng(preview, &thumbnail));
+    const auto reader = ByteReader::open(dir / "thumbnail.dng");
+    const auto smallest = Previews::smallest(*reader);
+    ASSERT_TRUE(smallest && smallest->rgb) << seed;
+    EXPECT_EQ(std::pair(smallest->width, smallest->height), std::pair(160, 107));
+    EXPECT_FALSE(Previews::largest(*reader)->rgb);
+    const auto fromPreview = PrintMaker::make(dir / "preview.dng").print;
+    const auto fromThumbnail = PrintMaker::make(dir / "thumbnail.dng").print;
+    ASSERT_TRUE(fromPreview && fromThumbnail) << seed;
+    previews.push_back(*fromPreview);
+    thumbnails.push_back(*fromThumbnail);
+  }
+  for (unsigned seed = 0; seed < scenes; ++seed) {
+    const int own = thumbnails[seed].distance(previews[seed]);
+    EXPECT_LT(own, 24) << seed;
+    for (unsigned other = 0; other < scenes; ++other) {
+      if (other != seed) {
+        EXPECT_LT(own + 32, thumbnails[seed].distance(previews[other])) << seed << " " << other;
+      }
+    }
+  }
+
+  // Turned as the raw is shown.
+  QImage sideways = sceneOriginal(2).scaledToWidth(640, Qt::SmoothTransformation).transformed(QTransform().rotate(-90));
+  const RgbThumbnail turned = rgbThumbnail(sideways);
+  writeFile(dir / "turned.dng", dng(sideways, &turned, 6));
+  const auto upright = PrintMaker::make(dir / "turned.dng").print;
+  ASSERT_TRUE(upright);
+  EXPECT_LT(upright->distance(previews[2]), 24);
+
+  const QImage preview = sceneOriginal(1).scaledToWidth(640, Qt::SmoothTransformation);
+  RgbThumbnail tiny = rgbThumbnail(preview, 48);
+  const RgbThumbnail whole = rgbThumbnail(preview);
+  std::string cut = dng(preview, &whole);
+  cut.resize(cut.size() - 100);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  for (const Case& c : {Case{"too small", dng(preview, &tiny)}, Case{"cut off", cut}}) {
+    writeFile(dir / "other.dng", c.bytes);
+    const auto reader = ByteReader::open(dir / "other.dng");
+    const auto smallest = Previews::smallest(*reader);
+    ASSERT_TRUE(smallest) << c.name;
+    EXPECT_FALSE(smallest->rgb) << c.name;
+    EXPECT_EQ(PrintMaker::make(dir / "other.dng").print, previews[1]) << c.name;
+  }
 }
 
 TEST(CompactPrint, StoredBytesComeBackAsTheSamePrint) {

@@ -8,13 +8,16 @@
 
 #include <filesystem>
 #include <optional>
+#include <tuple>
 
 #include "ShareFixture.h"
 #include "base/Path.h"
 #include "base/Unicode.h"
 #include "drives/Scanner.h"
+#include "match/RawFinder.h"
 #include "support/Daemon.h"
 #include "support/PhotoDrive.h"
+#include "support/Relay.h"
 #include "support/Shares.h"
 #include "tools/PhotoTree.h"
 
@@ -179,6 +182,47 @@ TEST_F(SshfsShare, AReadAfterMountingAgainListsTheFoldersThatChangedAndNoOther) 
   ASSERT_EQ(again.scan(drive, index), Scanner::Outcome::done(0));
   EXPECT_EQ(again.progress().raws, 0);  // raws are counted in the folders listed
   EXPECT_EQ(test::storedFiles(store / "index.db", "nas"), files);
+}
+
+// Look harder reads the next folders of a share together; with many
+// pictures looked for at once, over a share a round trip away, it keeps what
+// reading the served folder itself one folder at a time keeps, and reports
+// the same steps.
+TEST_F(SshfsShare, LookHarderOverTheShareKeepsWhatReadingFolderByFolderKeeps) {
+  tools::TreeShape shape;
+  shape.photos = 600;
+  shape.folders = 30;
+  shape.others = 0;
+  const tools::TreeReport made = tools::makePhotoTree(served / "Archive", shape, tools::withHeaders);
+  std::vector<std::string> times;  // a few raws' times from across the tree
+  for (std::size_t i = 0; i < made.files.size(); ++i)
+    if (made.files[i].what == tools::Made::raw && !made.files[i].captured.empty() && times.size() < 6 &&
+        i % 53 == 0)
+      times.push_back(made.files[i].captured);
+  ASSERT_GE(times.size(), 3u);
+  test::Relay relay(server.port, 2);
+  ASSERT_TRUE(relay.skip.empty()) << relay.skip;
+  nas.reset();
+  nas.emplace(server, served.path(), home / "nas", relay.port);
+  if (!nas->skip.empty()) GTEST_SKIP() << nas->skip;
+
+  test::TempDir store;
+  std::vector<std::pair<std::vector<std::int64_t>, std::vector<std::string>>> runs;
+  for (const auto& [id, mount, network] : {std::tuple<std::string, std::string, bool>{"local", served.path(), false},
+                                           {"nas", home / "nas", true}}) {
+    PhotoIndex index(store / (id + ".db"));
+    const Drive drive = test::savedDrive(index, id, mount, network);
+    ASSERT_EQ(Scanner().scan(drive, index), Scanner::Outcome::done(0));
+    std::vector<std::int64_t> steps;
+    RawFinder(index).lookHarder(
+        times, {drive}, [] { return false; }, [&](std::int64_t done, std::int64_t) { steps.push_back(done); });
+    for (const std::string& time : times) EXPECT_FALSE(index.byCaptured(time, time).empty()) << id << " " << time;
+    runs.emplace_back(steps, test::leftUnread(index, id));
+  }
+  EXPECT_EQ(runs[0].first, runs[1].first);
+  EXPECT_EQ(runs[0].second, runs[1].second) << test::difference(runs[0].second, runs[1].second);
+  EXPECT_FALSE(runs[1].second.empty());  // it stopped before the last folder
+  nas.reset();  // unmounted before the relay goes
 }
 
 TEST_F(SshfsShare, AShareThatStopsAnsweringHoldsUpNeitherTheDriveListNorTheHomeRead) {

@@ -4,10 +4,17 @@
 #include "store/IndexLayout.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store/PhotoIndex.h"
@@ -29,6 +36,14 @@ const char* const dirsTable =
 const char* const textFiles =
     "CREATE TABLE files (id INTEGER PRIMARY KEY, dir INTEGER, name TEXT, key TEXT, kind INTEGER, "
     "size INTEGER, mtime INTEGER, day INTEGER, captured TEXT, subsec TEXT, model TEXT)";
+// The indexes of layouts 2 to 5.
+const char* const compactIndexes[] = {
+    "CREATE INDEX f_dir ON files(dir)",
+    "CREATE INDEX f_key ON files(key)",
+    "CREATE INDEX f_day ON files(day) WHERE kind < 3 AND captured IS NULL",
+    "CREATE INDEX f_mtime ON files(mtime) WHERE kind < 3 AND captured IS NULL",
+    "CREATE INDEX f_cap ON files(captured) WHERE kind < 3 AND captured > 0",
+};
 const char* const textIndexes[] = {
     "CREATE INDEX f_dir ON files(dir)",
     "CREATE INDEX f_key ON files(key)",
@@ -88,6 +103,7 @@ struct Older {
   bool compact = false;  // capture times as seconds (layout 2)
   bool began = false;    // dirs.began, the compact layouts only
   bool sized = false;    // dirs.size (layout 4)
+  bool delivered = false;  // the delivered table (layout 5)
 };
 
 class OlderLayout : public testing::TestWithParam<Older> {
@@ -99,8 +115,10 @@ class OlderLayout : public testing::TestWithParam<Older> {
     db.run(dirsTable);
     if (older.compact) {
       db.run(IndexLayout::filesTable);
+      for (const char* index : compactIndexes) db.run(index);
       fillCompact(db, older.raws, older.began);
       if (older.sized) db.run("ALTER TABLE dirs ADD COLUMN size INTEGER");
+      if (older.delivered) db.run(IndexLayout::deliveredTable);
     } else {
       db.run(textFiles);
       for (const char* index : textIndexes) db.run(index);
@@ -115,6 +133,7 @@ struct Answers {
   std::vector<FileRow> inFolder;  // every file, by id
   std::vector<FileRow> atTime;    // by the valid capture time
   std::vector<FileRow> undated;
+  std::vector<FileRow> byKey;  // the raws and HEICs of one key, and the camera's JPEG of it
   std::map<std::string, std::int64_t> raws;
   bool operator==(const Answers&) const = default;
 };
@@ -124,6 +143,8 @@ Answers answers(PhotoIndex& index) {
   out.inFolder = index.byIds({3, 4, 5, 6, 9, 12});
   out.atTime = index.byCaptured("2024:01:02 03:04:05", "2024:01:02 03:04:05");
   out.undated = index.undated(7);
+  out.byKey = index.byKey("DSCF0001", false);
+  for (FileRow& row : index.byKey("DSCF0001", true)) out.byKey.push_back(std::move(row));
   out.raws = index.rawCounts();
   return out;
 }
@@ -137,6 +158,10 @@ TEST_P(OlderLayout, IsBroughtUpToTodaysLayoutKeepingEveryRowAndAnswer) {
   {
     PhotoIndex readOnly(path, true);
     before = answers(readOnly);
+    // Its folder as it was listed; what the layout did not yet keep is unknown.
+    const auto folders = readOnly.dirs("card");
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders.at("DCIM"), (PhotoIndex::Dir{7, 1234.5, 0, -1}));
   }
   {
     Database db(path);
@@ -151,6 +176,8 @@ TEST_P(OlderLayout, IsBroughtUpToTodaysLayoutKeepingEveryRowAndAnswer) {
   EXPECT_EQ(before.inFolder[4].captured, "2024:01:02 03:04:05.5");
   ASSERT_EQ(before.atTime.size(), 1u);
   EXPECT_EQ(before.atTime[0].id, 3);
+  ASSERT_EQ(before.byKey.size(), 2u);
+  EXPECT_EQ(before.byKey[1].id, 12);
 
   PhotoIndex index(path);
   EXPECT_EQ(answers(index), before);
@@ -203,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(Index, OlderLayout,
                                          Older{"CompactWithoutListingStarts", 2, true, true, false, true},
                                          Older{"Compact", 2, true, true, false, true, true},
                                          Older{"KeptWithoutFolderSizes", 3, true, true, false, true, true},
-                                         Older{"Sized", 4, true, true, false, true, true, true}),
+                                         Older{"Sized", 4, true, true, false, true, true, true},
+                                         Older{"Delivered", 5, true, true, false, true, true, true, true}),
                          [](const testing::TestParamInfo<Older>& info) { return std::string(info.param.name); });
 
 // A step that fails leaves the file as it was: the transaction of the open
@@ -247,6 +275,116 @@ TEST(IndexLayout, StoredTimesReadBackAsTheyWereGiven) {
   }
   Database db(dir / "index.db");
   EXPECT_EQ(texts(db, "SELECT count(*) FROM models"), std::vector<std::string>{"1"});
+}
+
+// The step to capture times as seconds writes the files table anew, inside
+// the open's one transaction: a program killed at any moment of it leaves
+// the older layout whole, answering as before, and the next open brings it
+// up to date.
+TEST(IndexLayout, AnOpenKilledWhileItWritesTheFilesAnewLeavesTheOlderLayoutWhole) {
+  test::TempDir dir;
+  const std::string older = dir / "older.db";
+  constexpr int files = 50000, folders = 250;
+  {
+    Database db(older);
+    db.run(unversionedVolumes);
+    db.run(dirsTable);
+    db.run(textFiles);
+    for (const char* index : textIndexes) db.run(index);
+    db.run("ALTER TABLE volumes ADD COLUMN remote TEXT DEFAULT ''");
+    db.run("INSERT INTO volumes (id,name,mount,network,startup) VALUES ('card','Card','/media/card',0,0)");
+    db.run(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<?)\n"
+        "INSERT INTO dirs (id,vol,path,mtime) SELECT i,'card','DCIM/'||i,1000.5 FROM n",
+        {folders});
+    // Raws whose counters wrap, every other one dated, every tenth of those
+    // with a time that is no valid one.
+    db.run(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<?)\n"
+        "INSERT INTO files SELECT i, 1+(i-1)/200, printf('DSCF%04d.RAF',i%10000), printf('DSCF%04d',i%10000), 1,\n"
+        "  20000000+i, 1700000000+i, 20240102,\n"
+        "  CASE WHEN i%20=1 THEN '2024:02:30 00:00:00' WHEN i%2 THEN strftime('%Y:%m:%d %H:%M:%S',1704164645+i,'unixepoch') END,\n"
+        "  CASE WHEN i%2 THEN '12' END, CASE WHEN i%2 THEN 'X-T3' END FROM n",
+        {files});
+    db.run("PRAGMA user_version=1");
+  }
+  // What the index answers, read as it is: every dated raw, every undated
+  // one folder by folder, the raws of one key and the counts.
+  struct Answered {
+    std::vector<FileRow> rows;
+    std::map<std::string, std::int64_t> raws;
+    bool operator==(const Answered&) const = default;
+  };
+  const auto answered = [&](const std::string& path) {
+    PhotoIndex index(path, true);
+    // A text that is no valid time falls in the range only where times are texts.
+    std::map<std::int64_t, FileRow> byId;
+    const std::string bogus = "2024:02:30 00:00:00";
+    for (auto rows : {index.byCaptured("1970:01:02 00:00:00", "2100:01:01 00:00:00"), index.byCaptured(bogus, bogus)})
+      for (FileRow& row : rows) byId.insert_or_assign(row.id, std::move(row));
+    for (int folder = 1; folder <= folders; ++folder)
+      for (FileRow& row : index.undated(folder)) byId.insert_or_assign(row.id, std::move(row));
+    std::vector<FileRow> out;
+    for (auto& [id, row] : byId) out.push_back(std::move(row));
+    for (FileRow& row : index.byKey("DSCF0042", false)) out.push_back(std::move(row));
+    return Answered{out, index.rawCounts()};
+  };
+  const Answered before = answered(older);
+  ASSERT_EQ(before.rows.size(), static_cast<std::size_t>(files + 5));
+  ASSERT_EQ(before.raws, (std::map<std::string, std::int64_t>{{"card", files}}));
+  const auto copy = [&](const std::string& to) {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(to + suffix);
+    std::filesystem::copy_file(older, to);
+  };
+
+  // How long a whole open takes here, to kill the others at points inside it.
+  const std::string timed = dir / "timed.db";
+  copy(timed);
+  const auto start = std::chrono::steady_clock::now();
+  { PhotoIndex index(timed); }
+  const auto whole = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(answered(timed), before);
+
+  int killedPartWay = 0;
+  for (const double part : {0.1, 0.3, 0.5, 0.7}) {
+    SCOPED_TRACE(part);
+    const std::string path = dir / "killed.db";
+    copy(path);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      const char started = 1;
+      if (write(ready[1], &started, 1) != 1) _exit(1);
+      PhotoIndex index(path);
+      _exit(0);
+    }
+    close(ready[1]);
+    char started = 0;
+    ASSERT_EQ(read(ready[0], &started, 1), 1);
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(whole * part));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    int version = 0;
+    {
+      Database db(path);
+      version = IndexLayout::version(db);
+      EXPECT_EQ(texts(db, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    }
+    EXPECT_TRUE(version == 1 || version == IndexLayout::current) << version;
+    killedPartWay += version == 1;
+    EXPECT_EQ(answered(path), before);
+    { PhotoIndex index(path); }
+    Database db(path);
+    EXPECT_EQ(IndexLayout::version(db), IndexLayout::current);
+    EXPECT_EQ(answered(path), before);
+  }
+  EXPECT_GT(killedPartWay, 0) << "every open had ended before it was killed";
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ std::string directory(std::vector<Field> fields, std::uint32_t at) {
 }  // namespace
 
 std::string dngWithPreview(const std::string& jpeg, int previewWidth, int previewHeight, int rawWidth, int rawHeight,
-                           int orientation) {
+                           int orientation, const RgbThumbnail* thumbnail) {
   const auto pw = static_cast<std::uint32_t>(previewWidth), ph = static_cast<std::uint32_t>(previewHeight);
   const auto rw = static_cast<std::uint32_t>(rawWidth), rh = static_cast<std::uint32_t>(rawHeight);
   std::string raw;
@@ -92,14 +92,16 @@ std::string dngWithPreview(const std::string& jpeg, int previewWidth, int previe
   for (std::uint32_t y = 0; y < rh; ++y)
     for (std::uint32_t x = 0; x < rw; ++x) put16(raw, (x * 4095 / rw + y * 2047 / rh) % 4096);
 
-  // Laid out as header, IFD0, raw IFD, JPEG, raw data. An IFD's size does not
-  // depend on the offsets it holds, so each is first laid out to be measured.
-  auto preview = [&](std::uint32_t subAt, std::uint32_t jpegAt) {
+  // Laid out as header, IFD0, raw IFD, the thumbnail's IFD, JPEG, raw data,
+  // thumbnail. An IFD's size does not depend on the offsets it holds, so
+  // each is first laid out to be measured.
+  auto preview = [&](std::uint32_t subAt, std::uint32_t thumbAt, std::uint32_t jpegAt) {
     return directory(
         {longs(254, {1}), longs(256, {pw}), longs(257, {ph}), shorts(258, {8, 8, 8}), shorts(259, {7}),
          shorts(262, {6}), text(271, "Tolvane"), text(272, "Synthetic"), longs(273, {jpegAt}),
          shorts(274, {static_cast<std::uint32_t>(orientation)}), shorts(277, {3}), longs(278, {ph}),
-         longs(279, {static_cast<std::uint32_t>(jpeg.size())}), longs(330, {subAt}), bytes(50706, {1, 4, 0, 0}),
+         longs(279, {static_cast<std::uint32_t>(jpeg.size())}),
+         thumbnail ? longs(330, {subAt, thumbAt}) : longs(330, {subAt}), bytes(50706, {1, 4, 0, 0}),
          text(50708, "Tolvane Synthetic"), identity(50721), shorts(50778, {21})},
         8);
   };
@@ -110,13 +112,23 @@ std::string dngWithPreview(const std::string& jpeg, int previewWidth, int previe
          shorts(33421, {2, 2}), bytes(33422, {0, 1, 1, 2}), longs(50717, {4095})},
         at);
   };
-  const auto subAt = 8 + static_cast<std::uint32_t>(preview(0, 0).size());
-  const auto jpegAt = subAt + static_cast<std::uint32_t>(sensor(subAt, 0).size());
+  auto small = [&](std::uint32_t at, std::uint32_t pixelsAt) {
+    if (!thumbnail) return std::string();
+    const auto tw = static_cast<std::uint32_t>(thumbnail->width), th = static_cast<std::uint32_t>(thumbnail->height);
+    return directory({longs(254, {1}), longs(256, {tw}), longs(257, {th}), shorts(258, {8, 8, 8}), shorts(259, {1}),
+                      shorts(262, {2}), longs(273, {pixelsAt}), shorts(277, {3}), longs(278, {th}),
+                      longs(279, {static_cast<std::uint32_t>(thumbnail->rgb.size())}), shorts(284, {1})},
+                     at);
+  };
+  const auto subAt = 8 + static_cast<std::uint32_t>(preview(0, 0, 0).size());
+  const auto thumbAt = subAt + static_cast<std::uint32_t>(sensor(subAt, 0).size());
+  const auto jpegAt = thumbAt + static_cast<std::uint32_t>(small(thumbAt, 0).size());
   const auto rawAt = jpegAt + static_cast<std::uint32_t>(jpeg.size() + jpeg.size() % 2);
+  const auto pixelsAt = rawAt + static_cast<std::uint32_t>(raw.size());
   std::string out("II*\0\x08\0\0\0", 8);
-  out += preview(subAt, jpegAt) + sensor(subAt, rawAt) + jpeg;
+  out += preview(subAt, thumbAt, jpegAt) + sensor(subAt, rawAt) + small(thumbAt, pixelsAt) + jpeg;
   if (jpeg.size() % 2) out.push_back('\0');
-  return out + raw;
+  return out + raw + (thumbnail ? thumbnail->rgb : std::string());
 }
 
 }  // namespace tolvane::test

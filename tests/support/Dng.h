@@ -9,7 +9,14 @@ namespace tolvane::test {
 // uncompressed 16-bit Bayer raw of rawWidth x rawHeight pixels holding a
 // smooth 12-bit ramp, so that a full decode has real work to do. The
 // orientation is the TIFF code (1 upright, 6 turned right...).
+//
+// With `thumbnail`, a second sub-image holds it uncompressed, as NEFs and
+// DNGs carry a small one beside their JPEG preview.
+struct RgbThumbnail {
+  std::string rgb;  // width x height pixels of three bytes, row by row
+  int width = 0, height = 0;
+};
 std::string dngWithPreview(const std::string& jpeg, int previewWidth, int previewHeight, int rawWidth, int rawHeight,
-                           int orientation = 1);
+                           int orientation = 1, const RgbThumbnail* thumbnail = nullptr);
 
 }  // namespace tolvane::test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "drives/Scanner.h"
 #include "samples/PhotoBytes.h"
 
@@ -33,6 +35,16 @@ void PhotoDrive::scan(PhotoIndex& index) const {
   const Scanner::Outcome outcome = Scanner().scan(record, index);
   EXPECT_EQ(outcome.is(), Scanner::Outcome::Case::done) << record.id;
   EXPECT_EQ(outcome.unread(), 0) << record.id;
+}
+
+std::vector<std::string> leftUnread(PhotoIndex& index, const std::string& drive) {
+  std::vector<std::string> left;
+  for (const auto& [path, dir] : index.dirs(drive)) {
+    for (const FileRow& row : index.undated(dir.id)) left.push_back("undated " + path + "/" + row.name);
+    for (const FileRow& row : index.unprinted(dir.id)) left.push_back("unprinted " + path + "/" + row.name);
+  }
+  std::sort(left.begin(), left.end());
+  return left;
 }
 
 Drive savedDrive(PhotoIndex& index, const std::string& id, const std::string& mount, bool network) {

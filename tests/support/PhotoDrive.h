@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "store/Drive.h"
 #include "store/PhotoIndex.h"
@@ -40,6 +41,11 @@ class PhotoDrive {
 // `index`: for tests that lay out the drive's folder themselves (a share's
 // mount point, a folder of their own).
 Drive savedDrive(PhotoIndex& index, const std::string& id, const std::string& mount, bool network = false);
+
+// What look harder left to read on a drive of `index`, sorted: "undated
+// FOLDER/NAME" for each file whose capture time was never read and
+// "unprinted FOLDER/NAME" for each without a print, to tell two runs apart.
+std::vector<std::string> leftUnread(PhotoIndex& index, const std::string& drive);
 
 // Pictures whose headers say when they were taken, by an X-T3 unless told
 // otherwise. A raw (a Fujifilm RAF) with this capture time and fraction of a

@@ -115,4 +115,16 @@ std::string encoded(const QImage& picture, const char* format, int quality,
   return bytes.toStdString();
 }
 
+RgbThumbnail rgbThumbnail(const QImage& picture, int side) {
+  const QImage small =
+      (picture.width() >= picture.height() ? picture.scaledToWidth(side, Qt::SmoothTransformation)
+                                           : picture.scaledToHeight(side, Qt::SmoothTransformation))
+          .convertToFormat(QImage::Format_RGB888);
+  RgbThumbnail thumbnail{{}, small.width(), small.height()};
+  for (int y = 0; y < small.height(); ++y)
+    thumbnail.rgb.append(reinterpret_cast<const char*>(small.constScanLine(y)),
+                         static_cast<std::size_t>(small.width()) * 3);
+  return thumbnail;
+}
+
 }  // namespace tolvane::test

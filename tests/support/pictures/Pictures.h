@@ -4,6 +4,8 @@
 #include <QImageIOHandler>
 #include <string>
 
+#include "support/Dng.h"
+
 namespace tolvane::test {
 
 // A generated photograph-like picture, the same for the same seed: a
@@ -21,5 +23,9 @@ QImage edited(const QImage& picture);
 // has one.
 std::string encoded(const QImage& picture, const char* format, int quality = -1,
                     QImageIOHandler::Transformations orientation = QImageIOHandler::TransformationNone);
+
+// The uncompressed thumbnail a camera keeps beside its preview (NEF, DNG):
+// `picture` smoothly scaled to `side` pixels on its longer side.
+RgbThumbnail rgbThumbnail(const QImage& picture, int side = 160);
 
 }  // namespace tolvane::test
