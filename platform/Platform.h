@@ -43,7 +43,8 @@ struct FolderEntry {
   std::string name;  // the bytes of the name
   Kind kind = Kind::other;
   std::int64_t size = 0;
-  double mtime = 0;  // seconds since 1970, the fraction as precise as the client keeps it
+  double mtime = 0;             // seconds since 1970, the fraction as precise as the client keeps it
+  std::optional<double> ctime;  // the status-change time the same way, where the client tells it
 
   bool operator==(const FolderEntry&) const = default;
 };

@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <QLoggingCategory>
+#include <cstdint>
 #include <memory>
 
 namespace tolvane {
@@ -13,9 +14,9 @@ Q_LOGGING_CATEGORY(shareFoldersLog, "tolvane.shares", QtWarningMsg)
 
 // What a listing asks of each name; the name is bytes as the file system
 // would give them.
-constexpr const char* wanted =
-    G_FILE_ATTRIBUTE_STANDARD_NAME "," G_FILE_ATTRIBUTE_STANDARD_TYPE "," G_FILE_ATTRIBUTE_STANDARD_SIZE
-                                   "," G_FILE_ATTRIBUTE_TIME_MODIFIED "," G_FILE_ATTRIBUTE_TIME_MODIFIED_USEC;
+constexpr const char* wanted = G_FILE_ATTRIBUTE_STANDARD_NAME
+    "," G_FILE_ATTRIBUTE_STANDARD_TYPE "," G_FILE_ATTRIBUTE_STANDARD_SIZE "," G_FILE_ATTRIBUTE_TIME_MODIFIED
+    "," G_FILE_ATTRIBUTE_TIME_MODIFIED_USEC "," G_FILE_ATTRIBUTE_TIME_CHANGED "," G_FILE_ATTRIBUTE_TIME_CHANGED_USEC;
 
 struct Unref {
   void operator()(gpointer object) const { g_object_unref(object); }
@@ -40,13 +41,22 @@ FolderEntry::Kind kindOf(GFileType type) {
   }
 }
 
+// A time of seconds and microseconds as the kernel's seconds and
+// nanoseconds come out as a real number (drives/FolderListing), bit for bit,
+// so that a time read here equals the same time read through the FUSE folder.
+double secondsOf(GFileInfo* info, const char* seconds, const char* micros) {
+  const std::int64_t nanos = static_cast<std::int64_t>(g_file_info_get_attribute_uint32(info, micros)) * 1000;
+  return static_cast<double>(g_file_info_get_attribute_uint64(info, seconds)) + nanos * 1e-9;
+}
+
 FolderEntry entryOf(GFileInfo* info) {
   FolderEntry entry;
   entry.name = g_file_info_get_name(info);
   entry.kind = kindOf(g_file_info_get_file_type(info));
   entry.size = g_file_info_get_size(info);
-  entry.mtime = static_cast<double>(g_file_info_get_attribute_uint64(info, G_FILE_ATTRIBUTE_TIME_MODIFIED)) +
-                g_file_info_get_attribute_uint32(info, G_FILE_ATTRIBUTE_TIME_MODIFIED_USEC) * 1e-6;
+  entry.mtime = secondsOf(info, G_FILE_ATTRIBUTE_TIME_MODIFIED, G_FILE_ATTRIBUTE_TIME_MODIFIED_USEC);
+  if (g_file_info_has_attribute(info, G_FILE_ATTRIBUTE_TIME_CHANGED))
+    entry.ctime = secondsOf(info, G_FILE_ATTRIBUTE_TIME_CHANGED, G_FILE_ATTRIBUTE_TIME_CHANGED_USEC);
   return entry;
 }
 

@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
 #include "ShareFixture.h"
+#include "drives/FolderListing.h"
 #include "drives/Scanner.h"
 #include "support/PhotoDrive.h"
 #include "support/Shares.h"
@@ -68,6 +70,15 @@ TEST_F(GioShareFoldersTest, ListsEachNameWithTheKindSizeAndTimeTheServersDiskHas
     EXPECT_EQ(entry.kind, S_ISDIR(st.st_mode) ? FolderEntry::Kind::folder : FolderEntry::Kind::file);
     if (!S_ISDIR(st.st_mode)) EXPECT_EQ(entry.size, st.st_size);
     EXPECT_EQ(static_cast<std::int64_t>(entry.mtime), st.st_mtim.tv_sec);
+    // A folder's facts as the read again takes them from its parent's
+    // listing, against the same folder looked at through the FUSE folder,
+    // which gives whole seconds.
+    const std::optional<FolderListing::Info> fuse = FolderListing::info(share + "/2024/" + entry.name);
+    ASSERT_TRUE(fuse);
+    ASSERT_TRUE(entry.ctime);
+    if (entry.kind == FolderEntry::Kind::folder) EXPECT_EQ(entry.size, fuse->size);
+    EXPECT_EQ(std::floor(entry.mtime), fuse->mtime);
+    EXPECT_EQ(std::floor(*entry.ctime), fuse->ctime);
   }
   EXPECT_FALSE(folders.list(share + "/no such folder"));
 }
