@@ -9,7 +9,11 @@
 // over every undated raw, beside `find MOUNT -printf '%s %T@ %p\n'` and
 // `exiftool -fast2 -r -DateTimeOriginal MOUNT` over the same mount, each on
 // the share mounted afresh; with the bytes each look carried from the server
-// per raw. Then how the share answers many calls at once: the first 64 KiB
+// per raw. Over GVfs, the first read and the read again once more with the
+// share's folders listed through GIO (as the window and tolvane-cli list
+// them), each in a process of its own on the desktop's session bus; the
+// reads before them list through the FUSE folder. TOLVANE_LATENCY_LOOK=0
+// leaves out look harder and exiftool. Then how the share answers many calls at once: the first 64 KiB
 // of 64 raws read one at a time against 64 others read 16 at once and 64
 // more read 48 at once, in files a second, and over GVfs every folder listed with sizes and times by `gio
 // list` (GIO's own call to GVfs's SMB backend, past the FUSE folder) against
@@ -17,12 +21,14 @@
 // exiftool (libimage-exiftool-perl) for its baseline; says why and leaves out
 // what it cannot run.
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,6 +40,7 @@
 #include "Fastest.h"
 #include "drives/Scanner.h"
 #include "match/RawFinder.h"
+#include "platform/linux/GioShareFolders.h"
 #include "support/Relay.h"
 #include "support/Shares.h"
 #include "tools/PhotoTree.h"
@@ -65,7 +72,8 @@ struct Row {
   double harderBytes = 0, exiftoolBytes = 0;  // from the server, per raw
   std::int64_t raws = 0;
   double oneAtATime = 0, manyAtOnce = 0, mostAtOnce = 0;  // header reads a second
-  double gioList = 0;                     // GVfs only
+  double gioList = 0;                                     // GVfs only
+  double gioFirst = 0, gioAgain = 0;                      // GVfs only: the reads with its folders listed through GIO
 };
 
 // Files to read at once, for the second and third part of the probe.
@@ -97,6 +105,38 @@ double timed(const std::function<void()>& work) {
   const double start = bench::seconds();
   work();
   return bench::seconds() - start;
+}
+
+// One read of `drive` into the index at `indexPath` in a process of its own
+// that takes `env` (the desktop's session bus) before GIO's first use, with
+// the share's folders listed through GIO; its seconds, or a negative number
+// when GIO does not take the share for GVfs's or the read did not end done.
+double readThroughGio(const Drive& drive, const std::string& indexPath, const std::vector<std::string>& env) {
+  int ends[2];
+  if (::pipe(ends) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    for (const std::string& variable : env) ::putenv(::strdup(variable.c_str()));
+    Scanner::Options options;
+    options.shareFolders = std::make_shared<GioShareFolders>();
+    double took = -1;
+    if (options.shareFolders->serves(drive.mount)) {
+      PhotoIndex index(indexPath);
+      Scanner scanner(options);
+      Scanner::Outcome outcome = Scanner::Outcome::cancelled();
+      took = timed([&] { outcome = scanner.scan(drive, index); });
+      if (outcome.is() != Scanner::Outcome::Case::done) took = -1;
+    }
+    [[maybe_unused]] const ssize_t written = ::write(ends[1], &took, sizeof took);
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  double took = -1;
+  if (child < 0 || ::read(ends[0], &took, sizeof took) != sizeof took) took = -1;
+  ::close(ends[0]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+  return took;
 }
 
 }  // namespace
@@ -198,7 +238,17 @@ int main() {
              row.raws = scanner.progress().raws;
            });
       ok = ok && onMount([&](test::Relay&) { row.again = timed([&] { Scanner().scan(drive, index); }); });
-      ok = ok && onMount([&](test::Relay& relay) {
+      // The same two reads with the folders listed through GIO, into an index of their own.
+      const std::string gioIndex = work / "gio.db";
+      if (ok && share.name != "SSHFS") {
+        for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(gioIndex + end);
+        PhotoIndex(gioIndex).saveDrive(drive);
+        ok = onMount([&](test::Relay&) { row.gioFirst = readThroughGio(drive, gioIndex, desktop->env()); }) &&
+             onMount([&](test::Relay&) { row.gioAgain = readThroughGio(drive, gioIndex, desktop->env()); });
+      }
+      // TOLVANE_LATENCY_LOOK=0 leaves out look harder and its baseline.
+      const bool look = numbers("TOLVANE_LATENCY_LOOK", {1}).at(0) != 0;
+      ok = ok && (!look || onMount([&](test::Relay& relay) {
              const std::uint64_t before = relay.toClient();
              // A time no raw was taken at: every undated raw is read.
              row.harder = timed([&] {
@@ -206,8 +256,8 @@ int main() {
                    {"1999:01:01 00:00:00"}, {drive}, [] { return false; }, [](std::int64_t, std::int64_t) {});
              });
              row.harderBytes = static_cast<double>(relay.toClient() - before) / std::max<std::int64_t>(1, row.raws);
-           });
-      if (ok && !exiftool.empty())
+           }));
+      if (ok && look && !exiftool.empty())
         ok = onMount([&](test::Relay& relay) {
           const std::uint64_t before = relay.toClient();
           row.exiftool = timed([&] {
@@ -236,9 +286,10 @@ int main() {
       rows.push_back(row);
       std::printf(
           "%s, %d ms: find %.2f s, first read %.2f s, again %.2f s, look harder %.2f s, exiftool %.2f s;"
-          " header reads a second %.1f one at a time, %.1f %d at once, %.1f %d at once; gio list %.2f s\n",
+          " header reads a second %.1f one at a time, %.1f %d at once, %.1f %d at once; gio list %.2f s;"
+          " listed through GIO: first read %.2f s, again %.2f s\n",
           share.name.c_str(), ms, row.find, row.first, row.again, row.harder, row.exiftool, row.oneAtATime,
-          row.manyAtOnce, atOnce, row.mostAtOnce, mostAtOnce, row.gioList);
+          row.manyAtOnce, atOnce, row.mostAtOnce, mostAtOnce, row.gioList, row.gioFirst, row.gioAgain);
       std::fflush(stdout);
     }
   }
@@ -258,8 +309,17 @@ int main() {
       atOnce, mostAtOnce);
   std::printf("|---|---|---|---|---|---|---|\n");
   for (const Row& r : rows)
-    std::printf("| %s | %d | %.1f | %.1f | %.1f | %.2f | %.3f |\n", r.share.c_str(), r.ms, r.oneAtATime,
-                r.manyAtOnce, r.mostAtOnce, r.gioList, r.gioList / r.find);
+    std::printf("| %s | %d | %.1f | %.1f | %.1f | %.2f | %.3f |\n", r.share.c_str(), r.ms, r.oneAtATime, r.manyAtOnce,
+                r.mostAtOnce, r.gioList, r.gioList / r.find);
+  std::printf(
+      "\n| share | ms each way | first read s, FUSE listing | / find | through GIO | / find | again s, FUSE"
+      " listing | / find | through GIO | / find |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+  for (const Row& r : rows)
+    if (r.share != "SSHFS")
+      std::printf("| %s | %d | %.2f | %.3f | %.2f | %.3f | %.3f | %.3f | %.3f | %.3f |\n", r.share.c_str(), r.ms,
+                  r.first, r.first / r.find, r.gioFirst, r.gioFirst / r.find, r.again, r.again / r.find, r.gioAgain,
+                  r.gioAgain / r.find);
   std::printf("goals: first read at most 0.3 x find, again at most 0.05 x find, look harder at most 0.1 x exiftool\n");
   return 0;
 }

@@ -12,18 +12,23 @@
 #include "model/Model.h"
 #include "platform/core/HeadlessPlatform.h"
 #include "platform/linux/GioLoop.h"
+#include "platform/linux/GioShareFolders.h"
 
 namespace tolvane::cli {
 
 // The platform of tolvane-cli: the live volumes without a desktop window,
-// and shares mounted through GIO on the desktop's session bus, as the window does.
+// shares mounted and their folders listed through GIO on the desktop's session
+// bus, as the window does.
 // A mount made here is announced as a volume event of its own, since GVfs's
 // shares leave the kernel's mount table as it was.
 class CliPlatform : public HeadlessPlatform {
  public:
   void connect(const std::string& address, std::function<void(const std::optional<std::string>& error)> done) override;
 
+  std::shared_ptr<const ShareFolders> shareFolders() const override { return folders; }
+
  private:
+  const std::shared_ptr<const ShareFolders> folders = std::make_shared<GioShareFolders>();
   std::once_flag started;
   std::unique_ptr<GioLoop> gio;  // made on the first connect
 };

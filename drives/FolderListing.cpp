@@ -131,6 +131,43 @@ std::optional<Kind> kindOf(const std::string& ext) {
   return std::nullopt;
 }
 
+// The photographs and sub-folders among the names `read` of the folder
+// `rel`; `facts` gives a regular file's size and time, nothing for any
+// other name.
+template <class Facts>
+Listed sorted(const std::vector<Entry>& read, const std::string& rel, bool home, const Facts& facts) {
+  const bool homeTop = home && rel.empty();
+  std::optional<std::int64_t> day;  // the folder's, worked out on first need
+
+  Listed out;
+  for (const Entry& entry : read) {
+    if (hidden(entry.name.c_str())) continue;
+    const FrameKey::Split split = FrameKey::split(entry.name);
+
+    if (entry.dir) {
+      if (entered(rel, entry.name, homeTop)) out.subs.push_back(rel.empty() ? entry.name : rel + "/" + entry.name);
+      continue;
+    }
+
+    const std::optional<Kind> kind = kindOf(split.ext);
+    if (!kind) continue;
+    const FrameKey::Parsed parsed = FrameKey::parse(split.stem);
+    if (*kind == Kind::jpeg && !parsed.bare) continue;
+
+    const std::optional<Entry::Facts> file = facts(entry);
+    if (!file) continue;
+    if (*kind == Kind::jpeg && file->size < 1'000'000) continue;
+
+    std::int64_t fileDay = FrameKey::day(split.stem);
+    if (fileDay == 0) {
+      if (!day) day = folderDay(rel);
+      fileDay = *day;
+    }
+    out.files.push_back({entry.name, parsed.best, *kind, file->size, wholeSeconds(file->mtime), fileDay});
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<Info> info(const std::string& path) {
@@ -187,47 +224,16 @@ std::optional<Listed> list(const std::string& path, const std::string& rel, bool
   if (!folder.dir) return std::nullopt;
   const std::optional<std::vector<Entry>> read = names(folder.dir, network);
   if (!read) return std::nullopt;
+  if (network) return listed(*read, rel, home);
+  return sorted(*read, rel, home, [fd = dirfd(folder.dir)](const Entry& entry) -> std::optional<Entry::Facts> {
+    const std::optional<Info> file = infoAt(fd, entry.name.c_str());
+    if (!file || !file->file) return std::nullopt;
+    return Entry::Facts{file->size, file->mtime};
+  });
+}
 
-  const bool homeTop = home && rel.empty();
-  std::optional<std::int64_t> day;  // the folder's, worked out on first need
-
-  Listed out;
-  for (const Entry& entry : *read) {
-    if (hidden(entry.name.c_str())) continue;
-    const FrameKey::Split split = FrameKey::split(entry.name);
-
-    if (entry.dir) {
-      if (entered(rel, entry.name, homeTop)) out.subs.push_back(rel.empty() ? entry.name : rel + "/" + entry.name);
-      continue;
-    }
-
-    const std::optional<Kind> kind = kindOf(split.ext);
-    if (!kind) continue;
-    const FrameKey::Parsed parsed = FrameKey::parse(split.stem);
-    if (*kind == Kind::jpeg && !parsed.bare) continue;
-
-    std::int64_t size;
-    double mtime;
-    if (network) {
-      if (!entry.info || !entry.file) continue;
-      size = entry.info->size;
-      mtime = entry.info->mtime;
-    } else {
-      const std::optional<Info> file = infoAt(dirfd(folder.dir), entry.name.c_str());
-      if (!file || !file->file) continue;
-      size = file->size;
-      mtime = file->mtime;
-    }
-    if (*kind == Kind::jpeg && size < 1'000'000) continue;
-
-    std::int64_t fileDay = FrameKey::day(split.stem);
-    if (fileDay == 0) {
-      if (!day) day = folderDay(rel);
-      fileDay = *day;
-    }
-    out.files.push_back({entry.name, parsed.best, *kind, size, wholeSeconds(mtime), fileDay});
-  }
-  return out;
+Listed listed(const std::vector<Entry>& read, const std::string& rel, bool home) {
+  return sorted(read, rel, home, [](const Entry& entry) { return entry.file ? entry.info : std::nullopt; });
 }
 
 bool entered(std::string_view folder, std::string_view name, bool homeTop) {

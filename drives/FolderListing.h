@@ -81,6 +81,9 @@ std::optional<std::vector<std::pair<std::string, Info>>> infoIn(const std::strin
 // path relative to the drive is `rel`. `home`: the drive is the home
 // folder of the startup disk. Absent when the folder cannot be read.
 std::optional<Listed> list(const std::string& path, const std::string& rel, bool home, bool network);
+// The same of the folder `rel` from names whose facts a share's own client
+// gave with them (`info` set for every regular file).
+Listed listed(const std::vector<Entry>& entries, const std::string& rel, bool home);
 // Whether the sub-folder `name` of the folder `folder` is entered: not a
 // name in `skipNames` nor an extension in `skipExts`, not the Library of the
 // home folder (`homeTop`: `folder` is the home folder itself), and inside a

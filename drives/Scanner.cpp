@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <system_error>
@@ -65,6 +66,23 @@ struct Visit {
   std::optional<PhotoIndex::Listing> listing;
 };
 
+// What a share's own listing says of each name, as the file system's
+// network way of reading tells it.
+std::vector<FolderListing::Entry> entriesOf(const std::vector<FolderEntry>& names) {
+  std::vector<FolderListing::Entry> out;
+  out.reserve(names.size());
+  for (const FolderEntry& name : names) {
+    FolderListing::Entry entry;
+    entry.name = name.name;
+    entry.dir = name.kind == FolderEntry::Kind::folder;
+    entry.file = name.kind == FolderEntry::Kind::file;
+    entry.link = name.kind == FolderEntry::Kind::link;
+    entry.info = FolderListing::Entry::Facts{name.size, name.mtime};
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
 }  // namespace
 
 // What every worker of one scan reads and nobody changes once it runs.
@@ -83,6 +101,8 @@ struct Scanner::Read {
   std::unordered_map<std::string, std::vector<std::string>> children;  // of each known folder
   // Where other file systems are mounted inside the drive, relative to it.
   std::unordered_set<std::string> inner;
+  // Lists the share's folders when it serves the drive.
+  std::shared_ptr<const ShareFolders> folders;
 
   // A call on the drive: plain on a local drive; on a share, one the read
   // stops waiting for when the share does not answer or the read is
@@ -123,14 +143,50 @@ struct Scanner::Read {
     std::vector<std::string> names;
     for (const std::string& kid : kids) names.push_back(kid.substr(skip));
     std::vector<std::pair<std::string, FolderListing::Info>> out =
-        call([full, names] {
-          return FolderListing::infoIn(full, names);
-        }).value_or(std::vector<std::pair<std::string, FolderListing::Info>>{});
+        folders ? foldersIn(full, names) : call([full, names] {
+                                             return FolderListing::infoIn(full, names);
+                                           }).value_or(std::vector<std::pair<std::string, FolderListing::Info>>{});
     for (auto& [name, facts] : out) name = rel.empty() ? name : rel + "/" + name;
     return out;
   }
 
+  // The same from the share's own listing: the known sub-folders it lists
+  // with a status-change time, on the drive's file system and mount (GVfs
+  // shares are folders of one FUSE mount, and mounts inside the drive are
+  // never looked at), their times in whole seconds as GVfs's FUSE folder
+  // gives them, since the times a folder was stored with came from there.
+  std::vector<std::pair<std::string, FolderListing::Info>> foldersIn(const std::string& full,
+                                                                     const std::vector<std::string>& names) const {
+    const std::optional<std::vector<FolderEntry>> listed =
+        call([folders = folders, full] { return folders->list(full); });
+    std::vector<std::pair<std::string, FolderListing::Info>> out;
+    if (!listed) return out;
+    std::unordered_map<std::string_view, const FolderEntry*> byName;
+    for (const FolderEntry& entry : *listed) byName.emplace(entry.name, &entry);
+    for (const std::string& name : names) {
+      const auto there = byName.find(name);
+      if (there == byName.end() || there->second->kind != FolderEntry::Kind::folder || !there->second->ctime) continue;
+      const FolderEntry& entry = *there->second;
+      out.emplace_back(name, FolderListing::Info{true, false, false, device, entry.size, std::floor(entry.mtime),
+                                                 std::floor(*entry.ctime), mount});
+    }
+    return out;
+  }
+
   Visit visit(const std::string& rel, const std::optional<FolderListing::Info>& told) const;
+
+  // The photographs and sub-folders of the folder `rel` at `full`.
+  std::optional<FolderListing::Listed> list(const std::string& full, const std::string& rel) const {
+    if (!folders)
+      return call([full, rel, home = drive.startup, network = drive.network] {
+        return FolderListing::list(full, rel, home, network);
+      });
+    return call([folders = folders, full, rel, home = drive.startup]() -> std::optional<FolderListing::Listed> {
+      const std::optional<std::vector<FolderEntry>> names = folders->list(full);
+      if (!names) return std::nullopt;
+      return FolderListing::listed(entriesOf(*names), rel, home);
+    });
+  }
 
   // A share whose server has gone keeps its mount point, and the look of it,
   // in its client (GVfs, a FUSE client): only reading its top folder tells.
@@ -168,10 +224,7 @@ Visit Scanner::Read::visit(const std::string& rel, const std::optional<FolderLis
       visit.subs = kids->second;
       if (drive.network && kids->second.size() >= subsWorthAListing) visit.told = factsOf(full, rel, kids->second);
     }
-  } else if (std::optional<FolderListing::Listed> listed =
-                 call([full, rel, home = drive.startup, network = drive.network] {
-                   return FolderListing::list(full, rel, home, network);
-                 })) {
+  } else if (std::optional<FolderListing::Listed> listed = list(full, rel)) {
     // A listing made while the drive went away may lack the files it could
     // no longer look at, and saving it would drop them from the index for
     // good (the folder's time would say it is unchanged). It counts as unread.
@@ -198,7 +251,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   // folders below), they might all have ended meanwhile and built the
   // indexes, leaving this read to keep them up row by row.
   const PhotoIndex::FirstFill fill(index);
-  Read read{drive, index, [this] { return cancelled(); }, 0, 0, 0, std::chrono::steady_clock::now(), 0, false, {},
+  Read read{drive, index, [this] { return cancelled(); }, 0, 0, 0, std::chrono::steady_clock::now(), 0, false, {}, {},
             {},    {}};
   std::optional<FolderListing::Info> top;
   try {
@@ -213,6 +266,14 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
     return e.stopped ? Outcome::cancelled() : Outcome::failed(Trouble{Trouble::Kind::silent, 0, drive.mount, {}, {}});
   }
   if (!top || !top->dir) return Outcome::unplugged();
+  if (drive.network && options_.shareFolders) {
+    try {
+      if (read.call([folders = options_.shareFolders, mount = drive.mount] { return folders->serves(mount); }))
+        read.folders = options_.shareFolders;
+    } catch (const ShareCalls::Abandoned& e) {
+      return e.stopped ? Outcome::cancelled() : Outcome::failed(Trouble{Trouble::Kind::silent, 0, drive.mount, {}, {}});
+    }
+  }
   read.device = top->dev;
   read.mount = top->mount;
   read.start = secondsSince1970();

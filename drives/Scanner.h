@@ -13,6 +13,7 @@
 #include "base/ThreadSafety.h"
 #include "drives/FolderListing.h"
 #include "drives/Trouble.h"
+#include "platform/Platform.h"
 #include "platform/core/MountInfo.h"
 #include "store/Drive.h"
 #include "store/PhotoIndex.h"
@@ -54,7 +55,8 @@ namespace tolvane {
 // ends in one of four outcomes, and what was saved before the end stays in
 // the index.
 //
-// Each folder is read through drives/FolderListing.h.
+// Each folder is read through drives/FolderListing.h, the names of a share
+// that `Options::shareFolders` serves through it.
 class Scanner {
  public:
   // What a read has done so far.
@@ -108,6 +110,10 @@ class Scanner {
     // takes the folder up, before looking at it; tests hold a read there
     // while they change the drive. Runs outside the scanner's lock.
     std::function<void(const std::string& rel)> beforeFolder;
+    // Lists the folders of the shares it serves in place of their folder in
+    // the file system; the folders' own times still come from the file
+    // system, so what tells a folder changed is the same either way.
+    std::shared_ptr<const ShareFolders> shareFolders;
   };
 
   Scanner() = default;

@@ -120,6 +120,7 @@ void Model::pump() {
 void Model::startScanner(const Drive& drive) {
   Scanner::Options options;
   options.everyFolder = whole_.erase(drive.id) > 0;
+  options.shareFolders = platform_.shareFolders();
   auto scanner = std::make_shared<Scanner>(std::move(options));
   scanners_[drive.id] = scanner;
   scans_[drive.id] = Scanner::Progress{};

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,33 @@ struct VolumeEvent {
   std::string path;
 
   bool operator==(const VolumeEvent&) const = default;
+};
+
+// One name in a folder as a share's own client lists it: every fact comes
+// from the one listing of the folder. A link is not followed.
+struct FolderEntry {
+  enum class Kind { other, folder, file, link };
+  std::string name;  // the bytes of the name
+  Kind kind = Kind::other;
+  std::int64_t size = 0;
+  double mtime = 0;             // seconds since 1970, the fraction as precise as the client keeps it
+  std::optional<double> ctime;  // the status-change time the same way, where the client tells it
+
+  bool operator==(const FolderEntry&) const = default;
+};
+
+// The folders of network shares listed the way the share's own client
+// lists them, one call a folder with every name's facts, where the share's
+// folder in the file system (a FUSE client's) answers a look-up per name.
+// Any thread.
+class ShareFolders {
+ public:
+  virtual ~ShareFolders() = default;
+  // Whether the folders of the share mounted at `mount` are listed here.
+  virtual bool serves(const std::string& mount) const = 0;
+  // The names in the folder at `path`, a path under a mount it serves;
+  // absent when the folder cannot be listed.
+  virtual std::optional<std::vector<FolderEntry>> list(const std::string& path) const = 0;
 };
 
 // Everything the program asks of the operating system and the desktop, so the
@@ -72,6 +100,10 @@ class Platform {
   // Opens the desktop's page where the user lets programs read drives, where
   // there is one.
   virtual void openPrivacy() = 0;
+
+  // Where the folders of some shares are listed the share's own way; none
+  // where every share is listed through the file system.
+  virtual std::shared_ptr<const ShareFolders> shareFolders() const { return nullptr; }
 };
 
 }  // namespace tolvane

@@ -5,6 +5,7 @@
 
 #include "platform/core/HeadlessPlatform.h"
 #include "platform/linux/GioLoop.h"
+#include "platform/linux/GioShareFolders.h"
 #include "platform/linux/GioVolumeEvents.h"
 
 namespace tolvane {
@@ -26,7 +27,10 @@ class DesktopPlatform : public HeadlessPlatform {
   void reveal(const std::vector<std::string>& paths) override;
   void connect(const std::string& address, std::function<void(const std::optional<std::string>& error)> done) override;
 
+  std::shared_ptr<const ShareFolders> shareFolders() const override { return folders; }
+
  private:
+  const std::shared_ptr<const ShareFolders> folders = std::make_shared<GioShareFolders>();
   GioLoop loop;
   std::once_flag monitoring;
   std::unique_ptr<GioVolumeEvents> monitor;  // lives on the loop's thread

@@ -94,9 +94,13 @@ TEST_F(SambaThroughGvfs, AShareOfThousandsOfFilesIsReadTheNetworkWayAsTheSameTre
   tools::makePhotoTree(samba.photos, shape);
   mountPhotos();
 
-  const auto scan = cli({"scan", "--drive", "startup", "--drive", photosId});
+  std::vector<std::string> env = desktop.env();
+  env.push_back("QT_LOGGING_RULES=tolvane.shares.info=true");
+  const auto scan = test::cli(home.path(), env, {"scan", "--drive", "startup", "--drive", photosId});
   ASSERT_EQ(scan.status, 0) << scan.err;
   EXPECT_TRUE(has(lineWith(scan.out, photosId), R"("outcome":"done","unread":0,"message":null)")) << scan.out;
+  // Its folders were listed by GVfs's own listing, not through its FUSE folder.
+  EXPECT_TRUE(has(scan.err, "are listed through GIO as smb://")) << scan.err;
 
   // The folder the server shares, read as a local drive.
   test::TempDir store;
