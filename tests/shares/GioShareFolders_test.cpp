@@ -49,7 +49,15 @@ class GioShareFoldersTest : public testing::Test {
   test::GvfsDesktop desktop;
   test::TempDir store;
   GioShareFolders folders;
-  Drive drive{.id = "net:127.0.0.1/photos", .network = true, .connected = true};
+  Drive drive = shareDrive();
+
+  static Drive shareDrive() {
+    Drive share{};
+    share.id = "net:127.0.0.1/photos";
+    share.network = true;
+    share.connected = true;
+    return share;
+  }
 };
 
 TEST_F(GioShareFoldersTest, ListsEachNameWithTheKindSizeAndTimeTheServersDiskHas) {
@@ -68,7 +76,9 @@ TEST_F(GioShareFoldersTest, ListsEachNameWithTheKindSizeAndTimeTheServersDiskHas
     struct stat st {};
     ASSERT_EQ(lstat((samba.photos + "/2024/" + entry.name).c_str(), &st), 0);
     EXPECT_EQ(entry.kind, S_ISDIR(st.st_mode) ? FolderEntry::Kind::folder : FolderEntry::Kind::file);
-    if (!S_ISDIR(st.st_mode)) EXPECT_EQ(entry.size, st.st_size);
+    if (!S_ISDIR(st.st_mode)) {
+      EXPECT_EQ(entry.size, st.st_size);
+    }
     EXPECT_EQ(static_cast<std::int64_t>(entry.mtime), st.st_mtim.tv_sec);
     // A folder's facts as the read again takes them from its parent's
     // listing, against the same folder looked at through the FUSE folder,
@@ -76,7 +86,9 @@ TEST_F(GioShareFoldersTest, ListsEachNameWithTheKindSizeAndTimeTheServersDiskHas
     const std::optional<FolderListing::Info> fuse = FolderListing::info(share + "/2024/" + entry.name);
     ASSERT_TRUE(fuse);
     ASSERT_TRUE(entry.ctime);
-    if (entry.kind == FolderEntry::Kind::folder) EXPECT_EQ(entry.size, fuse->size);
+    if (entry.kind == FolderEntry::Kind::folder) {
+      EXPECT_EQ(entry.size, fuse->size);
+    }
     EXPECT_EQ(std::floor(entry.mtime), fuse->mtime);
     EXPECT_EQ(std::floor(*entry.ctime), fuse->ctime);
   }
@@ -112,11 +124,16 @@ Scanner::Outcome GioShareFoldersTest::readWhile(const std::function<void(const s
   return outcome;
 }
 
-TEST_F(GioShareFoldersTest, AFolderRemovedOnTheServerMidReadIsUnreadAndEveryOtherIsStored) {
+TEST_F(GioShareFoldersTest, AFolderRemovedOnTheServerMidReadKeepsNoneOfItsFilesAndEveryOtherIsStored) {
   std::string victim;
   const Scanner::Outcome outcome =
       readWhile([&](const std::string& rel) { std::filesystem::remove_all(samba.photos + "/" + rel); }, victim);
-  EXPECT_EQ(outcome, Scanner::Outcome::done(1));
+  // For a moment GVfs's SMB backend still answers for a folder removed on
+  // the server, as an empty one: then the read is whole and the folder's
+  // files go with it; a moment later the folder fails and is unread.
+  // Neither keeps a file that is gone, nor loses one that is there.
+  EXPECT_TRUE(outcome == Scanner::Outcome::done(1) || outcome == Scanner::Outcome::done(0))
+      << outcome.trouble().detail;
   std::size_t inVictim = 0;
   const std::vector<std::string> files = test::storedFiles(indexPath(), drive.id);
   for (const std::string& row : files) inVictim += row.starts_with(victim + "|");
