@@ -1,6 +1,9 @@
 #include "store/Database.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -88,6 +91,58 @@ TEST_F(DatabaseTest, ACommitThatTakesTheJournalPastItsLimitCopiesItIntoTheFileBe
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<11000) "
       "INSERT INTO b SELECT randomblob(3000) FROM n");
   EXPECT_GE(std::filesystem::file_size(dir / "index.db"), 11000u * 4096);
+}
+
+// Eleven thousand pages of 3,000 bytes in one commit, past the journal's limit.
+void fillPastTheLimit(Database& db, Database::Commit commit) {
+  db.transaction(
+      [&] {
+        db.run(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<11000) "
+            "INSERT INTO b SELECT randomblob(3000) FROM n");
+      },
+      commit);
+}
+
+bool fileReaches(const std::string& file, std::uintmax_t bytes) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::filesystem::file_size(file) < bytes && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return std::filesystem::file_size(file) >= bytes;
+}
+
+TEST_F(DatabaseTest, ACommitPastTheLimitLeftForLaterReachesTheFileAndTheNextCommitCopiesItselfAgain) {
+  db.run("CREATE TABLE b (data BLOB)");
+  const std::string file = dir / "index.db";
+  fillPastTheLimit(db, Database::Commit::copiedLater);
+  EXPECT_TRUE(fileReaches(file, 11000u * 4096)) << "the checkpointer never copied the journal";
+  // The next commit is an ordinary one again.
+  fillPastTheLimit(db, Database::Commit::copiedAtLimit);
+  EXPECT_GE(std::filesystem::file_size(file), 22000u * 4096);
+  EXPECT_EQ(db.rows("SELECT count(*) FROM b", {}, [](const Database::Row& r) { return r.int64(0); }),
+            std::vector<std::int64_t>{22000});
+}
+
+// Killed right after such a commit, before its journal could be copied, the
+// file still holds it: the journal beside it is read on the next open.
+TEST_F(DatabaseTest, AProcessKilledRightAfterACommitLeftForLaterLosesNothingOfIt) {
+  db.run("CREATE TABLE b (data BLOB)");
+  const std::string file = dir / "index.db";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Database own(file);
+    fillPastTheLimit(own, Database::Commit::copiedLater);
+    kill(getpid(), SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  Database reopened(file);
+  EXPECT_EQ(reopened.rows("PRAGMA integrity_check", {}, [](const Database::Row& r) { return r.str(0); }),
+            std::vector<std::string>{"ok"});
+  EXPECT_EQ(reopened.rows("SELECT count(*) FROM b", {}, [](const Database::Row& r) { return r.int64(0); }),
+            std::vector<std::int64_t>{11000});
 }
 
 TEST_F(DatabaseTest, RunDiscardsRowsAndGivesTheInsertedRowId) {
