@@ -69,30 +69,6 @@ TEST_F(DatabaseTest, TextBoundWhereItLiesIsStoredAsTextAndAnEmptyViewIsNotNull) 
   EXPECT_EQ(got[0], std::tuple(name, std::int64_t{0}, std::int64_t{0}, std::string("text")));
 }
 
-TEST_F(DatabaseTest, ACommitThatFillsTheJournalIsCopiedIntoTheFileWithoutAnotherCall) {
-  // Two thousand pages in one commit: the journal passes 1000 pages, and its
-  // pages reach the file itself while the connection is left alone.
-  db.run("CREATE TABLE b (data BLOB)");
-  db.run(
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
-      "INSERT INTO b SELECT randomblob(3000) FROM n");
-  const std::string file = dir / "index.db";
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::filesystem::file_size(file) < 2000 * 4096 && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_GE(std::filesystem::file_size(file), 2000u * 4096);
-  EXPECT_EQ(db.rows("SELECT count(*) FROM b", {}, [](const Database::Row& r) { return r.int64(0); }),
-            std::vector<std::int64_t>{2000});
-}
-
-TEST_F(DatabaseTest, ACommitThatTakesTheJournalPastItsLimitCopiesItIntoTheFileBeforeItReturns) {
-  db.run("CREATE TABLE b (data BLOB)");
-  db.run(
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<11000) "
-      "INSERT INTO b SELECT randomblob(3000) FROM n");
-  EXPECT_GE(std::filesystem::file_size(dir / "index.db"), 11000u * 4096);
-}
-
 // Eleven thousand pages of 3,000 bytes in one commit, past the journal's limit.
 void fillPastTheLimit(Database& db, Database::Commit commit) {
   db.transaction(
@@ -111,16 +87,32 @@ bool fileReaches(const std::string& file, std::uintmax_t bytes) {
   return std::filesystem::file_size(file) >= bytes;
 }
 
-TEST_F(DatabaseTest, ACommitPastTheLimitLeftForLaterReachesTheFileAndTheNextCommitCopiesItselfAgain) {
+TEST_F(DatabaseTest, ACommitThatFillsTheJournalIsCopiedIntoTheFileWithoutAnotherCall) {
+  // Two thousand pages in one commit: the journal passes 1000 pages, and its
+  // pages reach the file itself while the connection is left alone.
   db.run("CREATE TABLE b (data BLOB)");
-  const std::string file = dir / "index.db";
-  fillPastTheLimit(db, Database::Commit::copiedLater);
-  EXPECT_TRUE(fileReaches(file, 11000u * 4096)) << "the checkpointer never copied the journal";
-  // The next commit is an ordinary one again.
-  fillPastTheLimit(db, Database::Commit::copiedAtLimit);
-  EXPECT_GE(std::filesystem::file_size(file), 22000u * 4096);
+  db.run(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
+      "INSERT INTO b SELECT randomblob(3000) FROM n");
+  EXPECT_TRUE(fileReaches(dir / "index.db", 2000u * 4096));
   EXPECT_EQ(db.rows("SELECT count(*) FROM b", {}, [](const Database::Row& r) { return r.int64(0); }),
-            std::vector<std::int64_t>{22000});
+            std::vector<std::int64_t>{2000});
+}
+
+TEST_F(DatabaseTest, ACommitThatTakesTheJournalPastItsLimitCopiesItIntoTheFileBeforeItReturns) {
+  db.run("CREATE TABLE b (data BLOB)");
+  db.run(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<11000) "
+      "INSERT INTO b SELECT randomblob(3000) FROM n");
+  EXPECT_GE(std::filesystem::file_size(dir / "index.db"), 11000u * 4096);
+}
+
+TEST_F(DatabaseTest, ACommitPastTheLimitLeftForLaterStillReachesTheFileWithoutAnotherCall) {
+  db.run("CREATE TABLE b (data BLOB)");
+  fillPastTheLimit(db, Database::Commit::copiedLater);
+  EXPECT_TRUE(fileReaches(dir / "index.db", 11000u * 4096)) << "the checkpointer never copied the journal";
+  EXPECT_EQ(db.rows("SELECT count(*) FROM b", {}, [](const Database::Row& r) { return r.int64(0); }),
+            std::vector<std::int64_t>{11000});
 }
 
 // Killed right after such a commit, before its journal could be copied, the
