@@ -1,7 +1,8 @@
 // The index store on a large archive: a million files in 5,000 folders saved
 // in batches of 200 listings as the scanner hands them over, against a bare
 // loop of one prepared INSERT per row in one transaction over the same rows
-// and schema; then the raw finder's lookups on that index. The closing summary
+// and schema; the same rows as a first read into an empty index saves them
+// (its lookup indexes built once at the end); then the raw finder's lookups on that index. The closing summary
 // gives save/baseline, the lookup latencies and the index file's bytes per file.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -174,6 +175,23 @@ void BM_Save(benchmark::State& state) {
   state.counters["bytes_per_file"] = double(std::filesystem::file_size(path)) / double(files);
 }
 
+// SQLite's share of a first read: the same million rows into an empty index
+// as a first fill saves them, with its lookup indexes built at the end.
+void BM_FirstFill(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto index = fresh(freshFile("fill.db"));
+    state.ResumeTiming();
+    {
+      const PhotoIndex::FirstFill fill(*index);
+      saveAll(*index);
+    }
+    state.PauseTiming();
+    index.reset();
+    state.ResumeTiming();
+  }
+}
+
 void exec(sqlite3* db, const char* sql) {
   if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
 }
@@ -301,6 +319,7 @@ void BM_ByDay(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_FirstFill)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 BENCHMARK(BM_ByKey)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ByCaptured)->Unit(benchmark::kMicrosecond);

@@ -196,14 +196,16 @@ void Database::backgroundCheckpoints() {
   // Replaces SQLite's own checkpoint at commit, which would make the thread
   // that commits wait for the copy and for the disk; that stays only for a
   // journal past its limit, or where the checkpointer could not start.
+  // Runs inside the commit, which holds the lock.
   sqlite3_wal_hook(
       h,
-      [](void* to, sqlite3* db, const char* name, int pages) {
-        if (pages >= journalLimit || (pages >= journalPages && !static_cast<Checkpointer*>(to)->nudge()))
+      [](void* to, sqlite3* db, const char* name, int pages) NO_THREAD_SAFETY_ANALYSIS {
+        Database& self = *static_cast<Database*>(to);
+        if ((pages >= journalLimit && !self.copyLater) || (pages >= journalPages && !self.checkpointer->nudge()))
           sqlite3_wal_checkpoint(db, name);
         return SQLITE_OK;
       },
-      checkpointer.get());
+      this);
 }
 
 Database::~Database() {
@@ -291,11 +293,16 @@ std::uint32_t Database::dataVersion() {
   return version;
 }
 
-void Database::transaction(const std::function<void()>& body) {
+void Database::transaction(const std::function<void()>& body, Commit commit) {
   Held held(lock);
   runHeld("BEGIN IMMEDIATE");
   try {
     body();
+    struct Copied {
+      bool& later;
+      ~Copied() { later = false; }
+    } copied{copyLater};
+    copyLater = commit == Commit::copiedLater;
     runHeld("COMMIT");
   } catch (...) {
     try {

@@ -69,7 +69,8 @@ class Val {
 // parameters. Every SQLite failure is raised as a DBError; afterwards the
 // connection stays usable. Once the journal holds 1000 pages, a
 // Checkpointer copies it back into the file on its own thread; a commit does
-// that itself only when the journal passes 10,000 pages (40 MiB).
+// that itself only when the journal passes 10,000 pages (40 MiB), unless it
+// is one that leaves even that to the Checkpointer (`Commit::copiedLater`).
 //
 // Thread safety: the connection and the statement cache are guarded by
 // `lock`, recursive because `transaction`'s body runs statements on the
@@ -143,8 +144,14 @@ class Database {
 
   // Runs `body` between BEGIN IMMEDIATE and COMMIT, holding the lock all the
   // way. On any error the work is rolled back and the first error is rethrown
-  // (never an error of the rollback itself).
-  void transaction(const std::function<void()>& body);
+  // (never an error of the rollback itself). `Commit::copiedLater` is for one
+  // large commit that no others follow at once (the lookup indexes built at
+  // the end of a first fill): its journal is copied back on the
+  // checkpointer's thread even past the commit's limit, so the commit does
+  // not wait for the copy and the disk; the commits after it copy it
+  // themselves if it is still past the limit then.
+  enum class Commit { copiedAtLimit, copiedLater };
+  void transaction(const std::function<void()>& body, Commit commit = Commit::copiedAtLimit);
 
  private:
   void step(const std::string& sql, const std::vector<Val>& args, const std::function<void(const Row&)>& each)
@@ -163,6 +170,8 @@ class Database {
   // Moves the journal back into the file off the committing thread; absent
   // for a file opened read-only.
   std::unique_ptr<Checkpointer> checkpointer;
+  // The commit running now leaves even a journal past the limit to the checkpointer.
+  bool copyLater GUARDED_BY(lock) = false;
   bool journalUnread_ = false;
   // A prepared statement and whether a call is running it right now.
   struct Cached {

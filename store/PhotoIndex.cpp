@@ -229,7 +229,7 @@ PhotoIndex::FirstFill::~FirstFill() {
   Held held(index.fillLock);
   if (!joined || --index.filling > 0) return;
   try {
-    index.db.transaction([&] { createLookupIndexes(index.db); });
+    index.db.transaction([&] { createLookupIndexes(index.db); }, Database::Commit::copiedLater);
   } catch (const DBError&) {
     // Lookups still answer without them, only slower; the next open builds them.
   }

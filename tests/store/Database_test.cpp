@@ -1,6 +1,9 @@
 #include "store/Database.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -66,6 +69,24 @@ TEST_F(DatabaseTest, TextBoundWhereItLiesIsStoredAsTextAndAnEmptyViewIsNotNull) 
   EXPECT_EQ(got[0], std::tuple(name, std::int64_t{0}, std::int64_t{0}, std::string("text")));
 }
 
+// Eleven thousand pages of 3,000 bytes in one commit, past the journal's limit.
+void fillPastTheLimit(Database& db, Database::Commit commit) {
+  db.transaction(
+      [&] {
+        db.run(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<11000) "
+            "INSERT INTO b SELECT randomblob(3000) FROM n");
+      },
+      commit);
+}
+
+bool fileReaches(const std::string& file, std::uintmax_t bytes) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::filesystem::file_size(file) < bytes && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return std::filesystem::file_size(file) >= bytes;
+}
+
 TEST_F(DatabaseTest, ACommitThatFillsTheJournalIsCopiedIntoTheFileWithoutAnotherCall) {
   // Two thousand pages in one commit: the journal passes 1000 pages, and its
   // pages reach the file itself while the connection is left alone.
@@ -73,11 +94,7 @@ TEST_F(DatabaseTest, ACommitThatFillsTheJournalIsCopiedIntoTheFileWithoutAnother
   db.run(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
       "INSERT INTO b SELECT randomblob(3000) FROM n");
-  const std::string file = dir / "index.db";
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::filesystem::file_size(file) < 2000 * 4096 && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_GE(std::filesystem::file_size(file), 2000u * 4096);
+  EXPECT_TRUE(fileReaches(dir / "index.db", 2000u * 4096));
   EXPECT_EQ(db.rows("SELECT count(*) FROM b", {}, [](const Database::Row& r) { return r.int64(0); }),
             std::vector<std::int64_t>{2000});
 }
@@ -88,6 +105,36 @@ TEST_F(DatabaseTest, ACommitThatTakesTheJournalPastItsLimitCopiesItIntoTheFileBe
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<11000) "
       "INSERT INTO b SELECT randomblob(3000) FROM n");
   EXPECT_GE(std::filesystem::file_size(dir / "index.db"), 11000u * 4096);
+}
+
+TEST_F(DatabaseTest, ACommitPastTheLimitLeftForLaterStillReachesTheFileWithoutAnotherCall) {
+  db.run("CREATE TABLE b (data BLOB)");
+  fillPastTheLimit(db, Database::Commit::copiedLater);
+  EXPECT_TRUE(fileReaches(dir / "index.db", 11000u * 4096)) << "the checkpointer never copied the journal";
+  EXPECT_EQ(db.rows("SELECT count(*) FROM b", {}, [](const Database::Row& r) { return r.int64(0); }),
+            std::vector<std::int64_t>{11000});
+}
+
+// Killed right after such a commit, before its journal could be copied, the
+// file still holds it: the journal beside it is read on the next open.
+TEST_F(DatabaseTest, AProcessKilledRightAfterACommitLeftForLaterLosesNothingOfIt) {
+  db.run("CREATE TABLE b (data BLOB)");
+  const std::string file = dir / "index.db";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Database own(file);
+    fillPastTheLimit(own, Database::Commit::copiedLater);
+    kill(getpid(), SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  Database reopened(file);
+  EXPECT_EQ(reopened.rows("PRAGMA integrity_check", {}, [](const Database::Row& r) { return r.str(0); }),
+            std::vector<std::string>{"ok"});
+  EXPECT_EQ(reopened.rows("SELECT count(*) FROM b", {}, [](const Database::Row& r) { return r.int64(0); }),
+            std::vector<std::int64_t>{11000});
 }
 
 TEST_F(DatabaseTest, RunDiscardsRowsAndGivesTheInsertedRowId) {
