@@ -106,8 +106,9 @@ std::vector<Mount> MountInfo::live() {
 }
 
 bool MountInfo::foldersKeepTimes(const Mount& mount, bool removable) {
-  static const std::set<std::string_view> fat{"vfat", "msdos", "fat", "umsdos", "exfat", "fuse.exfat"};
-  return !removable && !fat.count(mount.type);
+  static const std::set<std::string_view> timeless{"vfat",       "msdos",          "fat", "umsdos", "exfat",
+                                                   "fuse.exfat", "fuse.gvfsd-fuse"};
+  return !removable && !timeless.count(mount.type);
 }
 
 std::optional<Mount> MountInfo::holding(const std::vector<Mount>& mounts, std::string_view path) {

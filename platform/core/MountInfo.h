@@ -48,8 +48,12 @@ std::vector<std::string> inside(const std::vector<Mount>& mounts, std::string_vi
 // Whether the times of folders on `mount` tell when their contents last
 // changed. Not on FAT or exFAT ("vfat", "msdos", "exfat"...), where a camera
 // or a copy leaves a folder with new files and its old time, and which keep
-// no status-change time of their own; nor on removable media (`removable`:
-// memory cards, sticks), which are small enough to list whole on every read.
+// no status-change time of their own; nor in GVfs's FUSE folder
+// ("fuse.gvfsd-fuse"), whose shares give a folder's modification time as its
+// status-change time and 0 as its size, so a folder given new files and its
+// old time back (`rsync -t`) looks untouched; nor on removable media
+// (`removable`: memory cards, sticks), which are small enough to list whole
+// on every read.
 bool foldersKeepTimes(const Mount& mount, bool removable);
 
 }  // namespace MountInfo

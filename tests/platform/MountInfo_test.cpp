@@ -73,21 +73,23 @@ TEST(MountInfo, TheMountPointsInsideAFolderAreRelativeToIt) {
   EXPECT_TRUE(MountInfo::inside(mounts, "/home/bob/nas/My Card").empty());
 }
 
-TEST(MountInfo, FolderTimesAreTrustedExceptOnFatExfatAndRemovableMedia) {
+TEST(MountInfo, FolderTimesAreTrustedExceptOnFatExfatGvfsSharesAndRemovableMedia) {
   const auto mounts = MountInfo::parse(
       "1 0 8:1 / /media/a rw - ext4 /dev/sda1 rw\n"
       "2 0 8:17 / /media/b rw - vfat /dev/sdb1 rw,fmask=0022\n"
       "3 0 8:18 / /media/c rw - exfat /dev/sdb2 rw\n"
       "4 0 8:19 / /media/d rw - msdos /dev/sdb3 rw\n"
       "5 0 0:50 / /mnt/nas rw - cifs //nas/photos rw\n"
-      "6 0 8:33 / /media/e rw - fuseblk /dev/sdc1 rw\n");
+      "6 0 8:33 / /media/e rw - fuseblk /dev/sdc1 rw\n"
+      "7 0 0:60 / /run/user/1000/gvfs rw - fuse.gvfsd-fuse gvfsd-fuse rw\n");
   struct Case {
     std::size_t line;
     bool removable;
     bool keep;
   };
-  for (const Case c : {Case{0, false, true}, Case{1, false, false}, Case{2, false, false}, Case{3, false, false},
-                       Case{4, false, true}, Case{0, true, false}, Case{5, true, false}, Case{5, false, true}}) {
+  for (const Case c :
+       {Case{0, false, true}, Case{1, false, false}, Case{2, false, false}, Case{3, false, false}, Case{4, false, true},
+        Case{0, true, false}, Case{5, true, false}, Case{5, false, true}, Case{6, false, false}}) {
     ASSERT_LT(c.line, mounts.size());
     EXPECT_EQ(MountInfo::foldersKeepTimes(mounts[c.line], c.removable), c.keep)
         << mounts[c.line].type << (c.removable ? ", removable" : "");

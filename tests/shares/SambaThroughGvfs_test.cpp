@@ -2,8 +2,11 @@
 // mounted through GVfs on a session bus of the test's own, so the shares
 // appear in GVfs's FUSE folder exactly as in a user's session. Everything
 // runs through tolvane-cli and the application model behind it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ShareFixture.h"
@@ -214,6 +217,37 @@ TEST_F(SambaThroughGvfs, AShareConnectedAgainIsReadAtOnceWithoutATroubleFromItsF
   EXPECT_EQ(scan.status, 0) << scan.err;
   EXPECT_TRUE(has(lineWith(scan.out, photosId), R"("outcome":"done","unread":0,"message":null)")) << scan.out;
   EXPECT_EQ(test::storedFiles(index(), photosId), read) << test::difference(test::storedFiles(index(), photosId), read);
+}
+
+// Through GVfs a folder's status-change time is its modification time and
+// its size 0: raws copied into a folder with `rsync -t` give it new files
+// and its old time back, and only listing it again finds them.
+TEST_F(SambaThroughGvfs, RawsCopiedInWithTheFoldersOldTimeBackAreFoundByTheNextRead) {
+  const std::string folder = samba.photos + "/2024/2024-05-06";
+  test::writeFile(folder + "/DSCF7521.RAF", test::raw("2024:05:06 07:08:00"));
+  // Changed a minute ago, not as the read begins (which lists them again anyway).
+  for (const std::string& changed : {samba.photos, samba.photos + "/2024", folder}) {
+    const struct timespec then[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, changed.c_str(), then, 0), 0);
+  }
+  PhotoIndex photos(dir / "index.db");
+  const Drive drive = test::savedDrive(photos, photosId, mountPhotos(), true);
+  ASSERT_EQ(Scanner().scan(drive, photos), Scanner::Outcome::done(0));
+  ASSERT_TRUE(desktop.unmount(samba.url("photos")));
+
+  struct stat before {};
+  ASSERT_EQ(stat(folder.c_str(), &before), 0);
+  test::writeFile(folder + "/DSCF7522.RAF", test::raw(taken));
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+
+  ASSERT_EQ(mountPhotos(), drive.mount);
+  Scanner again;
+  ASSERT_EQ(again.scan(drive, photos), Scanner::Outcome::done(0));
+  EXPECT_EQ(again.progress().raws, 2) << "the folder given its old time back is listed again";
+  const auto files = test::storedFiles(dir / "index.db", photosId);
+  EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const std::string& row) { return has(row, "DSCF752"); }), 2)
+      << test::difference(files, {});
 }
 
 TEST_F(SambaThroughGvfs, ThePasswordInTheMountAddressReachesNeitherTheIndexNorAnyOutput) {
