@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include <map>
 #include <system_error>
@@ -143,33 +142,10 @@ struct Scanner::Read {
     std::vector<std::string> names;
     for (const std::string& kid : kids) names.push_back(kid.substr(skip));
     std::vector<std::pair<std::string, FolderListing::Info>> out =
-        folders ? foldersIn(full, names) : call([full, names] {
-                                             return FolderListing::infoIn(full, names);
-                                           }).value_or(std::vector<std::pair<std::string, FolderListing::Info>>{});
+        call([full, names] {
+          return FolderListing::infoIn(full, names);
+        }).value_or(std::vector<std::pair<std::string, FolderListing::Info>>{});
     for (auto& [name, facts] : out) name = rel.empty() ? name : rel + "/" + name;
-    return out;
-  }
-
-  // The same from the share's own listing: the known sub-folders it lists
-  // with a status-change time, on the drive's file system and mount (GVfs
-  // shares are folders of one FUSE mount, and mounts inside the drive are
-  // never looked at), their times in whole seconds as GVfs's FUSE folder
-  // gives them, since the times a folder was stored with came from there.
-  std::vector<std::pair<std::string, FolderListing::Info>> foldersIn(const std::string& full,
-                                                                     const std::vector<std::string>& names) const {
-    const std::optional<std::vector<FolderEntry>> listed =
-        call([folders = folders, full] { return folders->list(full); });
-    std::vector<std::pair<std::string, FolderListing::Info>> out;
-    if (!listed) return out;
-    std::unordered_map<std::string_view, const FolderEntry*> byName;
-    for (const FolderEntry& entry : *listed) byName.emplace(entry.name, &entry);
-    for (const std::string& name : names) {
-      const auto there = byName.find(name);
-      if (there == byName.end() || there->second->kind != FolderEntry::Kind::folder || !there->second->ctime) continue;
-      const FolderEntry& entry = *there->second;
-      out.emplace_back(name, FolderListing::Info{true, false, false, device, entry.size, std::floor(entry.mtime),
-                                                 std::floor(*entry.ctime), mount});
-    }
     return out;
   }
 
