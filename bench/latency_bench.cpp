@@ -154,7 +154,8 @@ std::vector<double> gioProbe(const std::vector<std::string>& files, const std::v
     ::_exit(0);
   }
   ::close(ends[1]);
-  if (child < 0 || ::read(ends[0], out.data(), out.size() * sizeof(double)) != static_cast<ssize_t>(out.size() * sizeof(double)))
+  if (child < 0 ||
+      ::read(ends[0], out.data(), out.size() * sizeof(double)) != static_cast<ssize_t>(out.size() * sizeof(double)))
     std::fill(out.begin(), out.end(), 0.0);
   ::close(ends[0]);
   if (child > 0) ::waitpid(child, nullptr, 0);
@@ -213,7 +214,8 @@ double lookHarderThroughGio(const Drive& drive, const std::string& indexPath, co
     PhotoIndex index(indexPath);
     RawFinder finder(index, std::make_shared<GioShareFiles>());
     const double took = timed([&] {
-      finder.lookHarder({"1999:01:01 00:00:00"}, {drive}, [] { return false; }, [](std::int64_t, std::int64_t) {});
+      finder.lookHarder(
+          {"1999:01:01 00:00:00"}, {drive}, [] { return false; }, [](std::int64_t, std::int64_t) {});
     });
     [[maybe_unused]] const ssize_t written = ::write(ends[1], &took, sizeof took);
     ::_exit(0);
@@ -356,8 +358,7 @@ int main() {
         ok = onMount([&](test::Relay& relay) {
           const std::uint64_t before = relay.toClient();
           row.gioHarder = lookHarderThroughGio(drive, gioIndex, desktop->env());
-          row.gioHarderBytes =
-              static_cast<double>(relay.toClient() - before) / std::max<std::int64_t>(1, row.raws);
+          row.gioHarderBytes = static_cast<double>(relay.toClient() - before) / std::max<std::int64_t>(1, row.raws);
         });
       ok = ok && raws.size() >= 3 * probed && onMount([&](test::Relay&) {
              std::vector<std::string> parts[3];

@@ -166,7 +166,8 @@ struct Scanner::Read {
       return call([full, rel, home = drive.startup, network = drive.network] {
         return FolderListing::list(full, rel, home, network);
       });
-    const std::optional<std::vector<FolderEntry>> names = call([folders = folders, full] { return folders->list(full); });
+    const std::optional<std::vector<FolderEntry>> names =
+        call([folders = folders, full] { return folders->list(full); });
     if (!names) return std::nullopt;
     FolderListing::Listed listed = FolderListing::listed(entriesOf(*names), rel, drive.startup);
     const std::unordered_set<std::string_view> subs(listed.subs.begin(), listed.subs.end());

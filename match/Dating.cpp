@@ -46,8 +46,9 @@ Read readFrom(ByteReader& reader, const std::string& full, bool print) {
 std::optional<Read> throughClient(const ShareFiles& files, const std::string& full, std::int64_t size, bool print) {
   std::shared_ptr<ShareFile> file = files.open(full);
   if (!file) return std::nullopt;
-  ByteReader reader(ByteReader::Source{[file](char* into, std::int64_t count,
-                                              std::int64_t offset) { return file->read(into, count, offset); },
+  ByteReader reader(ByteReader::Source{[file](char* into, std::int64_t count, std::int64_t offset) {
+                                         return file->read(into, count, offset);
+                                       },
                                        [file, size] { return size > 0 ? size : file->size(); }},
                     full);
   Read read = readFrom(reader, full, print);

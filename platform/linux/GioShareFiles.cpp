@@ -37,8 +37,7 @@ class GioShareFile : public ShareFile {
   std::int64_t size() override {
     if (length) return *length;
     GError* failed = nullptr;
-    GFileInfo* info =
-        g_file_input_stream_query_info(stream, G_FILE_ATTRIBUTE_STANDARD_SIZE, nullptr, &failed);
+    GFileInfo* info = g_file_input_stream_query_info(stream, G_FILE_ATTRIBUTE_STANDARD_SIZE, nullptr, &failed);
     length = info ? g_file_info_get_size(info) : 0;
     if (info) g_object_unref(info);
     if (failed) fail(failed, "ask the size of");

@@ -189,8 +189,8 @@ TEST_F(DatingTest, AShareReadThroughItsOwnClientGetsWhatTheFileSystemGives) {
     bool opened;
   };
   for (const Case& c : {Case{TestClient::How::reads, true, true}, Case{TestClient::How::opensNothing, true, false},
-                        Case{TestClient::How::failsEveryRead, true, true}, Case{TestClient::How::givesNoTime, true, true},
-                        Case{TestClient::How::reads, false, false}}) {
+                        Case{TestClient::How::failsEveryRead, true, true},
+                        Case{TestClient::How::givesNoTime, true, true}, Case{TestClient::How::reads, false, false}}) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.how)) + (c.network ? " on a share" : " on a local drive"));
     test::TempDir folder;
     PhotoIndex own(folder / "index.db");

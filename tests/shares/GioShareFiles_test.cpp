@@ -61,9 +61,9 @@ TEST_F(GioShareFilesTest, ReadsEachRangeTheServersFileHoldsAndOpensNothingElse) 
     std::int64_t offset, count, expected;
   };
   // In the order a header is read: forward, back to the start, over the end, past it.
-  for (const Range& range : {Range{0, 16, 16}, Range{65536, 65536, 65536}, Range{200000, 70000, 70000},
-                             Range{12, 4000, 4000}, Range{299990, 100, 10}, Range{300000, 10, 0},
-                             Range{131072, 1, 1}}) {
+  for (const Range& range :
+       {Range{0, 16, 16}, Range{65536, 65536, 65536}, Range{200000, 70000, 70000}, Range{12, 4000, 4000},
+        Range{299990, 100, 10}, Range{300000, 10, 0}, Range{131072, 1, 1}}) {
     SCOPED_TRACE(std::to_string(range.offset) + "+" + std::to_string(range.count));
     std::string got(static_cast<std::size_t>(range.count), '\0');
     ASSERT_EQ(file->read(got.data(), range.count, range.offset), range.expected);
@@ -108,7 +108,8 @@ TEST_F(GioShareFilesTest, LookHarderThroughGioStoresWhatReadingThroughTheFuseFol
     index.saveDrive(drive);
     ASSERT_EQ(Scanner().scan(drive, index), Scanner::Outcome::done(0));
     RawFinder(index, std::move(client))
-        .lookHarder({"1999:01:01 00:00:00"}, {drive}, [] { return false; }, [](std::int64_t, std::int64_t) {});
+        .lookHarder(
+            {"1999:01:01 00:00:00"}, {drive}, [] { return false; }, [](std::int64_t, std::int64_t) {});
   };
   const auto counted = std::make_shared<Counted>();
   lookHarder(throughGio, counted);

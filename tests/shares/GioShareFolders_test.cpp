@@ -4,8 +4,8 @@
 // desktop's bus before GIO's first use (ctest runs every test alone).
 #include "platform/linux/GioShareFolders.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -114,8 +114,7 @@ TEST_F(GioShareFoldersTest, EachFolderIsStoredWithTheTimeAndSizeAReadThroughTheF
   double when = 1.7e9 + 0.25;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(samba.photos))
     if (entry.is_directory()) {
-      const struct timespec times[2] = {{static_cast<time_t>(when), 250000000},
-                                        {static_cast<time_t>(when), 250000000}};
+      const struct timespec times[2] = {{static_cast<time_t>(when), 250000000}, {static_cast<time_t>(when), 250000000}};
       ASSERT_EQ(utimensat(AT_FDCWD, entry.path().c_str(), times, 0), 0);
       when += 1;
     }
