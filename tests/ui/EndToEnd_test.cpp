@@ -5,10 +5,10 @@
 // its own raw; then the raws copied out into a folder picked in the chooser,
 // and the folder checked file by file against the originals.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
-#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
@@ -28,6 +28,7 @@
 #include "model/Model.h"
 #include "samples/PhotoBytes.h"
 #include "support/SecondDrive.h"
+#include "support/pictures/Pictures.h"
 #include "tools/PhotoTree.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Frame.h"
@@ -44,10 +45,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace pb = PhotoBytes;
 
-// What an editor exports from a raw: a real picture (an evening sky), with
-// the raw's camera and moment and the editor's name in its Exif.
-std::string exportOf(const tools::MadeFile& raw) {
-  QImage image(360, 240, QImage::Format_RGB32);
+// The picture a raw holds and its export shows: an evening sky.
+QImage eveningSky(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
   QPainter painter(&image);
   QLinearGradient sky(0, 0, 0, image.height());
   sky.setColorAt(0, QColor(40, 70, 130));
@@ -55,14 +55,68 @@ std::string exportOf(const tools::MadeFile& raw) {
   sky.setColorAt(1, QColor(60, 50, 45));
   painter.fillRect(image.rect(), sky);
   painter.end();
-  QByteArray encoded;
-  QBuffer buffer(&encoded);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPG");
-  const std::string jpeg = encoded.toStdString();
-  const pb::Facts facts{raw.make, raw.model,    "Adobe Photoshop Lightroom Classic 12.0 (Macintosh)",
-                        "",       raw.captured, ""};
-  return jpeg.substr(0, 2) + pb::exifSegment(facts) + jpeg.substr(2);  // Exif right after the start of image
+  return image;
+}
+
+// A JPEG of `picture` with these facts in its Exif, right after the start of image.
+std::string withExif(const QImage& picture, const pb::Facts& facts) {
+  const std::string jpeg = encoded(picture, "JPG", 85);
+  return jpeg.substr(0, 2) + pb::exifSegment(facts) + jpeg.substr(2);
+}
+
+// What an editor exports from a raw: its picture, with the raw's camera and
+// moment and the editor's name in its Exif.
+std::string exportOf(const tools::MadeFile& raw) {
+  return withExif(eveningSky(360, 240), {raw.make, raw.model, "Adobe Photoshop Lightroom Classic 12.0 (Macintosh)",
+                                         "", raw.captured, ""});
+}
+
+std::string le(std::uint32_t v, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+  return out;
+}
+
+// A TIFF-based raw's header as a camera writes it: the camera and moment,
+// an uncompressed 160-pixel thumbnail as its first image (NEF, DNG) and a
+// JPEG preview through the JPEG pointer. There is no sensor data.
+std::string tiffRawWithPreviews(const pb::Facts& facts, const QImage& picture) {
+  const RgbThumbnail thumbnail = rgbThumbnail(picture);
+  const std::string jpeg = encoded(picture, "JPG", 85);
+  const auto w = static_cast<std::uint32_t>(thumbnail.width), h = static_cast<std::uint32_t>(thumbnail.height);
+  const auto entries = [&](std::uint32_t at) {
+    std::vector<pb::Entry> main{{256, 4, 1, le(w, 4)},
+                                {257, 4, 1, le(h, 4)},
+                                {258, 3, 3, le(8, 2) + le(8, 2) + le(8, 2)},
+                                {259, 3, 1, le(1, 2)},
+                                {262, 3, 1, le(2, 2)},
+                                pb::text(271, facts.make),
+                                pb::text(272, facts.model),
+                                {273, 4, 1, le(at, 4)},
+                                {274, 3, 1, le(1, 2)},
+                                {277, 3, 1, le(3, 2)},
+                                {278, 4, 1, le(h, 4)},
+                                {279, 4, 1, le(static_cast<std::uint32_t>(thumbnail.rgb.size()), 4)},
+                                {284, 3, 1, le(1, 2)},
+                                {513, 4, 1, le(at + static_cast<std::uint32_t>(thumbnail.rgb.size()), 4)},
+                                {514, 4, 1, le(static_cast<std::uint32_t>(jpeg.size()), 4)}};
+    return pb::tiff(main, pb::exifEntries(facts), pb::Order::little);
+  };
+  const auto at = static_cast<std::uint32_t>(entries(0).size());
+  return entries(at) + thumbnail.rgb + jpeg;
+}
+
+// `raw` written again with previews of `picture`, as its camera would have
+// written it (a CR3 keeps the header it had), its size and time left as
+// they were.
+void givePreviews(const std::string& path, const tools::MadeFile& raw, const QImage& picture) {
+  const pb::Facts facts{raw.make, raw.model, "", "", raw.captured, ""};
+  const std::string ext = FrameKey::split(Path::last(raw.rel)).ext;
+  if (ext == "cr3") return;
+  writeFile(path, ext == "raf" ? pb::raf(withExif(picture, facts)) : tiffRawWithPreviews(facts, picture));
+  std::filesystem::resize_file(path, static_cast<std::uintmax_t>(raw.size));  // its sensor data, as long as planned
+  const struct timespec times[2] = {{raw.mtime, 0}, {raw.mtime, 0}};
+  if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("can't set the time of " + path);
 }
 
 // Whether two files hold the same bytes, read a block at a time.
@@ -123,6 +177,7 @@ class EndToEndTest : public QObject {
         const std::string jpeg =
             home + "/Desktop/For the client/2024_" + FrameKey::split(Path::last(raw.rel)).stem + "-edit.jpg";
         writeFile(jpeg, exportOf(raw));
+        givePreviews(root + "/" + raw.rel, raw, eveningSky(640, 427));
         originals[jpeg] = root + "/" + raw.rel;
       }
     };
@@ -188,6 +243,8 @@ class EndToEndTest : public QObject {
                                    main->view()->resultView()->raw()->thumb()->done() &&
                                    main->view()->resultView()->jpeg()->thumb()->done(),
                                20000);
+      // The raw shows the picture its camera put in it.
+      EXPECT_FALSE(main->view()->resultView()->raw()->thumb()->image().isNull());
       screenshot(main, "end-to-end-found");
 
       // Copy the raws out, into a folder typed in the panel that is not there yet.
