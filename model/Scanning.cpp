@@ -19,6 +19,8 @@ constexpr std::size_t mostReads = 4;
 constexpr double day = 86400;
 constexpr int tickMilliseconds = 500;
 constexpr int connectMilliseconds = 45000;
+// How often a share the desktop mounted is looked for until it is listed.
+constexpr int lookAgainMilliseconds = 500;
 
 }  // namespace
 
@@ -288,6 +290,16 @@ void Model::forget(const Drive& drive) {
   });
 }
 
+void Model::lookUntilListed(const std::string& id) {
+  // A share of a desktop's own file system (GVfs) is no mount of its own: no
+  // mount event need follow, and GVfs lists its folder a moment after it
+  // says the share is mounted, later still on a busy machine. So the drives
+  // are looked at until it is there, or the wait for it is given up.
+  if (!connecting_.count(id)) return;
+  refresh(false);
+  QTimer::singleShot(lookAgainMilliseconds, this, [this, id] { lookUntilListed(id); });
+}
+
 void Model::connect(const std::vector<Drive>& drives) {
   for (const Drive& d : drives) {
     if (!d.canConnect() || !Url::parse(d.remote)) continue;
@@ -296,10 +308,7 @@ void Model::connect(const std::vector<Drive>& drives) {
     platform_.connect(d.remote,
                       [mailbox = mailbox_, id = d.id, name = d.name](const std::optional<std::string>& error) {
                         mailbox->post([id, name, error](Model& m) {
-                          // A share of a desktop's own file system (GVfs) is no
-                          // mount of its own: no mount event need follow, so the
-                          // drives are looked at again once it is there.
-                          if (!error) return m.refresh(false);
+                          if (!error) return m.lookUntilListed(id);
                           if (m.connecting_.erase(id)) emit m.connectingChanged();
                           Message message = Message::failure(Message::Kind::wontConnect, *error);
                           message.name = name;

@@ -244,7 +244,7 @@ class EndToEndTest : public QObject {
                                    main->view()->resultView()->jpeg()->thumb()->done(),
                                20000);
       // The raw shows the picture its camera put in it.
-      EXPECT_FALSE(main->view()->resultView()->raw()->thumb()->image().isNull());
+      QVERIFY(!main->view()->resultView()->raw()->thumb()->image().isNull());
       screenshot(main, "end-to-end-found");
 
       // Copy the raws out, into a folder typed in the panel that is not there yet.
