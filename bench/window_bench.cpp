@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
   const pid_t scan = start({TOLVANE_CLI, "scan"}, env);
   waitpid(scan, nullptr, 0);
 
-  const std::vector<std::string> apps = argc > 1 ? std::vector<std::string>(argv + 1, argv + argc)
-                                                 : std::vector<std::string>{TOLVANE_APP};
+  const std::vector<std::string> apps =
+      argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{TOLVANE_APP};
   for (const std::string& app : apps) {
     const pid_t pid = start({app}, env);
     const bool settled = settle(pid, 5, 120);

@@ -152,8 +152,8 @@ QImage embedded(const std::string& path, int size) {
   if (!small || !small->rgb) return {};
   const std::optional<QByteArray> pixels = bytesOf(*reader, *small);
   if (!pixels) return {};
-  const QImage view(reinterpret_cast<const uchar*>(pixels->constData()), small->width, small->height,
-                    3 * small->width, QImage::Format_RGB888);
+  const QImage view(reinterpret_cast<const uchar*>(pixels->constData()), small->width, small->height, 3 * small->width,
+                    QImage::Format_RGB888);
   // `view` borrows `pixels`: what is kept is a copy.
   const QImage fit = fitted(view, size);
   return turned(fit.constBits() == view.constBits() ? view.copy() : fit, small->orientation);

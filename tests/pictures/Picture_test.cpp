@@ -459,9 +459,10 @@ TEST(PictureTest, AHeicShowsNothingAndTheLogSaysWhyWhereThePictureLibrariesCanno
   ASSERT_FALSE(Picture::load(dir / "IMG_0001.HEIC", 320).isNull());
   std::filesystem::create_directory(dir / "bin");
   std::filesystem::copy_file("/proc/self/exe", dir / "bin/alone");
-  const test::Ran ran = test::run(
-      {dir / "bin/alone", "--gtest_filter=PictureTest.AHeicShowsNothingAndTheLogSaysWhyWhereThePictureLibrariesCannotBeLoaded"},
-      {"TOLVANE_TEST_WITHOUT_MODULE=" + dir.path(), "QT_LOGGING_RULES=tolvane.info=true"});
+  const test::Ran ran =
+      test::run({dir / "bin/alone",
+                 "--gtest_filter=PictureTest.AHeicShowsNothingAndTheLogSaysWhyWhereThePictureLibrariesCannotBeLoaded"},
+                {"TOLVANE_TEST_WITHOUT_MODULE=" + dir.path(), "QT_LOGGING_RULES=tolvane.info=true"});
   EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
   EXPECT_NE(ran.err.find("preview of " + dir / "IMG_0001.HEIC" + ": the picture libraries could not be loaded: "),
             std::string::npos)

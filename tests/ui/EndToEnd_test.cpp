@@ -67,8 +67,8 @@ std::string withExif(const QImage& picture, const pb::Facts& facts) {
 // What an editor exports from a raw: its picture, with the raw's camera and
 // moment and the editor's name in its Exif.
 std::string exportOf(const tools::MadeFile& raw) {
-  return withExif(eveningSky(360, 240), {raw.make, raw.model, "Adobe Photoshop Lightroom Classic 12.0 (Macintosh)",
-                                         "", raw.captured, ""});
+  return withExif(eveningSky(360, 240),
+                  {raw.make, raw.model, "Adobe Photoshop Lightroom Classic 12.0 (Macintosh)", "", raw.captured, ""});
 }
 
 std::string le(std::uint32_t v, int bytes) {
