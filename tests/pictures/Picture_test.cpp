@@ -243,31 +243,13 @@ std::string tiffRaw(const QImage& thumbnail, const QImage& preview, int orientat
          small + large;
 }
 
-// A NEF as a camera writes it, cut short in its JPEG preview (a copy off a
-// card that stopped): its first IFD is the uncompressed thumbnail, which
-// lies whole before the cut, and points to the preview after it.
+// A NEF cut short in its JPEG preview (a copy off a card that stopped): its
+// uncompressed thumbnail lies whole before the cut.
 std::string nefCutInItsPreview(const QImage& thumbnail, const QImage& preview) {
-  const test::RgbThumbnail small = test::rgbThumbnail(thumbnail, thumbnail.width());
   const std::string large = encoded(preview, "JPG", 90);
-  const auto w = static_cast<std::uint32_t>(small.width), h = static_cast<std::uint32_t>(small.height);
-  const auto header = [&](std::uint32_t at) {
-    return PhotoBytes::tiff({{256, 4, 1, le(w, 4)},
-                             {257, 4, 1, le(h, 4)},
-                             {258, 3, 3, le(8, 2) + le(8, 2) + le(8, 2)},
-                             {259, 3, 1, le(1, 2)},
-                             {262, 3, 1, le(2, 2)},
-                             PhotoBytes::text(271, "NIKON CORPORATION"),
-                             PhotoBytes::text(272, "NIKON Z 6"),
-                             {273, 4, 1, le(at, 4)},
-                             {277, 3, 1, le(3, 2)},
-                             {278, 4, 1, le(h, 4)},
-                             {279, 4, 1, le(static_cast<std::uint32_t>(small.rgb.size()), 4)},
-                             {513, 4, 1, le(at + static_cast<std::uint32_t>(small.rgb.size()), 4)},
-                             {514, 4, 1, le(static_cast<std::uint32_t>(large.size()), 4)}},
-                            {}, PhotoBytes::Order::little);
-  };
-  const auto at = static_cast<std::uint32_t>(header(0).size());
-  return header(at) + small.rgb + large.substr(0, large.size() / 2);
+  const std::string whole =
+      test::nef("NIKON CORPORATION", "NIKON Z 6", "", test::rgbThumbnail(thumbnail, thumbnail.width()), large);
+  return whole.substr(0, whole.size() - large.size() / 2);
 }
 
 std::string be(std::size_t v, int bytes) {

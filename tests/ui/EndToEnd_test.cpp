@@ -27,6 +27,7 @@
 #include "copying/Sidecars.h"
 #include "model/Model.h"
 #include "samples/PhotoBytes.h"
+#include "support/Dng.h"
 #include "support/SecondDrive.h"
 #include "support/pictures/Pictures.h"
 #include "tools/PhotoTree.h"
@@ -71,41 +72,6 @@ std::string exportOf(const tools::MadeFile& raw) {
                   {raw.make, raw.model, "Adobe Photoshop Lightroom Classic 12.0 (Macintosh)", "", raw.captured, ""});
 }
 
-std::string le(std::uint32_t v, int bytes) {
-  std::string out;
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-  return out;
-}
-
-// A TIFF-based raw's header as a camera writes it: the camera and moment,
-// an uncompressed 160-pixel thumbnail as its first image (NEF, DNG) and a
-// JPEG preview through the JPEG pointer. There is no sensor data.
-std::string tiffRawWithPreviews(const pb::Facts& facts, const QImage& picture) {
-  const RgbThumbnail thumbnail = rgbThumbnail(picture);
-  const std::string jpeg = encoded(picture, "JPG", 85);
-  const auto w = static_cast<std::uint32_t>(thumbnail.width), h = static_cast<std::uint32_t>(thumbnail.height);
-  const auto entries = [&](std::uint32_t at) {
-    std::vector<pb::Entry> main{{256, 4, 1, le(w, 4)},
-                                {257, 4, 1, le(h, 4)},
-                                {258, 3, 3, le(8, 2) + le(8, 2) + le(8, 2)},
-                                {259, 3, 1, le(1, 2)},
-                                {262, 3, 1, le(2, 2)},
-                                pb::text(271, facts.make),
-                                pb::text(272, facts.model),
-                                {273, 4, 1, le(at, 4)},
-                                {274, 3, 1, le(1, 2)},
-                                {277, 3, 1, le(3, 2)},
-                                {278, 4, 1, le(h, 4)},
-                                {279, 4, 1, le(static_cast<std::uint32_t>(thumbnail.rgb.size()), 4)},
-                                {284, 3, 1, le(1, 2)},
-                                {513, 4, 1, le(at + static_cast<std::uint32_t>(thumbnail.rgb.size()), 4)},
-                                {514, 4, 1, le(static_cast<std::uint32_t>(jpeg.size()), 4)}};
-    return pb::tiff(main, pb::exifEntries(facts), pb::Order::little);
-  };
-  const auto at = static_cast<std::uint32_t>(entries(0).size());
-  return entries(at) + thumbnail.rgb + jpeg;
-}
-
 // `raw` written again with previews of `picture`, as its camera would have
 // written it (a CR3 keeps the header it had), its size and time left as
 // they were.
@@ -113,7 +79,11 @@ void givePreviews(const std::string& path, const tools::MadeFile& raw, const QIm
   const pb::Facts facts{raw.make, raw.model, "", "", raw.captured, ""};
   const std::string ext = FrameKey::split(Path::last(raw.rel)).ext;
   if (ext == "cr3") return;
-  writeFile(path, ext == "raf" ? pb::raf(withExif(picture, facts)) : tiffRawWithPreviews(facts, picture));
+  // Every other raw of the tree is TIFF-based: written as a NEF is, which
+  // the header reader and the previews read alike.
+  writeFile(path, ext == "raf"
+                      ? pb::raf(withExif(picture, facts))
+                      : nef(raw.make, raw.model, raw.captured, rgbThumbnail(picture), encoded(picture, "JPG", 85)));
   std::filesystem::resize_file(path, static_cast<std::uintmax_t>(raw.size));  // its sensor data, as long as planned
   const struct timespec times[2] = {{raw.mtime, 0}, {raw.mtime, 0}};
   if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("can't set the time of " + path);
