@@ -422,6 +422,23 @@ TEST_F(ScanningTest, AShareTheDesktopHasMountedIsSeenWithoutAMountEvent) {
   EXPECT_FALSE(model->message());
 }
 
+// GVfs lists a share's folder a moment after it says the share is mounted,
+// later on a busy machine: the share is looked for until it is there.
+TEST_F(ScanningTest, AShareListedOnlyAMomentAfterTheDesktopHasMountedItIsSeen) {
+  remember("net:nas/away", true, secondsSince1970(), false, "smb://nas/away");
+  start();
+  ASSERT_TRUE(waitIdle());
+  platform.connectsEnd(std::nullopt);
+  model->connect(model->away());
+  QTest::qWait(1200);
+  EXPECT_EQ(model->connecting(), std::set<std::string>{"net:nas/away"});
+  EXPECT_FALSE(drive("net:nas/away")->connected);
+  platform.setVolumes({share("away")});
+  ASSERT_TRUE(waitFor([&] { return model->connecting().empty(); }));
+  EXPECT_TRUE(drive("net:nas/away")->connected);
+  EXPECT_FALSE(model->message());
+}
+
 TEST_F(ScanningTest, ForgettingADriveTakesItOutOfTheList) {
   remember("gone", false, secondsSince1970());
   platform.setVolumes({local("A")});
