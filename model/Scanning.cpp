@@ -19,8 +19,11 @@ constexpr std::size_t mostReads = 4;
 constexpr double day = 86400;
 constexpr int tickMilliseconds = 500;
 constexpr int connectMilliseconds = 45000;
-// How often a share the desktop mounted is looked for until it is listed.
-constexpr int lookAgainMilliseconds = 500;
+// How soon a share the desktop mounted is looked for again until it is
+// listed: at first soon, then less often, since each look searches the
+// unsettled items again.
+constexpr int lookAgainMilliseconds = 250;
+constexpr int lookAgainAtMostMilliseconds = 4000;
 
 }  // namespace
 
@@ -290,14 +293,15 @@ void Model::forget(const Drive& drive) {
   });
 }
 
-void Model::lookUntilListed(const std::string& id) {
+void Model::lookUntilListed(const std::string& id, int wait) {
   // A share of a desktop's own file system (GVfs) is no mount of its own: no
   // mount event need follow, and GVfs lists its folder a moment after it
   // says the share is mounted, later still on a busy machine. So the drives
   // are looked at until it is there, or the wait for it is given up.
   if (!connecting_.count(id)) return;
   refresh(false);
-  QTimer::singleShot(lookAgainMilliseconds, this, [this, id] { lookUntilListed(id); });
+  QTimer::singleShot(wait, this,
+                     [this, id, wait] { lookUntilListed(id, std::min(2 * wait, lookAgainAtMostMilliseconds)); });
 }
 
 void Model::connect(const std::vector<Drive>& drives) {
@@ -308,7 +312,7 @@ void Model::connect(const std::vector<Drive>& drives) {
     platform_.connect(d.remote,
                       [mailbox = mailbox_, id = d.id, name = d.name](const std::optional<std::string>& error) {
                         mailbox->post([id, name, error](Model& m) {
-                          if (!error) return m.lookUntilListed(id);
+                          if (!error) return m.lookUntilListed(id, lookAgainMilliseconds);
                           if (m.connecting_.erase(id)) emit m.connectingChanged();
                           Message message = Message::failure(Message::Kind::wontConnect, *error);
                           message.name = name;
