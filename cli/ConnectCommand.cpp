@@ -55,7 +55,7 @@ int connect(const std::vector<std::string>& args) {
       if (drive.connected) seen.insert(drive.id);
   };
   look();
-  QObject::connect(&model, &Model::drivesChanged, &model, look);
+  const QMetaObject::Connection watching = QObject::connect(&model, &Model::drivesChanged, &model, look);
 
   std::vector<std::string> ids;
   std::map<std::string, Why> refused;  // drive id -> why it was not asked for
@@ -88,6 +88,8 @@ int connect(const std::vector<std::string>& args) {
     return true;
   });
   session.waitIdle();
+  // `seen` goes before the model does.
+  QObject::disconnect(watching);
 
   bool all = true;
   for (const std::string& id : ids) {
