@@ -60,9 +60,12 @@ struct Search {
   ByteReader& reader;
   bool largest;
   std::optional<Preview> best{};
-  // Inside a raw's own TIFF structure, not an Exif block: only there are
-  // maker notes and Panasonic's JPEG followed, so no nesting recurses.
+  // Inside a raw's own TIFF structure, not an Exif block: only there is
+  // Panasonic's JPEG followed, so no nesting recurses.
   bool outer = false;
+  // An Olympus raw's, whose maker note holds its pictures: only then is the
+  // EXIF IFD read.
+  bool olympus = false;
 
   bool better(const Preview& found) const {
     if (!best) return true;
@@ -240,7 +243,7 @@ int tiff(Search& search, std::int64_t base) {
     }
     if (chained) queue.emplace_back(number(*entries, n * 12, 4, little), true);  // the next IFD of the chain
     if (first && search.outer) {
-      if (exif > 0) makerNote(search, base, exif, little, orientation);
+      if (exif > 0 && search.olympus) makerNote(search, base, exif, little, orientation);
       if (panasonic > 0) jpeg(search, base + panasonic, panasonicLength);
     }
     first = false;
@@ -296,6 +299,9 @@ std::optional<Preview> find(ByteReader& reader, bool largest) {
     }
   } else if (byte(0) == byte(1) && (byte(0) == 'I' || byte(0) == 'M')) {
     search.outer = true;
+    // Olympus writes "RO" or "RS" (big-endian "OR") where TIFF has 42.
+    const std::string_view magic = head->substr(2, 2);
+    search.olympus = magic == "RO" || magic == "RS" || magic == "OR";
     tiff(search, 0);
   } else if (head->substr(4, 8) == "ftypcrx ") {
     // Canon's THMB box (160 x 120) and, when it lies within the window, its
