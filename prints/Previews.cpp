@@ -300,7 +300,7 @@ std::optional<Preview> find(ByteReader& reader, bool largest) {
   } else if (byte(0) == byte(1) && (byte(0) == 'I' || byte(0) == 'M')) {
     search.outer = true;
     // Olympus writes "RO" or "RS" (big-endian "OR") where TIFF has 42.
-    const std::string_view magic = head->substr(2, 2);
+    const std::string_view magic = std::string_view(*head).substr(2, 2);
     search.olympus = magic == "RO" || magic == "RS" || magic == "OR";
     tiff(search, 0);
   } else if (head->substr(4, 8) == "ftypcrx ") {
