@@ -479,6 +479,12 @@ TEST_F(ScanningTest, TwoModelsOnOneIndexFollowAnotherProcessAndThenRest) {
   }
   ASSERT_TRUE(
       waitFor([&] { return model->totalRaws() == 1 && other.totalRaws() == 1 && model->idle() && other.idle(); }));
+  // The read commits more than once (its files, then the drive's record),
+  // and a watch's word after the last commit may come up to two seconds
+  // after the one that showed the raw: the rest begins once it has come and
+  // its reload has ended.
+  QTest::qWait(2500);
+  ASSERT_TRUE(waitFor([&] { return model->idle() && other.idle(); }));
   QSignalSpy mine(model.get(), &Model::drivesChanged), theirs(&other, &Model::drivesChanged);
   QTest::qWait(2500);
   EXPECT_EQ(mine.count(), 0);
