@@ -154,7 +154,8 @@ struct Scanner::Read {
   using FactsForVisit = std::function<std::vector<std::pair<std::string, FolderListing::Info>>(
       const std::string& full, const std::string& rel, const std::vector<std::string>& kids)>;
 
-  Visit visit(const std::string& rel, const std::optional<FolderListing::Info>& told, const FactsForVisit& factsForVisit) const;
+  Visit visit(const std::string& rel, const std::optional<FolderListing::Info>& told,
+              const FactsForVisit& factsForVisit) const;
 
   // Whether the known folder `rel` is worth listing for its sub-folders'
   // facts ahead of its visit, should it be unchanged: on a share whose
@@ -386,7 +387,7 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
 
 void Scanner::work(const Read& read) {
   const Read::FactsForVisit facts = [this, &read](const std::string& full, const std::string& rel,
-                                              const std::vector<std::string>& kids) {
+                                                  const std::vector<std::string>& kids) {
     return factsForVisit(read, full, rel, kids);
   };
   for (;;) {
@@ -488,9 +489,10 @@ void Scanner::lookAhead(const Read& read, const std::string& rel) {
   cond.notifyAll();
 }
 
-std::vector<std::pair<std::string, FolderListing::Info>> Scanner::factsForVisit(const Read& read, const std::string& full,
-                                                                            const std::string& rel,
-                                                                            const std::vector<std::string>& kids) {
+std::vector<std::pair<std::string, FolderListing::Info>> Scanner::factsForVisit(const Read& read,
+                                                                                const std::string& full,
+                                                                                const std::string& rel,
+                                                                                const std::vector<std::string>& kids) {
   {
     Held held(lock);
     if (const auto made = ahead.find(rel); made != ahead.end()) {

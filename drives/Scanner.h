@@ -32,11 +32,11 @@ namespace tolvane {
 // every name, on ext4 with every block of names. On a share, the times of an
 // unchanged folder's known sub-folders are taken from one listing of its
 // names rather than one look-up each, which a FUSE client answers one at a
-// time within a folder, and idle workers make those listings ahead, from
-// what the index knows, so that a read of an unchanged share does not wait
-// a round trip for each level of its folders. On file systems whose folder times cannot be trusted
-// (FAT, exFAT, removable cards), and when asked to (`everyFolder`), every
-// folder is listed. Several worker threads share one stack of folders;
+// time within a folder; idle workers make those listings ahead of the
+// folders' visits, from what the index knows, so that each level of an
+// unchanged share's folders does not wait for the level above it. On file
+// systems whose folder times cannot be trusted (FAT, exFAT, removable
+// cards), and when asked to (`everyFolder`), every folder is listed. Several worker threads share one stack of folders;
 // listings are saved in batches of 200 folders, each batch one transaction,
 // outside the scanner's lock. Another file system mounted inside the drive
 // is not entered, and a mount point the mount table names is not even
