@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <system_error>
@@ -180,17 +181,34 @@ struct Scanner::Read {
     return factsOf(full, rel, kids);
   }
 
-  // The photographs and sub-folders of the folder `rel` at `full`.
-  std::optional<FolderListing::Listed> list(const std::string& full, const std::string& rel) const {
+  // The photographs and sub-folders of the folder `rel` at `full`. Through
+  // the share's own listing, what it says of the sub-folders goes to `told`,
+  // so that their visits need not look at them again: a folder of the drive's
+  // file system and mount (GVfs shares are folders of one FUSE mount, and
+  // mounts inside the drive are never looked at), its times in whole seconds
+  // as GVfs's FUSE folder gives the drive's top folder. On such a share every
+  // folder is listed on every read, and a look at each through the FUSE folder
+  // would be one more call on a server that answers one at a time.
+  std::optional<FolderListing::Listed> list(const std::string& full, const std::string& rel,
+                                            std::vector<std::pair<std::string, FolderListing::Info>>& told) const {
     if (!folders)
       return call([full, rel, home = drive.startup, network = drive.network] {
         return FolderListing::list(full, rel, home, network);
       });
-    return call([folders = folders, full, rel, home = drive.startup]() -> std::optional<FolderListing::Listed> {
-      const std::optional<std::vector<FolderEntry>> names = folders->list(full);
-      if (!names) return std::nullopt;
-      return FolderListing::listed(entriesOf(*names), rel, home);
-    });
+    const std::optional<std::vector<FolderEntry>> names =
+        call([folders = folders, full] { return folders->list(full); });
+    if (!names) return std::nullopt;
+    FolderListing::Listed listed = FolderListing::listed(entriesOf(*names), rel, drive.startup);
+    const std::unordered_set<std::string_view> subs(listed.subs.begin(), listed.subs.end());
+    for (const FolderEntry& name : *names) {
+      if (name.kind != FolderEntry::Kind::folder) continue;
+      std::string sub = rel.empty() ? name.name : rel + "/" + name.name;
+      if (!subs.count(sub)) continue;
+      const double mtime = std::floor(name.mtime);
+      told.emplace_back(std::move(sub), FolderListing::Info{true, false, false, device, name.size, mtime,
+                                                            name.ctime ? std::floor(*name.ctime) : mtime, mount});
+    }
+    return listed;
   }
 
   // A share whose server has gone keeps its mount point, and the look of it,
@@ -231,7 +249,7 @@ Visit Scanner::Read::visit(const std::string& rel, const std::optional<FolderLis
       if (drive.network && kids->second.size() >= subsWorthAListing)
         visit.told = factsForVisit(full, rel, kids->second);
     }
-  } else if (std::optional<FolderListing::Listed> listed = list(full, rel)) {
+  } else if (std::optional<FolderListing::Listed> listed = list(full, rel, visit.told)) {
     // A listing made while the drive went away may lack the files it could
     // no longer look at, and saving it would drop them from the index for
     // good (the folder's time would say it is unchanged). It counts as unread.
@@ -242,6 +260,7 @@ Visit Scanner::Read::visit(const std::string& rel, const std::optional<FolderLis
           PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs), kernelStart, here->size};
     } else {
       visit.unread = visit.gone = true;
+      visit.told.clear();
     }
   } else {
     visit.unread = true;

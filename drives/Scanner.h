@@ -113,8 +113,9 @@ class Scanner {
     // while they change the drive. Runs outside the scanner's lock.
     std::function<void(const std::string& rel)> beforeFolder;
     // Lists the folders of the shares it serves in place of their folder in
-    // the file system; the folders' own times still come from the file
-    // system, so what tells a folder changed is the same either way.
+    // the file system. The top folder's own facts still come from the file
+    // system, and every other folder's from its parent's listing there, in
+    // whole seconds as the file system gives them.
     std::shared_ptr<const ShareFolders> shareFolders;
   };
 

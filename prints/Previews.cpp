@@ -1,7 +1,5 @@
 #include "prints/Previews.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,13 +44,6 @@ std::optional<std::pair<int, int>> frame(ByteReader& reader, std::int64_t offset
   return size;
 }
 
-// The length of the file or bytes the reader reads; 0 when unknown.
-std::int64_t fileLength(const ByteReader& reader) {
-  if (reader.descriptor() < 0) return static_cast<std::int64_t>(reader.contents().size());
-  struct stat st;
-  return fstat(reader.descriptor(), &st) == 0 ? st.st_size : 0;
-}
-
 // What is being looked for: the smallest preview that fills a print, or the
 // largest one, which must lie whole inside the file (a raw cut short keeps
 // the previews before the cut).
@@ -81,7 +72,7 @@ struct Search {
 void consider(Search& search, std::int64_t offset, std::int64_t length, int orientation) {
   if (offset < 0 || length <= 0 || length > (search.largest ? largestShown : largest)) return;
   if (!search.largest && search.best && search.best->length <= length) return;
-  if (search.largest && offset + length > fileLength(search.reader)) return;
+  if (search.largest && offset + length > search.reader.length()) return;
   const auto size = frame(search.reader, offset, length);
   if (!size || size->first < smallestSide || size->second < smallestSide) return;
   const Preview found{offset, length, orientation, size->first, size->second};
@@ -94,8 +85,7 @@ void consider(Search& search, std::int64_t offset, std::int64_t length, int orie
 // kept.
 void considerRgb(Search& search, std::int64_t offset, std::int64_t length, int width, int height, int orientation) {
   if (search.largest || width < rgbSide || height < rgbSide || offset < 0 || length > largest) return;
-  if (length < std::int64_t{width} * height * 3 ||
-      offset + std::int64_t{width} * height * 3 > fileLength(search.reader))
+  if (length < std::int64_t{width} * height * 3 || offset + std::int64_t{width} * height * 3 > search.reader.length())
     return;
   const Preview found{offset, std::int64_t{width} * height * 3, orientation, width, height, true};
   if (search.better(found)) search.best = found;
@@ -289,13 +279,13 @@ std::optional<Preview> find(ByteReader& reader, bool largest) {
   Search search{reader, largest};
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>((*head)[i]); };
   if (byte(0) == 0xFF && byte(1) == 0xD8) {
-    jpeg(search, 0, fileLength(reader));
+    jpeg(search, 0, reader.length());
   } else if (head->starts_with("FUJIFILMCCD-RAW")) {
     if (const auto where = reader.bytes(84, 8)) {
       const std::int64_t offset = number(*where, 0, 4, false);
       // A header without the JPEG's length: it runs to the end of the file.
       const std::int64_t size = number(*where, 4, 4, false);
-      jpeg(search, offset, size > 0 ? size : fileLength(reader) - offset);
+      jpeg(search, offset, size > 0 ? size : reader.length() - offset);
     }
   } else if (byte(0) == byte(1) && (byte(0) == 'I' || byte(0) == 'M')) {
     search.outer = true;
