@@ -80,6 +80,21 @@ void folderSizes(Database& db) {
 // them again.
 void deliveries(Database& db) { db.run(IndexLayout::deliveredTable); }
 
+// To 6. Prints made from a small picture of another shape than the photo's
+// go, so that the printing pass makes them again: earlier builds printed the
+// black bands a camera draws above and below such a thumbnail (a CR2's, an
+// ARW's, a camera JPEG's 160 x 120 Exif one...), which put the print as far
+// from the photo's own as another picture's. Only a NEF's and a DNG's prints
+// came from pictures of the photo's shape. Files read without a print go
+// too, as RW2s and ORFs were, since their pictures are found now. A print of
+// a file on a drive that is not connected is made again once it is.
+void printsMadeAgain(Database& db) {
+  if (!IndexLayout::hasColumn(db, "prints", "file")) return;  // a file from before prints
+  db.run(
+      "DELETE FROM prints WHERE file IN (SELECT id FROM files "
+      "WHERE name NOT LIKE '%.nef' AND name NOT LIKE '%.nrw' AND name NOT LIKE '%.dng')");
+}
+
 // Each step, by the version it brings a file to, in order, with the fixed
 // text that sets that version.
 struct Step {
@@ -91,7 +106,8 @@ constexpr Step steps[] = {{1, fromUnversioned, "PRAGMA user_version=1"},
                           {IndexLayout::compact, compactTimes, "PRAGMA user_version=2"},
                           {IndexLayout::kept, keptColumns, "PRAGMA user_version=3"},
                           {IndexLayout::sized, folderSizes, "PRAGMA user_version=4"},
-                          {IndexLayout::delivered, deliveries, "PRAGMA user_version=5"}};
+                          {IndexLayout::delivered, deliveries, "PRAGMA user_version=5"},
+                          {IndexLayout::reprinted, printsMadeAgain, "PRAGMA user_version=6"}};
 
 // Every version from 1 to today's has its step, in order, and each step's
 // text sets its own version.

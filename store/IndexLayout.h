@@ -23,7 +23,9 @@ namespace tolvane {
 //      so every folder is listed once more);
 //   5  the files that copy-outs made, by drive, folder and name, so that a
 //      delivered copy is never taken for the raw it was copied from (from
-//      4: the table added, empty: earlier copy-outs were not remembered).
+//      4: the table added, empty: earlier copy-outs were not remembered);
+//   6  prints of the photo's own shape (from 5: every print but a NEF's and
+//      a DNG's goes, to be made again without a thumbnail's black bands).
 // A file is brought from its version to today's one step at a time; a new
 // file is made at 0 in today's tables and takes every step, which change
 // nothing in it but the columns steps 3 and 4 add. Stateless; every function runs
@@ -34,7 +36,8 @@ constexpr int compact = 2;    // capture times as seconds, models by number
 constexpr int kept = 3;       // addresses, raw counts and listing starts are columns of every file
 constexpr int sized = 4;      // folders keep their own size
 constexpr int delivered = 5;  // the files copy-outs made are remembered
-constexpr int current = delivered;
+constexpr int reprinted = 6;  // no print keeps a thumbnail's black bands
+constexpr int current = reprinted;
 
 // The files table and the camera models it names, as made in today's layout.
 // `captured` has no type, so it keeps what it is given: NULL for a file never

@@ -204,9 +204,10 @@ TEST_P(OlderLayout, IsBroughtUpToTodaysLayoutKeepingEveryRowAndAnswer) {
   EXPECT_TRUE(index.deliveredAmong(rows).empty());
   index.delivered("card", "DCIM", {"DSCF0002.RAF"});
   EXPECT_EQ(index.deliveredAmong(rows), std::set<std::int64_t>{4});
+  // The RAF's print goes, to be made again without its thumbnail's bands.
   if (GetParam().prints) {
-    ASSERT_EQ(index.prints().size(), 1u);
-    EXPECT_EQ(index.prints()[0].file, 3);
+    EXPECT_TRUE(index.prints().empty());
+    EXPECT_EQ(index.unprinted(7).size(), 6u);
   }
 
   // The schema is the one a new file gets, and opening again changes nothing.

@@ -114,6 +114,61 @@ TEST(Prints, APrintGoesWithItsFileRow) {
   }
 }
 
+// An index from before thumbnails' black bands were left out of prints
+// gives up every print but a NEF's and a DNG's, and those made without a
+// picture: the printing pass makes them again. The others, the files and a
+// read-only open are untouched.
+TEST(Prints, AnIndexFromBeforeBandsWereLeftOutGivesUpThePrintsThatHadThem) {
+  test::TempDir dir;
+  const std::string path = dir / "index.db";
+  const std::vector<std::string> kept{"DSC_0001.NEF", "dsc_0002.nef", "DSCN0003.NRW", "L1000004.DNG"};
+  const std::vector<std::string> gone{"IMG_0005.CR2", "_DSC0006.ARW", "DSCF0007.RAF", "IMG_0008.CR3",
+                                      "IMG_0009.JPG", "IMG_0010.HEIC", "P1000011.RW2", "NEF_0012.ORF"};
+  std::vector<std::string> names = kept;
+  names.insert(names.end(), gone.begin(), gone.end());
+  std::int64_t a = 0;
+  {
+    PhotoIndex index(path);
+    Database db(path);
+    index.saveDrive(card("one"));
+    index.save({folder("a", names)}, "one");
+    a = index.dirs("one").at("a").id;
+    std::vector<std::pair<std::int64_t, std::optional<PhotoIndex::PrintBits>>> prints;
+    for (const FileRow& row : index.unprinted(a))
+      prints.emplace_back(row.id, row.name == "NEF_0012.ORF"
+                                      ? std::nullopt
+                                      : std::optional{PhotoIndex::PrintBits{static_cast<std::uint64_t>(row.id), 1, 2, 3}});
+    index.savePrints(prints);
+    db.run("PRAGMA user_version=5");
+  }
+  { PhotoIndex readOnly(path, true); EXPECT_EQ(readOnly.prints().size(), names.size() - 1); }
+
+  PhotoIndex index(path);
+  std::vector<std::string> printed, unprinted;
+  for (const FileRow& row : index.byIds([&] {
+         std::vector<std::int64_t> ids;
+         for (const PhotoIndex::StoredPrint& p : index.prints()) ids.push_back(p.file);
+         return ids;
+       }()))
+    printed.push_back(row.name);
+  for (const FileRow& row : index.unprinted(a)) unprinted.push_back(row.name);
+  std::sort(printed.begin(), printed.end());
+  std::sort(unprinted.begin(), unprinted.end());
+  std::vector<std::string> wantKept = kept, wantGone = gone;
+  std::sort(wantKept.begin(), wantKept.end());
+  std::sort(wantGone.begin(), wantGone.end());
+  EXPECT_EQ(printed, wantKept);
+  EXPECT_EQ(unprinted, wantGone);
+  for (const PhotoIndex::StoredPrint& p : index.prints())
+    EXPECT_EQ(p.bits, (PhotoIndex::PrintBits{static_cast<std::uint64_t>(p.file), 1, 2, 3}));
+  Database db(path);
+  EXPECT_EQ(count(db, "SELECT count(*) FROM files"), static_cast<std::int64_t>(names.size()));
+  // Made again, they stay: a later open gives up nothing.
+  index.savePrints({{index.unprinted(a).front().id, PhotoIndex::PrintBits{7, 7, 7, 7}}});
+  PhotoIndex again(path);
+  EXPECT_EQ(again.prints().size(), kept.size() + 1);
+}
+
 TEST(Prints, AFileReadWithoutAPreviewIsNotReadAgainAndGivesNoPrint) {
   test::TempDir dir;
   PhotoIndex index(dir / "index.db");
