@@ -4,7 +4,14 @@
 // and the window has been idle for a while; then started with 2,000 exported
 // JPEGs, each found in the index, measured once they are answered and their
 // previews made and it has been idle again. Prints resident memory, threads
-// (by name) and the processor time used while idle.
+// (by name), the shared libraries mapped (and which picture libraries among
+// them) and the processor time used while idle.
+//
+//     window_bench [TOLVANE...]
+//
+// measures each window program named (the build's own when none is) on the
+// same home folder and index, one after another at each step, so that two
+// builds can be set side by side in one run.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,6 +86,19 @@ bool settle(pid_t pid, int quiet, int most) {
   return false;
 }
 
+// The shared libraries the process has mapped, by file name.
+std::set<std::string> libraries(pid_t pid) {
+  std::set<std::string> out;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t at = line.find('/');
+    if (at == std::string::npos) continue;
+    const std::string name = std::filesystem::path(line.substr(at)).filename().string();
+    if (name.find(".so") != std::string::npos) out.insert(name);
+  }
+  return out;
+}
+
 pid_t start(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   return tolvane::bench::spawn(argv, env, true);
 }
@@ -93,15 +114,22 @@ void report(const char* what, pid_t pid, bool settled) {
     count += n;
     names += " " + name + (n > 1 ? " x" + std::to_string(n) : "");
   }
-  std::printf("%s%s: %ld MB resident (peak %ld MB), %d threads, %lld ticks of processor in 5 s idle\n  threads:%s\n",
-              what, settled ? "" : " (never quite idle)", statusKiB(pid, "VmRSS") / 1024, statusKiB(pid, "VmHWM") / 1024,
-              count, idle, names.c_str());
+  const std::set<std::string> mapped = libraries(pid);
+  std::string pictures;
+  for (const std::string& name : mapped)
+    for (const char* library : {"libheif", "libde265", "libx265", "libaom", "libdav1d", "libexiv2"})
+      if (name.rfind(library, 0) == 0) pictures += " " + name;
+  std::printf(
+      "%s%s: %ld MB resident (peak %ld MB), %d threads, %zu libraries, %lld ticks of processor in 5 s idle\n"
+      "  threads:%s\n  picture libraries:%s\n",
+      what, settled ? "" : " (never quite idle)", statusKiB(pid, "VmRSS") / 1024, statusKiB(pid, "VmHWM") / 1024, count,
+      mapped.size(), idle, names.c_str(), pictures.empty() ? " none" : pictures.c_str());
   std::fflush(stdout);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   tolvane::test::TempDir home;
   // A temporary folder of its own too, where the window's hand-over socket
   // lies, so that it never hands its pictures to another window running here.
@@ -124,19 +152,25 @@ int main() {
   const pid_t scan = start({TOLVANE_CLI, "scan"}, env);
   waitpid(scan, nullptr, 0);
 
-  pid_t pid = start({TOLVANE_APP}, env);
-  const bool settled = settle(pid, 5, 120);
-  report("empty window after the opening (goals: 150 MB, 16 threads)", pid, settled);
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  const std::vector<std::string> apps =
+      argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{TOLVANE_APP};
+  for (const std::string& app : apps) {
+    const pid_t pid = start({app}, env);
+    const bool settled = settle(pid, 5, 120);
+    report(("empty window after the opening (goals: 150 MB, 16 threads), " + app).c_str(), pid, settled);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
 
-  std::vector<std::string> argv{TOLVANE_APP};
-  for (int i = 0; i < 2000; ++i)
-    argv.push_back(home / ("Desktop/export/2024_DSCF" + std::to_string(2000 + i) + "-edit.jpg"));
-  pid = start(argv, env);
-  const bool answered = settle(pid, 5, 600);
-  report("2,000 answered items with their previews (goal: 400 MB)", pid, answered);
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  for (const std::string& app : apps) {
+    std::vector<std::string> args{app};
+    for (int i = 0; i < 2000; ++i)
+      args.push_back(home / ("Desktop/export/2024_DSCF" + std::to_string(2000 + i) + "-edit.jpg"));
+    const pid_t pid = start(args, env);
+    const bool answered = settle(pid, 5, 600);
+    report(("2,000 answered items with their previews (goal: 400 MB), " + app).c_str(), pid, answered);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
   return 0;
 }

@@ -78,4 +78,14 @@ Answer<Lightness> heifLightness(ByteReader& reader) {
   return ask<Lightness>(reader, &ImageLibraries::Calls::heifLightness);
 }
 
+Answer<bool> heifPicture(ByteReader& reader, const std::function<void(const ImageLibraries::Pixels&)>& take) {
+  using Take = std::function<void(const ImageLibraries::Pixels&)>;
+  const Module& m = module();
+  if (!m.calls) return {std::nullopt, m.why};
+  const ImageLibraries::Taker taker{const_cast<Take*>(&take), [](void* context, const ImageLibraries::Pixels& pixels) {
+                                      (*static_cast<const Take*>(context))(pixels);
+                                    }};
+  return {m.calls->heifPicture(input(reader), taker), {}};
+}
+
 }  // namespace tolvane::FallbackReader

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -9,10 +10,11 @@
 namespace tolvane {
 
 // The image-properties reader that the header reader falls back on, and the
-// HEIC decoding of compact prints, on two libraries: libheif for ISO-media
-// files (HEIC, HEIF), Exiv2 for every other format. They live in a module
-// (capture/ImageLibraries.h) loaded from lib/tolvane at the first call that
-// needs it, so a run that reads no such file never loads them.
+// HEIC decoding of compact prints and of previews, on two libraries: libheif
+// for ISO-media files (HEIC, HEIF), Exiv2 for every other format. They live
+// in a module (capture/ImageLibraries.h) loaded from lib/tolvane at the
+// first call that needs it, so a run that reads no such file never loads
+// them.
 //
 // Any thread may call it, several at once. A file the libraries cannot read
 // gives nothing, silently; a module that cannot be loaded is a failure of
@@ -41,6 +43,9 @@ Answer<std::string> heifExif(ByteReader& reader);
 Answer<Properties> exiv2(ByteReader& reader);
 // The lightness of a HEIC's thumbnail, else of its primary image.
 Answer<Lightness> heifLightness(ByteReader& reader);
+// The primary image of an ISO-media file as it is shown, lent to `take`
+// before the call returns; the value is whether it could be decoded.
+Answer<bool> heifPicture(ByteReader& reader, const std::function<void(const ImageLibraries::Pixels&)>& take);
 
 }  // namespace FallbackReader
 

@@ -42,6 +42,21 @@ struct Lightness {
   int width = 0, height = 0;
 };
 
+// A decoded picture, lent for the length of a call: 8-bit RGB, or RGBA
+// when `alpha`, rows `stride` bytes apart.
+struct Pixels {
+  const std::uint8_t* data = nullptr;
+  int width = 0, height = 0, stride = 0;
+  bool alpha = false;
+};
+
+// Where a call hands a decoded picture: `take` is called once with it,
+// before the call returns.
+struct Taker {
+  void* context = nullptr;
+  void (*take)(void* context, const Pixels& pixels) = nullptr;
+};
+
 // The module's calls. Any thread, several at once; nothing is logged and no
 // exception leaves them: a file the libraries cannot read gives nothing.
 struct Calls {
@@ -53,11 +68,15 @@ struct Calls {
   // The lightness of a HEIC's thumbnail, else of its primary image, as
   // coded (the thumbnail's own orientation is the picture's).
   std::optional<Lightness> (*heifLightness)(const Input& input);
+  // The primary image of an ISO-media file as it is shown (its rotation,
+  // mirroring and cropping applied), lent to `taker`; false when it could
+  // not be decoded.
+  bool (*heifPicture)(const Input& input, const Taker& taker);
 };
 
 // The module's one visible function, which gives its calls. Its name
 // changes with `Calls`, so a module of another version is never taken.
-inline constexpr const char* entry = "tolvane_image_libraries_1";
+inline constexpr const char* entry = "tolvane_image_libraries_2";
 inline constexpr const char* file = "tolvane-image-libraries.so";
 
 }  // namespace tolvane::ImageLibraries

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "cli/Commands.h"
 #include "cli/Session.h"
@@ -45,6 +46,16 @@ int connect(const std::vector<std::string>& args) {
     std::fprintf(stderr, "%s\n", Words::message(message).c_str());
   };
   session.waitUntil([&] { return !model.refreshing(); });
+  // Which of the shares were seen mounted at any moment of the command: one
+  // that is not at its end went away again; only one never seen was given
+  // up on.
+  std::set<std::string> seen;
+  const auto look = [&] {
+    for (const Drive& drive : model.drives())
+      if (drive.connected) seen.insert(drive.id);
+  };
+  look();
+  const QMetaObject::Connection watching = QObject::connect(&model, &Model::drivesChanged, &model, look);
 
   std::vector<std::string> ids;
   std::map<std::string, Why> refused;  // drive id -> why it was not asked for
@@ -77,6 +88,8 @@ int connect(const std::vector<std::string>& args) {
     return true;
   });
   session.waitIdle();
+  // `seen` goes before the model does.
+  QObject::disconnect(watching);
 
   bool all = true;
   for (const std::string& id : ids) {
@@ -87,7 +100,9 @@ int connect(const std::vector<std::string>& args) {
       if (message.kind == Message::Kind::wontConnect && message.drive == id)
         why = Why{Words::message(message), "refused"};
     const bool connected = now && now->connected;
-    if (!connected && !why) why = Why{"It didn't answer in time", "timedOut"};
+    if (!connected && !why)
+      why = seen.count(id) ? Why{"It was mounted, then went away again", "disconnected"}
+                           : Why{"It didn't answer in time", "timedOut"};
     all = all && connected;
     Json::Object line;
     line.add("drive", id)

@@ -247,6 +247,10 @@ class Model : public QObject {
   void tick();
   // A drive discovery came back with `merged`, every drive the model knows.
   void drivesDiscovered(const std::vector<Drive>& merged, bool force);
+  // Looks at the drives now and again after `wait` ms, then after longer
+  // waits, until the share `id`, reported mounted, is listed or its
+  // connecting ends otherwise.
+  void lookUntilListed(const std::string& id, int wait);
   void ended(const std::string& id, const Scanner::Outcome& outcome);
   void reload();
   // Another process may have written the index (model/IndexWatch.h): when

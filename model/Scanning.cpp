@@ -19,6 +19,11 @@ constexpr std::size_t mostReads = 4;
 constexpr double day = 86400;
 constexpr int tickMilliseconds = 500;
 constexpr int connectMilliseconds = 45000;
+// How soon a share the desktop mounted is looked for again until it is
+// listed: at first soon, then less often, since each look searches the
+// unsettled items again.
+constexpr int lookAgainMilliseconds = 250;
+constexpr int lookAgainAtMostMilliseconds = 4000;
 
 }  // namespace
 
@@ -288,6 +293,17 @@ void Model::forget(const Drive& drive) {
   });
 }
 
+void Model::lookUntilListed(const std::string& id, int wait) {
+  // A share of a desktop's own file system (GVfs) is no mount of its own: no
+  // mount event need follow, and GVfs lists its folder a moment after it
+  // says the share is mounted, later still on a busy machine. So the drives
+  // are looked at until it is there, or the wait for it is given up.
+  if (!connecting_.count(id)) return;
+  refresh(false);
+  QTimer::singleShot(wait, this,
+                     [this, id, wait] { lookUntilListed(id, std::min(2 * wait, lookAgainAtMostMilliseconds)); });
+}
+
 void Model::connect(const std::vector<Drive>& drives) {
   for (const Drive& d : drives) {
     if (!d.canConnect() || !Url::parse(d.remote)) continue;
@@ -296,10 +312,7 @@ void Model::connect(const std::vector<Drive>& drives) {
     platform_.connect(d.remote,
                       [mailbox = mailbox_, id = d.id, name = d.name](const std::optional<std::string>& error) {
                         mailbox->post([id, name, error](Model& m) {
-                          // A share of a desktop's own file system (GVfs) is no
-                          // mount of its own: no mount event need follow, so the
-                          // drives are looked at again once it is there.
-                          if (!error) return m.refresh(false);
+                          if (!error) return m.lookUntilListed(id, lookAgainMilliseconds);
                           if (m.connecting_.erase(id)) emit m.connectingChanged();
                           Message message = Message::failure(Message::Kind::wontConnect, *error);
                           message.name = name;

@@ -1,7 +1,6 @@
 #include "pictures/Picture.h"
 
 #include <fcntl.h>
-#include <libheif/heif.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,12 +17,10 @@ namespace tolvane::Picture {
 
 namespace {
 
-// Whether the first bytes of a file are those of a HEIF image that libheif
-// reads (HEIC, AVIF...).
-bool heif(const QByteArray& head) {
-  return heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size())) ==
-         heif_filetype_yes_supported;
-}
+// Whether the first bytes of a file are those of an ISO-media file other
+// than Canon's CR3: a HEIF image (HEIC, AVIF...) for libheif. Told here, so
+// that libheif is loaded only for a file it may read.
+bool heif(const QByteArray& head) { return head.mid(4, 4) == "ftyp" && head.mid(8, 4) != "crx "; }
 
 // The preview of a regular file, decoded the way its kind needs.
 QImage decode(const std::string& path, int size) {

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QTransform>
 #include <memory>
+#include <optional>
 
 #include "capture/ByteReader.h"
 #include "pictures/Decoders.h"
@@ -118,23 +119,44 @@ QImage turned(const QImage& image, int orientation) {
   }
 }
 
+// The bytes of a preview found in the file, or nothing when they cannot be
+// read whole.
+std::optional<QByteArray> bytesOf(ByteReader& reader, const Previews::Preview& found) {
+  QByteArray bytes(static_cast<qsizetype>(found.length), Qt::Uninitialized);
+  for (std::int64_t done = 0; done < found.length;) {
+    const ssize_t got = ::pread(reader.descriptor(), bytes.data() + done, found.length - done, found.offset + done);
+    if (got <= 0) return std::nullopt;
+    done += got;
+  }
+  return bytes;
+}
+
 // The largest JPEG preview found in the file without LibRaw, for a raw that
-// LibRaw refuses or cannot read to its end, turned as the raw says.
+// LibRaw refuses or cannot read to its end; else its uncompressed RGB
+// thumbnail, which is all a raw whose JPEG previews are cut short or
+// damaged still shows (NEFs and DNGs keep one in their first IFD). Turned
+// as the raw says.
 QImage embedded(const std::string& path, int size) {
   const auto reader = ByteReader::open(path);
   if (!reader) return {};
-  const std::optional<Previews::Preview> found = Previews::largest(*reader);
-  if (!found) return {};
-  QByteArray bytes(static_cast<qsizetype>(found->length), Qt::Uninitialized);
-  for (std::int64_t done = 0; done < found->length;) {
-    const ssize_t got = ::pread(reader->descriptor(), bytes.data() + done, found->length - done, found->offset + done);
-    if (got <= 0) return {};
-    done += got;
+  QImage image;
+  if (const std::optional<Previews::Preview> jpeg = Previews::largest(*reader)) {
+    if (std::optional<QByteArray> bytes = bytesOf(*reader, *jpeg)) {
+      QBuffer buffer(&*bytes);
+      buffer.open(QIODevice::ReadOnly);
+      image = qt(buffer, size, false);
+      if (!image.isNull()) return turned(image, jpeg->orientation);
+    }
   }
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
-  const QImage image = qt(buffer, size, false);
-  return image.isNull() ? image : turned(image, found->orientation);
+  const std::optional<Previews::Preview> small = Previews::smallest(*reader);
+  if (!small || !small->rgb) return {};
+  const std::optional<QByteArray> pixels = bytesOf(*reader, *small);
+  if (!pixels) return {};
+  const QImage view(reinterpret_cast<const uchar*>(pixels->constData()), small->width, small->height, 3 * small->width,
+                    QImage::Format_RGB888);
+  // `view` borrows `pixels`: what is kept is a copy.
+  const QImage fit = fitted(view, size);
+  return turned(fit.constBits() == view.constBits() ? view.copy() : fit, small->orientation);
 }
 
 // What LibRaw makes of the raw: its preview, or its sensor data at half

@@ -71,7 +71,11 @@ QString size(std::int64_t bytes) {
 QString ago(double seconds, double now) {
   using icu::RelativeDateTimeFormatter;
   UErrorCode status = U_ZERO_ERROR;
-  const icu::Locale locale(QLocale().name().toStdString().c_str());
+  // Qt's C locale (no LANG, as in a bare session) writes English; ICU would
+  // take its name for the root locale, which has a single plural form ("1
+  // seconds ago").
+  const QLocale shown;
+  const icu::Locale locale(shown.language() == QLocale::C ? "en" : shown.name().toStdString().c_str());
   // Named presentation: "yesterday" where the language has a name for the
   // distance, wide units ("3 hours ago") where it has none.
   RelativeDateTimeFormatter formatter(locale, nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE, status);

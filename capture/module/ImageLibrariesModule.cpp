@@ -141,6 +141,29 @@ std::optional<Lightness> heifLightness(const Input& input) {
   return out;
 }
 
+bool heifPicture(const Input& input, const Taker& taker) {
+  HeifInput in{input};
+  const std::optional<Opened> opened = open(in);
+  if (!opened) return false;
+  heif_image_handle* handle = opened->primary.get();
+  const bool alpha = heif_image_handle_has_alpha_channel(handle);
+  // Decoding applies the file's rotation, mirroring and cropping.
+  heif_image* decoded = nullptr;
+  if (heif_decode_image(handle, &decoded, heif_colorspace_RGB,
+                        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr)
+          .code != heif_error_Ok)
+    return false;
+  const Image image(decoded);
+  Pixels pixels;
+  pixels.data = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &pixels.stride);
+  pixels.width = heif_image_get_width(image.get(), heif_channel_interleaved);
+  pixels.height = heif_image_get_height(image.get(), heif_channel_interleaved);
+  pixels.alpha = alpha;
+  if (!pixels.data || pixels.width <= 0 || pixels.height <= 0) return false;
+  taker.take(taker.context, pixels);
+  return true;
+}
+
 // Exiv2 logs warnings to stderr by default. Its XMP toolkit must be set up
 // once before threads use it, and registers the namespaces of every packet
 // it parses in one global table, so it is given a lock for that.
@@ -190,12 +213,12 @@ Properties exiv2(const Input& input) {
   return found;
 }
 
-constexpr Calls calls{heifExif, exiv2, heifLightness};
+constexpr Calls calls{heifExif, exiv2, heifLightness, heifPicture};
 
 }  // namespace
 
 }  // namespace tolvane::ImageLibraries
 
-extern "C" __attribute__((visibility("default"))) const tolvane::ImageLibraries::Calls* tolvane_image_libraries_1() {
+extern "C" __attribute__((visibility("default"))) const tolvane::ImageLibraries::Calls* tolvane_image_libraries_2() {
   return &tolvane::ImageLibraries::calls;
 }

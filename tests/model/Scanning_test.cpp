@@ -39,6 +39,28 @@ class ScanningTest : public ModelTest {
       side.run(test::IndexSql::setDriveScanned, {*scanned, id});
     }
   }
+
+  // Whether the models come to rest within 10 s: 2.5 s in a row, longer
+  // than the index watch's spacing of its words, without a drive reload.
+  // A model that looked while another process still wrote hears of its
+  // last writes a spacing later and looks once more.
+  static bool comeToRest(const std::vector<Model*>& models) {
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (Model* m : models) spies.push_back(std::make_unique<QSignalSpy>(m, &Model::drivesChanged));
+    for (int spell = 0; spell < 4; ++spell) {
+      for (auto& spy : spies) spy->clear();
+      QTest::qWait(2500);
+      if (std::all_of(spies.begin(), spies.end(), [](const auto& spy) { return spy->isEmpty(); })) return true;
+    }
+    return false;
+  }
+
+  // When `index` says the last complete read of a drive ended.
+  static std::optional<double> readEnd(PhotoIndex& index, const std::string& id) {
+    for (const Drive& d : index.drives())
+      if (d.id == id) return d.scanned;
+    return std::nullopt;
+  }
 };
 
 TEST_F(ScanningTest, RefreshesAskedWhileOneIsInFlightCollapseIntoOneRepeat) {
@@ -400,6 +422,23 @@ TEST_F(ScanningTest, AShareTheDesktopHasMountedIsSeenWithoutAMountEvent) {
   EXPECT_FALSE(model->message());
 }
 
+// GVfs lists a share's folder a moment after it says the share is mounted,
+// later on a busy machine: the share is looked for until it is there.
+TEST_F(ScanningTest, AShareListedOnlyAMomentAfterTheDesktopHasMountedItIsSeen) {
+  remember("net:nas/away", true, secondsSince1970(), false, "smb://nas/away");
+  start();
+  ASSERT_TRUE(waitIdle());
+  platform.connectsEnd(std::nullopt);
+  model->connect(model->away());
+  QTest::qWait(1200);
+  EXPECT_EQ(model->connecting(), std::set<std::string>{"net:nas/away"});
+  EXPECT_FALSE(drive("net:nas/away")->connected);
+  platform.setVolumes({share("away")});
+  ASSERT_TRUE(waitFor([&] { return model->connecting().empty(); }));
+  EXPECT_TRUE(drive("net:nas/away")->connected);
+  EXPECT_FALSE(model->message());
+}
+
 TEST_F(ScanningTest, ForgettingADriveTakesItOutOfTheList) {
   remember("gone", false, secondsSince1970());
   platform.setVolumes({local("A")});
@@ -440,14 +479,19 @@ TEST_F(ScanningTest, AnIndexBroughtUpToDateByAnotherProcessIsFollowedWithoutARef
 
   writeFile(drivePath("A") + "/DCIM/DSCF7522.RAF", raw(taken));
   writeFile(drivePath("A") + "/DCIM/DSCF7523.RAF", raw("2024:05:06 07:08:15"));
+  // Followed to the read's end, not to a moment within it.
+  std::optional<double> ended;
   {
     PhotoIndex elsewhere(indexPath());
     Scanner scanner;
     ASSERT_EQ(scanner.scan(*drive("A"), elsewhere).is(), Scanner::Outcome::Case::done);
+    ended = readEnd(elsewhere, "A");
   }
+  ASSERT_TRUE(ended);
   ASSERT_TRUE(waitFor([&] {
     const auto best = model->items()[0].answer.best();
-    return drive("A")->raws == 2 && best && best->sureness == Sureness::sure && model->idle();
+    return drive("A")->raws == 2 && drive("A")->scanned == ended && best && best->sureness == Sureness::sure &&
+           model->idle();
   }));
   EXPECT_EQ(model->totalRaws(), 2);
   EXPECT_EQ(model->items()[0].answer.best()->name, "DSCF7522.RAF");
@@ -455,9 +499,7 @@ TEST_F(ScanningTest, AnIndexBroughtUpToDateByAnotherProcessIsFollowedWithoutARef
   EXPECT_EQ(reads.started(), std::vector<std::string>{"A"});
 
   // What the model itself writes meanwhile brings no reload of its own.
-  QSignalSpy drives(model.get(), &Model::drivesChanged);
-  QTest::qWait(2500);
-  EXPECT_EQ(drives.count(), 0);
+  EXPECT_TRUE(comeToRest({model.get()}));
 }
 
 // Two windows (two desktop sessions) on one index follow a read by a third
@@ -472,17 +514,24 @@ TEST_F(ScanningTest, TwoModelsOnOneIndexFollowAnotherProcessAndThenRest) {
   ASSERT_TRUE(waitFor([&] { return other.idle() && !other.drives().empty(); }));
 
   writeFile(drivePath("A") + "/DCIM/DSCF7522.RAF", raw("2024:05:06 07:08:09"));
+  std::optional<double> ended;  // followed to the read's end
   {
     PhotoIndex elsewhere(indexPath());
     Scanner scanner;
     ASSERT_EQ(scanner.scan(*drive("A"), elsewhere).is(), Scanner::Outcome::Case::done);
+    ended = readEnd(elsewhere, "A");
   }
-  ASSERT_TRUE(
-      waitFor([&] { return model->totalRaws() == 1 && other.totalRaws() == 1 && model->idle() && other.idle(); }));
-  QSignalSpy mine(model.get(), &Model::drivesChanged), theirs(&other, &Model::drivesChanged);
-  QTest::qWait(2500);
-  EXPECT_EQ(mine.count(), 0);
-  EXPECT_EQ(theirs.count(), 0);
+  ASSERT_TRUE(ended);
+  const auto scannedOf = [](const Model& m) {
+    for (const Drive& d : m.drives())
+      if (d.id == "A") return d.scanned;
+    return std::optional<double>();
+  };
+  ASSERT_TRUE(waitFor([&] {
+    return model->totalRaws() == 1 && other.totalRaws() == 1 && scannedOf(*model) == ended &&
+           scannedOf(other) == ended && model->idle() && other.idle();
+  }));
+  EXPECT_TRUE(comeToRest({model.get(), &other}));
 }
 
 TEST(ModelStart, AnIndexInAFolderThatCannotBeWrittenIsSearchedAsItIs) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +17,11 @@
 #include <ostream>
 
 #include "capture/ByteReader.h"
+#include "model/Logging.h"
 #include "prints/Previews.h"
 #include "samples/PhotoBytes.h"
 #include "support/Dng.h"
+#include "support/Run.h"
 #include "support/TempDir.h"
 #include "support/pictures/Pictures.h"
 
@@ -240,6 +243,15 @@ std::string tiffRaw(const QImage& thumbnail, const QImage& preview, int orientat
          small + large;
 }
 
+// A NEF cut short in its JPEG preview (a copy off a card that stopped): its
+// uncompressed thumbnail lies whole before the cut.
+std::string nefCutInItsPreview(const QImage& thumbnail, const QImage& preview) {
+  const std::string large = encoded(preview, "JPG", 90);
+  const std::string whole =
+      test::nef("NIKON CORPORATION", "NIKON Z 6", "", test::rgbThumbnail(thumbnail, thumbnail.width()), large);
+  return whole.substr(0, whole.size() - large.size() / 2);
+}
+
 std::string be(std::size_t v, int bytes) {
   std::string out;
   for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>(v >> (8 * i)));
@@ -271,7 +283,8 @@ std::string cutAfterPreview(const std::string& raw) {
 }
 
 // Raws whose preview only our own preview finder reads: ones LibRaw refuses,
-// and ones cut short after the preview. The largest preview is shown.
+// and ones cut short after the preview. The largest preview is shown; a raw
+// whose JPEG previews are all cut short shows its uncompressed thumbnail.
 INSTANTIATE_TEST_SUITE_P(WithoutLibRaw, PictureLoad,
                          testing::Values(Case{"tiff raw largest preview",
                                               "DSC_4502.NEF",
@@ -301,6 +314,22 @@ INSTANTIATE_TEST_SUITE_P(WithoutLibRaw, PictureLoad,
                                               320,
                                               {320, 240},
                                               red,
+                                              blue},
+                                         Case{"nef cut in its preview keeps its thumbnail",
+                                              "DSC_4502.NEF",
+                                              nefCutInItsPreview(halves(160, 106, green, blue),
+                                                                 halves(640, 424, red, yellow)),
+                                              320,
+                                              {160, 106},
+                                              green,
+                                              blue},
+                                         Case{"nef thumbnail scaled",
+                                              "DSC_4503.NEF",
+                                              nefCutInItsPreview(halves(160, 106, green, blue),
+                                                                 halves(640, 424, red, yellow)),
+                                              80,
+                                              {80, 53},
+                                              green,
                                               blue},
                                          Case{"dng cut after its preview",
                                               "DSCF4502.DNG",
@@ -392,6 +421,34 @@ TEST(PictureTest, HeicGivesItsImageScaled) {
   ASSERT_EQ(got.size(), QSize(320, 240));
   expectNear(got.pixelColor(160, 60), red, "top");
   expectNear(got.pixelColor(160, 180), blue, "bottom");
+}
+
+// Where the module of picture libraries cannot be loaded (this program,
+// copied where no lib/tolvane lies beside it or above it), a HEIC shows no
+// picture and the log says why; a JPEG still shows.
+TEST(PictureTest, AHeicShowsNothingAndTheLogSaysWhyWhereThePictureLibrariesCannotBeLoaded) {
+  if (const char* alone = std::getenv("TOLVANE_TEST_WITHOUT_MODULE")) {
+    Logging::start();
+    EXPECT_TRUE(Picture::load(std::string(alone) + "/IMG_0001.HEIC", 320).isNull());
+    EXPECT_EQ(Picture::load(std::string(alone) + "/DSCF0001.JPG", 320).size(), QSize(64, 48));
+    return;
+  }
+  const std::string bytes = heic(halves(64, 48, red, blue));
+  if (bytes.empty()) GTEST_SKIP() << "libheif has no HEVC encoder here";
+  TempDir dir;
+  writeFile(dir / "IMG_0001.HEIC", bytes);
+  writeFile(dir / "DSCF0001.JPG", encoded(halves(64, 48, red, blue), "JPG"));
+  ASSERT_FALSE(Picture::load(dir / "IMG_0001.HEIC", 320).isNull());
+  std::filesystem::create_directory(dir / "bin");
+  std::filesystem::copy_file("/proc/self/exe", dir / "bin/alone");
+  const test::Ran ran =
+      test::run({dir / "bin/alone",
+                 "--gtest_filter=PictureTest.AHeicShowsNothingAndTheLogSaysWhyWhereThePictureLibrariesCannotBeLoaded"},
+                {"TOLVANE_TEST_WITHOUT_MODULE=" + dir.path(), "QT_LOGGING_RULES=tolvane.info=true"});
+  EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
+  EXPECT_NE(ran.err.find("preview of " + dir / "IMG_0001.HEIC" + ": the picture libraries could not be loaded: "),
+            std::string::npos)
+      << ran.err;
 }
 
 }  // namespace

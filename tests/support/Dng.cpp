@@ -131,4 +131,22 @@ std::string dngWithPreview(const std::string& jpeg, int previewWidth, int previe
   return out + raw + (thumbnail ? thumbnail->rgb : std::string());
 }
 
+std::string nef(const std::string& make, const std::string& model, const std::string& captured,
+                const RgbThumbnail& thumbnail, const std::string& jpeg) {
+  const auto tw = static_cast<std::uint32_t>(thumbnail.width), th = static_cast<std::uint32_t>(thumbnail.height);
+  // Laid out as header, IFD0, Exif IFD, thumbnail, JPEG.
+  auto first = [&](std::uint32_t exifAt, std::uint32_t pixelsAt) {
+    return directory({longs(256, {tw}), longs(257, {th}), shorts(258, {8, 8, 8}), shorts(259, {1}), shorts(262, {2}),
+                      text(271, make), text(272, model), longs(273, {pixelsAt}), shorts(274, {1}), shorts(277, {3}),
+                      longs(278, {th}), longs(279, {static_cast<std::uint32_t>(thumbnail.rgb.size())}),
+                      shorts(284, {1}), longs(513, {pixelsAt + static_cast<std::uint32_t>(thumbnail.rgb.size())}),
+                      longs(514, {static_cast<std::uint32_t>(jpeg.size())}), longs(34665, {exifAt})},
+                     8);
+  };
+  auto exif = [&](std::uint32_t at) { return directory({text(36867, captured)}, at); };
+  const auto exifAt = 8 + static_cast<std::uint32_t>(first(0, 0).size());
+  const auto pixelsAt = exifAt + static_cast<std::uint32_t>(exif(exifAt).size());
+  return std::string("II*\0\x08\0\0\0", 8) + first(exifAt, pixelsAt) + exif(exifAt) + thumbnail.rgb + jpeg;
+}
+
 }  // namespace tolvane::test

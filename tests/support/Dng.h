@@ -19,4 +19,11 @@ struct RgbThumbnail {
 std::string dngWithPreview(const std::string& jpeg, int previewWidth, int previewHeight, int rawWidth, int rawHeight,
                            int orientation = 1, const RgbThumbnail* thumbnail = nullptr);
 
+// The header of a NEF as Nikon's cameras write it, without sensor data: its
+// first IFD holds the camera and is the uncompressed `thumbnail`, its JPEG
+// pointer gives the preview `jpeg` behind it, and its Exif IFD the moment
+// `captured`.
+std::string nef(const std::string& make, const std::string& model, const std::string& captured,
+                const RgbThumbnail& thumbnail, const std::string& jpeg);
+
 }  // namespace tolvane::test

@@ -352,7 +352,7 @@ std::optional<std::string> GvfsDesktop::mount(const std::string& url, const std:
   }
   mounted.push_back(url);
   std::string found;
-  waitFor(startUp, [&] { return !(found = shareFolder(url)).empty(); });
+  waitFor(startUp, [&] { return !(found = shareFolder(url).value_or("")).empty(); });
   // Listed is not yet there: a share mounted again in the same session
   // answers with errors through the FUSE folder for a few seconds.
   struct stat st;
@@ -363,16 +363,18 @@ std::optional<std::string> GvfsDesktop::mount(const std::string& url, const std:
   return found;
 }
 
-std::string GvfsDesktop::shareFolder(const std::string& url) const {
+std::optional<std::string> GvfsDesktop::shareFolder(const std::string& url) const {
   // The share's folder in the FUSE folder names its share.
   const std::string share = "share=" + url.substr(url.rfind('/') + 1);
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(fuse(), ignored)) {
-    const std::string name = entry.path().filename().string();
+  std::error_code error;
+  std::filesystem::directory_iterator entries(fuse(), error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::string name = entries->path().filename().string();
     const std::size_t at = name.find(share);
     if (at != std::string::npos && (at + share.size() == name.size() || name[at + share.size()] == ','))
-      return entry.path().string();
+      return entries->path().string();
   }
+  if (error) return std::nullopt;
   return "";
 }
 
@@ -382,7 +384,8 @@ bool GvfsDesktop::unmount(const std::string& url) {
   // gio returns once the backend has let go; the FUSE folder drops the
   // share's folder a moment later, and until then the share still looks
   // mounted to anything that lists it, as Tolvane does.
-  return waitFor(startUp, [&] { return shareFolder(url).empty(); });
+  // A listing that failed, as a busy gvfsd-fuse's may, is no sign it went.
+  return waitFor(startUp, [&] { return shareFolder(url) == ""; });
 }
 
 }  // namespace tolvane::test

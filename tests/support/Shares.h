@@ -116,8 +116,9 @@ class GvfsDesktop {
   bool unmount(const std::string& url);
 
  private:
-  // The share's folder in the FUSE folder, or "" while it has none.
-  std::string shareFolder(const std::string& url) const;
+  // The share's folder in the FUSE folder, or "" while it has none; none
+  // when the FUSE folder could not be listed, which tells neither.
+  std::optional<std::string> shareFolder(const std::string& url) const;
 
   TempDir folder;
   std::string runtime;

@@ -5,10 +5,10 @@
 // its own raw; then the raws copied out into a folder picked in the chooser,
 // and the folder checked file by file against the originals.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
-#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
@@ -27,7 +27,9 @@
 #include "copying/Sidecars.h"
 #include "model/Model.h"
 #include "samples/PhotoBytes.h"
+#include "support/Dng.h"
 #include "support/SecondDrive.h"
+#include "support/pictures/Pictures.h"
 #include "tools/PhotoTree.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Frame.h"
@@ -44,10 +46,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace pb = PhotoBytes;
 
-// What an editor exports from a raw: a real picture (an evening sky), with
-// the raw's camera and moment and the editor's name in its Exif.
-std::string exportOf(const tools::MadeFile& raw) {
-  QImage image(360, 240, QImage::Format_RGB32);
+// The picture a raw holds and its export shows: an evening sky.
+QImage eveningSky(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
   QPainter painter(&image);
   QLinearGradient sky(0, 0, 0, image.height());
   sky.setColorAt(0, QColor(40, 70, 130));
@@ -55,14 +56,37 @@ std::string exportOf(const tools::MadeFile& raw) {
   sky.setColorAt(1, QColor(60, 50, 45));
   painter.fillRect(image.rect(), sky);
   painter.end();
-  QByteArray encoded;
-  QBuffer buffer(&encoded);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPG");
-  const std::string jpeg = encoded.toStdString();
-  const pb::Facts facts{raw.make, raw.model,    "Adobe Photoshop Lightroom Classic 12.0 (Macintosh)",
-                        "",       raw.captured, ""};
-  return jpeg.substr(0, 2) + pb::exifSegment(facts) + jpeg.substr(2);  // Exif right after the start of image
+  return image;
+}
+
+// A JPEG of `picture` with these facts in its Exif, right after the start of image.
+std::string withExif(const QImage& picture, const pb::Facts& facts) {
+  const std::string jpeg = encoded(picture, "JPG", 85);
+  return jpeg.substr(0, 2) + pb::exifSegment(facts) + jpeg.substr(2);
+}
+
+// What an editor exports from a raw: its picture, with the raw's camera and
+// moment and the editor's name in its Exif.
+std::string exportOf(const tools::MadeFile& raw) {
+  return withExif(eveningSky(360, 240),
+                  {raw.make, raw.model, "Adobe Photoshop Lightroom Classic 12.0 (Macintosh)", "", raw.captured, ""});
+}
+
+// `raw` written again with previews of `picture`, as its camera would have
+// written it (a CR3 keeps the header it had), its size and time left as
+// they were.
+void givePreviews(const std::string& path, const tools::MadeFile& raw, const QImage& picture) {
+  const pb::Facts facts{raw.make, raw.model, "", "", raw.captured, ""};
+  const std::string ext = FrameKey::split(Path::last(raw.rel)).ext;
+  if (ext == "cr3") return;
+  // Every other raw of the tree is TIFF-based: written as a NEF is, which
+  // the header reader and the previews read alike.
+  writeFile(path, ext == "raf"
+                      ? pb::raf(withExif(picture, facts))
+                      : nef(raw.make, raw.model, raw.captured, rgbThumbnail(picture), encoded(picture, "JPG", 85)));
+  std::filesystem::resize_file(path, static_cast<std::uintmax_t>(raw.size));  // its sensor data, as long as planned
+  const struct timespec times[2] = {{raw.mtime, 0}, {raw.mtime, 0}};
+  if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("can't set the time of " + path);
 }
 
 // Whether two files hold the same bytes, read a block at a time.
@@ -123,6 +147,7 @@ class EndToEndTest : public QObject {
         const std::string jpeg =
             home + "/Desktop/For the client/2024_" + FrameKey::split(Path::last(raw.rel)).stem + "-edit.jpg";
         writeFile(jpeg, exportOf(raw));
+        givePreviews(root + "/" + raw.rel, raw, eveningSky(640, 427));
         originals[jpeg] = root + "/" + raw.rel;
       }
     };
@@ -188,6 +213,8 @@ class EndToEndTest : public QObject {
                                    main->view()->resultView()->raw()->thumb()->done() &&
                                    main->view()->resultView()->jpeg()->thumb()->done(),
                                20000);
+      // The raw shows the picture its camera put in it.
+      QVERIFY(!main->view()->resultView()->raw()->thumb()->image().isNull());
       screenshot(main, "end-to-end-found");
 
       // Copy the raws out, into a folder typed in the panel that is not there yet.
