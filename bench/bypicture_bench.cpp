@@ -1,6 +1,11 @@
 // Look by picture, measured:
-// - accuracy: 10,000 generated raws (DNGs with an embedded JPEG preview of
-//   varied scenes and a 160-pixel uncompressed thumbnail, as cameras write) against exports of some of them, resized to 1080 and 320
+// - accuracy: 10,000 generated raws of every common kind in turn (NEF, DNG,
+//   CR2, ARW, PEF, RAF, CR3, ORF, RW2), each laid out as its cameras write
+//   it, with its JPEG previews and its small thumbnail (a 160 x 120 JPEG
+//   with black bands, or an uncompressed RGB one for NEF and DNG) made from
+//   a varied scene; the large previews are 640 pixels long, where cameras
+//   write 1,616 or more, which only makes a print from them cheaper than it
+//   is; against exports of some of them, resized to 1080 and 320
 //   pixels, brightened, cropped by 5 percent, all recompressed at quality 60
 //   with no tags: where the right raw comes among the matches, by compact
 //   print alone and after the order by eye; half of the exported scenes
@@ -8,7 +13,7 @@
 //   little;
 // - cost: prints made per second against look harder's header reads of the
 //   same files, and both read together from one opening of each file, as
-//   look harder reads them;
+//   look harder reads them: of all the raws, then of each kind alone;
 // - one comparison against a million stored prints, and the bytes the
 //   prints take in the index per file.
 // Run from the build folder: bench/bypicture_bench [RAWS [QUERIES]]
@@ -28,9 +33,9 @@
 #include "pictures/Picture.h"
 #include "store/Database.h"
 #include "store/PhotoIndex.h"
-#include "support/Dng.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
+#include "support/pictures/CameraRaws.h"
 #include "support/pictures/Pictures.h"
 
 namespace tolvane {
@@ -40,10 +45,91 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-std::string rawName(int i) {
-  char name[32];
-  std::snprintf(name, sizeof name, "DSC%05d.DNG", i);
+// The kind of the `i`th raw, every kind in turn.
+const test::RawKindFacts& kindOf(int i) {
+  return test::rawKinds()[static_cast<std::size_t>(i) % test::rawKinds().size()];
+}
+
+std::string rawName(int i, const char* suffix = "") {
+  char name[48];
+  std::snprintf(name, sizeof name, "DSC%05d%s.%s", i, suffix, kindOf(i).extension);
   return name;
+}
+
+// What a camera writes into a raw of `kind` beside its picture.
+PhotoBytes::Facts factsOf(std::int64_t n) {
+  PhotoBytes::Facts facts;
+  facts.make = "Maker";
+  facts.model = "Camera";
+  facts.dateTimeOriginal = PhotoBytes::captureText(1700000000 + n);
+  facts.subsec = "42";
+  return facts;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Three rounds, each on indexes of their own that hold neither times nor
+// prints: look harder's header reads, then making the prints, then both
+// read from one opening of each file, as look harder reads them.
+void cost(const test::TempDir& dir, const Drive& drive, const PhotoIndex::Listing& listing, const char* what) {
+  const DriveMap map = RawFinder::driveMap({drive});
+  const auto fresh = [&](const std::string& name) {
+    auto made = std::make_unique<PhotoIndex>(dir / name);
+    made->saveDrive(drive);
+    made->save({listing}, drive.id);
+    return made;
+  };
+  std::vector<double> headers, printing, together;
+  for (int round = 0; round < 3; ++round) {
+    const std::string suffix = drive.id + std::to_string(round) + ".db";
+    const auto apart = fresh("apart" + suffix);
+    const std::int64_t folder = apart->dirs(drive.id).at("").id;
+    Clock::time_point start = Clock::now();
+    RawFinder(*apart).date(apart->undated(folder), map);
+    headers.push_back(seconds(start));
+    start = Clock::now();
+    PictureFinder(*apart).print(apart->unprinted(folder), map, [] { return false; });
+    printing.push_back(seconds(start));
+    const auto both = fresh("both" + suffix);
+    const std::vector<FileRow> rows = both->undated(both->dirs(drive.id).at("").id);
+    RawFinder finder(*both);
+    start = Clock::now();
+    PictureFinder(*both).dateAndPrint(finder, rows, both->withoutPrint(rows), map, [] { return false; });
+    together.push_back(seconds(start));
+  }
+  const double files = static_cast<double>(listing.files.size());
+  std::printf("\nCost on %.0f %s (files in the page cache), median of three rounds:\n", files, what);
+  std::printf("  header reads (look harder): %8.0f files/s\n", files / median(headers));
+  std::printf("  compact prints made:        %8.0f files/s (%.2fx the header reads)\n", files / median(printing),
+              median(headers) / median(printing));
+  std::printf("  both from one opening:      %8.0f files/s (%.2fx the header reads' time; apart %.2fx)\n",
+              files / median(together), median(together) / median(headers),
+              (median(headers) + median(printing)) / median(headers));
+}
+
+// The cost of each kind alone: `count` raws of it on a drive of their own.
+void costByKind(const test::TempDir& dir, int count) {
+  for (const test::RawKindFacts& kind : test::rawKinds()) {
+    Drive drive;
+    drive.id = std::string("kind") + kind.extension;
+    drive.name = drive.id;
+    drive.mount = dir / drive.id;
+    drive.connected = true;
+    PhotoIndex::Listing listing{"", 1, {}, {}};
+    for (int i = 0; i < count; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "DSC%05d.%s", i, kind.extension);
+      const std::string bytes =
+          test::cameraRaw(kind.kind, test::scene(640, 427, 50000 + static_cast<unsigned>(i)), factsOf(i), 640);
+      test::writeFile(drive.mount + "/" + name, bytes);
+      listing.files.push_back({name, std::string(name).substr(0, 8), Kind::raw, static_cast<std::int64_t>(bytes.size()),
+                               1700000000 + i, 0});
+    }
+    cost(dir, drive, listing, (std::string(kind.extension) + " raws").c_str());
+  }
 }
 
 QImage longSide(const QImage& picture, int side) {
@@ -87,16 +173,15 @@ int run(int raws, int queries) {
   test::TempDir dir;
   const std::string mount = dir / "drive";
   const int step = std::max(1, raws / queries);
-  std::printf("Making %d raws with 640 px previews and 160 px thumbnails (%d of them also as exports)...\n", raws,
-              queries);
+  std::printf(
+      "Making %d raws of every kind with 640 px previews and their thumbnails (%d of them also as exports)...\n", raws,
+      queries);
   const Clock::time_point made = Clock::now();
   PhotoIndex::Listing listing{"", 1, {}, {}};
   std::vector<QImage> originals;    // the queried scenes at 1620 x 1080
   std::vector<std::string> rights;  // the name of each one's raw
-  const auto put = [&](const std::string& name, const QImage& preview) {
-    const test::RgbThumbnail thumbnail = test::rgbThumbnail(preview);
-    const std::string bytes = test::dngWithPreview(test::encoded(preview, "JPG", 85), preview.width(),
-                                                   preview.height(), 64, 48, 1, &thumbnail);
+  const auto put = [&](int i, const std::string& name, const QImage& preview) {
+    const std::string bytes = test::cameraRaw(kindOf(i).kind, preview, factsOf(i), 640);
     test::writeFile(mount + "/" + name, bytes);
     listing.files.push_back({name, name.substr(0, name.size() - 4), Kind::raw, static_cast<std::int64_t>(bytes.size()),
                              1700000000 + static_cast<std::int64_t>(listing.files.size()), 0});
@@ -104,21 +189,20 @@ int run(int raws, int queries) {
   for (int i = 0; i < raws; ++i) {
     const bool queried = i % step == 0 && static_cast<int>(originals.size()) < queries;
     if (!queried) {
-      put(rawName(i), test::scene(640, 427, 1000 + i));
+      put(i, rawName(i), test::scene(640, 427, 1000 + i));
       continue;
     }
     originals.push_back(test::scene(1620, 1080, 1000 + i));
     rights.push_back(rawName(i));
-    put(rawName(i), longSide(originals.back(), 640));
+    put(i, rawName(i), longSide(originals.back(), 640));
     // Half of the queried scenes have neighbours from the same burst: the
     // camera turned by 2 and 4 percent of the frame between the shots.
     if (originals.size() % 2 == 0)
       for (int shift : {2, 4}) {
         const QImage& o = originals.back();
         const int dx = o.width() * shift / 100;
-        char name[48];
-        std::snprintf(name, sizeof name, "DSC%05d-burst%d.DNG", i, shift);
-        put(name, longSide(o.copy(dx, 0, o.width() - dx, o.height()).scaled(o.size()), 640));
+        const std::string suffix = "-burst" + std::to_string(shift);
+        put(i, rawName(i, suffix.c_str()), longSide(o.copy(dx, 0, o.width() - dx, o.height()).scaled(o.size()), 640));
       }
   }
   std::printf("  made in %.1f s\n", seconds(made));
@@ -133,46 +217,10 @@ int run(int raws, int queries) {
   index.save({listing}, drive.id);
   const std::vector<Drive> drives{drive};
 
-  // Cost, three rounds, each on indexes of their own that hold neither
-  // times nor prints: look harder's header reads, then making the prints,
-  // then both read from one opening of each file, as look harder reads them.
-  const DriveMap map = RawFinder::driveMap(drives);
-  const auto fresh = [&](const std::string& name) {
-    auto made = std::make_unique<PhotoIndex>(dir / name);
-    made->saveDrive(drive);
-    made->save({listing}, drive.id);
-    return made;
-  };
-  std::vector<double> headers, printing, together;
-  for (int round = 0; round < 3; ++round) {
-    const auto apart = fresh("apart" + std::to_string(round) + ".db");
-    const std::int64_t folder = apart->dirs(drive.id).at("").id;
-    Clock::time_point start = Clock::now();
-    RawFinder(*apart).date(apart->undated(folder), map);
-    headers.push_back(seconds(start));
-    start = Clock::now();
-    PictureFinder(*apart).print(apart->unprinted(folder), map, [] { return false; });
-    printing.push_back(seconds(start));
-    const auto both = fresh("both" + std::to_string(round) + ".db");
-    const std::vector<FileRow> rows = both->undated(both->dirs(drive.id).at("").id);
-    RawFinder finder(*both);
-    start = Clock::now();
-    PictureFinder(*both).dateAndPrint(finder, rows, both->withoutPrint(rows), map, [] { return false; });
-    together.push_back(seconds(start));
-  }
-  const auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  const double files = static_cast<double>(listing.files.size());
-  std::printf("\nCost on %.0f raws (files in the page cache), median of three rounds:\n", files);
-  std::printf("  header reads (look harder): %8.0f files/s\n", files / median(headers));
-  std::printf("  compact prints made:        %8.0f files/s (%.2fx the header reads)\n", files / median(printing),
-              median(headers) / median(printing));
-  std::printf("  both from one opening:      %8.0f files/s (%.2fx the header reads' time; apart %.2fx)\n",
-              files / median(together), median(together) / median(headers),
-              (median(headers) + median(printing)) / median(headers));
+  cost(dir, drive, listing, "raws of every kind");
+  costByKind(dir, std::max(200, raws / 10));
 
+  const DriveMap map = RawFinder::driveMap(drives);
   RawFinder finder(index);
   PictureFinder pictures(index);
   const std::int64_t folder = index.dirs(drive.id).at("").id;

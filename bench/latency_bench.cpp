@@ -21,6 +21,7 @@
 // exiftool (libimage-exiftool-perl) for its baseline; says why and leaves out
 // what it cannot run.
 #include <fcntl.h>
+#include <gio/gio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +41,7 @@
 #include "Fastest.h"
 #include "drives/Scanner.h"
 #include "match/RawFinder.h"
+#include "platform/linux/GioShareFiles.h"
 #include "platform/linux/GioShareFolders.h"
 #include "support/Relay.h"
 #include "support/Shares.h"
@@ -74,6 +76,11 @@ struct Row {
   double oneAtATime = 0, manyAtOnce = 0, mostAtOnce = 0;  // header reads a second
   double gioList = 0;                                     // GVfs only
   double gioFirst = 0, gioAgain = 0;                      // GVfs only: the reads with its folders listed through GIO
+  // GVfs only, past the FUSE folder: GIO's reads of a header's first 64 KiB a
+  // second, one at a time and 16 at once, and its folder listings a second,
+  // one at a time and 12 at once.
+  double gioReads = 0, gioReadsAtOnce = 0, gioLists = 0, gioListsAtOnce = 0;
+  double gioHarder = 0, gioHarderBytes = 0;  // GVfs only: look harder with the headers read through GIO
 };
 
 // Files to read at once, for the second and third part of the probe.
@@ -99,6 +106,60 @@ double readsASecond(const std::vector<std::string>& files, int threads) {
   for (int i = 0; i < threads; ++i) running.emplace_back(work);
   for (std::thread& thread : running) thread.join();
   return static_cast<double>(files.size()) / (bench::seconds() - start);
+}
+
+// `each` of the `count` items, `threads` at a time; items a second.
+double itemsASecond(std::size_t count, int threads, const std::function<void(std::size_t)>& each) {
+  std::atomic<std::size_t> next{0};
+  const double start = bench::seconds();
+  std::vector<std::thread> running;
+  for (int i = 0; i < threads; ++i)
+    running.emplace_back([&] {
+      for (std::size_t i; (i = next++) < count;) each(i);
+    });
+  for (std::thread& thread : running) thread.join();
+  return static_cast<double>(count) / (bench::seconds() - start);
+}
+
+// The first 64 KiB of a file through GIO.
+void gioRead(const std::string& path) {
+  GFile* file = g_file_new_for_path(path.c_str());
+  if (GFileInputStream* in = g_file_read(file, nullptr, nullptr)) {
+    std::vector<char> buffer(65536);
+    gsize got = 0;
+    g_input_stream_read_all(G_INPUT_STREAM(in), buffer.data(), buffer.size(), &got, nullptr, nullptr);
+    g_object_unref(in);
+  }
+  g_object_unref(file);
+}
+
+// How GVfs answers GIO's own calls, one at a time and many at once, in a
+// process of its own on the desktop's bus (GIO keeps the first bus it meets).
+std::vector<double> gioProbe(const std::vector<std::string>& files, const std::vector<std::string>& folders,
+                             const std::vector<std::string>& env) {
+  std::vector<double> out(4, 0.0);
+  int ends[2];
+  if (::pipe(ends) != 0) return out;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    for (const std::string& variable : env) ::putenv(::strdup(variable.c_str()));
+    const GioShareFolders gio;
+    const std::size_t half = files.size() / 2, halfFolders = folders.size() / 2;
+    out[0] = itemsASecond(half, 1, [&](std::size_t i) { gioRead(files[i]); });
+    out[1] = itemsASecond(files.size() - half, atOnce, [&](std::size_t i) { gioRead(files[half + i]); });
+    out[2] = itemsASecond(halfFolders, 1, [&](std::size_t i) { gio.list(folders[i]); });
+    out[3] = itemsASecond(folders.size() - halfFolders, 12, [&](std::size_t i) { gio.list(folders[halfFolders + i]); });
+    [[maybe_unused]] const ssize_t written = ::write(ends[1], out.data(), out.size() * sizeof(double));
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  if (child < 0 ||
+      ::read(ends[0], out.data(), out.size() * sizeof(double)) != static_cast<ssize_t>(out.size() * sizeof(double)))
+    std::fill(out.begin(), out.end(), 0.0);
+  ::close(ends[0]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+  return out;
 }
 
 double timed(const std::function<void()>& work) {
@@ -128,6 +189,34 @@ double readThroughGio(const Drive& drive, const std::string& indexPath, const st
       took = timed([&] { outcome = scanner.scan(drive, index); });
       if (outcome.is() != Scanner::Outcome::Case::done) took = -1;
     }
+    [[maybe_unused]] const ssize_t written = ::write(ends[1], &took, sizeof took);
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  double took = -1;
+  if (child < 0 || ::read(ends[0], &took, sizeof took) != sizeof took) took = -1;
+  ::close(ends[0]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+  return took;
+}
+
+// Look harder over every undated raw of `drive` in the index at
+// `indexPath`, in a process of its own that takes `env` before GIO's first
+// use, with the headers read through GIO; its seconds, negative when it
+// could not run.
+double lookHarderThroughGio(const Drive& drive, const std::string& indexPath, const std::vector<std::string>& env) {
+  int ends[2];
+  if (::pipe(ends) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    for (const std::string& variable : env) ::putenv(::strdup(variable.c_str()));
+    PhotoIndex index(indexPath);
+    RawFinder finder(index, std::make_shared<GioShareFiles>());
+    const double took = timed([&] {
+      finder.lookHarder(
+          {"1999:01:01 00:00:00"}, {drive}, [] { return false; }, [](std::int64_t, std::int64_t) {});
+    });
     [[maybe_unused]] const ssize_t written = ::write(ends[1], &took, sizeof took);
     ::_exit(0);
   }
@@ -265,6 +354,12 @@ int main() {
           });
           row.exiftoolBytes = static_cast<double>(relay.toClient() - before) / std::max<std::int64_t>(1, row.raws);
         });
+      if (ok && look && share.name != "SSHFS")
+        ok = onMount([&](test::Relay& relay) {
+          const std::uint64_t before = relay.toClient();
+          row.gioHarder = lookHarderThroughGio(drive, gioIndex, desktop->env());
+          row.gioHarderBytes = static_cast<double>(relay.toClient() - before) / std::max<std::int64_t>(1, row.raws);
+        });
       ok = ok && raws.size() >= 3 * probed && onMount([&](test::Relay&) {
              std::vector<std::string> parts[3];
              for (std::size_t i = 0; i < 3 * probed; ++i) parts[i % 3].push_back(drive.mount + "/" + raws[i]);
@@ -279,6 +374,18 @@ int main() {
             argv.push_back("smb://127.0.0.1:" + std::to_string(relay.port) + "/photos/" + folder);
           row.gioList = timed([&] { test::run(argv, desktop->env()); });
         });
+      if (ok && share.name != "SSHFS" && raws.size() >= 3 * probed)
+        ok = onMount([&](test::Relay&) {
+          std::vector<std::string> files, lists;
+          for (std::size_t i = 3 * probed; i < std::min(raws.size(), 5 * probed); ++i)
+            files.push_back(drive.mount + "/" + raws[i]);
+          for (const std::string& folder : folders) lists.push_back(drive.mount + "/" + folder);
+          const std::vector<double> probe = gioProbe(files, lists, desktop->env());
+          row.gioReads = probe[0];
+          row.gioReadsAtOnce = probe[1];
+          row.gioLists = probe[2];
+          row.gioListsAtOnce = probe[3];
+        });
       if (!ok) {
         std::printf("%s at %d ms left out: %s\n", share.name.c_str(), ms, error.c_str());
         continue;
@@ -287,9 +394,10 @@ int main() {
       std::printf(
           "%s, %d ms: find %.2f s, first read %.2f s, again %.2f s, look harder %.2f s, exiftool %.2f s;"
           " header reads a second %.1f one at a time, %.1f %d at once, %.1f %d at once; gio list %.2f s;"
-          " listed through GIO: first read %.2f s, again %.2f s\n",
+          " listed through GIO: first read %.2f s, again %.2f s; look harder through GIO %.2f s, %.0f bytes a raw\n",
           share.name.c_str(), ms, row.find, row.first, row.again, row.harder, row.exiftool, row.oneAtATime,
-          row.manyAtOnce, atOnce, row.mostAtOnce, mostAtOnce, row.gioList, row.gioFirst, row.gioAgain);
+          row.manyAtOnce, atOnce, row.mostAtOnce, mostAtOnce, row.gioList, row.gioFirst, row.gioAgain, row.gioHarder,
+          row.gioHarderBytes);
       std::fflush(stdout);
     }
   }
@@ -320,6 +428,23 @@ int main() {
       std::printf("| %s | %d | %.2f | %.3f | %.2f | %.3f | %.3f | %.3f | %.3f | %.3f |\n", r.share.c_str(), r.ms,
                   r.first, r.first / r.find, r.gioFirst, r.gioFirst / r.find, r.again, r.again / r.find, r.gioAgain,
                   r.gioAgain / r.find);
+  std::printf(
+      "\n| share | ms each way | look harder s, FUSE folder | / exiftool | bytes per raw | through GIO | / exiftool |"
+      " bytes per raw |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
+  for (const Row& r : rows)
+    if (r.share != "SSHFS" && r.exiftool > 0)
+      std::printf("| %s | %d | %.2f | %.3f | %.0f | %.2f | %.3f | %.0f |\n", r.share.c_str(), r.ms, r.harder,
+                  r.harder / r.exiftool, r.harderBytes, r.gioHarder, r.gioHarder / r.exiftool, r.gioHarderBytes);
+  std::printf(
+      "\n| share | ms each way | GIO header reads a second, one at a time | %d at once | GIO listings a second,"
+      " one at a time | 12 at once |\n",
+      atOnce);
+  std::printf("|---|---|---|---|---|---|\n");
+  for (const Row& r : rows)
+    if (r.share != "SSHFS")
+      std::printf("| %s | %d | %.1f | %.1f | %.1f | %.1f |\n", r.share.c_str(), r.ms, r.gioReads, r.gioReadsAtOnce,
+                  r.gioLists, r.gioListsAtOnce);
   std::printf("goals: first read at most 0.3 x find, again at most 0.05 x find, look harder at most 0.1 x exiftool\n");
   return 0;
 }

@@ -23,6 +23,15 @@ std::unique_ptr<ByteReader> ByteReader::open(const std::string& path, Use use) {
 
 ByteReader::ByteReader(std::string contents) : contents_(std::move(contents)) {}
 
+ByteReader::ByteReader(Source source, std::string path) : source_(std::move(source)), path_(std::move(path)) {}
+
+std::int64_t ByteReader::length() const {
+  if (source_.size) return source_.size();
+  if (fd_ < 0) return static_cast<std::int64_t>(contents_.size());
+  struct stat st;
+  return fstat(fd_, &st) == 0 ? st.st_size : 0;
+}
+
 ByteReader::~ByteReader() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -31,7 +40,14 @@ ByteReader::~ByteReader() {
 // file held: short at the end of the file, empty past it or on an error.
 void ByteReader::fill(std::string& page, std::int64_t offset) const {
   std::size_t got = 0;
-  if (fd_ < 0) {
+  if (source_.read) {
+    while (got < page.size()) {
+      const std::int64_t n = source_.read(page.data() + got, static_cast<std::int64_t>(page.size() - got),
+                                          offset + static_cast<std::int64_t>(got));
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+  } else if (fd_ < 0) {
     if (offset < static_cast<std::int64_t>(contents_.size())) {
       got = std::min(page.size(), contents_.size() - static_cast<std::size_t>(offset));
       contents_.copy(page.data(), got, static_cast<std::size_t>(offset));
@@ -60,7 +76,7 @@ std::optional<std::string> ByteReader::bytes(std::int64_t offset, std::int64_t c
   if (offset > INT64_MAX - count) return std::nullopt;
   // A long run (a preview) is read from the file in one call: page by page,
   // with no read-ahead, a share would answer one request after another.
-  if (fd_ >= 0 && count > pageSize) {
+  if ((fd_ >= 0 || source_.read) && count > pageSize) {
     std::string run(static_cast<std::size_t>(count), '\0');
     fill(run, offset);
     if (static_cast<std::int64_t>(run.size()) < count) return std::nullopt;

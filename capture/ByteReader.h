@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,8 +11,10 @@ namespace tolvane {
 
 // Reads byte ranges of one photograph through a cache of 64 KiB pages, so the
 // many small reads of header parsing cost a few system calls. The bytes come
-// from a regular file opened read-only, or from memory (parsing bytes that
-// are already at hand, such as an Exif block another library handed out).
+// from a regular file opened read-only, from a file a share's own client
+// reads (past the share's folder in the file system), or from memory
+// (parsing bytes that are already at hand, such as an Exif block another
+// library handed out).
 //
 // At most 65 pages are kept: loading a page when more than 64 are cached
 // empties the cache first. One request is capped at 4,000,000 bytes.
@@ -36,6 +39,16 @@ class ByteReader {
   static std::unique_ptr<ByteReader> open(const std::string& path, Use use = Use::runs);
   // A reader over bytes held in memory.
   explicit ByteReader(std::string contents);
+  // A file read through a client of its own: `read` fills `into` with up to
+  // `count` bytes from `offset` and says how many (0 at the end of the file,
+  // -1 on a failure); `size` tells the file's length, 0 when it cannot. It
+  // has no descriptor, so the libraries that open a file by its descriptor
+  // (Exiv2) get nothing of it.
+  struct Source {
+    std::function<std::int64_t(char* into, std::int64_t count, std::int64_t offset)> read;
+    std::function<std::int64_t()> size;
+  };
+  ByteReader(Source source, std::string path);
   ~ByteReader();
   ByteReader(const ByteReader&) = delete;
   ByteReader& operator=(const ByteReader&) = delete;
@@ -49,7 +62,9 @@ class ByteReader {
   // shorter still.
   std::optional<std::string> window();
 
-  // The open file's descriptor, or -1 for a reader over memory.
+  // The length of the file or the bytes held; 0 when unknown.
+  std::int64_t length() const;
+  // The open file's descriptor, or -1 for a reader over memory or a source.
   int descriptor() const { return fd_; }
   // The bytes of a reader over memory; empty for a file.
   const std::string& contents() const { return contents_; }
@@ -63,6 +78,7 @@ class ByteReader {
   void fill(std::string& page, std::int64_t offset) const;
 
   int fd_ = -1;
+  Source source_;
   std::string contents_;
   std::string path_;
   std::map<std::int64_t, std::string> pages_;

@@ -12,6 +12,7 @@
 #include "model/Model.h"
 #include "platform/core/HeadlessPlatform.h"
 #include "platform/linux/GioLoop.h"
+#include "platform/linux/GioShareFiles.h"
 #include "platform/linux/GioShareFolders.h"
 
 namespace tolvane::cli {
@@ -26,9 +27,11 @@ class CliPlatform : public HeadlessPlatform {
   void connect(const std::string& address, std::function<void(const std::optional<std::string>& error)> done) override;
 
   std::shared_ptr<const ShareFolders> shareFolders() const override { return folders; }
+  std::shared_ptr<const ShareFiles> shareFiles() const override { return files; }
 
  private:
   const std::shared_ptr<const ShareFolders> folders = std::make_shared<GioShareFolders>();
+  const std::shared_ptr<const ShareFiles> files = std::make_shared<GioShareFiles>();
   std::once_flag started;
   std::unique_ptr<GioLoop> gio;  // made on the first connect
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <system_error>
@@ -149,19 +150,65 @@ struct Scanner::Read {
     return out;
   }
 
-  Visit visit(const std::string& rel, const std::optional<FolderListing::Info>& told) const;
+  // The facts of the known sub-folders of an unchanged folder, as the
+  // scanner gives them to its visit (Scanner::factsForVisit).
+  using FactsForVisit = std::function<std::vector<std::pair<std::string, FolderListing::Info>>(
+      const std::string& full, const std::string& rel, const std::vector<std::string>& kids)>;
 
-  // The photographs and sub-folders of the folder `rel` at `full`.
-  std::optional<FolderListing::Listed> list(const std::string& full, const std::string& rel) const {
+  Visit visit(const std::string& rel, const std::optional<FolderListing::Info>& told,
+              const FactsForVisit& factsForVisit) const;
+
+  // Whether the known folder `rel` is worth listing for its sub-folders'
+  // facts ahead of its visit, should it be unchanged: on a share whose
+  // folder times are kept, with enough known sub-folders, not a mount point
+  // inside the drive nor in one.
+  bool worthListingAhead(const std::string& rel) const {
+    if (!drive.network || !keepTimes) return false;
+    const auto kids = children.find(rel);
+    if (kids == children.end() || kids->second.size() < subsWorthAListing) return false;
+    for (std::string p = rel;; p = Path::parent(p)) {
+      if (inner.count(p)) return false;
+      if (p.empty()) return true;
+    }
+  }
+
+  // What `lstat` says of the known sub-folders `kids` of the folder `rel`
+  // at `full`, from one listing of its names, leaving out the mount points
+  // inside the drive, which are never looked at.
+  std::vector<std::pair<std::string, FolderListing::Info>> kidsFacts(const std::string& full, const std::string& rel,
+                                                                     std::vector<std::string> kids) const {
+    std::erase_if(kids, [this](const std::string& kid) { return inner.count(kid) > 0; });
+    return factsOf(full, rel, kids);
+  }
+
+  // The photographs and sub-folders of the folder `rel` at `full`. Through
+  // the share's own listing, what it says of the sub-folders goes to `told`,
+  // so that their visits need not look at them again: a folder of the drive's
+  // file system and mount (GVfs shares are folders of one FUSE mount, and
+  // mounts inside the drive are never looked at), its times in whole seconds
+  // as GVfs's FUSE folder gives the drive's top folder. On such a share every
+  // folder is listed on every read, and a look at each through the FUSE folder
+  // would be one more call on a server that answers one at a time.
+  std::optional<FolderListing::Listed> list(const std::string& full, const std::string& rel,
+                                            std::vector<std::pair<std::string, FolderListing::Info>>& told) const {
     if (!folders)
       return call([full, rel, home = drive.startup, network = drive.network] {
         return FolderListing::list(full, rel, home, network);
       });
-    return call([folders = folders, full, rel, home = drive.startup]() -> std::optional<FolderListing::Listed> {
-      const std::optional<std::vector<FolderEntry>> names = folders->list(full);
-      if (!names) return std::nullopt;
-      return FolderListing::listed(entriesOf(*names), rel, home);
-    });
+    const std::optional<std::vector<FolderEntry>> names =
+        call([folders = folders, full] { return folders->list(full); });
+    if (!names) return std::nullopt;
+    FolderListing::Listed listed = FolderListing::listed(entriesOf(*names), rel, drive.startup);
+    const std::unordered_set<std::string_view> subs(listed.subs.begin(), listed.subs.end());
+    for (const FolderEntry& name : *names) {
+      if (name.kind != FolderEntry::Kind::folder) continue;
+      std::string sub = rel.empty() ? name.name : rel + "/" + name.name;
+      if (!subs.count(sub)) continue;
+      const double mtime = std::floor(name.mtime);
+      told.emplace_back(std::move(sub), FolderListing::Info{true, false, false, device, name.size, mtime,
+                                                            name.ctime ? std::floor(*name.ctime) : mtime, mount});
+    }
+    return listed;
   }
 
   // A share whose server has gone keeps its mount point, and the look of it,
@@ -174,7 +221,8 @@ struct Scanner::Read {
 
 // Reads one folder, whose facts its parent's listing may have `told`;
 // throws ShareCalls::Abandoned.
-Visit Scanner::Read::visit(const std::string& rel, const std::optional<FolderListing::Info>& told) const {
+Visit Scanner::Read::visit(const std::string& rel, const std::optional<FolderListing::Info>& told,
+                           const FactsForVisit& factsForVisit) const {
   Visit visit;
   const auto known = this->known.find(rel);
   visit.known = known != this->known.end();
@@ -198,9 +246,10 @@ Visit Scanner::Read::visit(const std::string& rel, const std::optional<FolderLis
   } else if (visit.known && unchanged(known->second, *here)) {
     if (auto kids = children.find(rel); kids != children.end()) {
       visit.subs = kids->second;
-      if (drive.network && kids->second.size() >= subsWorthAListing) visit.told = factsOf(full, rel, kids->second);
+      if (drive.network && kids->second.size() >= subsWorthAListing)
+        visit.told = factsForVisit(full, rel, kids->second);
     }
-  } else if (std::optional<FolderListing::Listed> listed = list(full, rel)) {
+  } else if (std::optional<FolderListing::Listed> listed = list(full, rel, visit.told)) {
     // A listing made while the drive went away may lack the files it could
     // no longer look at, and saving it would drop them from the index for
     // good (the folder's time would say it is unchanged). It counts as unread.
@@ -211,6 +260,7 @@ Visit Scanner::Read::visit(const std::string& rel, const std::optional<FolderLis
           PhotoIndex::Listing{rel, mtime, std::move(listed->files), std::move(listed->subs), kernelStart, here->size};
     } else {
       visit.unread = visit.gone = true;
+      visit.told.clear();
     }
   } else {
     visit.unread = true;
@@ -269,9 +319,19 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
   }
   for (const auto& [path, dir] : read.known)
     if (!path.empty()) read.children[Path::parent(path)].push_back(path);
+  // Listings ahead go from the top down, as the visits do.
+  std::vector<std::string> listedAhead;
+  for (const auto& [path, dir] : read.known)
+    if (read.worthListingAhead(path)) listedAhead.push_back(path);
+  std::stable_sort(listedAhead.begin(), listedAhead.end(), [](const std::string& a, const std::string& b) {
+    return std::count(a.begin(), a.end(), '/') + !a.empty() > std::count(b.begin(), b.end(), '/') + !b.empty();
+  });
   {
     Held held(lock);
     queue = {""};
+    ahead.clear();
+    for (const std::string& path : listedAhead) ahead.emplace(path, Ahead::waiting);
+    aheadWaiting = std::move(listedAhead);
     told.clear();
     seen.clear();
     unread.clear();
@@ -345,24 +405,46 @@ Scanner::Outcome Scanner::scan(const Drive& drive, PhotoIndex& index, std::optio
 }
 
 void Scanner::work(const Read& read) {
+  const Read::FactsForVisit facts = [this, &read](const std::string& full, const std::string& rel,
+                                                  const std::vector<std::string>& kids) {
+    return factsForVisit(read, full, rel, kids);
+  };
   for (;;) {
     std::string rel;
     std::optional<FolderListing::Info> told;
+    bool listAhead = false;
     {
       Held held(lock);
-      while (queue.empty() && busy != 0 && !halted()) cond.wait(lock);
-      if (queue.empty() || halted()) {
+      // A worker with no folder to visit while others still read lists a
+      // folder ahead, when one waits.
+      for (;;) {
+        while (!aheadWaiting.empty() && ahead.at(aheadWaiting.back()) != Ahead::waiting) aheadWaiting.pop_back();
+        if (!queue.empty() || busy == 0 || halted() || !aheadWaiting.empty()) break;
+        cond.wait(lock);
+      }
+      if (halted() || (queue.empty() && busy == 0)) {
         cond.notifyAll();
         return;
       }
-      rel = std::move(queue.back());
-      queue.pop_back();
-      if (const auto facts = this->told.find(rel); facts != this->told.end()) {
-        told = facts->second;
-        this->told.erase(facts);
+      if (queue.empty()) {
+        listAhead = true;
+        rel = std::move(aheadWaiting.back());
+        aheadWaiting.pop_back();
+        ahead.at(rel) = Ahead::making;
+      } else {
+        rel = std::move(queue.back());
+        queue.pop_back();
+        if (const auto facts = this->told.find(rel); facts != this->told.end()) {
+          told = facts->second;
+          this->told.erase(facts);
+        }
+        prog.at = rel;
       }
       ++busy;
-      prog.at = rel;
+    }
+    if (listAhead) {
+      lookAhead(read, rel);
+      continue;
     }
     if (options_.beforeFolder) options_.beforeFolder(rel);
 
@@ -370,7 +452,8 @@ void Scanner::work(const Read& read) {
     try {
       // A share in its first seconds may fail a folder it reads a moment later.
       // What the parent's listing told is used once: a try again looks itself.
-      for (visit = read.visit(rel, told); visit.unread && read.waking() && !cancelled(); visit = read.visit(rel, {}))
+      for (visit = read.visit(rel, told, facts); visit.unread && read.waking() && !cancelled();
+           visit = read.visit(rel, {}, facts))
         std::this_thread::sleep_for(retryPause);
     } catch (const ShareCalls::Abandoned& e) {
       visit = Visit{};
@@ -403,6 +486,42 @@ void Scanner::work(const Read& read) {
     cond.notifyAll();
     if (!batch.empty()) save(read, batch);
   }
+}
+
+void Scanner::lookAhead(const Read& read, const std::string& rel) {
+  const std::string full = rel.empty() ? read.drive.mount : read.drive.mount + "/" + rel;
+  std::vector<std::pair<std::string, FolderListing::Info>> facts;
+  bool silent = false;
+  try {
+    facts = read.kidsFacts(full, rel, read.children.at(rel));
+  } catch (const ShareCalls::Abandoned& e) {
+    silent = !e.stopped;
+    if (e.stopped) cancel();
+  }
+  {
+    Held held(lock);
+    --busy;
+    if (silent) mute = true;
+    for (auto& [sub, info] : facts) told.insert_or_assign(std::move(sub), info);
+    ahead.at(rel) = Ahead::made;
+  }
+  cond.notifyAll();
+}
+
+std::vector<std::pair<std::string, FolderListing::Info>> Scanner::factsForVisit(const Read& read,
+                                                                                const std::string& full,
+                                                                                const std::string& rel,
+                                                                                const std::vector<std::string>& kids) {
+  {
+    Held held(lock);
+    if (const auto made = ahead.find(rel); made != ahead.end()) {
+      while (made->second == Ahead::making && !halted()) cond.wait(lock);
+      // Made ahead, its facts wait in `told`; or the read is ending.
+      if (made->second != Ahead::waiting) return {};
+      made->second = Ahead::made;  // made here instead
+    }
+  }
+  return read.kidsFacts(full, rel, kids);
 }
 
 void Scanner::save(const Read& read, const std::vector<PhotoIndex::Listing>& batch) {

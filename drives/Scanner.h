@@ -32,9 +32,11 @@ namespace tolvane {
 // every name, on ext4 with every block of names. On a share, the times of an
 // unchanged folder's known sub-folders are taken from one listing of its
 // names rather than one look-up each, which a FUSE client answers one at a
-// time within a folder. On file systems whose folder times cannot be trusted
-// (FAT, exFAT, removable cards), and when asked to (`everyFolder`), every
-// folder is listed. Several worker threads share one stack of folders;
+// time within a folder; idle workers make those listings ahead of the
+// folders' visits, from what the index knows, so that each level of an
+// unchanged share's folders does not wait for the level above it. On file
+// systems whose folder times cannot be trusted (FAT, exFAT, removable
+// cards), and when asked to (`everyFolder`), every folder is listed. Several worker threads share one stack of folders;
 // listings are saved in batches of 200 folders, each batch one transaction,
 // outside the scanner's lock. Another file system mounted inside the drive
 // is not entered, and a mount point the mount table names is not even
@@ -111,8 +113,9 @@ class Scanner {
     // while they change the drive. Runs outside the scanner's lock.
     std::function<void(const std::string& rel)> beforeFolder;
     // Lists the folders of the shares it serves in place of their folder in
-    // the file system; the folders' own times still come from the file
-    // system, so what tells a folder changed is the same either way.
+    // the file system. The top folder's own facts still come from the file
+    // system, and every other folder's from its parent's listing there, in
+    // whole seconds as the file system gives them.
     std::shared_ptr<const ShareFolders> shareFolders;
   };
 
@@ -138,6 +141,16 @@ class Scanner {
   struct Read;  // what every worker of one scan shares without the lock
 
   void work(const Read& read) EXCLUDES(lock);
+  // Lists the folder `rel` for its known sub-folders' facts ahead of its
+  // visit, putting them in `told`.
+  void lookAhead(const Read& read, const std::string& rel) EXCLUDES(lock);
+  // The facts of the known sub-folders `kids` of the unchanged folder
+  // `rel`, for its visit, from a listing made now; nothing once a listing
+  // ahead of the visit has put them in `told` (waited for while it runs).
+  std::vector<std::pair<std::string, FolderListing::Info>> factsForVisit(const Read& read, const std::string& full,
+                                                                         const std::string& rel,
+                                                                         const std::vector<std::string>& kids)
+      EXCLUDES(lock);
   void save(const Read& read, const std::vector<PhotoIndex::Listing>& batch) EXCLUDES(lock);
   // The drive's top folder once it answers: at once for a local drive; for
   // a share, waited for through its first seconds. Throws ShareCalls::Abandoned.
@@ -156,6 +169,12 @@ class Scanner {
   std::vector<std::string> queue GUARDED_BY(lock);  // folders waiting, relative paths; a stack
   // The facts of folders waiting that their parents' listings gave.
   std::unordered_map<std::string, FolderListing::Info> told GUARDED_BY(lock);
+  // Folders that may be listed for their known sub-folders' facts ahead of
+  // their visit, and how far that listing has come; those waiting for it,
+  // the shallowest last (a stack).
+  enum class Ahead { waiting, making, made };
+  std::unordered_map<std::string, Ahead> ahead GUARDED_BY(lock);
+  std::vector<std::string> aheadWaiting GUARDED_BY(lock);
   int busy GUARDED_BY(lock) = 0;
   bool stop GUARDED_BY(lock) = false;
   bool gone GUARDED_BY(lock) = false;

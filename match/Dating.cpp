@@ -24,6 +24,38 @@ constexpr std::size_t storeSize = 960;
 
 using Shots = RawFinder::Shots;
 
+// What one opening of a file gives: its shot, and its print when asked.
+struct Read {
+  std::optional<Shot> shot;
+  std::optional<PrintMaker::Made> print;
+};
+
+Read readFrom(ByteReader& reader, const std::string& full, bool print) {
+  Read out{PhotoHeader::read(reader), std::nullopt};
+  if (print) out.print = PrintMaker::make(reader, full);
+  return out;
+}
+
+// The file at `full` on a share through the share's own client, where it
+// reads it; none where it does not, or where the file gives no capture time
+// that way: the header reader that needs a descriptor (Exiv2's) reads only
+// through the file system, so a file none of the others dates is read again
+// there. Its length is the `size` its folder's listing gave, where it gave
+// one, rather than a round trip to ask: a file changed since is listed again,
+// unread, by the drive's next read, which drops what was read of it.
+std::optional<Read> throughClient(const ShareFiles& files, const std::string& full, std::int64_t size, bool print) {
+  std::shared_ptr<ShareFile> file = files.open(full);
+  if (!file) return std::nullopt;
+  ByteReader reader(ByteReader::Source{[file](char* into, std::int64_t count, std::int64_t offset) {
+                                         return file->read(into, count, offset);
+                                       },
+                                       [file, size] { return size > 0 ? size : file->size(); }},
+                    full);
+  Read read = readFrom(reader, full, print);
+  if (!read.shot || read.shot->captured.empty()) return std::nullopt;
+  return read;
+}
+
 // Stores what `date` reads, on a thread of its own while the reading goes
 // on, started by the first result: whenever at least `storeSize` results
 // wait, it takes them all into one transaction, so a slow store means fewer,
@@ -123,21 +155,20 @@ std::vector<FileRow> RawFinder::date(std::vector<FileRow> rows, const DriveMap& 
         FileRow& row = rows[undated[k]];  // no other thread touches this one
         const std::optional<std::string> full = path(row, drives);
         if (!full) return;
-        struct Read {
-          std::optional<Shot> shot;
-          std::optional<PrintMaker::Made> print;
-        };
         const bool print = printing && printing->ids.count(row.id);
+        const auto drive = drives.find(row.vol);
+        const std::shared_ptr<const ShareFiles> client =
+            drive != drives.end() && drive->second.network ? shareFiles : nullptr;
         Read read;
         try {
           // A share that does not answer gives no time now; a later search reads it.
-          read = ShareCalls::run(*full, [full = *full, print]() -> Read {
+          read = ShareCalls::run(*full, [full = *full, size = row.size, print, client]() -> Read {
             if (onlyInCloud(full)) return {};
+            if (client)
+              if (std::optional<Read> read = throughClient(*client, full, size, print)) return std::move(*read);
             const auto reader = ByteReader::open(full, ByteReader::Use::ranges);
             if (!reader) return {};
-            Read out{PhotoHeader::read(*reader), std::nullopt};
-            if (print) out.print = PrintMaker::make(*reader, full);
-            return out;
+            return readFrom(*reader, full, print);
           });
         } catch (const ShareCalls::Abandoned&) {
         }

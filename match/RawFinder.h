@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "match/Hit.h"
 #include "match/Match.h"
 #include "match/NameList.h"
+#include "platform/Platform.h"
 #include "prints/PrintMaker.h"
 #include "store/Drive.h"
 #include "store/FileRow.h"
@@ -44,7 +46,10 @@ class RawFinder {
   // How far a long job has come: photographs done and photographs in all.
   using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
 
-  explicit RawFinder(PhotoIndex& index) : index(index) {}
+  // `shareFiles` reads the headers of the files on the shares it serves,
+  // in place of their folder in the file system.
+  explicit RawFinder(PhotoIndex& index, std::shared_ptr<const ShareFiles> shareFiles = nullptr)
+      : index(index), shareFiles(std::move(shareFiles)) {}
 
   // The answer for the JPEG at `jpeg`, given every drive the caller knows,
   // connected or not. A `quick` search looks only at plugged-in local drives
@@ -153,6 +158,7 @@ class RawFinder {
   std::optional<Match> cameraJpeg(const Jpeg& jpeg, const DriveMap& drives);
 
   PhotoIndex& index;
+  const std::shared_ptr<const ShareFiles> shareFiles;
 };
 
 }  // namespace tolvane

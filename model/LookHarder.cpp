@@ -28,8 +28,11 @@ void Model::lookHarder() {
   if (!keptTo_.empty()) std::erase_if(drives, [&](const Drive& d) { return !keptTo_.count(d.id); });
   std::set<std::string> lookedAt;
   for (const Drive& d : drives) lookedAt.insert(d.id);
+  // The run holds the index the finder reads and stores into: it goes on
+  // past a model that closes meanwhile, to the end of the batch it reads.
   Pools::background().async(
-      [finder = finder_, times, drives = std::move(drives), stop = stopHarder_, mailbox = mailbox_, unread, lookedAt] {
+      [finder = finder_, index = index_, times, drives = std::move(drives), stop = stopHarder_, mailbox = mailbox_,
+       unread, lookedAt] {
         bool failed = false;
         std::int64_t read = 0;  // the last count told, which the throttled progress may not have shown
         Throttled shown(mailbox, [](Model& m, std::int64_t done, std::int64_t total) {

@@ -24,7 +24,7 @@ Model::Model(Platform& platform, std::optional<std::string> indexPath, ReadDrive
     const std::string path = indexPath ? *indexPath : IndexFile::path();
     IndexFile::Opened opened = IndexFile::open(path);
     index_ = std::move(opened.index);
-    finder_ = std::make_shared<RawFinder>(*index_);
+    finder_ = std::make_shared<RawFinder>(*index_, platform.shareFiles());
     watchIndex(path);
     message_ = Message::notice(opened);
   } catch (const IndexFile::Refused& e) {

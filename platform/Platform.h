@@ -63,6 +63,30 @@ class ShareFolders {
   virtual std::optional<std::vector<FolderEntry>> list(const std::string& path) const = 0;
 };
 
+// One file of a share opened through the share's own client. One thread at
+// a time.
+class ShareFile {
+ public:
+  virtual ~ShareFile() = default;
+  // Fills `into` with up to `count` bytes from `offset`: how many it read, 0
+  // at the end of the file, -1 when the read failed.
+  virtual std::int64_t read(char* into, std::int64_t count, std::int64_t offset) = 0;
+  // The file's length, asked of the client the first time; 0 when unknown.
+  virtual std::int64_t size() = 0;
+};
+
+// The files of network shares read through the share's own client, where
+// the share's folder in the file system (a FUSE client's) would make every
+// read wait for the one before it. Any thread.
+class ShareFiles {
+ public:
+  virtual ~ShareFiles() = default;
+  // The regular file at `path` opened for reading; none when the share it
+  // lies on is not read here, or the file cannot be opened this way (the
+  // caller then reads it through the file system).
+  virtual std::unique_ptr<ShareFile> open(const std::string& path) const = 0;
+};
+
 // Everything the program asks of the operating system and the desktop, so the
 // application model reaches them through one object: the live desktop in the
 // application, a headless one in tolvane-cli, a scripted one in tests.
@@ -104,6 +128,9 @@ class Platform {
   // Where the folders of some shares are listed the share's own way; none
   // where every share is listed through the file system.
   virtual std::shared_ptr<const ShareFolders> shareFolders() const { return nullptr; }
+  // Where the files of some shares are read the share's own way; none where
+  // every file is read through the file system.
+  virtual std::shared_ptr<const ShareFiles> shareFiles() const { return nullptr; }
 };
 
 }  // namespace tolvane

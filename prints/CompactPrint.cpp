@@ -58,29 +58,34 @@ const std::array<float, grid * grid>& cosines() {
   return table;
 }
 
-// The mean of each cell of the grid over the central 90 percent.
+// The mean of each cell of the grid over the central 90 percent: each
+// row's cells averaged, then those averaged down the rows.
 std::array<float, grid * grid> cells(const std::uint8_t* grey, int width, int height, std::ptrdiff_t stride) {
   const int left = width / 20, top = height / 20;
   const int w = width - 2 * left, h = height - 2 * top;
   std::vector<float> across(static_cast<std::size_t>(grid) * h);  // each row summed into grid columns
   std::array<int, grid + 1> x{};
   for (int c = 0; c <= grid; ++c) x[c] = left + c * w / grid;
+  std::array<float, grid> widths{};
+  for (int c = 0; c < grid; ++c) widths[c] = static_cast<float>(x[c + 1] - x[c]);
+  std::vector<int> running(static_cast<std::size_t>(width) + 1);  // the sum of a row's pixels before each
   for (int row = 0; row < h; ++row) {
     const std::uint8_t* line = grey + (top + row) * stride;
-    for (int c = 0; c < grid; ++c) {
-      int sum = 0;
-      for (int i = x[c]; i < x[c + 1]; ++i) sum += line[i];
-      across[row * grid + c] = static_cast<float>(sum) / static_cast<float>(x[c + 1] - x[c]);
-    }
+    int sum = 0;
+    for (int i = left; i < x[grid]; ++i) running[i] = sum, sum += line[i];
+    running[x[grid]] = sum;
+    std::array<int, grid> sums{};
+    for (int c = 0; c < grid; ++c) sums[c] = running[x[c + 1]] - running[x[c]];
+    float* out = across.data() + row * grid;
+    for (int c = 0; c < grid; ++c) out[c] = static_cast<float>(sums[c]) / widths[c];
   }
   std::array<float, grid * grid> out{};
   for (int r = 0; r < grid; ++r) {
     const int y0 = r * h / grid, y1 = (r + 1) * h / grid;
-    for (int c = 0; c < grid; ++c) {
-      float sum = 0;
-      for (int y = y0; y < y1; ++y) sum += across[y * grid + c];
-      out[r * grid + c] = sum / static_cast<float>(y1 - y0);
-    }
+    std::array<float, grid> sum{};
+    for (int y = y0; y < y1; ++y)
+      for (int c = 0; c < grid; ++c) sum[c] += across[y * grid + c];
+    for (int c = 0; c < grid; ++c) out[r * grid + c] = sum[c] / static_cast<float>(y1 - y0);
   }
   return out;
 }
@@ -127,6 +132,17 @@ std::array<float, grid * grid> upright(const std::array<float, grid * grid>& sto
   return out;
 }
 
+// The same by x and u.
+const std::array<float, grid * grid>& cosinesByX() {
+  static const auto table = [] {
+    std::array<float, grid * grid> t{};
+    for (int u = 0; u < grid; ++u)
+      for (int x = 0; x < grid; ++x) t[x * grid + u] = cosines()[u * grid + x];
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
 std::optional<CompactPrint> CompactPrint::of(const std::uint8_t* grey, int width, int height, std::ptrdiff_t stride,
@@ -136,22 +152,35 @@ std::optional<CompactPrint> CompactPrint::of(const std::uint8_t* grey, int width
 
   const Frequencies& f = frequencies();
   const auto& cos = cosines();
-  // Rows first: for each row and each needed u, the sum over columns.
-  const int us = f.highest + 1;
-  std::vector<float> rows(static_cast<std::size_t>(grid) * us);
-  for (int y = 0; y < grid; ++y)
-    for (int u = 0; u < us; ++u) {
-      float sum = 0;
-      for (int x = 0; x < grid; ++x) sum += lightness[y * grid + x] * cos[u * grid + x];
-      rows[y * us + u] = sum;
+  const auto& cosAcross = cosinesByX();
+  // Rows first: for each row and each u, the sum over columns; then for
+  // each needed v and each u, the sum of those over rows. Each sum is added
+  // up in the order of its terms, x and then y rising, as a plain loop over
+  // them would: the same bits as ever, so that prints stored earlier compare
+  // right. The loops run over the sums side by side (32 of them, which the
+  // processor adds several at a time), not over the terms of one sum, each of
+  // which would wait for the one before.
+  const int vs = f.highest + 1;
+  std::array<float, grid * grid> rows{};  // [y * grid + u]
+  for (int y = 0; y < grid; ++y) {
+    float* row = rows.data() + y * grid;
+    for (int x = 0; x < grid; ++x) {
+      const float l = lightness[y * grid + x];
+      const float* c = cosAcross.data() + x * grid;
+      for (int u = 0; u < grid; ++u) row[u] += l * c[u];
     }
-  std::array<float, bits> coefficients{};
-  for (int n = 0; n < bits; ++n) {
-    const auto [u, v] = f.uv[n];
-    float sum = 0;
-    for (int y = 0; y < grid; ++y) sum += rows[y * us + u] * cos[v * grid + y];
-    coefficients[n] = sum;
   }
+  std::array<float, grid * grid> both{};  // [v * grid + u]
+  for (int y = 0; y < grid; ++y) {
+    const float* row = rows.data() + y * grid;
+    for (int v = 0; v < vs; ++v) {
+      float* out = both.data() + v * grid;
+      const float c = cos[v * grid + y];
+      for (int u = 0; u < grid; ++u) out[u] += row[u] * c;
+    }
+  }
+  std::array<float, bits> coefficients{};
+  for (int n = 0; n < bits; ++n) coefficients[n] = both[f.uv[n].second * grid + f.uv[n].first];
 
   std::array<float, bits> sorted = coefficients;
   std::nth_element(sorted.begin(), sorted.begin() + bits / 2, sorted.end());

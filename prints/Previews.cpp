@@ -1,7 +1,5 @@
 #include "prints/Previews.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,13 +44,6 @@ std::optional<std::pair<int, int>> frame(ByteReader& reader, std::int64_t offset
   return size;
 }
 
-// The length of the file or bytes the reader reads; 0 when unknown.
-std::int64_t fileLength(const ByteReader& reader) {
-  if (reader.descriptor() < 0) return static_cast<std::int64_t>(reader.contents().size());
-  struct stat st;
-  return fstat(reader.descriptor(), &st) == 0 ? st.st_size : 0;
-}
-
 // What is being looked for: the smallest preview that fills a print, or the
 // largest one, which must lie whole inside the file (a raw cut short keeps
 // the previews before the cut).
@@ -60,6 +51,12 @@ struct Search {
   ByteReader& reader;
   bool largest;
   std::optional<Preview> best{};
+  // Inside a raw's own TIFF structure, not an Exif block: only there is
+  // Panasonic's JPEG followed, so no nesting recurses.
+  bool outer = false;
+  // An Olympus raw's, whose maker note holds its pictures: only then is the
+  // EXIF IFD read.
+  bool olympus = false;
 
   bool better(const Preview& found) const {
     if (!best) return true;
@@ -75,7 +72,7 @@ struct Search {
 void consider(Search& search, std::int64_t offset, std::int64_t length, int orientation) {
   if (offset < 0 || length <= 0 || length > (search.largest ? largestShown : largest)) return;
   if (!search.largest && search.best && search.best->length <= length) return;
-  if (search.largest && offset + length > fileLength(search.reader)) return;
+  if (search.largest && offset + length > search.reader.length()) return;
   const auto size = frame(search.reader, offset, length);
   if (!size || size->first < smallestSide || size->second < smallestSide) return;
   const Preview found{offset, length, orientation, size->first, size->second};
@@ -88,7 +85,7 @@ void consider(Search& search, std::int64_t offset, std::int64_t length, int orie
 // kept.
 void considerRgb(Search& search, std::int64_t offset, std::int64_t length, int width, int height, int orientation) {
   if (search.largest || width < rgbSide || height < rgbSide || offset < 0 || length > largest) return;
-  if (length < std::int64_t{width} * height * 3 || offset + std::int64_t{width} * height * 3 > fileLength(search.reader))
+  if (length < std::int64_t{width} * height * 3 || offset + std::int64_t{width} * height * 3 > search.reader.length())
     return;
   const Preview found{offset, std::int64_t{width} * height * 3, orientation, width, height, true};
   if (search.better(found)) search.best = found;
@@ -104,6 +101,54 @@ bool eightBits(ByteReader& reader, std::int64_t base, const TiffIfd::Entry& entr
          number(*values, 4, 2, little) == 8;
 }
 
+void jpeg(Search& search, std::int64_t offset, std::int64_t length);
+
+// The pictures of Olympus' maker note at `at`, `length` bytes: its
+// thumbnail (tag 0x0100, a JPEG written into the note) and its camera
+// settings' preview (tags 0x0101 and 0x0102 of the sub-IFD at 0x2020).
+// Offsets count from the note's start ("OLYMPUS", the byte order, IFD at
+// the 12th byte), or from the TIFF structure's in the older form ("OLYMP",
+// IFD at the 8th byte).
+void olympusNote(Search& search, std::int64_t base, std::int64_t at, std::int64_t length, bool tiffLittle,
+                 int orientation) {
+  ByteReader& reader = search.reader;
+  const auto id = reader.bytes(at, 12);
+  if (!id || length < 16 || !id->starts_with("OLYMP")) return;
+  const bool current = id->starts_with(std::string_view("OLYMPUS\0", 8));
+  const std::int64_t from = current ? at : base;
+  const bool little = current ? id->substr(8, 2) == "II" : tiffLittle;
+  const std::int64_t first = current ? 12 : at + 8 - base;
+  std::int64_t settings = 0;
+  if (const auto entries = TiffIfd::entries(reader, from, first, little, 0)) {
+    for (std::size_t i = 0; i < entries->size() / 12; ++i) {
+      const TiffIfd::Entry entry = TiffIfd::entry(*entries, i, little);
+      if (entry.tag == 0x0100 && entry.type == 7) consider(search, from + entry.field, entry.count, orientation);
+      else if (entry.tag == 0x2020) settings = entry.field;
+    }
+  }
+  if (settings == 0) return;
+  const auto entries = TiffIfd::entries(reader, from, settings, little, 0);
+  if (!entries) return;
+  std::int64_t preview = 0, previewLength = 0;
+  for (std::size_t i = 0; i < entries->size() / 12; ++i) {
+    const TiffIfd::Entry entry = TiffIfd::entry(*entries, i, little);
+    if (entry.tag == 0x0101) preview = entry.value;
+    else if (entry.tag == 0x0102) previewLength = entry.value;
+  }
+  if (preview > 0) consider(search, from + preview, previewLength, orientation);
+}
+
+// The maker note of the EXIF IFD at `offset`, when it is Olympus'.
+void makerNote(Search& search, std::int64_t base, std::int64_t offset, bool little, int orientation) {
+  const auto entries = TiffIfd::entries(search.reader, base, offset, little, 0);
+  if (!entries) return;
+  for (std::size_t i = 0; i < entries->size() / 12; ++i) {
+    const TiffIfd::Entry entry = TiffIfd::entry(*entries, i, little);
+    if (entry.tag == 0x927C && entry.type == 7 && entry.count > 4)
+      olympusNote(search, base, base + entry.field, entry.count, little, orientation);
+  }
+}
+
 // One TIFF structure at `base`: its IFD chain and their sub-IFDs, each
 // IFD's JPEG (the thumbnail pointer, or a single JPEG strip) a candidate.
 // Gives the first IFD's orientation.
@@ -112,16 +157,18 @@ int tiff(Search& search, std::int64_t base) {
   const auto head = TiffIfd::header(reader, base);
   if (!head) return 1;
   const bool little = head->little;
-  std::vector<std::int64_t> queue{head->first};
+  // Each IFD to walk, and whether it is of the chain (whose next IFD is
+  // walked too) or a sub-IFD.
+  std::vector<std::pair<std::int64_t, bool>> queue{{head->first, true}};
   int orientation = 1;
   bool first = true;
   for (int walked = 0; !queue.empty() && walked < mostIfds; ++walked) {
-    const std::int64_t offset = queue.front();
+    const auto [offset, chained] = queue.front();
     queue.erase(queue.begin());
     const auto entries = TiffIfd::entries(reader, base, offset, little, 4);
     if (!entries) continue;
     const std::size_t n = (entries->size() - 4) / 12;
-    std::int64_t thumb = 0, thumbLength = 0, strip = 0, stripLength = 0;
+    std::int64_t thumb = 0, thumbLength = 0, strip = 0, stripLength = 0, exif = 0, panasonic = 0, panasonicLength = 0;
     int compression = 0, strips = 0, photometric = -1, width = 0, height = 0, samples = 1, planar = 1;
     bool bytesOfEight = false;
     for (std::size_t i = 0; i < n; ++i) {
@@ -165,17 +212,30 @@ int tiff(Search& search, std::int64_t base) {
         case 514:
           thumbLength = value;
           break;
+        case 34665:
+          if (first) exif = value;
+          break;
+        case 0x2E:  // Panasonic's JPEG, written into the field's value
+          if (first && entry.type == 7) {
+            panasonic = value;
+            panasonicLength = values;
+          }
+          break;
         case 330:  // sub-IFDs: one offset in the field, or a list of them
-          if (values == 1) queue.push_back(value);
+          if (values == 1) queue.emplace_back(value, false);
           else if (values > 1 && values <= 8)
             if (const auto list = reader.bytes(base + value, values * 4))
-              for (std::uint32_t k = 0; k < values; ++k) queue.push_back(number(*list, k * 4, 4, little));
+              for (std::uint32_t k = 0; k < values; ++k) queue.emplace_back(number(*list, k * 4, 4, little), false);
           break;
         default:
           break;
       }
     }
-    if (first) queue.push_back(number(*entries, n * 12, 4, little));  // the next IFD of the chain
+    if (chained) queue.emplace_back(number(*entries, n * 12, 4, little), true);  // the next IFD of the chain
+    if (first && search.outer) {
+      if (exif > 0 && search.olympus) makerNote(search, base, exif, little, orientation);
+      if (panasonic > 0) jpeg(search, base + panasonic, panasonicLength);
+    }
     first = false;
     consider(search, base + thumb, thumbLength, orientation);
     // Raw data is a colour filter array (32803) or linear raw (34892),
@@ -203,7 +263,7 @@ void jpeg(Search& search, std::int64_t offset, std::int64_t length) {
     if (search.largest) return false;
     // The thumbnail must lie inside the segment.
     if (thumb.best && thumb.best->offset + thumb.best->length <= segment.at + 2 + segment.length) {
-      search.best = thumb.best;
+      if (search.better(*thumb.best)) search.best = thumb.best;
       thumbnail = true;
       return false;
     }
@@ -219,15 +279,19 @@ std::optional<Preview> find(ByteReader& reader, bool largest) {
   Search search{reader, largest};
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>((*head)[i]); };
   if (byte(0) == 0xFF && byte(1) == 0xD8) {
-    jpeg(search, 0, fileLength(reader));
+    jpeg(search, 0, reader.length());
   } else if (head->starts_with("FUJIFILMCCD-RAW")) {
     if (const auto where = reader.bytes(84, 8)) {
       const std::int64_t offset = number(*where, 0, 4, false);
       // A header without the JPEG's length: it runs to the end of the file.
       const std::int64_t size = number(*where, 4, 4, false);
-      jpeg(search, offset, size > 0 ? size : fileLength(reader) - offset);
+      jpeg(search, offset, size > 0 ? size : reader.length() - offset);
     }
   } else if (byte(0) == byte(1) && (byte(0) == 'I' || byte(0) == 'M')) {
+    search.outer = true;
+    // Olympus writes "RO" or "RS" (big-endian "OR") where TIFF has 42.
+    const std::string_view magic = std::string_view(*head).substr(2, 2);
+    search.olympus = magic == "RO" || magic == "RS" || magic == "OR";
     tiff(search, 0);
   } else if (head->substr(4, 8) == "ftypcrx ") {
     // Canon's THMB box (160 x 120) and, when it lies within the window, its

@@ -12,7 +12,9 @@ namespace tolvane::Previews {
 // itself; for a Fujifilm RAF the thumbnail of its embedded JPEG, else that
 // JPEG; for a TIFF-based raw the smallest baseline or progressive JPEG that
 // its IFDs (the chain and their sub-IFDs) point to, never the raw data
-// itself; for a CR3 its 160 x 120 thumbnail. An uncompressed 8-bit RGB
+// itself, and the JPEG Panasonic writes into IFD0 (RW2: its Exif thumbnail,
+// else itself) and the thumbnail and preview of Olympus' maker note (ORF);
+// for a CR3 its 160 x 120 thumbnail. An uncompressed 8-bit RGB
 // thumbnail of a TIFF-based raw (NEF and DNG carry one in their first IFD),
 // when it has at least `rgbSide` pixels a side, comes before any JPEG: it
 // costs no decoding at all. Stateless, any thread; gives nothing when there

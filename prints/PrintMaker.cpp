@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,39 @@ bool decode(const unsigned char* data, unsigned long size, std::vector<std::uint
   return true;
 }
 
+// The darkest a band's pixel may be: black, and the ringing a JPEG leaves
+// beside the picture's edge.
+constexpr std::uint8_t bandLightness = 32;
+
+// How many of the `count` lines from the edge, each `length` pixels
+// `along` apart, starting `step` apart, are black all through.
+int blackLines(const std::uint8_t* first, std::ptrdiff_t step, std::ptrdiff_t along, int count, int length) {
+  int lines = 0;
+  for (; lines < count; ++lines) {
+    const std::uint8_t* line = first + lines * step;
+    for (int i = 0; i < length; ++i)
+      if (line[i * along] > bandLightness) return lines;
+  }
+  return lines;
+}
+
+// The print of the picture inside the black bands a camera draws around a
+// thumbnail of another shape than its box (a 3:2 picture in 160 x 120):
+// bands of the same height above and below (or of the same width left and
+// right), each within a quarter of the box. A dark picture is rarely black
+// edge to edge on two opposite sides at once.
+std::optional<CompactPrint> ofBoxed(const std::uint8_t* grey, int width, int height, int orientation) {
+  const auto bands = [](int near, int far) { return near >= 2 && far >= 2 && std::abs(near - far) <= 2; };
+  int top = blackLines(grey, width, 1, height / 4, width);
+  int bottom = blackLines(grey + static_cast<std::ptrdiff_t>(height - 1) * width, -width, 1, height / 4, width);
+  if (!bands(top, bottom)) top = bottom = 0;
+  int left = blackLines(grey, 1, width, width / 4, height);
+  int right = blackLines(grey + width - 1, -1, width, width / 4, height);
+  if (!bands(left, right)) left = right = 0;
+  return CompactPrint::of(grey + static_cast<std::ptrdiff_t>(top) * width + left, width - left - right,
+                          height - top - bottom, width, orientation);
+}
+
 }  // namespace
 
 std::optional<CompactPrint> ofJpeg(std::string_view bytes, int orientation) {
@@ -79,7 +113,7 @@ std::optional<CompactPrint> ofJpeg(std::string_view bytes, int orientation) {
   int width = 0, height = 0;
   if (!decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), grey, width, height))
     return std::nullopt;
-  return CompactPrint::of(grey.data(), width, height, width, orientation);
+  return ofBoxed(grey.data(), width, height, orientation);
 }
 
 std::optional<CompactPrint> ofRgb(std::string_view bytes, int width, int height, int orientation) {
@@ -90,7 +124,7 @@ std::optional<CompactPrint> ofRgb(std::string_view bytes, int width, int height,
   const auto* rgb = reinterpret_cast<const unsigned char*>(bytes.data());
   for (std::size_t i = 0; i < pixels; ++i, rgb += 3)
     grey[i] = static_cast<std::uint8_t>((19595 * rgb[0] + 38470 * rgb[1] + 7471 * rgb[2] + 32768) >> 16);
-  return CompactPrint::of(grey.data(), width, height, width, orientation);
+  return ofBoxed(grey.data(), width, height, orientation);
 }
 
 Made make(const std::string& path) {

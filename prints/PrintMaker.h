@@ -10,7 +10,9 @@
 // Makes the compact prints of photographs from the smallest preview each
 // carries (Previews.h: an uncompressed thumbnail, else the smallest JPEG; a
 // HEIC's thumbnail, else its image), a JPEG decoded at the
-// smallest scale that still fills the print's grid. Raw image data is never
+// smallest scale that still fills the print's grid; the black bands a
+// camera draws around a thumbnail of another shape are left out of the
+// print. Raw image data is never
 // decoded. Stateless; any thread, several at once; failures are not
 // reported, but for a HEIC met when the picture libraries cannot be loaded:
 // that is said to the log and the file counts as not opened.

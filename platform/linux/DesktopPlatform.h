@@ -5,6 +5,7 @@
 
 #include "platform/core/HeadlessPlatform.h"
 #include "platform/linux/GioLoop.h"
+#include "platform/linux/GioShareFiles.h"
 #include "platform/linux/GioShareFolders.h"
 #include "platform/linux/GioVolumeEvents.h"
 
@@ -28,9 +29,11 @@ class DesktopPlatform : public HeadlessPlatform {
   void connect(const std::string& address, std::function<void(const std::optional<std::string>& error)> done) override;
 
   std::shared_ptr<const ShareFolders> shareFolders() const override { return folders; }
+  std::shared_ptr<const ShareFiles> shareFiles() const override { return files; }
 
  private:
   const std::shared_ptr<const ShareFolders> folders = std::make_shared<GioShareFolders>();
+  const std::shared_ptr<const ShareFiles> files = std::make_shared<GioShareFiles>();
   GioLoop loop;
   std::once_flag monitoring;
   std::unique_ptr<GioVolumeEvents> monitor;  // lives on the loop's thread

@@ -392,6 +392,78 @@ TEST_F(ScannerTest, AFolderGivenNewFilesAndItsOldTimeBackIsListedAgain) {
   }
 }
 
+// A read again of a share lists unchanged folders ahead of their visits for
+// their sub-folders' times, from what the index knows; whatever changed
+// below them, in a tree of years, months and days, it stores what a first
+// read of the tree as it now is stores, and lists only the folders that
+// changed, however many workers read.
+TEST_F(ScannerTest, AReadAgainOfAShareListingFoldersAheadStoresWhatAFirstReadStores) {
+  struct Change {
+    const char* name;
+    // Given a folder of raws two levels down or more whose parent holds
+    // several folders, and the deepest folder of raws.
+    std::function<void(const std::string& day, const std::string& deepest)> make;
+  };
+  const std::vector<Change> changes{
+      {"nothing", [](const std::string&, const std::string&) {}},
+      {"a raw added to a day",
+       [&](const std::string& day, const std::string&) { test::sparseFile(tree / day + "/DSCF9001.RAF", 30'000'000); }},
+      {"a raw added to the deepest folder",
+       [&](const std::string&, const std::string& deepest) {
+         test::sparseFile(tree / deepest + "/DSCF9001.RAF", 30'000'000);
+       }},
+      {"a day removed", [&](const std::string& day, const std::string&) { std::filesystem::remove_all(tree / day); }},
+      {"a new folder of raws beside a day",
+       [&](const std::string& day, const std::string&) {
+         test::sparseFile(tree / Path::parent(day) + "/New/DSCF9002.RAF", 30'000'000);
+       }},
+  };
+  const auto depth = [](const std::string& rel) { return std::count(rel.begin(), rel.end(), '/'); };
+  drive.network = true;
+  for (const Change& change : changes) {
+    for (const int workers : {1, 3, 12}) {
+      SCOPED_TRACE(std::string(change.name) + ", " + std::to_string(workers) + " workers");
+      std::filesystem::remove_all(tree.path());
+      std::filesystem::create_directories(tree.path());
+      const tools::TreeReport made = generate(400, 40, 40);
+      std::string day, deepest;
+      for (const tools::MadeFile& f : made.indexed()) {
+        if (f.kind != Kind::raw) continue;
+        const std::string folder = Path::parent(f.rel);
+        if (depth(folder) > depth(deepest)) deepest = folder;
+        const auto siblings = std::count_if(made.folders.begin(), made.folders.end(), [&](const tools::MadeFolder& d) {
+          return d.indexed && !d.rel.empty() && Path::parent(d.rel) == Path::parent(folder);
+        });
+        if (day.empty() && depth(folder) >= 1 && siblings >= 3) day = folder;
+      }
+      ASSERT_FALSE(day.empty());
+      ASSERT_GE(depth(deepest), 2) << deepest;
+      test::TempDir read;
+      PhotoIndex again(read / "index.db");
+      again.saveDrive(drive);
+      Scanner first;
+      ASSERT_EQ(first.scan(drive, again, workers), Outcome::done(0));
+      change.make(day, deepest);
+      test::settle();
+      Scanner second;
+      ASSERT_EQ(second.scan(drive, again, workers), Outcome::done(0));
+
+      test::TempDir fresh;
+      PhotoIndex once(fresh / "index.db");
+      once.saveDrive(drive);
+      ASSERT_EQ(Scanner().scan(drive, once, workers), Outcome::done(0));
+      for (const std::string& sql : {test::IndexSql::filesInFolders, test::IndexSql::folderPaths})
+        EXPECT_EQ(sorted(test::lines(test::query(read / "index.db", sql))),
+                  sorted(test::lines(test::query(fresh / "index.db", sql))));
+      // Raws are counted in the folders listed.
+      if (std::string(change.name) == "nothing") {
+        EXPECT_EQ(second.progress().raws, 0);
+      }
+      EXPECT_LT(second.progress().raws, first.progress().raws / 4);
+    }
+  }
+}
+
 // A folder that changes after the read listed it, while the read goes on,
 // is listed again by the next read, though its old time is put back.
 TEST_F(ScannerTest, AFolderChangedAfterItWasListedIsListedAgainByTheNextRead) {

@@ -144,3 +144,78 @@ TEST_F(DatingTest, AFailureToStoreLeavesTheRowsWithWhatWasRead) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// A share's own client as the test makes it: it hands out the bytes of the
+// file at the path, or fails as `how` says, and counts what it opens.
+class TestClient : public ShareFiles {
+ public:
+  enum class How { reads, opensNothing, failsEveryRead, givesNoTime };
+  explicit TestClient(How how) : how(how) {}
+
+  std::unique_ptr<ShareFile> open(const std::string& path) const override {
+    if (how == How::opensNothing) return nullptr;
+    ++opened;
+    return std::make_unique<File>(how == How::givesNoTime ? test::raw("") : test::readFile(path),
+                                  how == How::failsEveryRead);
+  }
+
+  const How how;
+  mutable std::atomic<int> opened{0};
+
+ private:
+  struct File : ShareFile {
+    File(std::string bytes, bool failing) : bytes(std::move(bytes)), failing(failing) {}
+    std::int64_t read(char* into, std::int64_t count, std::int64_t offset) override {
+      if (failing) return -1;
+      if (offset >= static_cast<std::int64_t>(bytes.size())) return 0;
+      return static_cast<std::int64_t>(bytes.copy(into, static_cast<std::size_t>(count), offset));
+    }
+    std::int64_t size() override { return static_cast<std::int64_t>(bytes.size()); }
+    std::string bytes;
+    bool failing;
+  };
+};
+
+// Whatever the client does, a share's rows get what reading them through the
+// file system gives: where it opens nothing, fails or gives a file no time,
+// the file system reads the file; a local drive's files never go to it.
+TEST_F(DatingTest, AShareReadThroughItsOwnClientGetsWhatTheFileSystemGives) {
+  struct Case {
+    TestClient::How how;
+    bool network;
+    bool opened;
+  };
+  for (const Case& c : {Case{TestClient::How::reads, true, true}, Case{TestClient::How::opensNothing, true, false},
+                        Case{TestClient::How::failsEveryRead, true, true},
+                        Case{TestClient::How::givesNoTime, true, true}, Case{TestClient::How::reads, false, false}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.how)) + (c.network ? " on a share" : " on a local drive"));
+    test::TempDir folder;
+    PhotoIndex own(folder / "index.db");
+    PhotoDrive drive("nas", c.network);
+    for (int i = 0; i < 40; ++i) {
+      char name[40], time[32];
+      std::snprintf(name, sizeof name, "2020-03-12/DSCF%04d.RAF", i);
+      std::snprintf(time, sizeof time, "2020:03:12 10:11:%02d", i);
+      drive.put(name, test::raw(time));
+    }
+    drive.put("2020-03-12/DSCF0099.RAF", PhotoBytes::tiff(PhotoBytes::Facts{"FUJIFILM", "X-T3", "", "", "", ""}));
+    drive.scan(own);
+    const auto client = std::make_shared<TestClient>(c.how);
+    RawFinder(own, client).date(own.byDay(day), RawFinder::driveMap({drive.drive()}));
+
+    std::string expected;
+    for (int i = 0; i < 40; ++i) {
+      char line[64];
+      std::snprintf(line, sizeof line, "DSCF%04d.RAF=2020:03:12 10:11:%02d\n", i, i);
+      expected += line;
+    }
+    EXPECT_EQ(test::query(folder / "index.db", test::IndexSql::capturesByName), expected + "DSCF0099.RAF=");
+    EXPECT_EQ(client->opened > 0, c.opened);
+  }
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -107,6 +107,15 @@ TEST_F(LookHarderTest, AStoppedRunEndsWithoutTheClosingMessage) {
   EXPECT_FALSE(model->message());
 }
 
+// The run goes on past the model to the end of the batch it reads, and
+// stores what that batch gave: into the index, which must still be there.
+TEST_F(LookHarderTest, AModelClosedDuringARunLeavesTheRunItsIndex) {
+  model->lookHarder();
+  QTest::qWait(20);
+  model.reset();
+  QTest::qWait(1500);
+}
+
 TEST_F(LookHarderTest, ANewDropStopsARun) {
   writeFile(dir / "export/other.jpg", exported("2020:01:01 00:00:01"));
   model->lookHarder();

@@ -3,19 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <tuple>
 
+#include "capture/PhotoHeader.h"
 #include "pictures/ByEye.h"
 #include "pictures/Picture.h"
-#include "prints/PrintMaker.h"
 #include "prints/Previews.h"
-#include "support/Dng.h"
+#include "prints/PrintMaker.h"
 #include "samples/PhotoBytes.h"
+#include "support/Dng.h"
 #include "support/TempDir.h"
+#include "support/pictures/CameraRaws.h"
 #include "support/pictures/Lookalikes.h"
 #include "support/pictures/Pictures.h"
 
 namespace tolvane::test {
 namespace {
+
+// The print of a preview found in a raw.
+std::optional<CompactPrint> ofJpegAt(ByteReader& reader, const Previews::Preview& preview) {
+  const auto bytes = reader.bytes(preview.offset, preview.length);
+  return bytes ? PrintMaker::ofJpeg(*bytes, preview.orientation) : std::nullopt;
+}
 
 // The print of a picture file as look by picture makes it for a dropped one.
 std::optional<CompactPrint> dropped(const std::string& path) { return ByEye::compact(Picture::load(path, 512)); }
@@ -171,6 +181,114 @@ TEST(CompactPrint, AnUncompressedThumbnailIsPrintedAsItsPreviewIs) {
     ASSERT_TRUE(smallest) << c.name;
     EXPECT_FALSE(smallest->rgb) << c.name;
     EXPECT_EQ(PrintMaker::make(dir / "other.dng").print, previews[1]) << c.name;
+  }
+}
+
+// Each kind of raw is printed from the smallest picture its cameras write
+// (a 160 x 120 JPEG with black bands above and below the picture, or an
+// uncompressed thumbnail), and that print lies as near the print of its
+// large preview as prints of one picture do: prints an index already holds
+// keep finding their raws (two prints of one picture lie within 24 bits, or
+// as far apart as an export's print and its preview's). The large preview
+// is what the window shows.
+TEST(CompactPrint, EachRawKindIsPrintedFromTheSmallestPictureItCarries) {
+  TempDir dir;
+  constexpr unsigned scenes = 6;
+  PhotoBytes::Facts facts;
+  facts.make = "Maker";
+  facts.model = "Camera";
+  facts.dateTimeOriginal = "2024:05:06 07:08:09";
+  // How far the print of each scene exported at 1080 pixels lies from the
+  // print of its preview: how far apart two prints of one picture may lie.
+  std::vector<int> exported;
+  for (unsigned seed = 0; seed < scenes; ++seed) {
+    const QImage scene = sceneOriginal(seed);
+    const auto preview = PrintMaker::ofJpeg(encoded(scene.scaledToWidth(640, Qt::SmoothTransformation), "JPG", 85));
+    const auto shared = PrintMaker::ofJpeg(encoded(scene.scaledToWidth(1080, Qt::SmoothTransformation), "JPG", 60));
+    ASSERT_TRUE(preview && shared);
+    exported.push_back(preview->distance(*shared));
+  }
+  for (const RawKindFacts& kind : rawKinds()) {
+    std::vector<CompactPrint> small, large;
+    for (unsigned seed = 0; seed < scenes; ++seed) {
+      const std::string path = dir / ("raw" + std::to_string(seed) + "." + kind.extension);
+      writeFile(path, cameraRaw(kind.kind, sceneOriginal(seed), facts, 640));
+      const auto reader = ByteReader::open(path);
+      const auto smallest = Previews::smallest(*reader);
+      ASSERT_TRUE(smallest) << kind.extension;
+      EXPECT_EQ(std::tuple(smallest->width, smallest->height, smallest->rgb),
+                std::tuple(kind.smallWidth, kind.smallHeight, kind.smallRgb))
+          << kind.extension;
+      const auto largest = Previews::largest(*reader);
+      ASSERT_TRUE(largest) << kind.extension;
+      EXPECT_EQ(largest->width, 640) << kind.extension;
+      const auto shown = ofJpegAt(*reader, *largest);
+      const auto made = PrintMaker::make(path).print;
+      ASSERT_TRUE(made && shown) << kind.extension;
+      small.push_back(*made);
+      large.push_back(*shown);
+      EXPECT_EQ(PhotoHeader::read(path)->captured, facts.dateTimeOriginal) << kind.extension;
+    }
+    for (unsigned seed = 0; seed < scenes; ++seed) {
+      const int own = small[seed].distance(large[seed]);
+      EXPECT_LE(own, std::max(24, exported[seed] + 2)) << kind.extension << " " << seed;
+      for (unsigned other = 0; other < scenes; ++other) {
+        if (other != seed) {
+          EXPECT_LT(own + 32, small[seed].distance(large[other])) << kind.extension << " " << seed;
+        }
+      }
+    }
+  }
+}
+
+// The print of one picture is the same bits in every version: an index
+// holds prints made by earlier ones.
+TEST(CompactPrint, APictureGivesThePrintEarlierVersionsStored) {
+  std::vector<std::uint8_t> grey(120 * 90);
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) grey[y * 120 + x] = static_cast<std::uint8_t>((x * x + 3 * y * x + 7 * y) % 251);
+  const CompactPrint stored{
+      {0xfac07baeeb593e02ULL, 0x07ca08ffe425d411ULL, 0x2815f6d000fffc80ULL, 0xeed71e8c0009afdfULL}};
+  EXPECT_EQ(CompactPrint::of(grey.data(), 120, 90, 120, 6), stored);
+}
+
+// Black bands on two opposite sides are a thumbnail's box, not the
+// picture: the print is of what lies between them. Black on one side only,
+// or bands of different sizes, are the picture's own.
+TEST(CompactPrint, AThumbnailsBlackBandsAreLeftOutOfItsPrint) {
+  // In shades of grey, whose lightness is any of their three samples.
+  const QImage scene = sceneOriginal(4)
+                           .scaled(160, 96, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .convertToFormat(QImage::Format_Grayscale8)
+                           .convertToFormat(QImage::Format_RGB32);
+  const auto rgbOf = [](const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    std::string bytes;
+    for (int y = 0; y < rgb.height(); ++y)
+      bytes.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), static_cast<std::size_t>(rgb.width()) * 3);
+    return bytes;
+  };
+  const auto framed = [&](int top, int bottom, int left, int right) {
+    QImage box(160 + left + right, 96 + top + bottom, QImage::Format_RGB32);
+    box.fill(Qt::black);
+    QPainter(&box).drawImage(left, top, scene);
+    return box;
+  };
+  const auto print = [&](const QImage& picture) {
+    return PrintMaker::ofRgb(rgbOf(picture), picture.width(), picture.height());
+  };
+  const auto alone = print(scene);
+  ASSERT_TRUE(alone);
+  for (const auto& [top, bottom, left, right] :
+       {std::tuple(12, 12, 0, 0), std::tuple(11, 13, 0, 0), std::tuple(0, 0, 20, 20), std::tuple(8, 8, 6, 6)})
+    EXPECT_EQ(print(framed(top, bottom, left, right)), alone) << top << " " << bottom << " " << left << " " << right;
+  for (const auto& [top, bottom, left, right] : {std::tuple(24, 0, 0, 0), std::tuple(4, 16, 0, 0)}) {
+    const QImage picture = framed(top, bottom, left, right);
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(picture.width()) * picture.height());
+    const std::string rgb = rgbOf(picture);
+    for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(rgb[i * 3]);
+    EXPECT_EQ(print(picture), CompactPrint::of(grey.data(), picture.width(), picture.height(), picture.width()))
+        << top << " " << bottom;
   }
 }
 

@@ -4,6 +4,7 @@
 // desktop's bus before GIO's first use (ctest runs every test alone).
 #include "platform/linux/GioShareFolders.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "ShareFixture.h"
 #include "drives/FolderListing.h"
@@ -93,6 +95,45 @@ TEST_F(GioShareFoldersTest, ListsEachNameWithTheKindSizeAndTimeTheServersDiskHas
     EXPECT_EQ(std::floor(*entry.ctime), fuse->ctime);
   }
   EXPECT_FALSE(folders.list(share + "/no such folder"));
+}
+
+// Every folder of a GVfs share is listed on every read; through GIO each
+// folder's own facts come from its parent's listing rather than a look
+// through the FUSE folder. What the read stores of each folder is what a
+// read through the FUSE folder stores, times in whole seconds as it gives
+// them, though GIO has their fractions.
+TEST_F(GioShareFoldersTest, EachFolderIsStoredWithTheTimeAndSizeAReadThroughTheFuseFolderStores) {
+  tools::TreeShape shape;
+  shape.photos = 200;
+  shape.folders = 15;
+  shape.others = 0;
+  shape.extras = false;
+  tools::makePhotoTree(samba.photos, shape);
+  // Times in the past, a second apart and with a fraction, so that no folder
+  // counts as still changing and no two look alike.
+  double when = 1.7e9 + 0.25;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(samba.photos))
+    if (entry.is_directory()) {
+      const struct timespec times[2] = {{static_cast<time_t>(when), 250000000}, {static_cast<time_t>(when), 250000000}};
+      ASSERT_EQ(utimensat(AT_FDCWD, entry.path().c_str(), times, 0), 0);
+      when += 1;
+    }
+  drive.mount = mountPhotos();
+  const auto read = [&](const std::string& path, std::shared_ptr<const ShareFolders> through) {
+    PhotoIndex index(path);
+    index.saveDrive(drive);
+    Scanner::Options options;
+    options.shareFolders = std::move(through);
+    EXPECT_EQ(Scanner(options).scan(drive, index), Scanner::Outcome::done(0));
+    std::map<std::string, std::pair<double, std::int64_t>> stored;
+    for (const auto& [rel, dir] : index.dirs(drive.id)) stored[rel] = {dir.mtime, dir.size};
+    return stored;
+  };
+  const auto throughGio = read(store / "gio.db", std::make_shared<GioShareFolders>());
+  const auto throughFuse = read(store / "fuse.db", nullptr);
+  EXPECT_GT(throughGio.size(), 15u);
+  EXPECT_EQ(throughGio, throughFuse);
+  for (const auto& [rel, facts] : throughGio) EXPECT_EQ(facts.first, std::floor(facts.first)) << rel;
 }
 
 // A read of a 300-photo tree on the share with its folders listed through
