@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "store/IndexLayout.h"
 #include "store/KindCodes.h"
@@ -80,6 +81,15 @@ std::string manyRows(const std::string& head, const std::string& group, std::siz
   return sql + tail;
 }
 
+// The texts of `head` followed by 1 to rowsPerStatement groups of `group`,
+// the one for n rows at [n - 1], so that any number of rows goes in as few
+// statements as it can.
+std::vector<std::string> eachCount(const std::string& head, const std::string& group) {
+  std::vector<std::string> texts;
+  for (std::size_t n = 1; n <= rowsPerStatement; ++n) texts.push_back(manyRows(head, group, n));
+  return texts;
+}
+
 // New file rows, written many to a statement: SQLite's cost is mostly per
 // statement run, and a first read inserts every row of a drive. Rows go in
 // in the order they were added, so they get the ids that inserting them one
@@ -101,19 +111,12 @@ class FileInserts {
 
   // Inserts every row waiting.
   void flush() {
-    static const std::string many = manyRows(head, "(?,?,?,?,?,?,?)", rowsPerStatement);
-    static const std::string one = manyRows(head, "(?,?,?,?,?,?,?)", 1);
-    const std::string& sql = waiting.size() == rowsPerStatement ? many : one;
-    const std::size_t each = waiting.size() == rowsPerStatement ? rowsPerStatement : 1;
-    for (std::size_t at = 0; at < waiting.size(); at += each) {
-      args.clear();
-      for (std::size_t i = at; i < at + each; ++i) {
-        const auto& [dir, file] = waiting[i];
-        args.insert(args.end(), {dir, Val::text(file->name), Val::text(file->key), static_cast<int>(file->kind),
-                                 file->size, file->mtime, file->day});
-      }
-      db.run(sql, args);
-    }
+    static const std::vector<std::string> texts = eachCount(head, "(?,?,?,?,?,?,?)");
+    args.clear();
+    for (const auto& [dir, file] : waiting)
+      args.insert(args.end(), {dir, Val::text(file->name), Val::text(file->key), static_cast<int>(file->kind),
+                               file->size, file->mtime, file->day});
+    if (!waiting.empty()) db.run(texts[waiting.size() - 1], args);
     waiting.clear();
   }
 
@@ -124,6 +127,21 @@ class FileInserts {
   std::vector<std::pair<std::int64_t, const PhotoIndex::Listing::File*>> waiting;
   std::vector<Val> args;
 };
+
+// Sub-folders not yet known, recorded with time 0 (list them at the next
+// read) many to a statement, in order, so that each gets the id recording
+// them one by one would give.
+void recordSubs(Database& db, const std::string& vol, const std::vector<std::string>& subs) {
+  static const std::vector<std::string> texts =
+      eachCount("INSERT OR IGNORE INTO dirs (vol,path,mtime) VALUES ", "(?,?,0)");
+  std::vector<Val> args;
+  for (std::size_t at = 0; at < subs.size(); at += rowsPerStatement) {
+    const std::size_t count = std::min(rowsPerStatement, subs.size() - at);
+    args.clear();
+    for (std::size_t i = at; i < at + count; ++i) args.insert(args.end(), {Val::text(vol), Val::text(subs[i])});
+    db.run(texts[count - 1], args);
+  }
+}
 
 // A statement of today's layout as an older file, read as it is, takes it:
 // its models and capture times are texts.
@@ -221,6 +239,15 @@ void PhotoIndex::save(const std::vector<Listing>& listings, const std::string& v
   db.transaction([&] {
     std::int64_t raws = 0;  // raws added less raws removed, for the drive's count
     FileInserts inserts(db);
+    // A new folder's rows need no reading (on a first read no folder's do):
+    // its id is above every folder id and every row's folder there was when
+    // the transaction began, which holds the file's one write lock, so the
+    // only rows it can hold are those the transaction gave it.
+    const std::int64_t madeBefore =
+        db.rows("SELECT max(ifnull((SELECT max(id) FROM dirs),0), ifnull((SELECT max(dir) FROM files),0))", {},
+                [](const Database::Row& r) { return r.int64(0); })
+            .at(0);
+    std::unordered_set<std::int64_t> given;  // new folders given rows so far
     for (const Listing& listing : listings) {
       const auto ids = db.rows(
           "INSERT INTO dirs (vol,path,mtime,began,size) VALUES (?,?,?,?,?) ON CONFLICT(vol,path) DO UPDATE SET "
@@ -228,18 +255,20 @@ void PhotoIndex::save(const std::vector<Listing>& listings, const std::string& v
           {Val::text(vol), Val::text(listing.path), listing.mtime, listing.began,
            listing.size < 0 ? Val(nullptr) : Val(listing.size)},
           [](const Database::Row& r) { return r.int64(0); });
-      for (const std::string& sub : listing.subs)
-        db.run("INSERT OR IGNORE INTO dirs (vol,path,mtime) VALUES (?,?,0)", {Val::text(vol), Val::text(sub)});
+      recordSubs(db, vol, listing.subs);
       if (ids.empty()) continue;
       const std::int64_t dir = ids.front();
 
-      // A folder listed twice in one batch finds the rows its first listing stored.
-      if (inserts.holds(dir)) inserts.flush();
       std::unordered_map<std::string, Known> held;
-      db.rows("SELECT name,id,size,mtime,kind FROM files WHERE dir=?", {dir}, [&](const Database::Row& r) {
-        held.emplace(r.str(0), Known{r.int64(1), r.int64(2), r.int64(3), r.int64(4)});
-        return 0;
-      });
+      if (dir <= madeBefore || given.count(dir)) {
+        // A folder listed twice in one batch finds the rows its first listing stored.
+        if (inserts.holds(dir)) inserts.flush();
+        db.rows("SELECT name,id,size,mtime,kind FROM files WHERE dir=?", {dir}, [&](const Database::Row& r) {
+          held.emplace(r.str(0), Known{r.int64(1), r.int64(2), r.int64(3), r.int64(4)});
+          return 0;
+        });
+      }
+      if (dir > madeBefore && !listing.files.empty()) given.insert(dir);
       const auto remove = [&](const Known& known) {
         inserts.flush();  // rows keep the order of what was done to them
         db.run("DELETE FROM files WHERE id=?", {known.id});

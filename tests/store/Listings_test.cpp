@@ -245,6 +245,39 @@ TEST_F(ListingsTest, AFolderListedTwiceInOneBatchKeepsOneRowPerFile) {
   EXPECT_EQ(index.rawCounts().at("u1"), 3);
 }
 
+// A new folder's rows are not read back: it can hold only what its own batch
+// gave it. That must hold for a folder another connection made a moment
+// before, for a folder made as a sub-folder earlier in the batch, and for an
+// id that rows left behind by another program still name.
+TEST_F(ListingsTest, ANewFolderEndsWithExactlyTheRowsOfItsListingWhoeverMadeItsIdBefore) {
+  const Listing listed{"a", 1, {raw("A.RAF", "A"), raw("B.RAF", "B")}, {}};
+  const auto rowsOfA = [&] {
+    return count("SELECT count(*) FROM files WHERE dir=(SELECT id FROM dirs WHERE vol='u1' AND path='a')");
+  };
+
+  PhotoIndex other{dir / "index.db"};
+  other.save({listed}, "u1");
+  index.save({listed}, "u1");
+  EXPECT_EQ(rowsOfA(), 2);
+
+  index.removeDirs({index.dirs("u1")["a"].id});
+  index.save({{"", 1, {}, {"a"}}, listed}, "u1");
+  EXPECT_EQ(rowsOfA(), 2);
+
+  // Rows of a folder id no folder has, as a writer that removed the folder
+  // alone leaves them: the next new folder takes that id and its listing.
+  index.removeDirs({index.dirs("u1")["a"].id});
+  const std::int64_t next = count("SELECT max(id) FROM dirs") + 1;
+  side.run("INSERT INTO files (dir,name,key,kind,size,mtime,day) VALUES (?,'A.RAF','A',1,20000000,1700000000,0)",
+           {next});
+  side.run("INSERT INTO files (dir,name,key,kind,size,mtime,day) VALUES (?,'GONE.RAF','GONE',1,1,1,0)", {next});
+  index.save({listed}, "u1");
+  ASSERT_EQ(index.dirs("u1")["a"].id, next);
+  EXPECT_EQ(rowsOfA(), 2);
+  EXPECT_EQ(names(index.byKey("GONE", false)), std::vector<std::string>{});
+  EXPECT_EQ(only(index.byKey("A", false)).relative(), "a/A.RAF");
+}
+
 TEST_F(ListingsTest, ABatchWithAFailingInsertStoresNoneOfItsListings) {
   index.save({{"before", 1, {raw("OLD.RAF", "OLD")}, {}}}, "u1");
   side.run(
