@@ -133,32 +133,44 @@ void gioRead(const std::string& path) {
   g_object_unref(file);
 }
 
-// How GVfs answers GIO's own calls, one at a time and many at once, in a
-// process of its own on the desktop's bus (GIO keeps the first bus it meets).
-std::vector<double> gioProbe(const std::vector<std::string>& files, const std::vector<std::string>& folders,
-                             const std::vector<std::string>& env) {
-  std::vector<double> out(4, 0.0);
+// Runs `work` in a process of its own that takes `env` (the desktop's
+// session bus) before GIO's first use, since GIO keeps the first bus it
+// meets; the `count` figures it gave, or none when it could not run.
+std::vector<double> inOwnProcess(const std::vector<std::string>& env, std::size_t count,
+                                 const std::function<std::vector<double>()>& work) {
   int ends[2];
-  if (::pipe(ends) != 0) return out;
+  if (::pipe(ends) != 0) return {};
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(ends[0]);
     for (const std::string& variable : env) ::putenv(::strdup(variable.c_str()));
-    const GioShareFolders gio;
-    const std::size_t half = files.size() / 2, halfFolders = folders.size() / 2;
-    out[0] = itemsASecond(half, 1, [&](std::size_t i) { gioRead(files[i]); });
-    out[1] = itemsASecond(files.size() - half, atOnce, [&](std::size_t i) { gioRead(files[half + i]); });
-    out[2] = itemsASecond(halfFolders, 1, [&](std::size_t i) { gio.list(folders[i]); });
-    out[3] = itemsASecond(folders.size() - halfFolders, 12, [&](std::size_t i) { gio.list(folders[halfFolders + i]); });
-    [[maybe_unused]] const ssize_t written = ::write(ends[1], out.data(), out.size() * sizeof(double));
+    std::vector<double> figures = work();
+    figures.resize(count, -1);
+    [[maybe_unused]] const ssize_t written = ::write(ends[1], figures.data(), count * sizeof(double));
     ::_exit(0);
   }
   ::close(ends[1]);
-  if (child < 0 ||
-      ::read(ends[0], out.data(), out.size() * sizeof(double)) != static_cast<ssize_t>(out.size() * sizeof(double)))
-    std::fill(out.begin(), out.end(), 0.0);
+  std::vector<double> out(count);
+  const auto bytes = static_cast<ssize_t>(count * sizeof(double));
+  if (child < 0 || ::read(ends[0], out.data(), count * sizeof(double)) != bytes) out.clear();
   ::close(ends[0]);
   if (child > 0) ::waitpid(child, nullptr, 0);
+  return out;
+}
+
+// How GVfs answers GIO's own calls, one at a time and many at once.
+std::vector<double> gioProbe(const std::vector<std::string>& files, const std::vector<std::string>& folders,
+                             const std::vector<std::string>& env) {
+  std::vector<double> out = inOwnProcess(env, 4, [&] {
+    const GioShareFolders gio;
+    const std::size_t half = files.size() / 2, halfFolders = folders.size() / 2;
+    return std::vector<double>{
+        itemsASecond(half, 1, [&](std::size_t i) { gioRead(files[i]); }),
+        itemsASecond(files.size() - half, atOnce, [&](std::size_t i) { gioRead(files[half + i]); }),
+        itemsASecond(halfFolders, 1, [&](std::size_t i) { gio.list(folders[i]); }),
+        itemsASecond(folders.size() - halfFolders, 12, [&](std::size_t i) { gio.list(folders[halfFolders + i]); })};
+  });
+  out.resize(4, 0.0);
   return out;
 }
 
@@ -169,63 +181,36 @@ double timed(const std::function<void()>& work) {
 }
 
 // One read of `drive` into the index at `indexPath` in a process of its own
-// that takes `env` (the desktop's session bus) before GIO's first use, with
-// the share's folders listed through GIO; its seconds, or a negative number
-// when GIO does not take the share for GVfs's or the read did not end done.
+// on the desktop's bus, with the share's folders listed through GIO; its
+// seconds, or a negative number when GIO does not take the share for
+// GVfs's or the read did not end done.
 double readThroughGio(const Drive& drive, const std::string& indexPath, const std::vector<std::string>& env) {
-  int ends[2];
-  if (::pipe(ends) != 0) return -1;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(ends[0]);
-    for (const std::string& variable : env) ::putenv(::strdup(variable.c_str()));
+  const std::vector<double> took = inOwnProcess(env, 1, [&] {
     Scanner::Options options;
     options.shareFolders = std::make_shared<GioShareFolders>();
-    double took = -1;
-    if (options.shareFolders->serves(drive.mount)) {
-      PhotoIndex index(indexPath);
-      Scanner scanner(options);
-      Scanner::Outcome outcome = Scanner::Outcome::cancelled();
-      took = timed([&] { outcome = scanner.scan(drive, index); });
-      if (outcome.is() != Scanner::Outcome::Case::done) took = -1;
-    }
-    [[maybe_unused]] const ssize_t written = ::write(ends[1], &took, sizeof took);
-    ::_exit(0);
-  }
-  ::close(ends[1]);
-  double took = -1;
-  if (child < 0 || ::read(ends[0], &took, sizeof took) != sizeof took) took = -1;
-  ::close(ends[0]);
-  if (child > 0) ::waitpid(child, nullptr, 0);
-  return took;
+    if (!options.shareFolders->serves(drive.mount)) return std::vector<double>{-1};
+    PhotoIndex index(indexPath);
+    Scanner scanner(options);
+    Scanner::Outcome outcome = Scanner::Outcome::cancelled();
+    const double seconds = timed([&] { outcome = scanner.scan(drive, index); });
+    return std::vector<double>{outcome.is() == Scanner::Outcome::Case::done ? seconds : -1};
+  });
+  return took.empty() ? -1 : took[0];
 }
 
 // Look harder over every undated raw of `drive` in the index at
-// `indexPath`, in a process of its own that takes `env` before GIO's first
-// use, with the headers read through GIO; its seconds, negative when it
-// could not run.
+// `indexPath`, in a process of its own on the desktop's bus, with the
+// headers read through GIO; its seconds, negative when it could not run.
 double lookHarderThroughGio(const Drive& drive, const std::string& indexPath, const std::vector<std::string>& env) {
-  int ends[2];
-  if (::pipe(ends) != 0) return -1;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(ends[0]);
-    for (const std::string& variable : env) ::putenv(::strdup(variable.c_str()));
+  const std::vector<double> took = inOwnProcess(env, 1, [&] {
     PhotoIndex index(indexPath);
     RawFinder finder(index, std::make_shared<GioShareFiles>());
-    const double took = timed([&] {
+    return std::vector<double>{timed([&] {
       finder.lookHarder(
           {"1999:01:01 00:00:00"}, {drive}, [] { return false; }, [](std::int64_t, std::int64_t) {});
-    });
-    [[maybe_unused]] const ssize_t written = ::write(ends[1], &took, sizeof took);
-    ::_exit(0);
-  }
-  ::close(ends[1]);
-  double took = -1;
-  if (child < 0 || ::read(ends[0], &took, sizeof took) != sizeof took) took = -1;
-  ::close(ends[0]);
-  if (child > 0) ::waitpid(child, nullptr, 0);
-  return took;
+    })};
+  });
+  return took.empty() ? -1 : took[0];
 }
 
 }  // namespace

@@ -15,32 +15,20 @@
 #include "drives/Scanner.h"
 #include "match/RawFinder.h"
 #include "support/Commits.h"
+#include "support/GvfsShareTest.h"
 #include "support/Shares.h"
 #include "tools/PhotoTree.h"
 
 namespace tolvane {
 namespace {
 
-class GioShareFilesTest : public testing::Test {
+class GioShareFilesTest : public test::GvfsShareTest {
  protected:
   void SetUp() override {
-    if (!samba.skip.empty()) GTEST_SKIP() << samba.skip;
-    if (!desktop.skip.empty()) GTEST_SKIP() << desktop.skip;
-    for (const std::string& variable : desktop.env()) {
-      const std::size_t equals = variable.find('=');
-      setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
-    }
+    GvfsShareTest::SetUp();
+    if (!IsSkipped()) takeTheDesktopsBus();
   }
 
-  std::string mountPhotos() {
-    std::string error;
-    const std::optional<std::string> at = desktop.mount(samba.url("photos"), "", &error);
-    EXPECT_TRUE(at) << error;
-    return at.value_or("");
-  }
-
-  test::SambaServer samba;
-  test::GvfsDesktop desktop;
   test::TempDir store;
   GioShareFiles files;
 };

@@ -19,6 +19,7 @@
 #include "ShareFixture.h"
 #include "drives/FolderListing.h"
 #include "drives/Scanner.h"
+#include "support/GvfsShareTest.h"
 #include "support/PhotoDrive.h"
 #include "support/Shares.h"
 #include "tools/PhotoTree.h"
@@ -26,29 +27,16 @@
 namespace tolvane {
 namespace {
 
-class GioShareFoldersTest : public testing::Test {
+class GioShareFoldersTest : public test::GvfsShareTest {
  protected:
   void SetUp() override {
-    if (!samba.skip.empty()) GTEST_SKIP() << samba.skip;
-    if (!desktop.skip.empty()) GTEST_SKIP() << desktop.skip;
-    for (const std::string& variable : desktop.env()) {
-      const std::size_t equals = variable.find('=');
-      setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
-    }
-  }
-
-  std::string mountPhotos() {
-    std::string error;
-    const std::optional<std::string> at = desktop.mount(samba.url("photos"), "", &error);
-    EXPECT_TRUE(at) << error;
-    return at.value_or("");
+    GvfsShareTest::SetUp();
+    if (!IsSkipped()) takeTheDesktopsBus();
   }
 
   Scanner::Outcome readWhile(const std::function<void(const std::string& victim)>& meanwhile, std::string& victim);
   std::string indexPath() const { return store / "index.db"; }
 
-  test::SambaServer samba;
-  test::GvfsDesktop desktop;
   test::TempDir store;
   GioShareFolders folders;
   Drive drive = shareDrive();
@@ -173,8 +161,7 @@ TEST_F(GioShareFoldersTest, AFolderRemovedOnTheServerMidReadKeepsNoneOfItsFilesA
   // the server, as an empty one: then the read is whole and the folder's
   // files go with it; a moment later the folder fails and is unread.
   // Neither keeps a file that is gone, nor loses one that is there.
-  EXPECT_TRUE(outcome == Scanner::Outcome::done(1) || outcome == Scanner::Outcome::done(0))
-      << outcome.trouble().detail;
+  EXPECT_TRUE(outcome == Scanner::Outcome::done(1) || outcome == Scanner::Outcome::done(0)) << outcome.trouble().detail;
   std::size_t inVictim = 0;
   const std::vector<std::string> files = test::storedFiles(indexPath(), drive.id);
   for (const std::string& row : files) inVictim += row.starts_with(victim + "|");

@@ -12,6 +12,7 @@
 #include "ShareFixture.h"
 #include "base/Unicode.h"
 #include "drives/Scanner.h"
+#include "support/GvfsShareTest.h"
 #include "support/PhotoDrive.h"
 #include "support/Shares.h"
 #include "tools/PhotoTree.h"
@@ -22,21 +23,8 @@ namespace {
 using test::has;
 using test::lineWith;
 
-class SambaThroughGvfs : public testing::Test {
+class SambaThroughGvfs : public test::GvfsShareTest {
  protected:
-  void SetUp() override {
-    if (!samba.skip.empty()) GTEST_SKIP() << samba.skip;
-    if (!desktop.skip.empty()) GTEST_SKIP() << desktop.skip;
-  }
-
-  // Mounts the guest share; fails the test when it cannot be.
-  std::string mountPhotos() {
-    std::string error;
-    const std::optional<std::string> at = desktop.mount(samba.url("photos"), "", &error);
-    EXPECT_TRUE(at) << error;
-    return at.value_or("");
-  }
-
   test::Ran cli(const std::vector<std::string>& args) { return test::cli(home.path(), desktop.env(), args); }
 
   // A tree of only photographs on the guest share, mounted.
@@ -54,8 +42,6 @@ class SambaThroughGvfs : public testing::Test {
 
   std::string photosId = "net:127.0.0.1/photos";
   const std::string taken = "2024:05:06 07:08:09";
-  test::SambaServer samba;  // first, so that it goes last
-  test::GvfsDesktop desktop;
   test::TempDir home;
   test::TempDir dir;
 };
