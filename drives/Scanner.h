@@ -36,9 +36,10 @@ namespace tolvane {
 // folders' visits, from what the index knows, so that each level of an
 // unchanged share's folders does not wait for the level above it. On file
 // systems whose folder times cannot be trusted (FAT, exFAT, removable
-// cards), and when asked to (`everyFolder`), every folder is listed. Several worker threads share one stack of folders;
-// listings are saved in batches of 200 folders, each batch one transaction,
-// outside the scanner's lock. Another file system mounted inside the drive
+// cards), and when asked to (`everyFolder`), every folder is listed.
+// Several worker threads share one stack of folders; listings are saved
+// in batches of 200 folders, each batch one transaction, outside the
+// scanner's lock. Another file system mounted inside the drive
 // is not entered, and a mount point the mount table names is not even
 // looked at. Only folders on the drive's own mount are read: a drive that is
 // not on the mount it was found on when the read starts (its mount point

@@ -85,10 +85,7 @@ TEST_F(GioShareFilesTest, LookHarderThroughGioStoresWhatReadingThroughTheFuseFol
   shape.others = 0;
   shape.extras = false;
   tools::makePhotoTree(samba.photos, shape, tools::withHeaders);
-  Drive drive{};
-  drive.id = "net:127.0.0.1/photos";
-  drive.network = true;
-  drive.connected = true;
+  Drive drive = photosShare();
   drive.mount = mountPhotos();
   const std::string throughGio = store / "gio.db", throughFuse = store / "fuse.db";
   const auto lookHarder = [&](const std::string& path, std::shared_ptr<const ShareFiles> client) {

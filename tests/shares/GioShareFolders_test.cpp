@@ -39,15 +39,7 @@ class GioShareFoldersTest : public test::GvfsShareTest {
 
   test::TempDir store;
   GioShareFolders folders;
-  Drive drive = shareDrive();
-
-  static Drive shareDrive() {
-    Drive share{};
-    share.id = "net:127.0.0.1/photos";
-    share.network = true;
-    share.connected = true;
-    return share;
-  }
+  Drive drive = photosShare();
 };
 
 TEST_F(GioShareFoldersTest, ListsEachNameWithTheKindSizeAndTimeTheServersDiskHas) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "store/Drive.h"
 #include "support/Shares.h"
 
 namespace tolvane::test {
@@ -35,6 +36,16 @@ class GvfsShareTest : public testing::Test {
     const std::optional<std::string> at = desktop.mount(samba.url("photos"), "", &error);
     EXPECT_TRUE(at) << error;
     return at.value_or("");
+  }
+
+  // The guest share as the index knows it, connected; its mount is
+  // `mountPhotos()`'s.
+  static Drive photosShare() {
+    Drive share{};
+    share.id = "net:127.0.0.1/photos";
+    share.network = true;
+    share.connected = true;
+    return share;
   }
 
   SambaServer samba;
