@@ -91,6 +91,7 @@ TEST_F(GioShareFilesTest, AReadToTheEndAsksNothingPastItAndAFailureIsNotTakenFor
   EXPECT_EQ(page.substr(0, 1000), bytes);
   // GVfs reads at least 4 KiB, and its SMB library asks once more where that
   // comes back short, to hear the end.
+  EXPECT_GE(reads() - before, 1u) << "the relay counts the share's reads";
   EXPECT_LE(reads() - before, 2u) << "the file's length asked for";
   EXPECT_EQ(shorter->read(page.data(), 64536, 1000), 0);
   before = reads();
