@@ -81,7 +81,26 @@ struct Row {
   // one at a time and 12 at once.
   double gioReads = 0, gioReadsAtOnce = 0, gioLists = 0, gioListsAtOnce = 0;
   double gioHarder = 0, gioHarderBytes = 0;  // GVfs only: look harder with the headers read through GIO
+  // GVfs only: the SMB requests each look harder sent per raw, with what they were.
+  std::string harderRequests, gioHarderRequests;
 };
+
+// The SMB requests a share's client sent between two counts of its relay,
+// per raw: how many, and of which command.
+std::string requestsPerRaw(const test::Relay::Smb& before, const test::Relay::Smb& after, std::int64_t raws) {
+  const double each = static_cast<double>(std::max<std::int64_t>(1, raws));
+  const auto sent = [&](int command) {
+    const auto at = before.commands.find(command);
+    return static_cast<double>(after.commands.count(command) ? after.commands.at(command) : 0) -
+           static_cast<double>(at == before.commands.end() ? 0 : at->second);
+  };
+  const double all = static_cast<double>(after.requests - before.requests);
+  const double create = sent(5), close = sent(6), read = sent(8), info = sent(16);
+  char text[160];
+  std::snprintf(text, sizeof text, "%.2f (open %.2f, read %.2f, close %.2f, query info %.2f, other %.2f)", all / each,
+                create / each, read / each, close / each, info / each, (all - create - close - read - info) / each);
+  return text;
+}
 
 // Files to read at once, for the second and third part of the probe.
 constexpr int atOnce = 16;
@@ -279,7 +298,9 @@ int main() {
   for (const Share& share : shares) {
     for (const int ms : numbers("TOLVANE_LATENCY_MS", {0, 2, 10})) {
       const int serverPort = share.name == "SSHFS" ? ssh.port : samba.port;
-      Row row{share.name, ms};
+      Row row;
+      row.share = share.name;
+      row.ms = ms;
       std::string error;
       Drive drive;
       drive.id = "net:nas/photos";
@@ -324,12 +345,14 @@ int main() {
       const bool look = numbers("TOLVANE_LATENCY_LOOK", {1}).at(0) != 0;
       ok = ok && (!look || onMount([&](test::Relay& relay) {
              const std::uint64_t before = relay.toClient();
+             const test::Relay::Smb sent = relay.smb();
              // A time no raw was taken at: every undated raw is read.
              row.harder = timed([&] {
                RawFinder(index).lookHarder(
                    {"1999:01:01 00:00:00"}, {drive}, [] { return false; }, [](std::int64_t, std::int64_t) {});
              });
              row.harderBytes = static_cast<double>(relay.toClient() - before) / std::max<std::int64_t>(1, row.raws);
+             row.harderRequests = requestsPerRaw(sent, relay.smb(), row.raws);
            }));
       if (ok && look && !exiftool.empty())
         ok = onMount([&](test::Relay& relay) {
@@ -342,8 +365,10 @@ int main() {
       if (ok && look && share.name != "SSHFS")
         ok = onMount([&](test::Relay& relay) {
           const std::uint64_t before = relay.toClient();
+          const test::Relay::Smb sent = relay.smb();
           row.gioHarder = lookHarderThroughGio(drive, gioIndex, desktop->env());
           row.gioHarderBytes = static_cast<double>(relay.toClient() - before) / std::max<std::int64_t>(1, row.raws);
+          row.gioHarderRequests = requestsPerRaw(sent, relay.smb(), row.raws);
         });
       ok = ok && raws.size() >= 3 * probed && onMount([&](test::Relay&) {
              std::vector<std::string> parts[3];
@@ -421,6 +446,12 @@ int main() {
     if (r.share != "SSHFS" && r.exiftool > 0)
       std::printf("| %s | %d | %.2f | %.3f | %.0f | %.2f | %.3f | %.0f |\n", r.share.c_str(), r.ms, r.harder,
                   r.harder / r.exiftool, r.harderBytes, r.gioHarder, r.gioHarder / r.exiftool, r.gioHarderBytes);
+  std::printf("\n| share | ms each way | SMB requests per raw, look harder through the FUSE folder | through GIO |\n");
+  std::printf("|---|---|---|---|\n");
+  for (const Row& r : rows)
+    if (r.share != "SSHFS" && r.gioHarder > 0)
+      std::printf("| %s | %d | %s | %s |\n", r.share.c_str(), r.ms, r.harderRequests.c_str(),
+                  r.gioHarderRequests.c_str());
   std::printf(
       "\n| share | ms each way | GIO header reads a second, one at a time | %d at once | GIO listings a second,"
       " one at a time | 12 at once |\n",

@@ -36,6 +36,12 @@ Read readFrom(ByteReader& reader, const std::string& full, bool print) {
   return out;
 }
 
+// Whether the file's first 16 bytes are there and all zero.
+bool blank(ByteReader& reader) {
+  const std::optional<std::string> head = reader.bytes(0, 16);
+  return head && head->find_first_not_of('\0') == std::string::npos;
+}
+
 // The file at `full` on a share through the share's own client, where it
 // reads it; none where it does not, or where the file gives no capture time
 // that way: the header reader that needs a descriptor (Exiv2's) reads only
@@ -43,15 +49,26 @@ Read readFrom(ByteReader& reader, const std::string& full, bool print) {
 // there. Its length is the `size` its folder's listing gave, where it gave
 // one, rather than a round trip to ask: a file changed since is listed again,
 // unread, by the drive's next read, which drops what was read of it.
+//
+// Nothing past that length is asked for: a page that reaches over the end
+// would otherwise cost the share one more round trip to hear that the file
+// ends, and the page after it another.
+//
+// A file whose first bytes are all zeros (a copy that never finished, space
+// set aside) is of no format any header reader knows, Exiv2's included, so
+// it is not read again: what the client read of it is what the file system
+// would give.
 std::optional<Read> throughClient(const ShareFiles& files, const std::string& full, std::int64_t size, bool print) {
   std::shared_ptr<ShareFile> file = files.open(full);
   if (!file) return std::nullopt;
-  ByteReader reader(ByteReader::Source{[file](char* into, std::int64_t count, std::int64_t offset) {
-                                         return file->read(into, count, offset);
+  ByteReader reader(ByteReader::Source{[file, size](char* into, std::int64_t count, std::int64_t offset) {
+                                         if (size > 0) count = std::min(count, size - offset);
+                                         return count > 0 ? file->read(into, count, offset) : 0;
                                        },
                                        [file, size] { return size > 0 ? size : file->size(); }},
                     full);
   Read read = readFrom(reader, full, print);
+  if (read.shot && read.shot->captured.empty() && blank(reader)) return read;
   if (!read.shot || read.shot->captured.empty()) return std::nullopt;
   return read;
 }
@@ -92,7 +109,8 @@ class Storer {
     {
       Held held(lock);
       if (instead) {
-        instead->insert(instead->end(), std::make_move_iterator(waiting.begin()), std::make_move_iterator(waiting.end()));
+        instead->insert(instead->end(), std::make_move_iterator(waiting.begin()),
+                        std::make_move_iterator(waiting.end()));
         waiting.clear();
         return;
       }

@@ -23,6 +23,9 @@ class GioShareFile : public ShareFile {
   GioShareFile& operator=(const GioShareFile&) = delete;
 
   std::int64_t read(char* into, std::int64_t count, std::int64_t offset) override {
+    // Once a read has come back short the end is known: asking again past it
+    // would be one more round trip on the share to hear nothing.
+    if (end && offset >= *end) return 0;
     GError* failed = nullptr;
     if (offset != at && !g_seekable_seek(G_SEEKABLE(stream), offset, G_SEEK_SET, nullptr, &failed))
       return fail(failed, "seek in");
@@ -31,6 +34,7 @@ class GioShareFile : public ShareFile {
     if (!g_input_stream_read_all(G_INPUT_STREAM(stream), into, static_cast<gsize>(count), &got, nullptr, &failed))
       return fail(failed, "read");
     at += static_cast<std::int64_t>(got);
+    if (static_cast<std::int64_t>(got) < count) end = at;
     return static_cast<std::int64_t>(got);
   }
 
@@ -58,6 +62,7 @@ class GioShareFile : public ShareFile {
   GFileInputStream* stream;
   std::int64_t at = 0;
   std::optional<std::int64_t> length;
+  std::optional<std::int64_t> end;  // where a short read found the file to end
 };
 
 }  // namespace

@@ -152,23 +152,27 @@ namespace {
 // file at the path, or fails as `how` says, and counts what it opens.
 class TestClient : public ShareFiles {
  public:
-  enum class How { reads, opensNothing, failsEveryRead, givesNoTime };
+  enum class How { reads, opensNothing, failsEveryRead, givesNoTime, givesZeros };
   explicit TestClient(How how) : how(how) {}
 
   std::unique_ptr<ShareFile> open(const std::string& path) const override {
     if (how == How::opensNothing) return nullptr;
     ++opened;
-    return std::make_unique<File>(how == How::givesNoTime ? test::raw("") : test::readFile(path),
-                                  how == How::failsEveryRead);
+    std::string bytes = how == How::givesNoTime ? test::raw("") : test::readFile(path);
+    if (how == How::givesZeros) bytes.assign(bytes.size(), '\0');
+    return std::make_unique<File>(std::move(bytes), how == How::failsEveryRead, pastEnd);
   }
 
   const How how;
   mutable std::atomic<int> opened{0};
+  mutable std::atomic<int> pastEnd{0};  // reads that asked for bytes past the file's end
 
  private:
   struct File : ShareFile {
-    File(std::string bytes, bool failing) : bytes(std::move(bytes)), failing(failing) {}
+    File(std::string bytes, bool failing, std::atomic<int>& pastEnd)
+        : bytes(std::move(bytes)), failing(failing), pastEnd(pastEnd) {}
     std::int64_t read(char* into, std::int64_t count, std::int64_t offset) override {
+      if (offset + count > static_cast<std::int64_t>(bytes.size())) ++pastEnd;
       if (failing) return -1;
       if (offset >= static_cast<std::int64_t>(bytes.size())) return 0;
       return static_cast<std::int64_t>(bytes.copy(into, static_cast<std::size_t>(count), offset));
@@ -176,6 +180,7 @@ class TestClient : public ShareFiles {
     std::int64_t size() override { return static_cast<std::int64_t>(bytes.size()); }
     std::string bytes;
     bool failing;
+    std::atomic<int>& pastEnd;
   };
 };
 
@@ -214,7 +219,28 @@ TEST_F(DatingTest, AShareReadThroughItsOwnClientGetsWhatTheFileSystemGives) {
     }
     EXPECT_EQ(test::query(folder / "index.db", test::IndexSql::capturesByName), expected + "DSCF0099.RAF=");
     EXPECT_EQ(client->opened > 0, c.opened);
+    // Each asking past the end would be a round trip on a share to hear that the file ends.
+    if (c.how == TestClient::How::reads) {
+      EXPECT_EQ(client->pastEnd, 0) << "a read asked past a file's listed end";
+    }
   }
+}
+
+// A file whose client gives only zeros at its start is of no format any
+// reader knows, so what the client read is kept: it is not read once more
+// through the file system (which here holds times, to tell the two apart).
+TEST_F(DatingTest, AFileTheClientGivesAsZerosIsNotReadAgainThroughTheFileSystem) {
+  test::TempDir folder;
+  PhotoIndex own(folder / "index.db");
+  PhotoDrive drive("nas", true);
+  drive.put("2020-03-12/DSCF0001.RAF", test::raw("2020:03:12 10:11:01"));
+  drive.put("2020-03-12/DSC_0002.NEF",
+            PhotoBytes::tiff(PhotoBytes::Facts{"NIKON", "Z 6", "", "", "2020:03:12 10:11:02", ""}));
+  drive.scan(own);
+  const auto zeros = std::make_shared<TestClient>(TestClient::How::givesZeros);
+  RawFinder(own, zeros).date(own.byDay(day), RawFinder::driveMap({drive.drive()}));
+  EXPECT_EQ(test::query(folder / "index.db", test::IndexSql::capturesByName), "DSCF0001.RAF=\nDSC_0002.NEF=");
+  EXPECT_EQ(zeros->opened, 2);
 }
 
 }  // namespace

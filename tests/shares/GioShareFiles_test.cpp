@@ -16,6 +16,7 @@
 #include "match/RawFinder.h"
 #include "support/Commits.h"
 #include "support/GvfsShareTest.h"
+#include "support/Relay.h"
 #include "support/Shares.h"
 #include "tools/PhotoTree.h"
 
@@ -61,6 +62,51 @@ TEST_F(GioShareFilesTest, ReadsEachRangeTheServersFileHoldsAndOpensNothingElse) 
   EXPECT_FALSE(files.open(store / "local.RAF")) << "a local file is read by the file system";
   EXPECT_FALSE(files.open(share + "/2024/DSCF0002.RAF")) << "no such file";
   EXPECT_FALSE(files.open(share + "/2024/edits")) << "a folder";
+}
+
+// Through a relay that counts the share's requests: once a read has found
+// a file's end, nothing past it goes to the server; a read after the server has gone fails, where
+// an end of file would look like a file cut short.
+TEST_F(GioShareFilesTest, AReadToTheEndAsksNothingPastItAndAFailureIsNotTakenForTheEnd) {
+  std::string bytes(1000, '\0');
+  std::mt19937 random(11);
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  test::writeFile(samba.photos + "/2024/SHORT.NEF", bytes);
+  test::writeFile(samba.photos + "/2024/LONG.NEF", std::string(200000, 'x'));
+  test::Relay relay(samba.port, 0);
+  std::string error;
+  const std::optional<std::string> share =
+      desktop.mount("smb://127.0.0.1:" + std::to_string(relay.port) + "/photos", "", &error);
+  ASSERT_TRUE(share) << error;
+  const auto reads = [&] {
+    const test::Relay::Smb sent = relay.smb();
+    return sent.commands.count(8) ? sent.commands.at(8) : 0;
+  };
+
+  const std::unique_ptr<ShareFile> shorter = files.open(*share + "/2024/SHORT.NEF");
+  ASSERT_TRUE(shorter);
+  std::string page(65536, '\0');
+  std::uint64_t before = reads();
+  ASSERT_EQ(shorter->read(page.data(), 1000, 0), 1000);
+  EXPECT_EQ(page.substr(0, 1000), bytes);
+  // GVfs reads at least 4 KiB, and its SMB library asks once more where that
+  // comes back short, to hear the end.
+  EXPECT_GE(reads() - before, 1u) << "the relay counts the share's reads";
+  EXPECT_LE(reads() - before, 2u) << "the file's length asked for";
+  EXPECT_EQ(shorter->read(page.data(), 64536, 1000), 0);
+  before = reads();
+  EXPECT_EQ(shorter->read(page.data(), 64536, 1000), 0);
+  EXPECT_EQ(shorter->read(page.data(), 16, 70000), 0);
+  EXPECT_EQ(reads(), before) << "the end was known: nothing more asked";
+  ASSERT_EQ(shorter->read(page.data(), 16, 984), 16) << "bytes before the end are still read";
+  EXPECT_EQ(page.substr(0, 16), bytes.substr(984));
+
+  const std::unique_ptr<ShareFile> longer = files.open(*share + "/2024/LONG.NEF");
+  ASSERT_TRUE(longer);
+  ASSERT_EQ(longer->read(page.data(), 65536, 0), 65536);
+  samba.stop();
+  EXPECT_EQ(longer->read(page.data(), 65536, 65536), -1) << "a server gone is a failure, not the file's end";
+  EXPECT_EQ(longer->read(page.data(), 65536, 131072), -1);
 }
 
 // Counts the files opened through the client it hands them to.

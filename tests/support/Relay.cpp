@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 
@@ -37,7 +38,82 @@ bool sendAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+// Cuts one direction of a stream into the messages of SMB's direct TCP
+// framing (a zero byte and a 24-bit length before each), keeping the first
+// 4 KiB of each, enough for the headers of a compound of small requests.
+// Gives up for good at the first frame that holds no SMB header: the
+// stream is another protocol's (SSH).
+class SmbFrames {
+ public:
+  template <typename Each>
+  void feed(const char* data, std::size_t size, Each&& each) {
+    while (size > 0 && !other) {
+      if (prefix.size() < 4) {
+        prefix.push_back(*data++);
+        --size;
+        if (prefix.size() == 4) {
+          if (prefix[0] != 0) other = true;
+          left = (std::uint32_t{static_cast<unsigned char>(prefix[1])} << 16) |
+                 (std::uint32_t{static_cast<unsigned char>(prefix[2])} << 8) | static_cast<unsigned char>(prefix[3]);
+          if (left == 0) prefix.clear();
+        }
+        continue;
+      }
+      const std::size_t take = std::min<std::size_t>(size, left);
+      if (message.size() < 4096) message.append(data, std::min<std::size_t>(take, 4096 - message.size()));
+      data += take;
+      size -= take;
+      left -= take;
+      if (left > 0) continue;
+      if (message.size() < 4 || (message[0] != '\xfe' && message[0] != '\xff') || message.compare(1, 3, "SMB") != 0) {
+        other = true;
+        return;
+      }
+      if (message[0] == '\xfe') each(message);  // an SMB1 negotiation at the start is not counted
+      message.clear();
+      prefix.clear();
+    }
+  }
+
+ private:
+  std::string prefix, message;
+  std::size_t left = 0;
+  bool other = false;
+};
+
+std::uint32_t little(const std::string& bytes, std::size_t at, int width) {
+  std::uint32_t value = 0;
+  for (int i = width - 1; i >= 0; --i)
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  return value;
+}
+
 }  // namespace
+
+Relay::Smb Relay::smb() const {
+  Held held(lock);
+  return counted;
+}
+
+// Counts each command of the message; a compound's next command starts
+// where the header's NextCommand says.
+void Relay::tally(const std::string& message, bool toServer) {
+  constexpr std::size_t header = 64;
+  Held held(lock);
+  for (std::size_t at = 0; at + header <= message.size();) {
+    if (!toServer) {
+      ++counted.replies;
+    } else {
+      ++counted.requests;
+      const int command = static_cast<int>(little(message, at + 12, 2));
+      ++counted.commands[command];
+      if (command == 8 && at + header + 8 <= message.size()) ++counted.readLengths[little(message, at + header + 4, 4)];
+    }
+    const std::uint32_t next = little(message, at + 20, 4);
+    if (next == 0) break;
+    at += next;
+  }
+}
 
 Relay::Relay(int serverPort, int delayMs) : serverPort(serverPort), delayMs(delayMs) {
   listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -86,12 +162,12 @@ void Relay::accept() {
     noDelay(server);
     Held held(lock);
     sockets.insert(sockets.end(), {client, server});
-    threads.emplace_back([this, client, server] { carry(client, server, up); });
-    threads.emplace_back([this, client, server] { carry(server, client, down); });
+    threads.emplace_back([this, client, server] { carry(client, server, up, true); });
+    threads.emplace_back([this, client, server] { carry(server, client, down, false); });
   }
 }
 
-void Relay::carry(int from, int to, std::atomic<std::uint64_t>& count) {
+void Relay::carry(int from, int to, std::atomic<std::uint64_t>& count, bool toServer) {
   // What was read and when it may go on, sent as soon as it is due, while
   // reading goes on: the delay holds each chunk, it does not slow the flow.
   using Clock = std::chrono::steady_clock;
@@ -100,6 +176,7 @@ void Relay::carry(int from, int to, std::atomic<std::uint64_t>& count) {
     std::string bytes;
   };
   std::deque<Chunk> waiting;
+  SmbFrames frames;
   bool open = true;
   char buffer[65536];
   while (open || !waiting.empty()) {
@@ -113,7 +190,11 @@ void Relay::carry(int from, int to, std::atomic<std::uint64_t>& count) {
       if (poll(&in, 1, timeout) > 0) {
         const ssize_t got = recv(from, buffer, sizeof buffer, 0);
         if (got <= 0) open = false;
-        else waiting.push_back({Clock::now() + std::chrono::milliseconds(delayMs), std::string(buffer, got)});
+        else {
+          waiting.push_back({Clock::now() + std::chrono::milliseconds(delayMs), std::string(buffer, got)});
+          frames.feed(buffer, static_cast<std::size_t>(got),
+                      [&](const std::string& message) { tally(message, toServer); });
+        }
       }
     } else if (timeout > 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(timeout));

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,7 +18,9 @@ namespace tolvane::test {
 // mounted through it answers a round trip in twice that. It counts the bytes
 // it carries each way. Each connection it accepts gets one to the server and
 // two threads, one a direction; everything stops, and every socket closes,
-// when the relay goes. Counters may be read from any thread.
+// when the relay goes. Where the stream is SMB2's (Samba), it also counts
+// the messages each way, so a benchmark can tell round trips, not only
+// bytes. Counters may be read from any thread.
 class Relay {
  public:
   Relay(int serverPort, int delayMs);
@@ -31,18 +34,31 @@ class Relay {
   std::uint64_t toServer() const { return up; }
   std::uint64_t toClient() const { return down; }
 
+  // The SMB2 messages carried so far: requests to the server (each command
+  // of a compound counted) and replies back (an interim "pending" reply
+  // too), each request's command by its number (5 create, 6 close, 8 read,
+  // 16 query info...), and the lengths its reads asked for.
+  struct Smb {
+    std::uint64_t requests = 0, replies = 0;
+    std::map<int, std::uint64_t> commands;
+    std::map<std::uint32_t, std::uint64_t> readLengths;
+  };
+  Smb smb() const EXCLUDES(lock);
+
  private:
   void accept();
-  void carry(int from, int to, std::atomic<std::uint64_t>& count);
+  void carry(int from, int to, std::atomic<std::uint64_t>& count, bool toServer);
+  void tally(const std::string& message, bool toServer) EXCLUDES(lock);
 
   const int serverPort;
   const int delayMs;
   int listener = -1;
   std::atomic<bool> stopping{false};
   std::atomic<std::uint64_t> up{0}, down{0};
-  Mutex lock;
+  mutable Mutex lock;
   std::vector<int> sockets GUARDED_BY(lock);
   std::vector<std::thread> threads GUARDED_BY(lock);
+  Smb counted GUARDED_BY(lock);
   std::thread acceptor;
 };
 
