@@ -100,10 +100,9 @@ void consider(Search& search, std::int64_t offset, std::int64_t length, int orie
 // of equally long ones, when it is better than what was kept: what keeping
 // each in turn would keep, reading the frames of no more than it must.
 void settle(Search& search) {
-  std::stable_sort(search.met.begin(), search.met.end(),
-                   [](const Search::Candidate& a, const Search::Candidate& b) {
-                     return a.preview.length < b.preview.length;
-                   });
+  std::stable_sort(search.met.begin(), search.met.end(), [](const Search::Candidate& a, const Search::Candidate& b) {
+    return a.preview.length < b.preview.length;
+  });
   for (const Search::Candidate& candidate : search.met) {
     if (search.best && !search.better(candidate.preview)) break;
     const Preview& p = candidate.preview;

@@ -278,19 +278,24 @@ TEST(CompactPrint, EachRawKindGivesThePrintEarlierVersionsStored) {
   facts.model = "Camera";
   facts.dateTimeOriginal = "2024:05:06 07:08:09";
   const std::map<std::string, std::string> stored = {
-      {"NEF", "091e2c20bb0dae1b980b030b8c7f7dc207397824c5dfd3c0c1fbde6776330f53"},
-      {"DNG", "091e2c20bb0dae1b980b030b8c7f7dc607397824cd9fdbc0c1fbcc67f4330f53"},
-      {"CR2", "091e2c20bb0dae1b980b030b8c7f7dc607397824cd9fdbc0c1fbcc27f6330f53"},
-      {"ARW", "091e2c20bb0dae1b980b030b8c7f7dc607397824cd9fdbc0c1fbcc27f6330f53"},
-      {"PEF", "091e2c20bb0dae1b980b030b8c7f7dc607397824cd9fdbc0c1fbcc27f6330f53"},
-      {"RAF", "091e2c20bb0dae1b980b030b8c7f7dc607397824cd9fdbc0c1fbcc27f6330f53"},
-      {"CR3", "091e2c20bb0dae1b980b030b8c7f7dc607397824cd9fdbc0c1fbcc27f6330f53"},
-      {"ORF", "091e2c20bb0dae1b980b030b8c7f7dc607397824cd9fdbc0c1fbcc27f6330f53"},
-      {"RW2", "091e2c20bb0dae1b980b030b8c7f7dc607397824cd9fdbc0c1fbcc27f6330f53"},
+      {"NEF", "00827060f8e893dfa92fdf4931e26925b1cdfa28daa9549e76e750ad9c342f0b"},
+      {"DNG", "04827064f84893dea92fdd4b71a27927b9cdd23dcaa9549e76e7502d9c342b0b"},
+      {"CR2", "400a706551e091dff90a5fc339e63d6034c5fa157aad54ef22f758ad7e06ad01"},
+      {"ARW", "400a706551e091dff90a5fc339e63d6034c5fa157aad54ef22f758ad7e06ad01"},
+      {"PEF", "400a706551e091dff90a5fc339e63d6034c5fa157aad54ef22f758ad7e06ad01"},
+      {"RAF", "400a706551e091dff90a5fc339e63d6034c5fa157aad54ef22f758ad7e06ad01"},
+      {"CR3", "400a706551e091dff90a5fc339e63d6034c5fa157aad54ef22f758ad7e06ad01"},
+      {"ORF", "400a706551e091dff90a5fc339e63d6034c5fa157aad54ef22f758ad7e06ad01"},
+      {"RW2", "400a706551e091dff90a5fc339e63d6034c5fa157aad54ef22f758ad7e06ad01"},
   };
+  // Drawn from whole numbers alone, so that every compiler draws the same.
+  QImage scene(960, 640, QImage::Format_RGB32);
+  for (int y = 0; y < scene.height(); ++y)
+    for (int x = 0; x < scene.width(); ++x)
+      scene.setPixel(x, y, qRgb(x * 255 / 959, (x / 120 + y / 160) % 2 * 160 + y / 8, (x * x + 3 * y * x) / 97 % 200));
   for (const RawKindFacts& kind : rawKinds()) {
     const std::string path = dir / (std::string("raw.") + kind.extension);
-    writeFile(path, cameraRaw(kind.kind, sceneOriginal(3), facts, 640));
+    writeFile(path, cameraRaw(kind.kind, scene, facts, 640));
     const auto print = PrintMaker::make(path).print;
     ASSERT_TRUE(print) << kind.extension;
     EXPECT_EQ(QByteArray::fromStdString(print->stored()).toHex().toStdString(), stored.at(kind.extension))
@@ -310,7 +315,8 @@ TEST(CompactPrint, EveryColourGivesTheLightnessAJpegDecoderGives) {
     rgb[c * 3 + 2] = static_cast<std::uint8_t>(c);
   }
   const auto expected = [&](std::size_t c) {
-    return static_cast<std::uint8_t>((19595 * rgb[c * 3] + 38470 * rgb[c * 3 + 1] + 7471 * rgb[c * 3 + 2] + 32768) >> 16);
+    return static_cast<std::uint8_t>((19595 * rgb[c * 3] + 38470 * rgb[c * 3 + 1] + 7471 * rgb[c * 3 + 2] + 32768) >>
+                                     16);
   };
   // All of them at once, then runs starting and ending at every place
   // within 16 pixels.
