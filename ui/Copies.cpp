@@ -78,11 +78,13 @@ Copies::Copies(Model& model, const Match& match, QWidget* parent) : Box(parent) 
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Fewer than five rows always fit. Left to show itself as needed, the bar
+  // would stand beside them until the rows' first layout hid it again.
+  const int n = static_cast<int>(match.copies.size());
+  scroll_->setVerticalScrollBarPolicy(n < 5 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
   scroll_->viewport()->setAutoFillBackground(false);
   scroll_->setWidget(rows);
   rows->setAutoFillBackground(false);
-  const int n = static_cast<int>(match.copies.size());
   scroll_->setFixedHeight(n < 5 ? n * rowHeight() + (n - 1) * rowGap : tallest());
 
   auto* column = new QVBoxLayout(this);

@@ -481,7 +481,7 @@ class ResultViewTest : public QObject, StagedWindow {
 
   void copiesSayHowManyAndScrollFromFive() {
     const std::string raw = file("card/A.jpg");
-    for (const int n : {1, 3, 7}) {
+    for (const int n : {1, 2, 3, 7}) {
       std::vector<Copy> copies;
       for (int i = 0; i < n; ++i) copies.push_back(copyAt(i + 1, "Card", raw));
       show(Answer(shotAt(taken), {matchOf("A.RAF", Sureness::sure, copies)}));
@@ -491,6 +491,9 @@ class ResultViewTest : public QObject, StagedWindow {
                n == 1 ? QString("One copy, 25.3 MB") : QString("%1 copies, 25.3 MB each").arg(n));
       QCOMPARE(panel->findChildren<QWidget*>("copy").size(), n);
       QVERIFY(panel->scroll()->height() <= (n < 5 ? 28 * n : 124));
+      // Asked at once, before any later layout could hide a bar that was
+      // shown beside rows that fit.
+      QCOMPARE(panel->scroll()->verticalScrollBar()->isVisible(), n >= 5);
       if (n == 7) {
         snap("result-seven-copies");
         QVERIFY(panel->scroll()->verticalScrollBar()->maximum() > 0);
