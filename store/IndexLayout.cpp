@@ -11,6 +11,8 @@ const char* const IndexLayout::filesTable =
 const char* const IndexLayout::modelsTable =
     "CREATE TABLE IF NOT EXISTS models (id INTEGER PRIMARY KEY, name TEXT UNIQUE)";
 
+const char* const IndexLayout::folderIndex = "CREATE INDEX IF NOT EXISTS f_dir ON files(dir)";
+
 const char* const IndexLayout::deliveredTable =
     "CREATE TABLE IF NOT EXISTS delivered (vol TEXT, folder TEXT, name TEXT, PRIMARY KEY (vol, folder, name)) "
     "WITHOUT ROWID";

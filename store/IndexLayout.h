@@ -45,6 +45,8 @@ constexpr int current = reprinted;
 // text, or, from an older file, a text that is no valid time, kept as it was.
 extern const char* const filesTable;
 extern const char* const modelsTable;
+// The index of each folder's files.
+extern const char* const folderIndex;
 // The files copy-outs made: the drive and the folder on it that a copy-out
 // wrote into, and the name it gave each file there.
 extern const char* const deliveredTable;

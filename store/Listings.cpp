@@ -236,18 +236,37 @@ void PhotoIndex::save(const std::vector<Listing>& listings, const std::string& v
   struct Known {
     std::int64_t id, size, mtime, kind;
   };
+  // Held for the whole save, so that a first fill neither begins nor ends in
+  // the middle of it.
+  Held fill(fillLock);
+  FoldersUnindexed* const unindexed = foldersUnindexed ? &*foldersUnindexed : nullptr;
+  bool indexedAgain = false;
   db.transaction([&] {
     std::int64_t raws = 0;  // raws added less raws removed, for the drive's count
     FileInserts inserts(db);
-    // A new folder's rows need no reading (on a first read no folder's do):
-    // its id is above every folder id and every row's folder there was when
-    // the transaction began, which holds the file's one write lock, so the
-    // only rows it can hold are those the transaction gave it.
+    // Without the folder index, a folder's rows are read only where this
+    // connection gave it some in the fill: the index was empty when the fill
+    // began, and no other connection has written since, so no other rows
+    // can be there. Once one has, the folder index is built here, and the
+    // rest of the fill keeps it up to date.
+    bool trusted = false;
+    if (unindexed) {
+      trusted = othersVersion() == unindexed->version;
+      if (!trusted) db.run(IndexLayout::folderIndex);
+      indexedAgain = !trusted;
+    }
+    // Otherwise a new folder's rows need no reading (on a first read no
+    // folder's do): its id is above every folder id and every row's folder
+    // there was when the transaction began, which holds the file's one write
+    // lock, so the only rows it can hold are those the transaction gave it.
     const std::int64_t madeBefore =
-        db.rows("SELECT max(ifnull((SELECT max(id) FROM dirs),0), ifnull((SELECT max(dir) FROM files),0))", {},
-                [](const Database::Row& r) { return r.int64(0); })
-            .at(0);
-    std::unordered_set<std::int64_t> given;  // new folders given rows so far
+        trusted ? 0
+                : db.rows("SELECT max(ifnull((SELECT max(id) FROM dirs),0), ifnull((SELECT max(dir) FROM files),0))",
+                          {}, [](const Database::Row& r) { return r.int64(0); })
+                      .at(0);
+    std::unordered_set<std::int64_t> givenHere;
+    // New folders given rows so far.
+    std::unordered_set<std::int64_t>& given = trusted ? unindexed->given : givenHere;
     for (const Listing& listing : listings) {
       const auto ids = db.rows(
           "INSERT INTO dirs (vol,path,mtime,began,size) VALUES (?,?,?,?,?) ON CONFLICT(vol,path) DO UPDATE SET "
@@ -291,6 +310,7 @@ void PhotoIndex::save(const std::vector<Listing>& listings, const std::string& v
     inserts.flush();
     if (raws != 0) db.run("UPDATE volumes SET raws=raws+? WHERE id=?", {raws, vol});
   });
+  if (indexedAgain) foldersUnindexed.reset();
 }
 
 void PhotoIndex::removeDirs(const std::vector<std::int64_t>& ids) {

@@ -20,22 +20,25 @@ const char* const schema[] = {
     IndexLayout::modelsTable,
 };
 
-// The folder index, and the capture-time index, which a read never fills.
-const char* const folderAndCaptureIndexes[] = {
-    "CREATE INDEX IF NOT EXISTS f_dir ON files(dir)",
-    "CREATE INDEX IF NOT EXISTS f_cap ON files(captured) WHERE kind < " SQL_KIND_JPEG " AND captured > 0",
-};
+// The capture-time index, which a read never fills.
+const char* const captureIndex =
+    "CREATE INDEX IF NOT EXISTS f_cap ON files(captured) WHERE kind < " SQL_KIND_JPEG " AND captured > 0";
 
-// The lookup indexes a first fill of an empty index leaves out and builds
-// once at its end (FirstFill); an index left without them by a crash in the
-// middle gets them back here, on its next open. Days and modification times
-// are looked up only for files whose capture time was never read (a file
-// with a known time is found by that time), so only those are in them.
+// The indexes a first fill of an empty index leaves out and builds once at
+// its end (FirstFill); an index left without them by a crash in the middle
+// gets them back here, on its next open. The folder index is among them: a
+// read lists its folders in another order than it met them, and so gave them
+// their ids, so each folder's rows went into the middle of that index, which
+// cost a first read as much again as inserting the rows. Days and
+// modification times are looked up only for files whose capture time was
+// never read (a file with a known time is found by that time), so only those
+// are in them.
 struct LookupIndex {
   const char* name;
   const char* create;
 };
 const LookupIndex lookupIndexes[] = {
+    {"f_dir", IndexLayout::folderIndex},
     {"f_key", "CREATE INDEX IF NOT EXISTS f_key ON files(key)"},
     {"f_day", "CREATE INDEX IF NOT EXISTS f_day ON files(day) WHERE kind < " SQL_KIND_JPEG " AND captured IS NULL"},
     {"f_mtime",
@@ -119,7 +122,7 @@ PhotoIndex::PhotoIndex(const std::string& path, bool readOnly)
 
     IndexLayout::stepUp(db, version);
 
-    for (const char* statement : folderAndCaptureIndexes) db.run(statement);
+    db.run(captureIndex);
     createLookupIndexes(db);
     createPrints();
     listWithTheseExtensions(db);
@@ -204,11 +207,14 @@ PhotoIndex::FirstFill::FirstFill(PhotoIndex& index) : index(index) {
   }
   try {
     Database& db = index.db;
+    std::int64_t version = 0;
     db.transaction([&] {
       if (!db.rows("SELECT 1 FROM files LIMIT 1", {}, [](const Database::Row&) { return 0; }).empty()) return;
       for (const LookupIndex& lookup : lookupIndexes) db.run(std::string("DROP INDEX IF EXISTS ") + lookup.name);
+      version = index.othersVersion();
       joined = true;
     });
+    if (joined) index.foldersUnindexed = FoldersUnindexed{version, {}};
   } catch (const DBError&) {
     joined = false;  // the indexes stay and are kept up to date row by row
   }
@@ -228,6 +234,9 @@ PhotoIndex::FirstFill::FirstFill(PhotoIndex& index) : index(index) {
 PhotoIndex::FirstFill::~FirstFill() {
   Held held(index.fillLock);
   if (!joined || --index.filling > 0) return;
+  // Should the build fail, saves read each folder's rows back as they would
+  // with the folder index: slower without it, never wrong.
+  index.foldersUnindexed.reset();
   try {
     index.db.transaction([&] { createLookupIndexes(index.db); }, Database::Commit::copiedLater);
   } catch (const DBError&) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -67,11 +68,12 @@ class PhotoIndex {
 
   // A first read into an index that holds no file yet, from construction to
   // destruction. While any FirstFill that found the index empty lives (later
-  // ones join it, so several drives can be read at once), the lookup indexes
-  // by key, day and modification time are left out (the folder index and the
-  // capture-time index, which a read never fills, stay); the last
-  // one to end builds them in one pass each, which costs much less than
-  // keeping them up to date row by row. Meanwhile the connection runs with
+  // ones join it, so several drives can be read at once), the indexes by
+  // folder, key, day and modification time are left out (the capture-time
+  // index, which a read never fills, stays); the last one to end builds them
+  // in one pass each, which costs much less than keeping them up to date row
+  // by row. Should another connection write meanwhile, the next save builds
+  // the folder index at once. Meanwhile the connection runs with
   // the lean page cache, which also bounds those sorts, so the fill's memory
   // does not grow with the drive. Lookups meanwhile answer the same,
   // only slower. A crash in between leaves a sound file without those
@@ -120,7 +122,7 @@ class PhotoIndex {
 
   // Folders and files, for the scanner. `save` stores a batch completely or not at all.
   std::map<std::string, Dir> dirs(const std::string& vol);
-  void save(const std::vector<Listing>& listings, const std::string& vol);
+  void save(const std::vector<Listing>& listings, const std::string& vol) EXCLUDES(fillLock);
   void removeDirs(const std::vector<std::int64_t>& ids);
 
   // Lookups, for the raw finder. Only byKey with `jpeg` true returns JPEGs.
@@ -224,6 +226,14 @@ class PhotoIndex {
   std::int64_t printsRead GUARDED_BY(printsLock) = 0;  // the file's data version (others' writes) when read
   Mutex fillLock;                                      // taken before the lock of `db`
   int filling GUARDED_BY(fillLock) = 0;                // FirstFills alive that found the index empty or joined one
+  // While a fill leaves the folder index out: the others' version of the
+  // file (othersVersion) when it began, and the folders this connection has
+  // given rows since, the only ones that can hold any while that version stays.
+  struct FoldersUnindexed {
+    std::int64_t version = 0;
+    std::unordered_set<std::int64_t> given;
+  };
+  std::optional<FoldersUnindexed> foldersUnindexed GUARDED_BY(fillLock);
 };
 
 }  // namespace tolvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -276,6 +277,78 @@ TEST_F(ListingsTest, ANewFolderEndsWithExactlyTheRowsOfItsListingWhoeverMadeItsI
   EXPECT_EQ(rowsOfA(), 2);
   EXPECT_EQ(names(index.byKey("GONE", false)), std::vector<std::string>{});
   EXPECT_EQ(only(index.byKey("A", false)).relative(), "a/A.RAF");
+}
+
+// A first fill into an empty index leaves the folder index out and reads
+// back only the folders it gave rows itself, which holds only while no other
+// connection writes: each case ends with exactly the rows of each folder's
+// last listing, during the fill and after it.
+TEST(FirstFillListings, AFolderEndsWithExactlyTheRowsOfItsLastListingWhoeverWroteMeanwhile) {
+  const Listing ab{"a", 1, {raw("A.RAF", "A"), raw("B.RAF", "B")}, {}};
+  const Listing b{"a", 2, {raw("B.RAF", "B")}, {}};
+  const Listing top{"", 1, {}, {"a"}};
+  struct Case {
+    const char* what;
+    std::function<void(PhotoIndex&, Database&)> steps;
+    std::vector<std::string> rowsOfA;
+  };
+  const auto oldRowOfA = [](Database& side) {
+    side.run("INSERT OR IGNORE INTO dirs (vol,path,mtime) VALUES ('u1','a',0)");
+    side.run("INSERT INTO files (dir,name,key,kind,size,mtime,day) VALUES "
+             "((SELECT id FROM dirs WHERE path='a'),'OLD.RAF','OLD',1,1,1,0)");
+    side.run("UPDATE volumes SET raws=raws+1 WHERE id='u1'");
+  };
+  const std::vector<Case> cases{
+      {"listed again in a later batch", [&](PhotoIndex& index, Database&) {
+         index.save({ab}, "u1");
+         index.save({b}, "u1");
+       }, {"B.RAF"}},
+      {"listed twice in one batch", [&](PhotoIndex& index, Database&) { index.save({ab, b}, "u1"); }, {"B.RAF"}},
+      {"met as a sub-folder, then listed twice", [&](PhotoIndex& index, Database&) {
+         index.save({top}, "u1");
+         index.save({ab}, "u1");
+         index.save({b}, "u1");
+       }, {"B.RAF"}},
+      {"rows another connection wrote before the folder was listed", [&](PhotoIndex& index, Database& side) {
+         index.save({top}, "u1");
+         oldRowOfA(side);
+         index.save({ab}, "u1");
+       }, {"A.RAF", "B.RAF"}},
+      {"rows another connection wrote before the fill's first save", [&](PhotoIndex& index, Database& side) {
+         oldRowOfA(side);
+         index.save({b}, "u1");
+       }, {"B.RAF"}},
+      {"another connection wrote elsewhere between two listings", [&](PhotoIndex& index, Database& side) {
+         index.save({ab}, "u1");
+         side.run("UPDATE volumes SET name='Card' WHERE id='u1'");
+         index.save({b}, "u1");
+       }, {"B.RAF"}},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    PhotoIndex index{dir / "index.db"};
+    Database side{dir / "index.db"};
+    Drive drive;
+    drive.id = "u1";
+    index.saveDrive(drive);
+    const auto rowsOfA = [&] {
+      return side.rows("SELECT name FROM files WHERE dir=(SELECT id FROM dirs WHERE path='a') ORDER BY name", {},
+                       [](const Database::Row& r) { return r.str(0); });
+    };
+    {
+      PhotoIndex::FirstFill fill(index);
+      c.steps(index, side);
+      EXPECT_EQ(rowsOfA(), c.rowsOfA) << c.what;
+      EXPECT_EQ(names(index.undated(index.dirs("u1")["a"].id)), c.rowsOfA) << c.what;
+    }
+    EXPECT_EQ(rowsOfA(), c.rowsOfA) << c.what;
+    EXPECT_EQ(side.rows("PRAGMA integrity_check", {}, [](const Database::Row& r) { return r.str(0); }),
+              std::vector<std::string>{"ok"})
+        << c.what;
+    EXPECT_EQ(names(index.byKey("B", false)), std::vector<std::string>{"B.RAF"}) << c.what;
+    EXPECT_EQ(index.rawCounts(), (std::map<std::string, std::int64_t>{{"u1", 1 + (c.rowsOfA.size() == 2)}}))
+        << c.what;
+  }
 }
 
 TEST_F(ListingsTest, ABatchWithAFailingInsertStoresNoneOfItsListings) {

@@ -419,14 +419,15 @@ TEST_F(PhotoIndexTest, AFirstFillOfAnEmptyIndexBuildsTheLookupIndexesWhenTheLast
   index.saveDrive(drive("u1", "Card"));
   {
     PhotoIndex::FirstFill first(index);
-    EXPECT_EQ(indexes(), (std::vector<std::string>{"f_cap", "f_dir"}));
+    EXPECT_EQ(indexes(), (std::vector<std::string>{"f_cap"}));
     index.save({{"", 1.0, {{"DSCF7522.RAF", "DSCF7522", Kind::raw, 1, 1, 20200312}}, {}}}, "u1");
     {
       PhotoIndex::FirstFill second(index);  // joins, though the index is no longer empty
     }
-    EXPECT_EQ(indexes(), (std::vector<std::string>{"f_cap", "f_dir"}));
+    EXPECT_EQ(indexes(), (std::vector<std::string>{"f_cap"}));
     // Lookups answer the same meanwhile.
     EXPECT_EQ(index.byKey("DSCF7522", false).size(), 1u);
+    EXPECT_EQ(index.undated(index.dirs("u1")[""].id).size(), 1u);
     EXPECT_EQ(index.byDay(20200312).size(), 1u);
   }
   EXPECT_EQ(indexes(), all);
