@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace tolvane {
 
@@ -32,8 +33,31 @@ std::int64_t ByteReader::length() const {
   return fstat(fd_, &st) == 0 ? st.st_size : 0;
 }
 
+namespace {
+
+// Pages of the readers closed on this thread, kept for the next ones: one
+// photograph read after another would otherwise take fresh memory from the
+// system for its pages and give it back, clearing each page on the way (a
+// third of a print's time). A few, so a thread holds little memory for it.
+constexpr std::size_t sparePages = 3;
+thread_local std::vector<std::string> spares;
+
+std::string newPage() {
+  if (spares.empty()) return std::string(ByteReader::pageSize, '\0');
+  std::string page = std::move(spares.back());
+  spares.pop_back();
+  page.resize(ByteReader::pageSize);
+  return page;
+}
+
+}  // namespace
+
 ByteReader::~ByteReader() {
   if (fd_ >= 0) ::close(fd_);
+  for (auto& [n, page] : pages_) {
+    if (spares.size() >= sparePages) break;
+    if (page.capacity() >= pageSize) spares.push_back(std::move(page));
+  }
 }
 
 // Fills `page` (sized to a whole page) from `offset`, and cuts it to what the
@@ -65,7 +89,7 @@ void ByteReader::fill(std::string& page, std::int64_t offset) const {
 const std::string& ByteReader::load(std::int64_t n) {
   auto cached = pages_.find(n);
   if (cached != pages_.end()) return cached->second;
-  std::string page(pageSize, '\0');
+  std::string page = newPage();
   fill(page, n * pageSize);
   if (pages_.size() > 64) pages_.clear();
   return pages_.emplace(n, std::move(page)).first->second;

@@ -17,7 +17,9 @@ namespace tolvane {
 // library handed out).
 //
 // At most 65 pages are kept: loading a page when more than 64 are cached
-// empties the cache first. One request is capped at 4,000,000 bytes.
+// empties the cache first. One request is capped at 4,000,000 bytes. A
+// reader closed leaves up to three of its pages' memory to the next reader
+// opened on the same thread.
 //
 // One thread at a time may use a reader. Failures are not reported: a range
 // that cannot be read gives nothing.

@@ -7,6 +7,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The method. What an export keeps of its raw's preview is the coarse
 // layout of light and dark; what it changes is the size, the compression
 // artefacts, the tone curve and a little at the borders. So the picture is
@@ -58,6 +62,32 @@ const std::array<float, grid * grid>& cosines() {
   return table;
 }
 
+// The sum of line[from] to line[to - 1], of a line `width` pixels long: an
+// integer, exact whatever the order of its terms, so added 16 pixels at a
+// time where the processor can.
+int pixelSum(const std::uint8_t* line, int from, int to, int width) {
+  int sum = 0;
+  int i = from;
+#if defined(__SSE2__)
+  // 16 bytes of ones, then 16 of zeros: the 16 from the (16 - n)th keep n
+  // pixels.
+  alignas(16) static const std::uint8_t ones[32] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                                    255, 255, 255, 255, 255, 255, 255, 255};
+  const auto added = [](__m128i pixels) {
+    const __m128i halves = _mm_sad_epu8(pixels, _mm_setzero_si128());
+    return _mm_cvtsi128_si32(halves) + _mm_cvtsi128_si32(_mm_srli_si128(halves, 8));
+  };
+  for (; i + 16 <= to; i += 16) sum += added(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i)));
+  // The last few through a mask, where 16 bytes from them lie inside the line.
+  if (i < to && i + 16 <= width) {
+    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ones + 16 - (to - i)));
+    return sum + added(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i)), mask));
+  }
+#endif
+  for (; i < to; ++i) sum += line[i];
+  return sum;
+}
+
 // The mean of each cell of the grid over the central 90 percent: each
 // row's cells averaged, then those averaged down the rows.
 std::array<float, grid * grid> cells(const std::uint8_t* grey, int width, int height, std::ptrdiff_t stride) {
@@ -68,16 +98,10 @@ std::array<float, grid * grid> cells(const std::uint8_t* grey, int width, int he
   for (int c = 0; c <= grid; ++c) x[c] = left + c * w / grid;
   std::array<float, grid> widths{};
   for (int c = 0; c < grid; ++c) widths[c] = static_cast<float>(x[c + 1] - x[c]);
-  std::vector<int> running(static_cast<std::size_t>(width) + 1);  // the sum of a row's pixels before each
   for (int row = 0; row < h; ++row) {
     const std::uint8_t* line = grey + (top + row) * stride;
-    int sum = 0;
-    for (int i = left; i < x[grid]; ++i) running[i] = sum, sum += line[i];
-    running[x[grid]] = sum;
-    std::array<int, grid> sums{};
-    for (int c = 0; c < grid; ++c) sums[c] = running[x[c + 1]] - running[x[c]];
     float* out = across.data() + row * grid;
-    for (int c = 0; c < grid; ++c) out[c] = static_cast<float>(sums[c]) / widths[c];
+    for (int c = 0; c < grid; ++c) out[c] = static_cast<float>(pixelSum(line, x[c], x[c + 1], width)) / widths[c];
   }
   std::array<float, grid * grid> out{};
   for (int r = 0; r < grid; ++r) {
@@ -143,6 +167,28 @@ const std::array<float, grid * grid>& cosinesByX() {
   return table;
 }
 
+// 32 sums added up side by side: into[u] is the sum over i < 32, rising, of
+// factors[i] times terms[i * grid + u], each product rounded and added one
+// at a time, as plain float arithmetic does. The sums stay in vector
+// registers, four to a vector, for all their terms.
+void sumsAcross(const float* factors, const float* terms, float* into) {
+  using Lanes = float __attribute__((vector_size(16)));
+  constexpr int vectors = grid / 4;
+  Lanes sums[vectors]{};
+  for (int i = 0; i < grid; ++i) {
+    const float factor = factors[i];
+    const Lanes f = {factor, factor, factor, factor};
+    const float* t = terms + i * grid;
+#pragma GCC unroll 8
+    for (int k = 0; k < vectors; ++k) {
+      Lanes term;
+      std::memcpy(&term, t + 4 * k, sizeof term);
+      sums[k] += f * term;
+    }
+  }
+  std::memcpy(into, sums, sizeof sums);
+}
+
 }  // namespace
 
 std::optional<CompactPrint> CompactPrint::of(const std::uint8_t* grey, int width, int height, std::ptrdiff_t stride,
@@ -157,28 +203,14 @@ std::optional<CompactPrint> CompactPrint::of(const std::uint8_t* grey, int width
   // each needed v and each u, the sum of those over rows. Each sum is added
   // up in the order of its terms, x and then y rising, as a plain loop over
   // them would: the same bits as ever, so that prints stored earlier compare
-  // right. The loops run over the sums side by side (32 of them, which the
-  // processor adds several at a time), not over the terms of one sum, each of
-  // which would wait for the one before.
+  // right. The 32 sums of a row (or of a v) are added side by side, held in
+  // the processor's vector registers for the whole of their terms, not
+  // stored and loaded again for each term.
   const int vs = f.highest + 1;
-  std::array<float, grid * grid> rows{};  // [y * grid + u]
-  for (int y = 0; y < grid; ++y) {
-    float* row = rows.data() + y * grid;
-    for (int x = 0; x < grid; ++x) {
-      const float l = lightness[y * grid + x];
-      const float* c = cosAcross.data() + x * grid;
-      for (int u = 0; u < grid; ++u) row[u] += l * c[u];
-    }
-  }
-  std::array<float, grid * grid> both{};  // [v * grid + u]
-  for (int y = 0; y < grid; ++y) {
-    const float* row = rows.data() + y * grid;
-    for (int v = 0; v < vs; ++v) {
-      float* out = both.data() + v * grid;
-      const float c = cos[v * grid + y];
-      for (int u = 0; u < grid; ++u) out[u] += row[u] * c;
-    }
-  }
+  std::array<float, grid * grid> rows;  // [y * grid + u]
+  for (int y = 0; y < grid; ++y) sumsAcross(lightness.data() + y * grid, cosAcross.data(), rows.data() + y * grid);
+  std::array<float, grid * grid> both;  // [v * grid + u], for v < vs
+  for (int v = 0; v < vs; ++v) sumsAcross(cos.data() + v * grid, rows.data(), both.data() + v * grid);
   std::array<float, bits> coefficients{};
   for (int n = 0; n < bits; ++n) coefficients[n] = both[f.uv[n].second * grid + f.uv[n].first];
 

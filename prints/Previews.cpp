@@ -1,5 +1,6 @@
 #include "prints/Previews.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -57,6 +58,14 @@ struct Search {
   // An Olympus raw's, whose maker note holds its pictures: only then is the
   // EXIF IFD read.
   bool olympus = false;
+  // The JPEGs met while looking for the smallest, in the order met, their
+  // frames not yet read (`framed` once they are): only the shortest are
+  // read, by `settle`, so the longer previews' pages are never loaded.
+  struct Candidate {
+    Preview preview;
+    bool framed = false;
+  };
+  std::vector<Candidate> met{};
 
   bool better(const Preview& found) const {
     if (!best) return true;
@@ -67,16 +76,44 @@ struct Search {
   }
 };
 
+// The candidate with its size, when it is a JPEG big enough for a print.
+std::optional<Preview> framed(ByteReader& reader, std::int64_t offset, std::int64_t length, int orientation) {
+  const auto size = frame(reader, offset, length);
+  if (!size || size->first < smallestSide || size->second < smallestSide) return std::nullopt;
+  return Preview{offset, length, orientation, size->first, size->second};
+}
+
 // Keeps the candidate when it is a JPEG big enough for a print and better
-// than what was kept.
+// than what was kept; when looking for the smallest, notes it for `settle`.
 void consider(Search& search, std::int64_t offset, std::int64_t length, int orientation) {
   if (offset < 0 || length <= 0 || length > (search.largest ? largestShown : largest)) return;
-  if (!search.largest && search.best && search.best->length <= length) return;
-  if (search.largest && offset + length > search.reader.length()) return;
-  const auto size = frame(search.reader, offset, length);
-  if (!size || size->first < smallestSide || size->second < smallestSide) return;
-  const Preview found{offset, length, orientation, size->first, size->second};
-  if (search.better(found)) search.best = found;
+  if (!search.largest) {
+    search.met.push_back({Preview{offset, length, orientation}});
+    return;
+  }
+  if (offset + length > search.reader.length()) return;
+  const std::optional<Preview> found = framed(search.reader, offset, length, orientation);
+  if (found && search.better(*found)) search.best = found;
+}
+
+// Keeps the shortest JPEG met that is big enough for a print, the first met
+// of equally long ones, when it is better than what was kept: what keeping
+// each in turn would keep, reading the frames of no more than it must.
+void settle(Search& search) {
+  std::stable_sort(search.met.begin(), search.met.end(), [](const Search::Candidate& a, const Search::Candidate& b) {
+    return a.preview.length < b.preview.length;
+  });
+  for (const Search::Candidate& candidate : search.met) {
+    if (search.best && !search.better(candidate.preview)) break;
+    const Preview& p = candidate.preview;
+    const std::optional<Preview> found =
+        candidate.framed ? std::optional(p) : framed(search.reader, p.offset, p.length, p.orientation);
+    if (found) {
+      search.best = found;
+      break;
+    }
+  }
+  search.met.clear();
 }
 
 // Keeps an uncompressed RGB thumbnail of `width` x `height` when it fills a
@@ -261,9 +298,10 @@ void jpeg(Search& search, std::int64_t offset, std::int64_t length) {
     Search thumb{reader, false};
     orientation = tiff(thumb, segment.at + 10);
     if (search.largest) return false;
+    settle(thumb);
     // The thumbnail must lie inside the segment.
     if (thumb.best && thumb.best->offset + thumb.best->length <= segment.at + 2 + segment.length) {
-      if (search.better(*thumb.best)) search.best = thumb.best;
+      search.met.push_back({*thumb.best, true});
       thumbnail = true;
       return false;
     }
@@ -306,6 +344,7 @@ std::optional<Preview> find(ByteReader& reader, bool largest) {
       }
     }
   }
+  if (!largest) settle(search);
   return search.best;
 }
 

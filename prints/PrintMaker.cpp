@@ -2,12 +2,15 @@
 
 #include <jpeglib.h>
 
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 #include "base/Log.h"
 #include "capture/ByteReader.h"
@@ -34,7 +37,8 @@ void quiet(j_common_ptr, int) {}
 // Decodes into `grey` at 1/1, 1/2, 1/4 or 1/8 scale, lightness only (the
 // colour planes are not decoded at all). No C++ object with a destructor
 // lives across the jump back from an error.
-bool decode(const unsigned char* data, unsigned long size, std::vector<std::uint8_t>& grey, int& width, int& height) {
+bool decode(const unsigned char* data, unsigned long size, std::unique_ptr<std::uint8_t[]>& grey, int& width,
+            int& height) {
   jpeg_decompress_struct info;
   Failed error;
   info.err = jpeg_std_error(&error.manager);
@@ -63,9 +67,10 @@ bool decode(const unsigned char* data, unsigned long size, std::vector<std::uint
   jpeg_start_decompress(&info);
   width = static_cast<int>(info.output_width);
   height = static_cast<int>(info.output_height);
-  grey.resize(static_cast<std::size_t>(width) * height);
+  // Every row is written before it is read: no need to clear them first.
+  grey = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(width) * height);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = grey.data() + static_cast<std::size_t>(info.output_scanline) * width;
+    JSAMPROW row = grey.get() + static_cast<std::size_t>(info.output_scanline) * width;
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
@@ -106,26 +111,70 @@ std::optional<CompactPrint> ofBoxed(const std::uint8_t* grey, int width, int hei
                           height - top - bottom, width, orientation);
 }
 
+// `lightness`, pixel by pixel.
+void lightnessOfEach(const std::uint8_t* rgb, std::size_t pixels, std::uint8_t* grey) {
+  for (std::size_t i = 0; i < pixels; ++i, rgb += 3)
+    grey[i] = static_cast<std::uint8_t>((19595 * rgb[0] + 38470 * rgb[1] + 7471 * rgb[2] + 32768) >> 16);
+}
+
+#if defined(__x86_64__)
+// Four pixels' lightness from the 16 bytes at `from` (their first 12), to
+// the same bits: the green weight split in two halves so that each pair of
+// products fits the processor's 16-bit multiply-add, (red, green) by
+// (19595, 19235) and (green, blue) by (19235, 7471).
+__attribute__((target("ssse3"))) __m128i lightnessOfFour(const std::uint8_t* from) {
+  const __m128i redGreen = _mm_setr_epi8(0, -1, 1, -1, 3, -1, 4, -1, 6, -1, 7, -1, 9, -1, 10, -1);
+  const __m128i greenBlue = _mm_setr_epi8(1, -1, 2, -1, 4, -1, 5, -1, 7, -1, 8, -1, 10, -1, 11, -1);
+  const __m128i redGreenWeights = _mm_setr_epi16(19595, 19235, 19595, 19235, 19595, 19235, 19595, 19235);
+  const __m128i greenBlueWeights = _mm_setr_epi16(19235, 7471, 19235, 7471, 19235, 7471, 19235, 7471);
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  const __m128i sum = _mm_add_epi32(_mm_madd_epi16(_mm_shuffle_epi8(bytes, redGreen), redGreenWeights),
+                                    _mm_madd_epi16(_mm_shuffle_epi8(bytes, greenBlue), greenBlueWeights));
+  return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(32768)), 16);
+}
+
+// `lightness`, 16 pixels at a time. Every x86-64 made since 2006 has the
+// byte shuffle (SSSE3).
+__attribute__((target("ssse3"))) void lightnessOfSixteens(const std::uint8_t* rgb, std::size_t pixels,
+                                                          std::uint8_t* grey) {
+  std::size_t i = 0;
+  // The last of the four loads reads 4 bytes past its 12: two more pixels
+  // must follow the 16.
+  for (; i + 18 <= pixels; i += 16, rgb += 48) {
+    const __m128i low = _mm_packs_epi32(lightnessOfFour(rgb), lightnessOfFour(rgb + 12));
+    const __m128i high = _mm_packs_epi32(lightnessOfFour(rgb + 24), lightnessOfFour(rgb + 36));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(grey + i), _mm_packus_epi16(low, high));
+  }
+  lightnessOfEach(rgb, pixels - i, grey + i);
+}
+
+const auto lightnessOf = [] {
+  __builtin_cpu_init();  // it may run before the library's own start-up has
+  return __builtin_cpu_supports("ssse3") ? lightnessOfSixteens : lightnessOfEach;
+}();
+#else
+const auto lightnessOf = lightnessOfEach;
+#endif
+
 }  // namespace
 
 std::optional<CompactPrint> ofJpeg(std::string_view bytes, int orientation) {
-  std::vector<std::uint8_t> grey;
+  std::unique_ptr<std::uint8_t[]> grey;
   int width = 0, height = 0;
   if (!decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), grey, width, height))
     return std::nullopt;
-  return ofBoxed(grey.data(), width, height, orientation);
+  return ofBoxed(grey.get(), width, height, orientation);
 }
 
 std::optional<CompactPrint> ofRgb(std::string_view bytes, int width, int height, int orientation) {
   const std::size_t pixels = static_cast<std::size_t>(width) * height;
   if (width <= 0 || height <= 0 || bytes.size() < pixels * 3) return std::nullopt;
-  // The lightness a JPEG decoder gives of the same colours (ITU-R BT.601).
-  std::vector<std::uint8_t> grey(pixels);
-  const auto* rgb = reinterpret_cast<const unsigned char*>(bytes.data());
-  for (std::size_t i = 0; i < pixels; ++i, rgb += 3)
-    grey[i] = static_cast<std::uint8_t>((19595 * rgb[0] + 38470 * rgb[1] + 7471 * rgb[2] + 32768) >> 16);
-  return ofBoxed(grey.data(), width, height, orientation);
+  const auto grey = std::make_unique_for_overwrite<std::uint8_t[]>(pixels);
+  lightness(reinterpret_cast<const std::uint8_t*>(bytes.data()), pixels, grey.get());
+  return ofBoxed(grey.get(), width, height, orientation);
 }
+
+void lightness(const std::uint8_t* rgb, std::size_t pixels, std::uint8_t* grey) { lightnessOf(rgb, pixels, grey); }
 
 Made make(const std::string& path) {
   const auto reader = ByteReader::open(path, ByteReader::Use::ranges);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,5 +37,8 @@ Made make(ByteReader& reader, const std::string& path);
 std::optional<CompactPrint> ofJpeg(std::string_view bytes, int orientation = 1);
 // The print of `width` x `height` pixels of 8-bit RGB, row by row.
 std::optional<CompactPrint> ofRgb(std::string_view bytes, int width, int height, int orientation = 1);
+// The lightness that print is made from: what a JPEG decoder gives of the
+// same colours (ITU-R BT.601), one byte for each of `pixels` pixels of three.
+void lightness(const std::uint8_t* rgb, std::size_t pixels, std::uint8_t* grey);
 
 }  // namespace tolvane::PrintMaker

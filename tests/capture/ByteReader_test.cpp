@@ -1,6 +1,8 @@
 #include "capture/ByteReader.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -72,6 +74,44 @@ TEST(ByteReaderTest, CacheIsEmptiedWhenItHoldsMoreThanSixtyFourPages) {
   EXPECT_EQ(reader->bytes(0, 1), "a") << "65 pages are kept";
   ASSERT_EQ(reader->bytes(65 * 65536, 1), "b");  // the 66th page empties the cache
   EXPECT_EQ(reader->bytes(0, 1), "b");
+}
+
+// Readers one after another on a thread take over the pages of those
+// closed before: each still gives its own file's bytes and nothing past its
+// end, whatever the file before held, from a file, a client or memory.
+TEST(ByteReaderTest, AReaderAfterAnotherGivesOnlyItsOwnBytes) {
+  test::TempDir dir;
+  const std::string before = patterned(3 * 65536);
+  test::writeFile(dir / "before", before);
+  test::writeFile(dir / "short", "0123456789");
+  test::writeFile(dir / "after", std::string(65536 + 20, 'z'));
+  for (int round = 0; round < 2; ++round) {
+    {
+      const auto full = ByteReader::open(dir / "before", ByteReader::Use::ranges);
+      ASSERT_TRUE(full);
+      for (int page = 0; page < 3; ++page) ASSERT_EQ(full->bytes(page * 65536, 8), before.substr(page * 65536, 8));
+    }
+    const auto small = ByteReader::open(dir / "short", ByteReader::Use::ranges);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->bytes(0, 10), "0123456789");
+    EXPECT_EQ(small->bytes(5, 6), std::nullopt);
+    EXPECT_EQ(small->bytes(10, 1), std::nullopt);
+    EXPECT_EQ(small->window(), std::nullopt);
+    ByteReader client(ByteReader::Source{[](char* into, std::int64_t count, std::int64_t offset) -> std::int64_t {
+                                           if (offset >= 3) return 0;
+                                           const std::int64_t n = std::min<std::int64_t>(count, 3 - offset);
+                                           std::fill(into, into + n, 'c');
+                                           return n;
+                                         },
+                                         [] { return std::int64_t{3}; }},
+                      "client");
+    EXPECT_EQ(client.bytes(0, 3), "ccc");
+    EXPECT_EQ(client.bytes(2, 2), std::nullopt);
+    const auto after = ByteReader::open(dir / "after");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->bytes(65530, 26), std::string(26, 'z'));
+    EXPECT_EQ(after->bytes(65530, 27), std::nullopt);
+  }
 }
 
 TEST(ByteReaderTest, OnlyRegularFilesGetAReaderAndNoneBlocks) {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <map>
 #include <tuple>
 
 #include "capture/PhotoHeader.h"
@@ -242,14 +243,97 @@ TEST(CompactPrint, EachRawKindIsPrintedFromTheSmallestPictureItCarries) {
 }
 
 // The print of one picture is the same bits in every version: an index
-// holds prints made by earlier ones.
+// holds prints made by earlier ones. Pictures of several sizes, so that the
+// grid's cells run from a few pixels wide to more than 16, with rows wider
+// than the picture, turned and upright.
 TEST(CompactPrint, APictureGivesThePrintEarlierVersionsStored) {
-  std::vector<std::uint8_t> grey(120 * 90);
-  for (int y = 0; y < 90; ++y)
-    for (int x = 0; x < 120; ++x) grey[y * 120 + x] = static_cast<std::uint8_t>((x * x + 3 * y * x + 7 * y) % 251);
-  const CompactPrint stored{
-      {0xfac07baeeb593e02ULL, 0x07ca08ffe425d411ULL, 0x2815f6d000fffc80ULL, 0xeed71e8c0009afdfULL}};
-  EXPECT_EQ(CompactPrint::of(grey.data(), 120, 90, 120, 6), stored);
+  struct Case {
+    int width, height, stride, orientation;
+    const char* stored;  // as the index holds it, in hexadecimal
+  };
+  const Case cases[] = {
+      {120, 90, 120, 6, "023e59ebae7bc0fa11d425e4ff08ca0780fcff00d0f61528dfaf09008c1ed7ee"},
+      {48, 40, 50, 3, "30810fd965b0dfc47a5f991a5e676633a48d8fff6380f9219a30c8990e4139f9"},
+      {161, 107, 161, 1, "86bbb2c6a34bf9a3fb3fe5a2436b612f256f919610fa90ee8444c2d20afe1224"},
+      {1203, 800, 1210, 8, "e7cb5fd9a9e406a55010da9b40c3f32f78c6fbba90c0b237c5860da504893ed7"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(c.stride) * c.height);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.stride; ++x)
+        grey[y * c.stride + x] = static_cast<std::uint8_t>((x * x + 3 * y * x + 7 * y) % 251);
+    const auto print = CompactPrint::of(grey.data(), c.width, c.height, c.stride, c.orientation);
+    ASSERT_TRUE(print) << c.width;
+    EXPECT_EQ(QByteArray::fromStdString(print->stored()).toHex().toStdString(), c.stored) << c.width;
+  }
+}
+
+// Each kind of raw gives the print earlier versions stored of it, whatever
+// path its smallest picture takes: found in its own place, an RGB
+// thumbnail's lightness, a JPEG decoded, its black bands left out.
+TEST(CompactPrint, EachRawKindGivesThePrintEarlierVersionsStored) {
+  TempDir dir;
+  PhotoBytes::Facts facts;
+  facts.make = "Maker";
+  facts.model = "Camera";
+  facts.dateTimeOriginal = "2024:05:06 07:08:09";
+  const std::map<std::string, std::string> stored = {
+      {"NEF", "00827060f8e893dfa92fdf4931e26925b1cdfa28daa9549e76e750ad9c342f0b"},
+      {"DNG", "04827064f84893dea92fdd4b71a27927b9cdd23dcaa9549e76e7502d9c342b0b"},
+      {"CR2", "400a706551e091dff90a5fc339e63d6034c5fa157aad54ef22f758ad7e06ad01"},
+      {"ARW", "400a706551e091dff90a5fc339e63d6034c5fa157aad54ef22f758ad7e06ad01"},
+      {"PEF", "400a706551e091dff90a5fc339e63d6034c5fa157aad54ef22f758ad7e06ad01"},
+      {"RAF", "400a706551e091dff90a5fc339e63d6034c5fa157aad54ef22f758ad7e06ad01"},
+      {"CR3", "400a706551e091dff90a5fc339e63d6034c5fa157aad54ef22f758ad7e06ad01"},
+      {"ORF", "400a706551e091dff90a5fc339e63d6034c5fa157aad54ef22f758ad7e06ad01"},
+      {"RW2", "400a706551e091dff90a5fc339e63d6034c5fa157aad54ef22f758ad7e06ad01"},
+  };
+  // Drawn from whole numbers alone, so that every compiler draws the same.
+  QImage scene(960, 640, QImage::Format_RGB32);
+  for (int y = 0; y < scene.height(); ++y)
+    for (int x = 0; x < scene.width(); ++x)
+      scene.setPixel(x, y, qRgb(x * 255 / 959, (x / 120 + y / 160) % 2 * 160 + y / 8, (x * x + 3 * y * x) / 97 % 200));
+  for (const RawKindFacts& kind : rawKinds()) {
+    const std::string path = dir / (std::string("raw.") + kind.extension);
+    writeFile(path, cameraRaw(kind.kind, scene, facts, 640));
+    const auto print = PrintMaker::make(path).print;
+    ASSERT_TRUE(print) << kind.extension;
+    EXPECT_EQ(QByteArray::fromStdString(print->stored()).toHex().toStdString(), stored.at(kind.extension))
+        << kind.extension;
+  }
+}
+
+// An RGB thumbnail is printed from the lightness a JPEG decoder gives of
+// its colours: every colour gives it exactly, wherever it lies in the row of
+// pixels, at its start, in its middle or among its last few.
+TEST(CompactPrint, EveryColourGivesTheLightnessAJpegDecoderGives) {
+  constexpr std::size_t colours = std::size_t{1} << 24;
+  std::vector<std::uint8_t> rgb(colours * 3);
+  for (std::size_t c = 0; c < colours; ++c) {
+    rgb[c * 3] = static_cast<std::uint8_t>(c >> 16);
+    rgb[c * 3 + 1] = static_cast<std::uint8_t>(c >> 8);
+    rgb[c * 3 + 2] = static_cast<std::uint8_t>(c);
+  }
+  const auto expected = [&](std::size_t c) {
+    return static_cast<std::uint8_t>((19595 * rgb[c * 3] + 38470 * rgb[c * 3 + 1] + 7471 * rgb[c * 3 + 2] + 32768) >>
+                                     16);
+  };
+  // All of them at once, then runs starting and ending at every place
+  // within 16 pixels.
+  std::vector<std::uint8_t> grey(colours);
+  PrintMaker::lightness(rgb.data(), colours, grey.data());
+  std::size_t wrong = 0;
+  for (std::size_t c = 0; c < colours; ++c) wrong += grey[c] != expected(c);
+  EXPECT_EQ(wrong, 0u);
+  for (std::size_t from = 0; from < 17; ++from)
+    for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{16}, std::size_t{17},
+                              std::size_t{33}, std::size_t{50}}) {
+      std::vector<std::uint8_t> some(count + 1, 7);
+      const std::size_t at = colours - count - from;
+      PrintMaker::lightness(rgb.data() + at * 3, count, some.data());
+      for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(some[i], expected(at + i)) << from << " " << count;
+      EXPECT_EQ(some[count], 7) << "written past the end: " << from << " " << count;
+    }
 }
 
 // Black bands on two opposite sides are a thumbnail's box, not the
