@@ -56,7 +56,8 @@ class FailingDisk {
     mounted = true;
   }
   ~FailingDisk() {
-    if (mounted) umount2(at.path().c_str(), MNT_DETACH);
+    // Unmounted at once, not lazily, so that the loop device is free to go.
+    if (mounted) umount2(at.path().c_str(), 0);
     if (!loop.empty()) quietly({"/usr/sbin/losetup", "-d", loop});
   }
   FailingDisk(const FailingDisk&) = delete;
