@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <system_error>
 #include <vector>
+
+#include "base/Log.h"
 
 namespace tolvane {
 
@@ -61,13 +65,14 @@ ByteReader::~ByteReader() {
 }
 
 // Fills `page` (sized to a whole page) from `offset`, and cuts it to what the
-// file held: short at the end of the file, empty past it or on an error.
-void ByteReader::fill(std::string& page, std::int64_t offset) const {
+// file held: short at the end of the file, or where a read failed.
+void ByteReader::fill(std::string& page, std::int64_t offset) {
   std::size_t got = 0;
   if (source_.read) {
     while (got < page.size()) {
-      const std::int64_t n = source_.read(page.data() + got, static_cast<std::int64_t>(page.size() - got),
-                                          offset + static_cast<std::int64_t>(got));
+      const std::int64_t at = offset + static_cast<std::int64_t>(got);
+      const std::int64_t n = source_.read(page.data() + got, static_cast<std::int64_t>(page.size() - got), at);
+      if (n < 0) fail(at, "the share's client gave an error");
       if (n <= 0) break;
       got += static_cast<std::size_t>(n);
     }
@@ -78,12 +83,21 @@ void ByteReader::fill(std::string& page, std::int64_t offset) const {
     }
   } else {
     while (got < page.size()) {
-      const ssize_t n = pread(fd_, page.data() + got, page.size() - got, static_cast<off_t>(offset) + got);
+      const std::int64_t at = offset + static_cast<std::int64_t>(got);
+      const ssize_t n = pread(fd_, page.data() + got, page.size() - got, static_cast<off_t>(at));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) fail(at, std::generic_category().message(errno));
       if (n <= 0) break;
       got += static_cast<std::size_t>(n);
     }
   }
   page.resize(got);
+}
+
+void ByteReader::fail(std::int64_t offset, const std::string& reason) {
+  if (failed()) return;
+  Log::failure("read of " + path_ + " at byte " + std::to_string(offset), reason);
+  failure_ = reason;
 }
 
 const std::string& ByteReader::load(std::int64_t n) {

@@ -21,8 +21,9 @@ namespace tolvane {
 // reader closed leaves up to three of its pages' memory to the next reader
 // opened on the same thread.
 //
-// One thread at a time may use a reader. Failures are not reported: a range
-// that cannot be read gives nothing.
+// One thread at a time may use a reader. A range that cannot be read gives
+// nothing, whether the file ends first or a read fails; `failed` tells the
+// two apart.
 class ByteReader {
  public:
   static constexpr std::int64_t pageSize = 65536;
@@ -64,6 +65,15 @@ class ByteReader {
   // shorter still.
   std::optional<std::string> window();
 
+  // Whether a read has failed (an I/O error: a drive pulled out mid-read, a
+  // share that stopped answering or has gone), said to the log once. What
+  // the reader gave is then not all the file holds, so nothing it lacked may
+  // be taken for missing from the file. A file that ends, or a request that
+  // is refused (a negative offset, a count over maxCount), is no failure.
+  bool failed() const { return !failure_.empty(); }
+  // The first failed read's error; empty while none has failed.
+  const std::string& failure() const { return failure_; }
+
   // The length of the file or the bytes held; 0 when unknown.
   std::int64_t length() const;
   // The open file's descriptor, or -1 for a reader over memory or a source.
@@ -77,13 +87,15 @@ class ByteReader {
  private:
   ByteReader(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   const std::string& load(std::int64_t n);
-  void fill(std::string& page, std::int64_t offset) const;
+  void fill(std::string& page, std::int64_t offset);
+  void fail(std::int64_t offset, const std::string& reason);
 
   int fd_ = -1;
   Source source_;
   std::string contents_;
   std::string path_;
   std::map<std::int64_t, std::string> pages_;
+  std::string failure_;
 };
 
 }  // namespace tolvane

@@ -289,8 +289,15 @@ std::optional<Shot> read(const std::string& path, std::string* missing) {
 }
 
 std::optional<Shot> read(ByteReader& reader, std::string* missing) {
+  // A file whose reading failed part way is not known to lack what was not
+  // read: it gives nothing, as a file that would not open does, and is read
+  // again later.
+  const auto failed = [&] {
+    if (missing) *missing = reader.failure();
+    return std::nullopt;
+  };
   const auto head = reader.bytes(0, 16);
-  if (!head) return std::nullopt;
+  if (!head) return reader.failed() ? failed() : std::nullopt;
   Shot shot;
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>((*head)[i]); };
   if (byte(0) == 0xFF && byte(1) == 0xD8) {
@@ -302,6 +309,7 @@ std::optional<Shot> read(ByteReader& reader, std::string* missing) {
   } else if (isIsoMedia(*head)) {
     isoMedia(reader, shot);
   }
+  if (reader.failed()) return failed();
   if (!shot.valid()) {
     if (const auto why = imageIO(reader, *head, shot)) {
       Log::failure("header of " + (reader.path().empty() ? std::string("bytes in memory") : reader.path()), *why);
@@ -309,6 +317,7 @@ std::optional<Shot> read(ByteReader& reader, std::string* missing) {
       return std::nullopt;
     }
   }
+  if (reader.failed()) return failed();
   if (!shot.valid()) shot.captured.clear();
   return shot;
 }

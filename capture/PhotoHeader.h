@@ -19,7 +19,9 @@ namespace tolvane {
 // any other fault in the file leaves fields empty. The `captured` of a
 // returned Shot is valid or empty. A file that needed the picture libraries
 // when they could not be loaded also gives nothing (it is not known to have
-// no capture time), said to the log and, when asked, in `missing`.
+// no capture time), said to the log and, when asked, in `missing`; so does
+// a file whose reading failed part way (ByteReader::failed), with the
+// read's error.
 namespace PhotoHeader {
 
 std::optional<Shot> read(const std::string& path, std::string* missing = nullptr);

@@ -36,10 +36,11 @@ Read readFrom(ByteReader& reader, const std::string& full, bool print) {
   return out;
 }
 
-// Whether the file's first 16 bytes are there and all zero.
+// Whether the file's first 16 bytes are there and all zero, read by a
+// reader that never failed.
 bool blank(ByteReader& reader) {
   const std::optional<std::string> head = reader.bytes(0, 16);
-  return head && head->find_first_not_of('\0') == std::string::npos;
+  return head && !reader.failed() && head->find_first_not_of('\0') == std::string::npos;
 }
 
 // The file at `full` on a share through the share's own client, where it

@@ -182,7 +182,9 @@ Made make(const std::string& path) {
   return make(*reader, path);
 }
 
-Made make(ByteReader& reader, const std::string& path) {
+namespace {
+
+Made printOf(ByteReader& reader, const std::string& path) {
   Made made{true, std::nullopt};
   const auto head = reader.bytes(0, 12);
   if (!head) return made;
@@ -204,6 +206,14 @@ Made make(ByteReader& reader, const std::string& path) {
     made.print = preview->rgb ? ofRgb(*bytes, preview->width, preview->height, preview->orientation)
                               : ofJpeg(*bytes, preview->orientation);
   return made;
+}
+
+}  // namespace
+
+Made make(ByteReader& reader, const std::string& path) {
+  Made made = printOf(reader, path);
+  // A file whose reading failed part way is not known to have no print.
+  return reader.failed() ? Made{} : made;
 }
 
 }  // namespace tolvane::PrintMaker

@@ -21,8 +21,8 @@
 namespace tolvane::PrintMaker {
 
 // What reading one file gave: `opened` false when the file could not be
-// opened (it may be back later); opened without a print when it has no
-// preview that can be read, or a flat one.
+// opened or its reading failed part way (it may read whole later); opened
+// without a print when it has no preview that can be read, or a flat one.
 struct Made {
   bool opened = false;
   std::optional<CompactPrint> print;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -59,6 +61,35 @@ TEST(ByteReaderTest, GivesRangesAcrossPagesAndNothingPastTheEnd) {
   }
   EXPECT_EQ(file->bytes(0, 4000000), std::nullopt);  // the cap is allowed but this file is shorter
   EXPECT_EQ(memory.bytes(0, 0), std::string());
+  for (ByteReader* reader : {file.get(), ranges.get(), &memory})
+    EXPECT_FALSE(reader->failed()) << "an end of the file or a refused range is no failed read";
+}
+
+// A read the system fails (EIO, as from a drive pulled out mid-read) is told
+// apart from the end of the file. The process's own memory, read as a file,
+// fails the same way where nothing is mapped: a page with bytes, then one
+// without.
+TEST(ByteReaderTest, AReadTheSystemFailsIsToldApartFromTheEnd) {
+  constexpr std::size_t page = ByteReader::pageSize;
+  void* const mapped = mmap(nullptr, 4 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  char* const at = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(mapped) + page - 1) / page * page);
+  const std::string contents = patterned(page);
+  contents.copy(at, page);
+  ASSERT_EQ(munmap(at + page, page), 0);
+  const auto offset = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(at));
+
+  const auto within = ByteReader::open("/proc/self/mem");
+  ASSERT_TRUE(within) << "this process's memory cannot be read as a file";
+  EXPECT_EQ(within->bytes(offset + 10, 100), contents.substr(10, 100));
+  EXPECT_FALSE(within->failed());
+  EXPECT_EQ(within->bytes(offset + page - 4, 8), std::nullopt);
+  EXPECT_TRUE(within->failed());
+
+  const auto run = ByteReader::open("/proc/self/mem");
+  EXPECT_EQ(run->bytes(offset, 2 * page), std::nullopt);  // one long read, part of it failing
+  EXPECT_TRUE(run->failed());
+  munmap(mapped, 4 * page);
 }
 
 TEST(ByteReaderTest, CacheIsEmptiedWhenItHoldsMoreThanSixtyFourPages) {

@@ -37,7 +37,9 @@ TEST(CliHeader, AFileThatCannotBeReadIsSaidOnStderrAndFails) {
     std::string path, why;
   };
   for (const Case& c : {Case{dir / "missing", "No such file or directory"}, Case{dir.path(), "it's a folder"},
-                        Case{dir / "fifo", "it isn't a regular file"}, Case{"/dev/zero", "it isn't a regular file"}}) {
+                        Case{dir / "fifo", "it isn't a regular file"}, Case{"/dev/zero", "it isn't a regular file"},
+                        // a file that opens but whose reads fail, as a drive pulled out mid-read
+                        Case{"/proc/self/mem", "Input/output error"}}) {
     auto ran = test::run({TOLVANE_CLI, "header", dir / "DSCF7522.JPG", c.path});
     EXPECT_EQ(ran.status, 1) << c.path;
     EXPECT_EQ(ran.err, c.path + ": " + c.why + "\n");

@@ -152,15 +152,17 @@ namespace {
 // file at the path, or fails as `how` says, and counts what it opens.
 class TestClient : public ShareFiles {
  public:
-  enum class How { reads, opensNothing, failsEveryRead, givesNoTime, givesZeros };
+  enum class How { reads, opensNothing, failsEveryRead, givesNoTime, givesZeros, givesZerosThenFails };
   explicit TestClient(How how) : how(how) {}
 
   std::unique_ptr<ShareFile> open(const std::string& path) const override {
     if (how == How::opensNothing) return nullptr;
     ++opened;
     std::string bytes = how == How::givesNoTime ? test::raw("") : test::readFile(path);
-    if (how == How::givesZeros) bytes.assign(bytes.size(), '\0');
-    return std::make_unique<File>(std::move(bytes), how == How::failsEveryRead, pastEnd);
+    if (how == How::givesZeros || how == How::givesZerosThenFails) bytes.assign(bytes.size(), '\0');
+    const std::int64_t failsFrom =
+        how == How::failsEveryRead ? 0 : how == How::givesZerosThenFails ? 16 : INT64_MAX;
+    return std::make_unique<File>(std::move(bytes), failsFrom, pastEnd);
   }
 
   const How how;
@@ -169,17 +171,18 @@ class TestClient : public ShareFiles {
 
  private:
   struct File : ShareFile {
-    File(std::string bytes, bool failing, std::atomic<int>& pastEnd)
-        : bytes(std::move(bytes)), failing(failing), pastEnd(pastEnd) {}
+    File(std::string bytes, std::int64_t failsFrom, std::atomic<int>& pastEnd)
+        : bytes(std::move(bytes)), failsFrom(failsFrom), pastEnd(pastEnd) {}
     std::int64_t read(char* into, std::int64_t count, std::int64_t offset) override {
       if (offset + count > static_cast<std::int64_t>(bytes.size())) ++pastEnd;
-      if (failing) return -1;
+      if (offset >= failsFrom) return -1;
       if (offset >= static_cast<std::int64_t>(bytes.size())) return 0;
+      count = std::min(count, failsFrom - offset);
       return static_cast<std::int64_t>(bytes.copy(into, static_cast<std::size_t>(count), offset));
     }
     std::int64_t size() override { return static_cast<std::int64_t>(bytes.size()); }
     std::string bytes;
-    bool failing;
+    std::int64_t failsFrom;  // every read from here on fails
     std::atomic<int>& pastEnd;
   };
 };
@@ -229,18 +232,29 @@ TEST_F(DatingTest, AShareReadThroughItsOwnClientGetsWhatTheFileSystemGives) {
 // A file whose client gives only zeros at its start is of no format any
 // reader knows, so what the client read is kept: it is not read once more
 // through the file system (which here holds times, to tell the two apart).
+// Zeros the client then fails to read past are not known to be all there
+// is, so the file system reads the file.
 TEST_F(DatingTest, AFileTheClientGivesAsZerosIsNotReadAgainThroughTheFileSystem) {
-  test::TempDir folder;
-  PhotoIndex own(folder / "index.db");
-  PhotoDrive drive("nas", true);
-  drive.put("2020-03-12/DSCF0001.RAF", test::raw("2020:03:12 10:11:01"));
-  drive.put("2020-03-12/DSC_0002.NEF",
-            PhotoBytes::tiff(PhotoBytes::Facts{"NIKON", "Z 6", "", "", "2020:03:12 10:11:02", ""}));
-  drive.scan(own);
-  const auto zeros = std::make_shared<TestClient>(TestClient::How::givesZeros);
-  RawFinder(own, zeros).date(own.byDay(day), RawFinder::driveMap({drive.drive()}));
-  EXPECT_EQ(test::query(folder / "index.db", test::IndexSql::capturesByName), "DSCF0001.RAF=\nDSC_0002.NEF=");
-  EXPECT_EQ(zeros->opened, 2);
+  struct Case {
+    TestClient::How how;
+    const char* stored;
+  };
+  for (const Case& c : {Case{TestClient::How::givesZeros, "DSCF0001.RAF=\nDSC_0002.NEF="},
+                        Case{TestClient::How::givesZerosThenFails,
+                             "DSCF0001.RAF=2020:03:12 10:11:01\nDSC_0002.NEF=2020:03:12 10:11:02"}}) {
+    SCOPED_TRACE(static_cast<int>(c.how));
+    test::TempDir folder;
+    PhotoIndex own(folder / "index.db");
+    PhotoDrive drive("nas", true);
+    drive.put("2020-03-12/DSCF0001.RAF", test::raw("2020:03:12 10:11:01"));
+    drive.put("2020-03-12/DSC_0002.NEF",
+              PhotoBytes::tiff(PhotoBytes::Facts{"NIKON", "Z 6", "", "", "2020:03:12 10:11:02", ""}));
+    drive.scan(own);
+    const auto zeros = std::make_shared<TestClient>(c.how);
+    RawFinder(own, zeros).date(own.byDay(day), RawFinder::driveMap({drive.drive()}));
+    EXPECT_EQ(test::query(folder / "index.db", test::IndexSql::capturesByName), c.stored);
+    EXPECT_EQ(zeros->opened, 2);
+  }
 }
 
 }  // namespace
