@@ -69,9 +69,15 @@ ByteReader::~ByteReader() {
 void ByteReader::fill(std::string& page, std::int64_t offset) {
   std::size_t got = 0;
   if (source_.read) {
-    while (got < page.size()) {
+    // Nothing past the length the source knows is asked for: over a share,
+    // a read that reaches over the end costs one more round trip to hear
+    // that the file ends, and the page after it another.
+    std::size_t wanted = page.size();
+    if (const std::int64_t size = source_.size ? source_.size() : 0; size > 0)
+      wanted = static_cast<std::size_t>(std::clamp<std::int64_t>(size - offset, 0, static_cast<std::int64_t>(wanted)));
+    while (got < wanted) {
       const std::int64_t at = offset + static_cast<std::int64_t>(got);
-      const std::int64_t n = source_.read(page.data() + got, static_cast<std::int64_t>(page.size() - got), at);
+      const std::int64_t n = source_.read(page.data() + got, static_cast<std::int64_t>(wanted - got), at);
       if (n < 0) fail(at, "the share's client gave an error");
       if (n <= 0) break;
       got += static_cast<std::size_t>(n);

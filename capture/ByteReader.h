@@ -44,7 +44,8 @@ class ByteReader {
   explicit ByteReader(std::string contents);
   // A file read through a client of its own: `read` fills `into` with up to
   // `count` bytes from `offset` and says how many (0 at the end of the file,
-  // -1 on a failure); `size` tells the file's length, 0 when it cannot. It
+  // -1 on a failure), and is asked for nothing past the length `size`
+  // tells, where it tells one (0 when it cannot). It
   // has no descriptor, so the libraries that open a file by its descriptor
   // (Exiv2) get nothing of it.
   struct Source {

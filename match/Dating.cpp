@@ -49,11 +49,8 @@ bool blank(ByteReader& reader) {
 // through the file system, so a file none of the others dates is read again
 // there. Its length is the `size` its folder's listing gave, where it gave
 // one, rather than a round trip to ask: a file changed since is listed again,
-// unread, by the drive's next read, which drops what was read of it.
-//
-// Nothing past that length is asked for: a page that reaches over the end
-// would otherwise cost the share one more round trip to hear that the file
-// ends, and the page after it another.
+// unread, by the drive's next read, which drops what was read of it. The
+// reader asks for nothing past that length.
 //
 // A file whose first bytes are all zeros (a copy that never finished, space
 // set aside) is of no format any header reader knows, Exiv2's included, so
@@ -62,9 +59,8 @@ bool blank(ByteReader& reader) {
 std::optional<Read> throughClient(const ShareFiles& files, const std::string& full, std::int64_t size, bool print) {
   std::shared_ptr<ShareFile> file = files.open(full);
   if (!file) return std::nullopt;
-  ByteReader reader(ByteReader::Source{[file, size](char* into, std::int64_t count, std::int64_t offset) {
-                                         if (size > 0) count = std::min(count, size - offset);
-                                         return count > 0 ? file->read(into, count, offset) : 0;
+  ByteReader reader(ByteReader::Source{[file](char* into, std::int64_t count, std::int64_t offset) {
+                                         return file->read(into, count, offset);
                                        },
                                        [file, size] { return size > 0 ? size : file->size(); }},
                     full);

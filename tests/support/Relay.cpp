@@ -11,6 +11,8 @@
 #include <chrono>
 #include <deque>
 
+#include "capture/JpegSegments.h"
+
 namespace tolvane::test {
 
 namespace {
@@ -81,13 +83,6 @@ class SmbFrames {
   bool other = false;
 };
 
-std::uint32_t little(const std::string& bytes, std::size_t at, int width) {
-  std::uint32_t value = 0;
-  for (int i = width - 1; i >= 0; --i)
-    value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-  return value;
-}
-
 }  // namespace
 
 Relay::Smb Relay::smb() const {
@@ -105,11 +100,12 @@ void Relay::tally(const std::string& message, bool toServer) {
       ++counted.replies;
     } else {
       ++counted.requests;
-      const int command = static_cast<int>(little(message, at + 12, 2));
+      const int command = static_cast<int>(JpegSegments::number(message, at + 12, 2, true));
       ++counted.commands[command];
-      if (command == 8 && at + header + 8 <= message.size()) ++counted.readLengths[little(message, at + header + 4, 4)];
+      if (command == 8 && at + header + 8 <= message.size())
+        ++counted.readLengths[JpegSegments::number(message, at + header + 4, 4, true)];
     }
-    const std::uint32_t next = little(message, at + 20, 4);
+    const std::uint32_t next = JpegSegments::number(message, at + 20, 4, true);
     if (next == 0) break;
     at += next;
   }
